@@ -1,0 +1,43 @@
+# Shared build helpers.
+
+# Adds a folder when it has a CMakeLists.txt (folders are filled in as the program grows).
+function(tp_add_dir dir)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+set(TP_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# tp_library(name SOURCES ... LIBS ...): a static library of the program with warnings on.
+function(tp_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${TP_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()
+
+# tp_test(name LABELS l1 [l2] SOURCES ... LIBS ...): one GoogleTest executable whose cases are
+# registered with ctest under the given labels. Tests run with the offscreen Qt platform and a
+# private program folder unless they set up their own.
+function(tp_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${TP_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    TP_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    TP_BIN_DIR="${TP_BIN_DIR}"
+    TP_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE tp_testmain ${A_LIBS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TP_TEST=1")
+endfunction()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what TormandPRO needs to build, run and test on Debian 12.
+# Idempotent and non-interactive: only packages that are missing are installed.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
+  qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev libqt6opengl6-dev qt6-l10n-tools
+  qt6-qpa-plugins libqt6sql6-sqlite
+  libespeak-ng-dev espeak-ng espeak-ng-data
+  libcurl4-openssl-dev libgmime-3.0-dev libzip-dev
+  poppler-utils antiword
+  pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  unrtf html2text ghostscript
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sourced by the test runner: starts a private PulseAudio daemon (a null sink, and a source remapped
+# from its monitor, both the defaults) and an Xvfb display for the tests, and stops them again on exit.
+# Nothing of the host's desktop or sound is used.
+
+TP_ENV_DIR=$(mktemp -d /tmp/tp-testenv-XXXXXX)
+chmod 700 "$TP_ENV_DIR"
+export XDG_RUNTIME_DIR="$TP_ENV_DIR/run"
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+export TP_PULSE_HOME="$TP_ENV_DIR/home"
+mkdir -p "$XDG_RUNTIME_DIR" "$TP_PULSE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset PULSE_SERVER
+
+tp_env_stop() {
+  HOME="$TP_PULSE_HOME" pulseaudio --kill >/dev/null 2>&1 || true
+  if [ -n "${TP_XVFB_PID:-}" ]; then kill "$TP_XVFB_PID" >/dev/null 2>&1 || true; fi
+  rm -rf "$TP_ENV_DIR"
+}
+trap tp_env_stop EXIT
+
+HOME="$TP_PULSE_HOME" pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$TP_ENV_DIR/pulse.log" \
+  -L module-native-protocol-unix \
+  -L "module-null-sink sink_name=tp_null sink_properties=device.description=TormandPRO-Test" \
+  -L "module-remap-source source_name=tp_mic master=tp_null.monitor" || true
+for _ in $(seq 1 50); do
+  pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+if pactl info >/dev/null 2>&1; then
+  pactl set-default-sink tp_null
+  pactl set-default-source tp_mic
+  export TP_PULSE=1
+  echo "test-env: PulseAudio with null sink tp_null and source tp_mic"
+else
+  echo "test-env: PulseAudio could not be started; sound tests will be skipped"
+fi
+
+# A display for the tests that show real windows (screenshots, clipboard between processes).
+for n in $(seq 90 120); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb.log" 2>&1 &
+    TP_XVFB_PID=$!
+    for _ in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    export TP_XVFB_DISPLAY=":$n"
+    echo "test-env: Xvfb on :$n"
+    break
+  fi
+done

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (ctest) with a private sound server and display.
+# Extra arguments go to ctest, e.g. scripts/test.sh -L agent
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh
+source scripts/test-env.sh
+unset DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=offscreen
+cd "${BUILD_DIR:-build}"
+ctest --output-on-failure --timeout 600 -j "${TEST_JOBS:-$(nproc)}" "$@"

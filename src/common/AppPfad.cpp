@@ -1,0 +1,19 @@
+#include "common/AppPfad.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString AppPfad()
+{
+    QString pfad = qEnvironmentVariable("TORMANDPRO_HOME");
+    if (pfad.isEmpty()) {
+        if (QCoreApplication::instance())
+            pfad = QCoreApplication::applicationDirPath();
+        else
+            pfad = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    }
+    if (!pfad.endsWith(QLatin1Char('/')))
+        pfad += QLatin1Char('/');
+    return pfad;
+}
