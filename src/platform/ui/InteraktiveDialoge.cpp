@@ -1,0 +1,263 @@
+#include "platform/ui/InteraktiveDialoge.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString titelOder(const QString &titel)
+{
+    return titel.isEmpty() ? QApplication::applicationName() : titel;
+}
+
+QWidget *elternOder(QWidget *eltern)
+{
+    return eltern ? eltern : QApplication::activeWindow();
+}
+
+QMessageBox::StandardButton qtKnopf(MsgErgebnis e)
+{
+    switch (e) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QString knopfText(MsgErgebnis e)
+{
+    switch (e) {
+    case vbOK: return QStringLiteral("OK");
+    case vbCancel: return QStringLiteral("Abbrechen");
+    case vbAbort: return QStringLiteral("Abbrechen");
+    case vbRetry: return QStringLiteral("Wiederholen");
+    case vbIgnore: return QStringLiteral("Ignorieren");
+    case vbYes: return QStringLiteral("Ja");
+    case vbNo: return QStringLiteral("Nein");
+    }
+    return QString();
+}
+
+// The sixteen colours the font dialog offers for the text, as in the classic font dialog.
+const QList<QPair<QString, QColor>> &schriftFarben()
+{
+    static const QList<QPair<QString, QColor>> farben = {
+        {QStringLiteral("Schwarz"), QColor(0, 0, 0)},       {QStringLiteral("Dunkelrot"), QColor(128, 0, 0)},
+        {QStringLiteral("Grün"), QColor(0, 128, 0)},         {QStringLiteral("Oliv"), QColor(128, 128, 0)},
+        {QStringLiteral("Marineblau"), QColor(0, 0, 128)},   {QStringLiteral("Violett"), QColor(128, 0, 128)},
+        {QStringLiteral("Blaugrün"), QColor(0, 128, 128)},   {QStringLiteral("Grau"), QColor(128, 128, 128)},
+        {QStringLiteral("Silber"), QColor(192, 192, 192)},   {QStringLiteral("Rot"), QColor(255, 0, 0)},
+        {QStringLiteral("Hellgrün"), QColor(0, 255, 0)},     {QStringLiteral("Gelb"), QColor(255, 255, 0)},
+        {QStringLiteral("Blau"), QColor(0, 0, 255)},         {QStringLiteral("Fuchsie"), QColor(255, 0, 255)},
+        {QStringLiteral("Aquamarin"), QColor(0, 255, 255)},  {QStringLiteral("Weiß"), QColor(255, 255, 255)},
+    };
+    return farben;
+}
+
+QIcon farbIcon(const QColor &c)
+{
+    QPixmap pm(16, 12);
+    pm.fill(c);
+    return QIcon(pm);
+}
+
+} // namespace
+
+MsgErgebnis InteraktiveDialoge::meldung(const QString &text, int stil, const QString &titel,
+                                        QWidget *eltern)
+{
+    QMessageBox box(elternOder(eltern));
+    box.setWindowTitle(titelOder(titel));
+    box.setText(text);
+    switch (msgSymbol(stil)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const auto knoepfe = msgKnopfListe(msgKnoepfe(stil));
+    QHash<QAbstractButton *, MsgErgebnis> zuordnung;
+    for (MsgErgebnis e : knoepfe) {
+        QPushButton *b = box.addButton(qtKnopf(e));
+        b->setText(knopfText(e));
+        zuordnung.insert(b, e);
+        if (e == msgVorgabeErgebnis(stil))
+            box.setDefaultButton(b);
+    }
+    const MsgErgebnis abbruch = msgAbbruchErgebnis(msgKnoepfe(stil));
+    for (auto it = zuordnung.cbegin(); it != zuordnung.cend(); ++it)
+        if (it.value() == abbruch)
+            box.setEscapeButton(it.key());
+    box.exec();
+    return zuordnung.value(box.clickedButton(), abbruch);
+}
+
+std::optional<QString> InteraktiveDialoge::eingabe(const QString &aufforderung,
+                                                   const QString &titel, const QString &vorgabe,
+                                                   QWidget *eltern)
+{
+    QInputDialog d(elternOder(eltern));
+    d.setWindowTitle(titelOder(titel));
+    d.setLabelText(aufforderung);
+    d.setTextValue(vorgabe);
+    d.setOkButtonText(QStringLiteral("OK"));
+    d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.textValue();
+}
+
+std::optional<DateiErgebnis> InteraktiveDialoge::datei(const DateiDialog &d, bool speichern)
+{
+    QFileDialog f(elternOder(d.eltern), d.titel);
+    f.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    f.setFileMode(speichern ? QFileDialog::AnyFile
+                            : (d.mehrfach ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    if (speichern && !d.ueberschreibenFragen)
+        f.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filter = dateiFilterFuerQt(d.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filter.isEmpty()) {
+        f.setNameFilters(filter);
+        f.selectNameFilter(filter.value(qBound(1, d.filterIndex, int(filter.size())) - 1));
+    }
+    if (!d.standardEndung.isEmpty())
+        f.setDefaultSuffix(d.standardEndung);
+    QString ordner = d.ordner.isEmpty() ? m_letzterOrdner : d.ordner;
+    if (ordner.isEmpty())
+        ordner = QDir::homePath();
+    f.setDirectory(ordner);
+    if (!d.dateiname.isEmpty())
+        f.selectFile(d.dateiname);
+    if (f.exec() != QDialog::Accepted || f.selectedFiles().isEmpty())
+        return std::nullopt;
+    DateiErgebnis e;
+    e.pfade = f.selectedFiles();
+    e.pfad = e.pfade.first();
+    e.filterIndex = int(filter.indexOf(f.selectedNameFilter())) + 1;
+    if (e.filterIndex < 1)
+        e.filterIndex = 1;
+    m_letzterOrdner = QFileInfo(e.pfad).absolutePath();
+    return e;
+}
+
+std::optional<DateiErgebnis> InteraktiveDialoge::oeffnen(const DateiDialog &d)
+{
+    return datei(d, false);
+}
+
+std::optional<DateiErgebnis> InteraktiveDialoge::speichern(const DateiDialog &d)
+{
+    return datei(d, true);
+}
+
+std::optional<Schrift> InteraktiveDialoge::schrift(const Schrift &start, QWidget *eltern)
+{
+    // Qt's font dialog offers no text colour: it is placed in a dialog with a colour list.
+    QDialog dlg(elternOder(eltern));
+    dlg.setWindowTitle(QStringLiteral("Schriftart"));
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *fd = new QFontDialog(&dlg);
+    fd->setWindowFlags(Qt::Widget);
+    fd->setOptions(QFontDialog::NoButtons);
+    QFont f(start.name);
+    if (start.groesse > 0)
+        f.setPointSizeF(start.groesse);
+    f.setBold(start.fett);
+    f.setItalic(start.kursiv);
+    f.setUnderline(start.unterstrichen);
+    f.setStrikeOut(start.durchgestrichen);
+    fd->setCurrentFont(f);
+    layout->addWidget(fd);
+
+    auto *zeile = new QHBoxLayout;
+    zeile->addWidget(new QLabel(QStringLiteral("&Farbe:"), &dlg));
+    auto *farbwahl = new QComboBox(&dlg);
+    int gewaehlt = -1;
+    const auto &farben = schriftFarben();
+    for (int i = 0; i < farben.size(); ++i) {
+        farbwahl->addItem(farbIcon(farben[i].second), farben[i].first, farben[i].second);
+        if (farben[i].second.rgb() == start.farbe.rgb())
+            gewaehlt = i;
+    }
+    if (gewaehlt < 0) { // a colour outside the list is kept as "Benutzerdefiniert"
+        farbwahl->addItem(farbIcon(start.farbe), QStringLiteral("Benutzerdefiniert"), start.farbe);
+        gewaehlt = farbwahl->count() - 1;
+    }
+    farbwahl->setCurrentIndex(gewaehlt);
+    zeile->addWidget(farbwahl, 1);
+    layout->addLayout(zeile);
+
+    auto *knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QObject::connect(knoepfe, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(knoepfe, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(knoepfe);
+
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont neu = fd->currentFont();
+    Schrift s;
+    s.name = neu.family();
+    s.groesse = neu.pointSizeF() > 0 ? neu.pointSizeF() : start.groesse;
+    s.fett = neu.bold();
+    s.kursiv = neu.italic();
+    s.unterstrichen = neu.underline();
+    s.durchgestrichen = neu.strikeOut();
+    s.farbe = farbwahl->currentData().value<QColor>();
+    return s;
+}
+
+std::optional<QColor> InteraktiveDialoge::farbe(const QColor &start, QWidget *eltern)
+{
+    QColorDialog d(start, elternOder(eltern));
+    d.setWindowTitle(QStringLiteral("Farbe"));
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.selectedColor();
+}
+
+bool InteraktiveDialoge::drucken(DruckDialog &d, QPrinter *drucker)
+{
+    QPrinter eigener;
+    QPrinter *p = drucker ? drucker : &eigener;
+    p->setCopyCount(qMax(1, d.kopien));
+    p->setFromTo(d.von, d.bis);
+    QPrintDialog dlg(p, elternOder(d.eltern));
+    dlg.setMinMax(d.min, d.max);
+    QAbstractPrintDialog::PrintDialogOptions opt = QAbstractPrintDialog::PrintPageRange
+                                                   | QAbstractPrintDialog::PrintShowPageSize;
+    if (d.auswahl)
+        opt |= QAbstractPrintDialog::PrintSelection;
+    dlg.setOptions(opt);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    d.seitenbereich = p->printRange() == QPrinter::PageRange;
+    d.auswahl = p->printRange() == QPrinter::Selection;
+    if (d.seitenbereich) {
+        d.von = p->fromPage();
+        d.bis = p->toPage();
+    }
+    d.kopien = qMax(1, p->copyCount());
+    p->setCopyCount(1); // the caller prints each copy itself
+    return true;
+}
