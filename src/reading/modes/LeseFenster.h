@@ -1,0 +1,95 @@
+#pragma once
+// What the reading modes need from the open reading window (frmLesen in any of its three sizes).
+// The window implements this interface and owns one Lesemodi (Lesemodi.h) that drives the modes.
+//
+// Everything here is a thin forward to the window's controls, its speaking procedures and its
+// stop routines. The modes never touch a widget of the window in any other way.
+
+#include <QPoint>
+#include <QString>
+
+class TextField;
+
+// Which items of the "&Bearbeiten" menu the right mouse button enables before it pops up.
+struct BearbeitenMenue
+{
+    bool einfuegen = false;          // "&Einfügen", "&Zwischenablage lesen", "Lee&ren (der Zwischenablage)"
+    bool hinzufuegen = false;        // "&Hinzufügen (zur Zwischenablage)"
+    bool auswahl = false;            // "&Ausschneiden", "&Kopieren", "&Löschen", "A&uswahl lesen"
+    bool vorCursor = false;          // "v&or Cursor auswählen", "Lies alles vo&r Cursor"
+};
+
+class LeseFenster
+{
+public:
+    virtual ~LeseFenster() = default;
+
+    // --- Controls --------------------------------------------------------------------------
+    // The text field. The modes read and set Text, SelStart, SelLength, SelText on it and
+    // react to its SelChange through Lesemodi::txtAnzeige_SelChange().
+    virtual TextField &txtAnzeige() = 0;
+    // Focus to the text field (SetFocus).
+    virtual void textFokus() = 0;
+    // The lock of countdown reading: false disables the text field against the user (the
+    // program can still change its text and selection). While it is disabled, mouse presses on
+    // the text area go to Lesemodi::picAnzeige_MouseDown.
+    virtual void setTextAktiv(bool aktiv) = 0;
+    // Line (from 0) that holds the given character position, as the text field lays the text
+    // out; a position past the end counts as the last line.
+    virtual int zeileVonZeichen(int position) = 0;
+
+    // The status labels.
+    virtual void setLblZeichen(const QString &text) = 0;
+    virtual void setLblWorte(const QString &text) = 0;
+    virtual void setLblLesezeit(const QString &text) = 0;
+
+    // The menu command "&Pause" (F9) and the toolbar key "Pause".
+    virtual void setPauseMenue(const QString &caption) = 0;  // "&Pause" or "&Weiter"
+    virtual void setPauseMenueAktiv(bool aktiv) = 0;
+    virtual bool pauseMenueAktiv() const = 0;
+    virtual void setPauseTaste(bool gedrueckt) = 0;
+    virtual void setPauseTasteAktiv(bool aktiv) = 0;
+
+    // Pops the "&Bearbeiten" menu up at the mouse (screen position) with the items enabled as given.
+    virtual void bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos) = 0;
+
+    // --- Options (read live from the options window) ----------------------------------------
+    virtual bool optMann() const = 0;                  // the male speaker is chosen
+    virtual bool wortPerClickLesen() const = 0;        // "Wort lesen bei Mausklick + Tastendruck"
+    virtual int woerterProMinute() const = 0;          // Woerter_Peedy or Woerter_Zozu by optMann
+
+    // --- Characters and speaking -------------------------------------------------------------
+    // "Activated": the chosen character is asked to Activate and shown when that is not True.
+    virtual void figurAktivieren() = 0;
+    // Worttext := text; Mann3 (male) or Frau3 (female) speaks it.
+    virtual void Worttext_sprechen(const QString &text) = 0;
+    // The selection slot Auswahltext (set on a mouse move over the text, read by "A&uswahl lesen").
+    virtual QString Auswahltext() const = 0;
+    virtual void setAuswahltext(const QString &text) = 0;
+    // "A&uswahl lesen" with the slot as it stands: male: zozu.Hide(fast), peedy.Show, Mann2,
+    // peedy.Hide; female: peedy.Hide, zozu.Show, Frau2, zozu.Hide(fast).
+    virtual void Auswahltext_sprechen() = 0;
+    // Lesetext := text; Textsprechen.
+    virtual void Lesetext_sprechen(const QString &text) = 0;
+    // LESEN_DES_ABSATZES: lblSprecher by the chosen speaker, Show, and one Speak of the
+    // speech-tag prefix followed by the text, never cut into pieces.
+    virtual void LESEN_DES_ABSATZES(const QString &text) = 0;
+    // The speaker's caret picture.
+    virtual void Cursor_Peedy() = 0;
+    // The polled audio status (Agent1.AudioOutput.Status): 0 idle, anything else busy.
+    virtual int audioStatus() = 0;
+
+    // --- Stop routines of the window ---------------------------------------------------------
+    // Each calls back into Lesemodi as the window's speech control lays down:
+    // ALLES_STOP: pause controls reset and disabled, Lesemodi::cmdRedim, StopAll on both
+    //   characters, Lesemodi::Dauerlesen_aus.
+    // STOP_SPRACHAUSGABE: (Maxi: Lesemodi::cmdRedim), StopAll on both, Lesemodi::Dauerlesen_aus.
+    // Stop_Alle: StopAll on the chosen character when Activate is True, otherwise Show.
+    virtual void ALLES_STOP() = 0;
+    virtual void STOP_SPRACHAUSGABE() = 0;
+    virtual void Stop_Alle() = 0;
+
+    // --- Messages ----------------------------------------------------------------------------
+    // A message box through the dialog service (MsgBox); stil as there (vbInformation ...).
+    virtual void meldung(const QString &text, int stil) = 0;
+};
