@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+
+class EinstellungsZiel;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The colour dialog: colours of the open reading window's file browser and text field, shown on
+// four samples; " OK" stores them. Modeless; closes itself 60 s after the user left it (never
+// while one of its colour or font dialogs is open).
+class frmFarben : public QDialog
+{
+    Q_OBJECT
+public:
+    // The one instance; created (hidden, samples filled) on the first reference.
+    static frmFarben &instanz();
+    static bool geladen();
+    static void entladen();
+
+    // The open reading window the dialog acts on (the reading window registers itself).
+    static void setLeseFenster(EinstellungsZiel *fenster);
+    static EinstellungsZiel *leseFenster();
+
+    QLabel *lblLaufwerkauswahl = nullptr;
+    QLabel *lblVerzeichnisauswahl = nullptr;
+    QLabel *lblDateiauswahl = nullptr;
+    QLabel *lblTextfeld = nullptr;
+    QPushButton *cmdHintergrundLaufwerkauswahl = nullptr, *cmdFontColorLaufwerkauswahl = nullptr;
+    QPushButton *cmdHintergrundVerzeichniswahl = nullptr, *cmdFontColorVerzeichniswahl = nullptr;
+    QPushButton *cmdHintergrundDateiauswahl = nullptr, *cmdFontColorDateiauswahl = nullptr;
+    QPushButton *cmdBackcolorTextfeld = nullptr, *cmdFontset = nullptr;
+    QPushButton *cmdStandard = nullptr, *cmdFertig = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    void Farben_anzeigen();
+    // Sample colours (back/fore) as QColor.
+    static QColor hintergrund(const QLabel *l);
+    static QColor vordergrund(const QLabel *l);
+    static void setHintergrund(QLabel *l, const QColor &c);
+    static void setVordergrund(QLabel *l, const QColor &c);
+
+    void Standardfarben();
+    void Fertig();
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    frmFarben();
+    ~frmFarben() override;
+    void farbKnopf(int welcher);
+    void fontset();
+    bool m_dialogOffen = false;   // a colour or font dialog of ours is open
+};

@@ -1,0 +1,138 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+#include "settings/Sprachen.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QGroupBox;
+class Wellenlautstaerke;
+
+// The open reading window as the options dialog uses it. The reading window registers itself
+// with frmOptionen::setLeseFenster when it opens and unregisters (nullptr) when it closes.
+class OptionenLeseFenster
+{
+public:
+    virtual ~OptionenLeseFenster() = default;
+    virtual QString sprachKennung() const = 0;                 // its lblSprache
+    // Its lblSprache takes the key; a changed caption runs its language change.
+    virtual void setSprachKennung(const QString &schluessel) = 0;
+    virtual void setSprecherName(const QString &name) = 0;     // lblSprecher: "Peedy" / "Girl"
+    virtual void STOP_SPRACHAUSGABE() = 0;
+    virtual void Alles_stoppen() = 0;                         // all speech of all reading windows
+    // Test of a voice: STOP_SPRACHAUSGABE, Lesetext := text, Mann (frau false) or Frau speaks it.
+    virtual void Testsprechen(bool frau, const QString &text) = 0;
+    // Applies key "19" to the characters (normal size or shrunk).
+    virtual void Figuren_sichtbarkeit() = 0;
+    virtual void setFensterAktiv(bool aktiv) = 0;             // enabled again at the dialog's unload
+};
+
+// The options window and the program's live option state. One instance, loaded with the reading
+// window and hidden (never closed) when the user leaves it.
+class frmOptionen : public QDialog
+{
+    Q_OBJECT
+public:
+    // The one instance; the first reference creates and loads it.
+    static frmOptionen &instanz();
+    static bool geladen();
+    // Unloads the instance (message viewer, program end); the next reference loads it again.
+    static void entladen();
+
+    static void setLeseFenster(OptionenLeseFenster *fenster);
+    static OptionenLeseFenster *leseFenster();
+
+    // Controls other windows read directly.
+    QRadioButton *optMann = nullptr;
+    QRadioButton *optFrau = nullptr;
+    QPushButton *optDeutsch = nullptr;
+    QPushButton *optEnglisch = nullptr;
+    QPushButton *optEnglischGB = nullptr;
+    QPushButton *optFranzoesisch = nullptr;
+    QPushButton *optHollaendisch = nullptr;
+    QPushButton *optItalienisch = nullptr;
+    QPushButton *optRussisch = nullptr;
+    QPushButton *optSpanisch = nullptr;
+    QPushButton *optPortugiesisch = nullptr;
+    QLabel *lblSprache = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+    QCheckBox *chkBegruessung = nullptr;
+    QCheckBox *chkSpeichern = nullptr;
+    QCheckBox *chkFigur = nullptr;
+    QCheckBox *chkWort_per_Click_lesen = nullptr;
+    QCheckBox *chkOnlineverbindung = nullptr;
+    QCheckBox *chkRouter = nullptr;
+    QSlider *SliderPeedyWoerter = nullptr, *SlidermikuWoerter = nullptr;
+    QSlider *SliderPeedyFrequenz = nullptr, *SlidermikuFrequenz = nullptr;
+    QSlider *SliderPeedyAusgabe = nullptr, *SlidermikuAusgabe = nullptr;
+    QSlider *SliderPeedyTextinhalt = nullptr, *SlidermikuTextinhalt = nullptr;
+    QSlider *SliderPeedyVolume = nullptr, *SlidermikuVolume = nullptr;
+    QSlider *vsbVolume = nullptr;
+    QPushButton *cmdPeedyDefault = nullptr, *cmdPeedyTest = nullptr, *cmdAbbrechenPeedy = nullptr,
+                *cmdSAVEPeedy = nullptr;
+    QPushButton *cmdZozuDefault = nullptr, *cmdZozuTest = nullptr, *cmdAbbrechenZozu = nullptr,
+                *cmdSAVEZozu = nullptr;
+    QPushButton *cmdFertig = nullptr;
+
+    // The language button of a language, and the selected language (nullptr when none).
+    QPushButton *sprachButton(SprachIndex i) const;
+    const Sprache *gewaehlteSprache() const;
+    // Selects a language button by code (runs its click handling when it changes).
+    void setSprache(SprachIndex i);
+    // Sets a speaker button by code, as VB's optMann.Value = x (runs the click when it becomes
+    // selected; setting the selected one false leaves both unselected).
+    void setMann(bool wert);
+    void setFrau(bool wert);
+    bool frauGewaehlt() const;   // the female speaker is the selected one
+
+    // Slider i in the order of the voice keys ("Woerter-Peedy" ... "Volume-Zozu").
+    QSlider *stimmSlider(int i) const;
+
+    // Routines of the window.
+    void Sprachen_abfragen();
+    void Lese_Sprecher();
+    void Aktuelle_Sprache();
+    void Stopp();
+    void Testsprechen();
+    void Wiederherstellen();
+    void Speichern_Speak();
+
+    // The test text: short date and time, "+ ", "1 2 3 4 5 6 7 8 9 ".
+    static QString Testtext();
+
+signals:
+    // The speaker was switched (click or by code): frau = the female speaker is selected.
+    void sprecherGewechselt(bool frau);
+    // A language button was selected; after the reading window's lblSprache took the key.
+    void spracheGewaehlt(const QString &schluessel);
+    // chkFigur changed.
+    void figurGeaendert(bool sichtbar);
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+
+private:
+    frmOptionen();
+    ~frmOptionen() override;
+    void aufbauen();
+    void laden();
+    void sprecherKlick(bool frau);
+    void sprachKlick(SprachIndex i);
+    void checkKlick(QCheckBox *box, const char *key);
+    void standardSetzen(bool frau);
+    void abbrechen();
+    void testen(bool frau);
+
+    bool m_laden = false;      // the window's load is running: no voice set is written
+    bool m_zentriert = false;
+    Wellenlautstaerke *m_lautstaerke = nullptr;
+};
