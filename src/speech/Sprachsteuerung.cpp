@@ -1,0 +1,428 @@
+#include "speech/Sprachsteuerung.h"
+
+#include "platform/agent/AgentControl.h"
+#include "platform/settings/SettingsStore.h"
+#include "speech/SprachFenster.h"
+#include "speech/Sprechen.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+Lesemodi *g_modi = nullptr;
+Sprecherwahl g_wahl;
+Sprachoptionen g_sprachoptionen;
+bool g_mann = true;   // the built-in speaker choice
+
+QString programmname()
+{
+    const QString n = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return n.isEmpty() ? QStringLiteral("TormandPRO") : n;
+}
+
+QString optionLesen(const char *key, const QString &standard)
+{
+    return SettingsStore::Read(programmname(), QStringLiteral("Options"), QLatin1String(key), standard);
+}
+
+// Runs a step and ignores its failure.
+template <typename F>
+void still(F &&f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// Guards a stop routine against running again from inside itself (the reading modes call back).
+struct Sperre {
+    bool &flag;
+    bool frei;
+    explicit Sperre(bool &f) : flag(f), frei(!f) { flag = true; }
+    ~Sperre()
+    {
+        if (frei)
+            flag = false;
+    }
+};
+
+struct Sprache {
+    const char *schluessel;
+    int lcid;
+    const char *peedy;   // engine mode; nullptr: none set
+    const char *zozu;
+};
+
+const Sprache g_sprachen[] = {
+    {"DEUTSCH", 1031, "{3A1FB761-A92B-11D1-B17B-0020AFED142E}", "{3A1FB760-A92B-11D1-B17B-0020AFED142E}"},
+    {"ENGLISCH", 1033, nullptr, nullptr},
+    {"Englisch_GB", 2057, "{227A0E41-A92A-11D1-B17B-0020AFED142E}", "{227A0E41-A92A-11D1-B17B-0020AFED142E}"},
+    {"Französisch", 1036, "{0879A4E1-A92C-11D1-B17B-0020AFED142E}", "{0879A4E0-A92C-11D1-B17B-0020AFED142E}"},
+    {"Holländisch", 1043, "{A0DDCA41-A92C-11D1-B17B-0020AFED142E}", "{A0DDCA40-A92C-11D1-B17B-0020AFED142E}"},
+    {"Italienisch", 1040, "{7EF71701-A92D-11D1-B17B-0020AFED142E}", "{7EF71700-A92D-11D1-B17B-0020AFED142E}"},
+    {"Portugiesisch", 1046, "{8AA08CA1-A1AE-11D3-9BC5-00A0C967A2D1}", "{8AA08CA0-A1AE-11D3-9BC5-00A0C967A2D1}"},
+    {"Russisch", 1049, "{06377F81-D48E-11D1-B17B-0020AFED142E}", "{06377F80-D48E-11D1-B17B-0020AFED142E}"},
+    {"Spanisch", 3082, "{2CE326E1-A935-11D1-B17B-0020AFED142E}", "{2CE326E0-A935-11D1-B17B-0020AFED142E}"},
+};
+
+const Sprache *spracheZu(const QString &schluessel)
+{
+    for (const Sprache &s : g_sprachen)
+        if (schluessel == QString::fromUtf8(s.schluessel))
+            return &s;
+    return nullptr;
+}
+
+void beideStopAll(SprachFenster *f)
+{
+    if (f->peedy)
+        still([&] { f->peedy->StopAll(); });
+    if (f->zozu)
+        still([&] { f->zozu->StopAll(); });
+}
+
+void dauerlesenAus()
+{
+    if (g_modi)
+        still([] { g_modi->Dauerlesen_aus(); });
+}
+
+void absatzlesenZuruecksetzen()
+{
+    if (g_modi)
+        still([] { g_modi->Absatzlesen_zuruecksetzen(); });
+}
+
+void countdownStop()
+{
+    if (g_modi)
+        still([] { g_modi->Countdown_Stop(); });
+}
+
+bool g_inStop = false;
+
+// The built-in speaker choice runs what the options window's speaker buttons run.
+void eingebautWaehlen(bool mann)
+{
+    if (g_mann == mann)
+        return;
+    g_mann = mann;
+    Alles_stoppen();
+    Sprecherlabel_setzen(mann ? QStringLiteral("Peedy") : QStringLiteral("Girl"));
+    const QString app = programmname();
+    SettingsStore::Write(app, QStringLiteral("Options"), QStringLiteral("17"), mann ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsStore::Write(app, QStringLiteral("Options"), QStringLiteral("18"), mann ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+void waehlen(bool mann)
+{
+    if (g_wahl.waehlen)
+        g_wahl.waehlen(mann);
+    else
+        eingebautWaehlen(mann);
+}
+
+} // namespace
+
+// --- Stop routines ------------------------------------------------------------------------------
+
+void STOP_SPRACHAUSGABE()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f || g_inStop)
+        return;
+    Sperre s(g_inStop);
+    // in every size, so that paragraph reading never resumes by itself after the stop
+    absatzlesenZuruecksetzen();
+    beideStopAll(f);
+    dauerlesenAus();
+}
+
+void ALLES_STOP()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f || g_inStop)
+        return;
+    Sperre s(g_inStop);
+    f->setPause(QStringLiteral("&Pause"), false, false);
+    absatzlesenZuruecksetzen();
+    beideStopAll(f);
+    dauerlesenAus();
+}
+
+void STOP_Agenten()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    auto stop = [](AgentCharacter *c, bool schnell) {
+        if (!c)
+            return;
+        still([&] {
+            if (c->Activate()) {
+                c->StopAll();
+                c->Hide(schnell);
+                dauerlesenAus();
+            }
+        });
+    };
+    stop(f->peedy, false);
+    stop(f->zozu, true);
+}
+
+void Stop_Alle()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    AgentCharacter *c = Mann_gewaehlt() ? f->peedy : f->zozu;
+    if (!c)
+        return;
+    still([&] {
+        if (c->Activate())
+            c->StopAll();
+        else
+            c->Show();
+    });
+}
+
+// --- Services -----------------------------------------------------------------------------------
+
+void Ansage_sprechen(const QString &text)
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    const bool mann = Mann_gewaehlt();
+    f->setLblSprecher(mann ? QStringLiteral("Peedy") : QStringLiteral("Girl"));
+    AgentCharacter *c = mann ? f->peedy : f->zozu;
+    if (!c)
+        return;
+    const QString prefix = mann ? Sprachtags_Peedy() : Sprachtags_Zozu();
+    c->Show();
+    c->Speak(prefix + text);
+}
+
+void Alles_stoppen() { ALLES_STOP(); }
+void Agenten_stoppen() { STOP_Agenten(); }
+
+// --- Visibility ---------------------------------------------------------------------------------
+
+void Figur_einstellen()
+{
+    if (optionLesen("19", QStringLiteral("1")).trimmed() == QLatin1String("1"))
+        Figur_sichtbar();
+    else
+        Figur_unsichtbar();
+}
+
+void Figur_sichtbar()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    // stops at the first failing step (the caller decides what that means)
+    if (f->peedy) {
+        f->peedy->setWidth(160);
+        f->peedy->setHeight(128);
+        f->peedy->setBalloon_Style(0x0218000D);
+        f->peedy->setSoundEffectsOn(true);
+    }
+    if (f->zozu) {
+        f->zozu->setWidth(128);
+        f->zozu->setHeight(128);
+        f->zozu->setBalloon_Style(0x0218000D);
+        f->zozu->setSoundEffectsOn(true);
+    }
+}
+
+void Figur_unsichtbar()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    for (AgentCharacter *c : {f->peedy, f->zozu}) {
+        if (!c)
+            continue;
+        still([&] { c->setWidth(1); });
+        still([&] { c->setHeight(1); });
+        still([&] { c->setBalloon_Style(0x021C000E); });
+        still([&] { c->setSoundEffectsOn(false); });
+    }
+}
+
+// --- Speaker ------------------------------------------------------------------------------------
+
+bool Mann_gewaehlt()
+{
+    if (g_wahl.mannGewaehlt)
+        return g_wahl.mannGewaehlt();
+    return g_mann;
+}
+
+void setSprecherwahl(const Sprecherwahl &w) { g_wahl = w; }
+
+void Sprecher_wechseln()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    countdownStop();
+    if (Mann_gewaehlt()) {
+        if (f->peedy) {
+            still([&] { f->peedy->StopAll(); });
+            still([&] { f->peedy->Hide(); });
+        }
+        if (f->zozu)
+            still([&] { f->zozu->Show(); });
+        still([] { waehlen(false); });
+    } else {
+        if (f->zozu) {
+            still([&] { f->zozu->StopAll(); });
+            still([&] { f->zozu->Hide(true); });
+        }
+        if (f->peedy)
+            still([&] { f->peedy->Show(); });
+        still([] { waehlen(true); });
+    }
+    dauerlesenAus();
+    still([] { Cursor_Peedy(); });
+    if (g_modi)
+        still([] { g_modi->Worte_zaehlen(); });
+}
+
+QString Sprecherlabel()
+{
+    SprachFenster *f = offenesSprachFenster();
+    return f ? f->lblSprecher() : QString();
+}
+
+void Sprecherlabel_setzen(const QString &name)
+{
+    if (SprachFenster *f = offenesSprachFenster())
+        f->setLblSprecher(name);
+}
+
+void Cursor_Peedy()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (f && f->caretBild)
+        f->caretBild(Mann_gewaehlt());
+}
+
+// --- Language -----------------------------------------------------------------------------------
+
+QStringList Sprachschluessel()
+{
+    QStringList l;
+    for (const Sprache &s : g_sprachen)
+        l << QString::fromUtf8(s.schluessel);
+    return l;
+}
+
+QString Sprachlabel()
+{
+    SprachFenster *f = offenesSprachFenster();
+    return f ? f->lblSprache() : QStringLiteral("DEUTSCH");
+}
+
+void setSprachoptionen(const Sprachoptionen &o) { g_sprachoptionen = o; }
+
+void Sprachen_installierte()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    QStringList installiert;
+    if (g_sprachoptionen.installierteSprachen)
+        still([&] { installiert = g_sprachoptionen.installierteSprachen(); });
+    else
+        installiert = Sprachschluessel();
+    QStringList liste;
+    for (const QString &k : Sprachschluessel())   // in the table's order
+        if (installiert.contains(k))
+            liste << k;
+    if (!liste.contains(QStringLiteral("DEUTSCH")))
+        liste.prepend(QStringLiteral("DEUTSCH"));
+    f->setCombo1(liste);
+}
+
+// Applies the label's language to the options window and both characters. An unknown key puts
+// "DEUTSCH" into the label (which runs the change again).
+void Sprache_anwenden()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    const QString schluessel = f->lblSprache();
+    const Sprache *s = spracheZu(schluessel);
+    if (!s) {
+        Sprachlabel_setzen(QStringLiteral("DEUTSCH"));
+        return;
+    }
+    try {
+        if (g_sprachoptionen.spracheGesetzt)
+            g_sprachoptionen.spracheGesetzt(schluessel);
+        for (AgentCharacter *c : {f->peedy, f->zozu})
+            if (c)
+                c->setLanguageID(s->lcid);
+        if (s->peedy && f->peedy)
+            f->peedy->setTTSModeID(QString::fromLatin1(s->peedy));
+        if (s->zozu && f->zozu)
+            f->zozu->setTTSModeID(QString::fromLatin1(s->zozu));
+        if (schluessel == QLatin1String("Portugiesisch"))
+            f->setLblSpracheSchrift(8);
+    } catch (...) {
+        // the change ends quietly
+    }
+}
+
+void Sprachlabel_setzen(const QString &schluessel)
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f || schluessel == f->lblSprache())
+        return;
+    f->setLblSpracheText(schluessel);
+    // the language change
+    f->setLblSpracheSchrift(10);
+    if (g_sprachoptionen.stimmenAuslesen)
+        still([] { g_sprachoptionen.stimmenAuslesen(); });
+    countdownStop();
+    STOP_SPRACHAUSGABE();
+    if (f->combo1().contains(schluessel))
+        f->setCombo1Text(schluessel);
+    else if (f->combo1Text().isEmpty() && f->combo1().contains(QStringLiteral("DEUTSCH")))
+        f->setCombo1Text(QStringLiteral("DEUTSCH"));
+    Sprache_anwenden();
+}
+
+// --- Reading modes ------------------------------------------------------------------------------
+
+void setLesemodi(Lesemodi *m) { g_modi = m; }
+Lesemodi *lesemodi() { return g_modi; }
+
+void Pause_Befehl()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f || !g_modi)
+        return;
+    still([] { g_modi->Pause_umschalten(); });
+    const bool pausiert = g_modi->Pausiert();
+    f->setPause(pausiert ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"), f->pauseAktiv(), pausiert);
+}
+
+void Vorlesen()
+{
+    SprachFenster *f = offenesSprachFenster();
+    if (!f)
+        return;
+    f->setPauseAktiv(true);
+    if (!g_modi)
+        return;
+    if (g_modi->Pausiert())
+        Pause_Befehl();
+    else
+        still([] { g_modi->Absatzlesen_starten(); });
+}
