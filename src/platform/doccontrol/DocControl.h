@@ -1,0 +1,101 @@
+#pragma once
+#include "platform/richtext/RichTextError.h"
+
+#include <QString>
+#include <QTextEdit>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+class TextModel;
+
+// The rich-text document control: a document over QTextDocument with load and save by stream
+// type, page size and margins in twips, and page-wise printing. It is a widget so the word
+// processor can show it; the reading window and the mail viewer keep a hidden one.
+//
+// Text, SelText, SelStart and SelLength use the same text model as TextField (paragraph end =
+// CR LF, two positions). SelLength -1 selects to the end.
+class DocControl : public QTextEdit
+{
+    Q_OBJECT
+public:
+    enum StreamType { stPlainText = 1, stOwn = 3, stHTML = 4, stRTF = 5, stWord = 9, stXML = 10,
+                      stCSS = 11, stPDF = 12 };
+
+    explicit DocControl(QWidget *parent = nullptr);
+    ~DocControl() override;
+
+    // Reads file from byte offset on: in place of the content, or with insert at the caret.
+    RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false);
+    // Writes the document (or the selection) from byte offset on; the bytes in front stay, nothing
+    // old stays behind (the file is replaced through a temporary file and a rename). Stream type
+    // 12 (PDF) is written whole, offset ignored.
+    RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false);
+
+    // 0..5: page width, height, left, top, right, bottom margin in twips as the last Load found
+    // them (0 when the file gave none) and as the next Save writes them; 9 the style-sheet mode.
+    int LoadSaveAttribute(int index) const;
+    void setLoadSaveAttribute(int index, int value);
+    QString StyleSheetFile() const { return m_styleSheetFile; }       // attribute 8
+    void setStyleSheetFile(const QString &f) { m_styleSheetFile = f; }
+
+    // Page geometry in twips (A4 with 1 inch margins by default).
+    int PageWidth() const { return m_pageWidth; }
+    void setPageWidth(int twips);
+    int PageHeight() const { return m_pageHeight; }
+    void setPageHeight(int twips);
+    int PageMarginL() const { return m_margin[0]; }
+    int PageMarginT() const { return m_margin[1]; }
+    int PageMarginR() const { return m_margin[2]; }
+    int PageMarginB() const { return m_margin[3]; }
+    void setPageMarginL(int twips);
+    void setPageMarginT(int twips);
+    void setPageMarginR(int twips);
+    void setPageMarginB(int twips);
+
+    QString Text() const;
+    void setText(const QString &text);
+    QString SelText() const;
+    void setSelText(const QString &text);
+    int SelStart() const;
+    void setSelStart(int pos);
+    int SelLength() const;
+    void setSelLength(int length);          // -1: to the end
+
+    // Empties the control (text, formats, page setup back to the defaults).
+    void ResetContents();
+
+    // Printing. The print zoom is in percent (10..400); PrintPage draws page n (from 1) onto the
+    // print device at the print zoom, the page's top left at the painter's origin.
+    int CurrentPages() const;
+    int PrintZoom() const { return m_printZoom; }
+    void setPrintZoom(int percent);
+    void setPrintDevice(QPainter *painter) { m_printDevice = painter; }
+    QPainter *PrintDevice() const { return m_printDevice; }
+    RichTextError PrintPage(int page);
+    static void drawPage(QTextDocument *doc, QPainter *painter, int page, double scale,
+                         const QSizeF &pageSizePt, const QMarginsF &marginsPt);
+    // Prints pages from..to (from 1) in copies under the document name on the printer.
+    RichTextError PrintDoc(QPrinter *printer, const QString &docName, int fromPage, int toPage,
+                           int copies = 1);
+
+    TextModel &model() const;
+
+signals:
+    void Change();
+    void SelChange();
+
+private:
+    void applyPageSetup();
+    QByteArray serialize(int type, bool selectionOnly, RichTextError &err);
+    RichTextError deserialize(const QByteArray &data, int type, bool insert, const QString &file);
+
+    std::unique_ptr<TextModel> m_model;
+    int m_pageWidth = 11906, m_pageHeight = 16838; // A4
+    int m_margin[4] = {1440, 1440, 1440, 1440};
+    int m_attr[6] = {0, 0, 0, 0, 0, 0};
+    int m_styleSheetMode = 0;
+    QString m_styleSheetFile;
+    int m_printZoom = 100;
+    QPainter *m_printDevice = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/richtext/RichTextError.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+
+// Our own RTF reader and writer over QTextDocument.
+//
+// Read: groups, skipped destinations (\*, font/colour tables, style sheet, info, headers...),
+// \ansicpg and the font table's \fcharset/\cpg code pages for \'hh, \uN with \ucN, bold, italic,
+// underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
+// tabs, \par \line \tab \page, tables (\trowd \cell \row) and pictures (\pngblip, \jpegblip).
+// Unknown control words are skipped. Nesting deeper than maxDepth groups and text beyond the
+// input's size never grow memory: the reader keeps at most maxDepth states.
+namespace rtf {
+
+// Page size and margins in twips, 0 where the file gives none.
+struct PageSetup
+{
+    int paperWidth = 0, paperHeight = 0;
+    int marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+    bool operator==(const PageSetup &) const = default;
+};
+
+struct ReadOptions
+{
+    int maxDepth = 256;               // deeper groups are read flat
+    qint64 maxPictureBytes = 64 << 20; // larger pictures are dropped
+};
+
+// True when the data starts (after blanks) with "{\rtf".
+bool isRtf(const QByteArray &data);
+
+// Reads RTF into the document at the cursor (its selection is replaced). Fails with
+// InvalidFormat when the data is not RTF; malformed RTF after a valid start is read as far as it
+// goes. page, when given, receives \paperw, \paperh, \margl, \margt, \margr, \margb.
+RichTextError read(const QByteArray &data, QTextCursor &cursor, PageSetup *page = nullptr,
+                   const ReadOptions &options = {});
+// Replaces the document's content.
+RichTextError read(const QByteArray &data, QTextDocument *doc, PageSetup *page = nullptr,
+                   const ReadOptions &options = {});
+
+struct WriteOptions
+{
+    PageSetup page;          // written when not 0
+    int from = 0, to = -1;   // document positions; -1: to the end
+};
+
+// The document (or the range) as RTF: \ansi\ansicpg1252 with font and colour tables, \'hh for
+// characters of code page 1252 and \uN? for the others, 7-bit output.
+QByteArray write(const QTextDocument *doc, const WriteOptions &options = {});
+
+} // namespace rtf
+
+// Plain-text files.
+namespace plaintext {
+// UTF-8 when valid (a BOM is dropped), otherwise Windows-1252. Line ends stay as they are.
+QString decode(const QByteArray &data);
+// Windows-1252 when every character fits, else UTF-8 with a BOM.
+QByteArray encode(const QString &text);
+} // namespace plaintext

@@ -1,0 +1,151 @@
+#pragma once
+#include "platform/richtext/RichTextError.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+class TextModel;
+
+// The program's rich-text box (`txtAnzeige` and friends): a QTextEdit with the text model the
+// reading modes count in.
+//
+// Text model: Text() gives every paragraph end as CR LF and a soft line break as a lone LF; every
+// character of that string, CR and LF each, is one position (0-based for SelStart). Positions set
+// by code are kept exactly, also one between a CR and its LF. Deleting a range that takes a CR but
+// leaves its LF turns that LF into a soft line break. Text handed in may use CR LF, CR (paragraph)
+// or LF (soft break).
+//
+// Events: Change() after every real change of the text (not on a format change, not when the same
+// text is set again); SelChange() after every real change of SelStart/SelLength, by the user or
+// by code. Key and mouse signals follow the original control: KeyDown runs before the key is
+// handled (set keyCode to 0 to swallow it), KeyPress with the typed character (set keyAscii to 0
+// to swallow it), KeyUp after. Buttons: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt;
+// x, y in pixels of the text area. A middle press never pastes; there is no built-in context menu.
+// While the field is disabled, mouse presses go on to its parent widget (the picture box behind).
+// The reference-argument signals need direct connections (the default within one thread).
+class TextField : public QTextEdit
+{
+    Q_OBJECT
+public:
+    // File types of LoadFile and SaveFile.
+    enum FileType { rtfRTF = 0, rtfText = 1 };
+
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    // Whole text.
+    QString Text() const;                 // CR LF line ends; cached, built once per change
+    void setText(const QString &text);    // plain text; the character format at position 0 is kept
+    int TextLength() const;               // == Text().size(), without building the string
+    QString TextRTF() const;              // the whole document as RTF
+    void setTextRTF(const QString &rtf);  // RTF; text that is not RTF is taken as plain text
+    QString SelRTF() const;               // the selection as RTF
+
+    // Selection in the text model (see above). Values are clamped to the text; negatives become 0.
+    int SelStart() const;
+    void setSelStart(int pos);            // also sets SelLength to 0
+    int SelLength() const;
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString &text); // replaces the selection; the caret follows the new text
+
+    // Character format of the selection (read: at its first character).
+    QColor SelColor() const;
+    void setSelColor(const QColor &color);
+    bool SelBold() const;
+    void setSelBold(bool on);
+    bool SelItalic() const;
+    void setSelItalic(bool on);
+    bool SelUnderline() const;
+    void setSelUnderline(bool on);
+    bool SelStrikeThru() const;
+    void setSelStrikeThru(bool on);
+    QString SelFontName() const;
+    void setSelFontName(const QString &name);
+    double SelFontSize() const;           // points
+    void setSelFontSize(double points);
+
+    // The control's font: setting one property applies it to the whole text and to new text.
+    QString FontName() const;
+    void setFontName(const QString &name);
+    double FontSize() const;
+    void setFontSize(double points);
+    bool FontBold() const;
+    void setFontBold(bool on);
+    bool FontItalic() const;
+    void setFontItalic(bool on);
+    bool FontUnderline() const;
+    void setFontUnderline(bool on);
+    bool FontStrikethru() const;
+    void setFontStrikethru(bool on);
+    QFont Font() const;
+    void setFont(const QFont &font);      // all properties at once
+
+    QColor BackColor() const;
+    void setBackColor(const QColor &color);
+    QColor ForeColor() const;             // colour of new text
+    void setForeColor(const QColor &color);
+
+    // Locked: the user can move the caret and select but not change the text; code still can.
+    bool Locked() const;
+    void setLocked(bool locked);
+
+    // RTF (0) or plain text (1). Plain text is read as UTF-8 when valid, else Windows-1252, with
+    // CR LF, LF or CR line ends; it is written as Windows-1252 (UTF-8 when a character needs it)
+    // with CR LF. Loading replaces the text; a file that is not RTF fails with InvalidFormat.
+    // Saving replaces the file through a temporary file and a rename.
+    RichTextError LoadFile(const QString &path, int type = rtfRTF);
+    RichTextError SaveFile(const QString &path, int type = rtfRTF) const;
+
+    // 0-based number of the displayed line that holds the character at pos (as laid out).
+    int GetLineFromChar(int pos) const;
+    int LineCount() const;                // displayed lines
+
+    // A picture as the caret (the speaker's picture); a null pixmap gives the normal caret back.
+    void setCaretPicture(const QPixmap &picture);
+
+    // Colours as the settings store them (&HBBGGRR, decimal).
+    static QColor colorFromOle(qint64 ole);
+    static qint64 colorToOle(const QColor &color);
+    // Windows virtual-key code (as KeyDown/KeyUp give it) for a Qt key.
+    static int keyCodeFromQt(int qtKey);
+
+    TextModel &model() const;
+
+signals:
+    void Change();
+    void SelChange();
+    void KeyDown(int &keyCode, int shift);
+    void KeyPress(int &keyAscii);
+    void KeyUp(int keyCode, int shift);
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseMove(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
+    void Click();
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void applyToAll(const std::function<void(QTextCharFormat &)> &change);
+    void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
+
+    std::unique_ptr<TextModel> m_model;
+    QPixmap m_caretPicture;
+    bool m_dblClick = false;
+};
