@@ -10,7 +10,7 @@
 
 namespace {
 
-Lesemodi *g_modi = nullptr;
+Lesemodi_Anbindung *g_modi = nullptr;
 Sprecherwahl g_wahl;
 Sprachoptionen g_sprachoptionen;
 bool g_mann = true;   // the built-in speaker choice
@@ -400,8 +400,8 @@ void Sprachlabel_setzen(const QString &schluessel)
 
 // --- Reading modes ------------------------------------------------------------------------------
 
-void setLesemodi(Lesemodi *m) { g_modi = m; }
-Lesemodi *lesemodi() { return g_modi; }
+void setLesemodiAnbindung(Lesemodi_Anbindung *m) { g_modi = m; }
+Lesemodi_Anbindung *lesemodiAnbindung() { return g_modi; }
 
 void Pause_Befehl()
 {

@@ -8,7 +8,7 @@
 //   Ansage_sprechen("Es ist zwölf Uhr.");   // the chosen speaker says it (queued, not cut)
 //   Alles_stoppen();                         // as the Stop button: every reading mode ends
 //
-// The reading modes register themselves with setLesemodi() so the stop routines can reset them
+// The reading modes are reached through setLesemodiAnbindung() so the stop routines can reset them
 // without this library knowing them.
 
 #include <QString>
@@ -83,10 +83,10 @@ struct Sprachoptionen {
 void setSprachoptionen(const Sprachoptionen &o);
 
 // --- Reading modes as the speech control sees them --------------------------------------------
-class Lesemodi
+class Lesemodi_Anbindung
 {
 public:
-    virtual ~Lesemodi() = default;
+    virtual ~Lesemodi_Anbindung() = default;
     virtual void Absatzlesen_zuruecksetzen() = 0;  // cmdRedim
     virtual void Countdown_Stop() = 0;
     virtual void Dauerlesen_aus() = 0;             // chkDauerlesen unchecked, Dauerlesen false
@@ -95,8 +95,8 @@ public:
     virtual bool Pausiert() const = 0;             // Pause
     virtual void Worte_zaehlen() {}                // word count and reading time of the whole text
 };
-void setLesemodi(Lesemodi *m);   // nullptr: none (the stop routines skip the modes)
-Lesemodi *lesemodi();
+void setLesemodiAnbindung(Lesemodi_Anbindung *m);   // nullptr: none (the stop routines skip the modes)
+Lesemodi_Anbindung *lesemodiAnbindung();
 
 // --- Reading commands of the window --------------------------------------------------------
 void Vorlesen();        // "&Vorlesen" (F12)
