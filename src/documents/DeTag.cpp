@@ -1,0 +1,460 @@
+#include "documents/DeTag.h"
+
+#include <QStringDecoder>
+#include <QStringView>
+#include <algorithm>
+#include <array>
+
+// Positions in comments are counted from 1 where the conversion's rules speak of them so.
+
+namespace {
+
+bool Beschaeftigt = false;
+
+bool istLeerraum(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 9 || u == 10 || u == 13 || u == 32 || u == 160;
+}
+
+bool istZeilenende(QChar c) { return c.unicode() == 13 || c.unicode() == 10; }
+
+QString grossPositionstreu(const QString &text)
+{
+    // One character for one character, so positions stay (no "ß" to "SS").
+    QString u(text.size(), Qt::Uninitialized);
+    const QChar *src = text.constData();
+    QChar *dst = u.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        dst[i] = src[i].toUpper();
+    return u;
+}
+
+// Searches whose starting points only grow: the last answer is reused while it still holds, so
+// a text with many unfinished constructs is not scanned again and again.
+struct VorwaertsSuche {
+    const QString &text;
+    QString nadel;
+    qsizetype letzterStart = -1;
+    qsizetype letzterTreffer = -1;
+    qsizetype finde(qsizetype ab)
+    {
+        if (letzterStart >= 0 && ab >= letzterStart && (letzterTreffer < 0 || ab <= letzterTreffer))
+            return letzterTreffer;
+        letzterStart = ab;
+        letzterTreffer = ab > text.size() ? -1 : text.indexOf(nadel, ab);
+        return letzterTreffer;
+    }
+};
+
+} // namespace
+
+namespace detager {
+
+QChar Cp1252Zeichen(int code)
+{
+    static const std::array<char16_t, 32> hoch = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    if (code >= 0x80 && code <= 0x9F)
+        return QChar(hoch[code - 0x80]);
+    return QChar(char16_t(code & 0xFF));
+}
+
+QString TextAusBytes(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    // Valid UTF-8 (plain ASCII included) is taken as such.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString probe = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return probe;
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *d = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = Cp1252Zeichen(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+QString Leerzeichen_entfernen(const QString &text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (QChar c : text)
+        if (c.unicode() != 32 && c.unicode() != 160)
+            r += c;
+    return r;
+}
+
+QString Alle_ersetzen(const QString &text, const QString &suchtext, const QString &ersatz)
+{
+    const qsizetype lf = suchtext.size(), lr = ersatz.size();
+    if (lf == 0 || !text.contains(suchtext))
+        return text;
+    // The search position moves on by the replacement's length from where it was, so it can stay
+    // behind a replacement and find an occurrence that the replacement formed. The text is built
+    // as "done part" + "rest of the input" so every step costs only its own length.
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;          // next unread character of the input
+    qsizetype s = 1;          // search position in the current text (from 1)
+    qsizetype zuletzt = -1;   // position of the last replacement (from 1)
+    auto laenge = [&] { return out.size() + (text.size() - i); };
+    auto zeichen = [&](qsizetype p0) { return p0 < out.size() ? out[p0] : text[i + p0 - out.size()]; };
+    while (s < laenge()) {
+        qsizetype m = -1;
+        if (zuletzt > 0) {
+            // Only an occurrence that overlaps the last replacement can start before the rest.
+            for (qsizetype x = std::max(s, zuletzt - lf + 1); x <= out.size(); ++x) {
+                if (x - 1 + lf > laenge())
+                    break;
+                bool gleich = true;
+                for (qsizetype k = 0; k < lf && gleich; ++k)
+                    gleich = zeichen(x - 1 + k) == suchtext[k];
+                if (gleich) {
+                    m = x;
+                    break;
+                }
+            }
+        }
+        if (m > 0) {
+            const qsizetype x0 = m - 1;
+            if (x0 + lf <= out.size()) {
+                out.replace(x0, lf, ersatz);
+            } else {
+                const qsizetype imFertigen = out.size() - x0;
+                out.truncate(x0);
+                out += ersatz;
+                i += lf - imFertigen;
+            }
+        } else {
+            const qsizetype j = text.indexOf(suchtext, i);
+            if (j < 0)
+                break;
+            out.append(QStringView(text).mid(i, j - i));
+            m = out.size() + 1;
+            out += ersatz;
+            i = j + lf;
+        }
+        zuletzt = m;
+        s += lr;
+    }
+    out.append(QStringView(text).mid(i));
+    return out;
+}
+
+QString Zahlen_Entities_umwandeln(const QString &text)
+{
+    // After each step the search goes on behind the "&" just looked at, so one pass suffices.
+    QString out;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool geaendert = false;
+    while (n - i > 1) {
+        const qsizetype j = text.indexOf(QLatin1Char('&'), i);
+        if (j < 0)
+            break;
+        if (j + 1 >= n || text[j + 1] != QLatin1Char('#')) {
+            if (geaendert)
+                out.append(QStringView(text).mid(i, j + 1 - i));
+            i = j + 1;
+            continue;
+        }
+        qsizetype m = -1;
+        for (qsizetype k = j + 2; k < n && k <= j + 5; ++k)
+            if (text[k] == QLatin1Char(';')) {
+                m = k;
+                break;
+            }
+        const qsizetype ziffern = m - j - 2;
+        int wert = 0;
+        bool gut = m > 0 && ziffern >= 1 && ziffern <= 3;
+        for (qsizetype k = j + 2; gut && k < m; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c < u'0' || c > u'9')
+                gut = false;
+            else
+                wert = wert * 10 + (c - u'0');
+        }
+        if (gut && wert < 256) {
+            if (!geaendert) {
+                out.reserve(n);
+                out.append(QStringView(text).left(i));
+                geaendert = true;
+            }
+            out.append(QStringView(text).mid(i, j - i));
+            out += Cp1252Zeichen(wert);
+            i = m + 1;
+        } else {
+            if (geaendert)
+                out.append(QStringView(text).mid(i, j + 1 - i));
+            i = j + 1;
+        }
+    }
+    if (!geaendert)
+        return text;
+    out.append(QStringView(text).mid(i));
+    return out;
+}
+
+QString Entities_umwandeln(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    static const std::array<std::pair<const char16_t *, const char16_t *>, 14> tabelle = {{
+        {u"&nbsp;", u" "},
+        {u"&quot;", u"\""},
+        {u"&auml;", u"ä"},
+        {u"&Auml;", u"Ä"},
+        {u"&ouml;", u"ö"},
+        {u"&Ouml;", u"Ö"},
+        {u"&uuml;", u"ü"},
+        {u"&Uuml;", u"Ü"},
+        {u"&szlig;", u"ß"},
+        {u"&amp;", u"&"},
+        {u"&lt;", u"<"},
+        {u"&gt;", u">"},
+        {u"&copy;", u"Copyright"},
+        {u"&reg;", u"Eingetragenes Warenzeichen"},
+    }};
+    QString t = text;
+    for (const auto &[entity, zeichen] : tabelle)
+        t = Alle_ersetzen(t, QString::fromUtf16(entity), QString::fromUtf16(zeichen));
+    return Zahlen_Entities_umwandeln(t);
+}
+
+QString Titel_entfernen(const QString &text, bool strip)
+{
+    // The current text is "out" followed by text[r..]; a cut moves both. Searches run in the
+    // upper-case copy of the input, which the cuts never change behind r.
+    const QString U = grossPositionstreu(text);
+    QString out;
+    qsizetype r = 0;
+    auto laenge = [&] { return out.size() + (text.size() - r); };
+    auto logisch = [&](qsizetype idx0) { return out.size() + (idx0 - r) + 1; };
+    auto gross = [&](qsizetype pos1) {
+        return pos1 <= out.size() ? out[pos1 - 1].toUpper() : U[r + pos1 - 1 - out.size()];
+    };
+    auto letztesKleinerAb = [&](qsizetype idx0) -> qsizetype { // "<" at or before, from 1; 0 none
+        const qsizetype k = text.lastIndexOf(QLatin1Char('<'), idx0);
+        if (k >= r)
+            return logisch(k);
+        const qsizetype o = out.lastIndexOf(QLatin1Char('<'));
+        return o >= 0 ? o + 1 : 0;
+    };
+    auto ohneLeer = [](QChar c) { return c.unicode() == 32 || c.unicode() == 160; };
+
+    qsizetype l = 1;
+    while (l < laenge()) {
+        const qsizetype f0 = U.indexOf(QLatin1String("TITLE"), r + (l - 1 - out.size()));
+        if (f0 < 0)
+            break;
+        const qsizetype g0 = U.indexOf(QLatin1String("/TITLE"), f0 + 6);
+        if (g0 < 0)
+            break;
+        const qsizetype f = logisch(f0), g = logisch(g0);
+        qsizetype s = letztesKleinerAb(f0);
+        if (s == 0)
+            s = 1;
+        const qsizetype t0 = text.indexOf(QLatin1Char('>'), g0);
+        const qsizetype t = t0 < 0 ? laenge() : logisch(t0);
+
+        // Does s..t without blanks begin with "<TITLE>" and end with "</TITLE>"?
+        static const QString anfang = QStringLiteral("<TITLE>"), ende = QStringLiteral("</TITLE>");
+        bool passt = true;
+        qsizetype k = 0;
+        for (qsizetype p = s; p <= t && k < anfang.size(); ++p) {
+            const QChar c = gross(p);
+            if (ohneLeer(c))
+                continue;
+            if (c != anfang[k++]) {
+                passt = false;
+                break;
+            }
+        }
+        passt = passt && k == anfang.size();
+        if (passt) {
+            k = ende.size();
+            for (qsizetype p = t; p >= s && k > 0; --p) {
+                const QChar c = gross(p);
+                if (ohneLeer(c))
+                    continue;
+                if (c != ende[--k]) {
+                    passt = false;
+                    break;
+                }
+            }
+            passt = passt && k == 0;
+        }
+        if (passt) {
+            const qsizetype gt0 = text.indexOf(QLatin1Char('>'), f0);
+            const qsizetype d = (gt0 < 0 ? laenge() : logisch(gt0)) + 1;
+            const qsizetype e = letztesKleinerAb(g0) - 1;
+            if (e - d >= 1 && strip) {
+                if (s - 1 <= out.size())
+                    out.truncate(s - 1);
+                else
+                    out.append(QStringView(text).mid(r, s - 1 - out.size()));
+                r = t0 < 0 ? text.size() : t0 + 1;
+                l = s;
+                continue;
+            }
+        }
+        (void)f;
+        l = g + 7;
+    }
+    if (r == 0 && out.isEmpty())
+        return text;
+    out.append(QStringView(text).mid(r));
+    return out;
+}
+
+} // namespace detager
+
+namespace {
+
+using namespace detager;
+
+// The text without tags, with decoded runs and marked malformed tags, as one stream.
+QString Tags_entfernen(const QString &text, const QString &marker)
+{
+    QString b;
+    b.reserve(text.size());
+    const qsizetype n = text.size();
+    VorwaertsSuche kleiner{text, QStringLiteral("<")};
+    VorwaertsSuche kleiner2{text, QStringLiteral("<")};
+    VorwaertsSuche groesser{text, QStringLiteral(">")};
+    VorwaertsSuche kommentarEnde{text, QStringLiteral("-->")};
+    VorwaertsSuche kommentarAnfang{text, QStringLiteral("<!--")};
+    auto D = [&](qsizetype von0, qsizetype bis0) { // decoded text[von0, bis0)
+        if (bis0 > von0)
+            b += Entities_umwandeln(text.mid(von0, bis0 - von0));
+    };
+    qsizetype p = 0; // from 0 here
+    for (;;) {
+        if (p + 1 >= n) { // p (from 1) not less than the length
+            D(p, n);
+            break;
+        }
+        const qsizetype l = kleiner.finde(p);
+        if (l < 0) {
+            D(p, n);
+            break;
+        }
+        const qsizetype c = groesser.finde(l);
+        if (c < 0) {
+            D(p, n);
+            break;
+        }
+        const qsizetype q = kleiner2.finde(l + 1);
+        if (q >= 0 && q < c) {
+            if (QStringView(text).mid(l).startsWith(u"<!--")) {
+                const qsizetype e = kommentarEnde.finde(l + 4);
+                if (e >= 0) {
+                    const qsizetype innen = kommentarAnfang.finde(l + 4);
+                    if (innen < 0 || innen >= e) {
+                        D(p, l);
+                        p = e + 3;
+                        continue;
+                    }
+                }
+            }
+            D(p, l);
+            b += QLatin1String("\r\n");
+            b += marker;
+            b.append(QStringView(text).mid(l, c - l + 1));
+            b += marker;
+            b += QLatin1String("\r\n");
+            p = c + 1;
+            continue;
+        }
+        if (p < l)
+            D(p, l);
+        p = c + 1;
+    }
+    return b;
+}
+
+// Cleans one chunk's line breaks: a break with all whitespace after it becomes one CR LF.
+QString Zeilen_bereinigen(QStringView block)
+{
+    if (block.size() <= 1)
+        return block.toString();
+    QString out;
+    out.reserve(block.size() + 8);
+    qsizetype i = 0;
+    const qsizetype n = block.size();
+    for (;;) {
+        qsizetype e = i;
+        while (e < n && !istZeilenende(block[e]))
+            ++e;
+        if (e >= n) {
+            out.append(block.mid(i));
+            break;
+        }
+        out.append(block.mid(i, e - i));
+        out += QLatin1String("\r\n");
+        qsizetype j = e + 1;
+        while (j < n && istLeerraum(block[j]))
+            ++j;
+        i = j;
+        if (n - i <= 1) {
+            out.append(block.mid(i));
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+DeTagResult DeTag(DeTagParameter &parameter)
+{
+    DeTagResult ergebnis;
+    if (Beschaeftigt)
+        return ergebnis;
+    Beschaeftigt = true;
+    struct Frei {
+        ~Frei() { Beschaeftigt = false; }
+    } frei;
+
+    const int32_t n = parameter.ChunkSize;
+    if (n < 1 || n > 500000)
+        return ergebnis;
+    parameter.Text = Titel_entfernen(parameter.Text, parameter.StripTags);
+    if (!parameter.StripTags)
+        return ergebnis;
+
+    const QString strom = Tags_entfernen(parameter.Text, parameter.Marker);
+    QString &res = ergebnis.Text;
+    res.reserve(strom.size() + strom.size() / 8 + 16);
+    // Chunks of n characters; the last holds the rest (1 to n), an empty stream one empty chunk.
+    QString vorher;
+    bool erster = true;
+    for (qsizetype start = 0; erster || start < strom.size(); start += n) {
+        QStringView block = QStringView(strom).mid(start, std::min<qsizetype>(n, strom.size() - start));
+        qsizetype lead = 0;
+        while (lead < block.size() && istLeerraum(block[lead]))
+            ++lead;
+        if (erster) {
+            block = block.mid(lead);
+        } else if (vorher.size() >= 2 && istZeilenende(vorher.back())) {
+            block = block.mid(lead);
+        } else {
+            qsizetype b = 0;
+            while (b < block.size() && block[b].unicode() == 32)
+                ++b;
+            if (b < block.size() && istZeilenende(block[b])) {
+                res += QLatin1String("\r\n");
+                block = block.mid(lead);
+            }
+        }
+        vorher = Zeilen_bereinigen(block);
+        res += vorher;
+        erster = false;
+    }
+    return ergebnis;
+}

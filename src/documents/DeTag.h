@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// HTML text to plain text: the title is cut out, tags are dropped (they make no line breaks),
+// comments are skipped, malformed tags stand between marker lines, a fixed list of named
+// entities and small decimal ones are decoded, and line breaks are tidied chunk by chunk.
+struct DeTagParameter {
+    QString Text;            // the HTML text; left with its title removed
+    int32_t ChunkSize = 850; // 1 to 500000
+    int16_t Reserve = 10;    // kept, no effect
+    QString Marker;          // put before and after each malformed tag
+    bool IgnoreErrors = true; // no effect
+    bool StripTags = true;   // False: empty result
+    bool GetEmbedLinks = false; // no effect
+};
+
+struct DeTagResult {
+    QString Text;
+};
+
+// Refuses a nested call (empty result) while a conversion runs.
+DeTagResult DeTag(DeTagParameter &parameter);
+
+// The pieces, for tests.
+namespace detager {
+QString Titel_entfernen(const QString &text, bool strip);
+QString Entities_umwandeln(const QString &text);
+QString Alle_ersetzen(const QString &text, const QString &suchtext, const QString &ersatz);
+QString Zahlen_Entities_umwandeln(const QString &text);
+QString Leerzeichen_entfernen(const QString &text);
+// The character of a code 0-255 in Windows-1252.
+QChar Cp1252Zeichen(int code);
+// Bytes as text: UTF-8 when they are valid UTF-8 (or carry its byte-order mark), else Windows-1252.
+QString TextAusBytes(const QByteArray &bytes);
+} // namespace detager
