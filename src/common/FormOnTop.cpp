@@ -1,0 +1,16 @@
+#include "common/FormOnTop.h"
+#include "platform/system/Plattform.h"
+
+bool FormOnTop(QWidget *form, FormOnTopArt art, bool activate)
+{
+    switch (art) {
+    case FormOnTop_Oben: return setzeImmerOben(form, true, activate);
+    case FormOnTop_NichtOben: return setzeImmerOben(form, false, activate);
+    default: return nachVorn(form, activate);
+    }
+}
+
+int ScreenWidthPixels()
+{
+    return Bildschirmgroesse().width();
+}

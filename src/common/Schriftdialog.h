@@ -1,0 +1,7 @@
+#pragma once
+class QWidget;
+
+// The font dialog for a control: starts from the control's font and text colour; on OK the control
+// takes name, size, bold, italic, underline, strikethrough and colour from the dialog. A cancelled
+// dialog changes nothing. True when the user confirmed.
+bool Schriftdialog(QWidget *control);
