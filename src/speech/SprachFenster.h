@@ -84,3 +84,7 @@ void setStimmenQuelle(std::function<struct Stimmwerte(bool mann)> quelle);
 // Applies the language label's key to the options window and both characters (the window runs
 // it once after loading its characters, so the stored language is in force from the start).
 void Sprache_anwenden();
+
+// Sets the built-in speaker choice (used while no options window has registered itself) without
+// running anything.
+void setEingebauterSprecher(bool mann);

@@ -263,6 +263,7 @@ bool Mann_gewaehlt()
 }
 
 void setSprecherwahl(const Sprecherwahl &w) { g_wahl = w; }
+void setEingebauterSprecher(bool mann) { g_mann = mann; }
 
 void Sprecher_wechseln()
 {

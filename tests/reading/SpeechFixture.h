@@ -1,0 +1,65 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/agent/FakeAgentControl.h"
+#include "speech/SprachFenster.h"
+#include "speech/Sprachsteuerung.h"
+#include "speech/Sprechen.h"
+#include "support/TestEnv.h"
+
+// The reading modes as the stop routines see them: every call is written down.
+struct ModiProtokoll : Lesemodi_Anbindung {
+    QStringList aufrufe;
+    bool pause = false;
+    void Absatzlesen_zuruecksetzen() override { aufrufe << "cmdRedim"; }
+    void Countdown_Stop() override { aufrufe << "Countdown_Stop"; }
+    void Dauerlesen_aus() override { aufrufe << "Dauerlesen_aus"; }
+    void Absatzlesen_starten() override { aufrufe << "cmdSplit"; }
+    void Pause_umschalten() override { aufrufe << "cmdPause"; pause = !pause; }
+    bool Pausiert() const override { return pause; }
+    void Worte_zaehlen() override { aufrufe << "Worte"; }
+};
+
+// A reading window's speech side over the recording characters.
+class SpeechFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        setAgentControl(&agent);
+        agent.Characters().Load("peedy", "peedy.acs");
+        agent.Characters().Load("Girl", "Vrgirl.acs");
+        fenster.peedy = agent.Characters()("peedy");
+        fenster.zozu = agent.Characters()("Girl");
+        fenster.fenstertext = [this] { return text; };
+        fenster.caretBild = [this](bool mann) { caret << (mann ? "Peedy" : "Girl"); };
+        fenster.piepen = [this] { ++pieps; };
+        setOffenesSprachFenster(&fenster);
+        setLesemodiAnbindung(&modi);
+        setSprecherwahl({});
+        setSprachoptionen({});
+        setStimmenQuelle({});
+        setEingebauterSprecher(true);
+        agent.clearRequests();
+    }
+    void TearDown() override
+    {
+        setOffenesSprachFenster(nullptr);
+        setLesemodiAnbindung(nullptr);
+        setSprecherwahl({});
+        setSprachoptionen({});
+        setEingebauterSprecher(true);
+        setStimmenQuelle({});
+        setAgentControl(nullptr);
+    }
+    QStringList peedy() const { return agent.requests("peedy"); }
+    QStringList girl() const { return agent.requests("Girl"); }
+
+    FakeAgentControl agent;
+    SprachFenster fenster;
+    ModiProtokoll modi;
+    QString text = QStringLiteral("Der ganze Text.");
+    QStringList caret;
+    int pieps = 0;
+};
