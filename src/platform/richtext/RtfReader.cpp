@@ -1,0 +1,945 @@
+#include "platform/richtext/Rtf.h"
+#include "platform/richtext/CodePage.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+#include <QVector>
+
+#include <cstring>
+
+namespace rtf {
+
+bool isRtf(const QByteArray &data)
+{
+    int i = 0;
+    const int n = int(data.size());
+    // A UTF-8 BOM or blanks in front are tolerated.
+    if (n >= 3 && uchar(data[0]) == 0xEF && uchar(data[1]) == 0xBB && uchar(data[2]) == 0xBF)
+        i = 3;
+    while (i < n && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return n - i >= 5 && std::memcmp(data.constData() + i, "{\\rtf", 5) == 0;
+}
+
+namespace {
+
+enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst };
+
+struct CharProps
+{
+    bool bold = false, italic = false, strike = false;
+    quint8 underline = 0; // 0 none, 1 single, 2 double/other, 3 dotted, 4 wave
+    qint8 vertical = 0;   // -1 sub, 1 super
+    int font = -1;
+    int halfPoints = 24;
+    int fg = 0, bg = 0, highlight = 0;
+    bool operator==(const CharProps &) const = default;
+};
+
+struct ParaProps
+{
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justify
+    int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    QVector<int> tabs;
+    bool inTable = false;
+    void reset() { *this = ParaProps(); }
+};
+
+struct State
+{
+    Dest dest = Dest::Text;
+    CharProps chr;
+    ParaProps par;
+    int uc = 1;
+};
+
+struct Font
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+struct Picture
+{
+    enum Kind { None, Png, Jpeg } kind = None;
+    QByteArray data;
+    int hexHalf = -1;
+    int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
+    bool tooBig = false;
+};
+
+class Reader
+{
+public:
+    Reader(const QByteArray &data, QTextCursor &cursor, PageSetup *page, const ReadOptions &o)
+        : m_data(data), m_cursor(cursor), m_page(page), m_opt(o)
+    {
+        m_stack.reserve(64);
+    }
+
+    void run();
+
+private:
+    // Input.
+    int next() { return m_pos < m_size ? uchar(m_data[m_pos++]) : -1; }
+    int peek() const { return m_pos < m_size ? uchar(m_data[m_pos]) : -1; }
+
+    void pushGroup();
+    void popGroup();
+    void controlWord(const char *word, int len, bool hasParam, int param);
+    void controlSymbol(int c);
+    void textByte(uchar b);
+    void unicodeChar(int code);
+
+    // Output.
+    void flushBytes();
+    void appendChar(QChar c);
+    void flushText();
+    void paragraph();
+    void applyParagraphFormat();
+    QTextCharFormat charFormat() const;
+    QTextBlockFormat blockFormat() const;
+    QString decoderName() const;
+    void enterTable();
+    void leaveTable();
+    void ensureCell();
+    void prepareOutput();
+    void endCell();
+    void endRow();
+    void finishPicture();
+    void finishFontEntry();
+    void skipCharsAfterUnicode(int count);
+
+    const QByteArray &m_data;
+    int m_pos = 0;
+    int m_size = int(m_data.size());
+    QTextCursor &m_cursor;
+    PageSetup *m_page;
+    ReadOptions m_opt;
+
+    QVector<State> m_stack;
+    State m_st;
+    int m_flatDepth = 0; // groups beyond maxDepth, read flat
+    int m_skipUc = 0;    // characters still to skip after \uN
+
+    int m_ansiCpg = 1252;
+    int m_defFont = 0;
+    QHash<int, Font> m_fonts;
+    int m_fontEntryIndex = 0;
+    QByteArray m_fontEntryName;
+    int m_fontEntryCpg = 0;
+    QVector<QColor> m_colors;
+    int m_colR = 0, m_colG = 0, m_colB = 0;
+    bool m_colSet = false;
+
+    QByteArray m_bytes; // \'hh and 8-bit bytes awaiting decoding
+    QString m_text;     // decoded text awaiting insertion
+    CharProps m_textProps;
+    bool m_textPropsSet = false;
+    QHash<QString, QStringDecoder *> m_decoders;
+    std::vector<std::unique_ptr<QStringDecoder>> m_decoderStore;
+
+    bool m_star = false;
+    bool m_blockHasContent = false;
+
+    // Tables.
+    QTextTable *m_table = nullptr;
+    int m_row = 0, m_col = 0;
+    QVector<int> m_cellX;
+    bool m_cellPending = false;
+
+    Picture m_pict;
+    int m_pictDepth = -1;
+    int m_imageCounter = 0;
+};
+
+void Reader::run()
+{
+    while (m_pos < m_size) {
+        const int c = next();
+        switch (c) {
+        case '{':
+            flushBytes();
+            pushGroup();
+            break;
+        case '}':
+            flushBytes();
+            popGroup();
+            break;
+        case '\\': {
+            const int d = peek();
+            if (d < 0)
+                return;
+            if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                char word[33];
+                int len = 0;
+                while (m_pos < m_size) {
+                    const int e = peek();
+                    if (!((e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z')))
+                        break;
+                    if (len < 32)
+                        word[len++] = char(e);
+                    ++m_pos;
+                }
+                word[len] = 0;
+                bool hasParam = false;
+                bool neg = false;
+                long long param = 0;
+                if (peek() == '-') {
+                    neg = true;
+                    ++m_pos;
+                }
+                int digits = 0;
+                while (m_pos < m_size && peek() >= '0' && peek() <= '9') {
+                    if (digits < 10)
+                        param = param * 10 + (peek() - '0');
+                    ++digits;
+                    ++m_pos;
+                }
+                hasParam = digits > 0;
+                if (neg)
+                    param = -param;
+                param = std::clamp<long long>(param, -2147483647LL, 2147483647LL);
+                if (peek() == ' ')
+                    ++m_pos;
+                controlWord(word, len, hasParam, int(param));
+            } else {
+                ++m_pos;
+                controlSymbol(d);
+            }
+            break;
+        }
+        case '\r':
+        case '\n':
+            break;
+        default:
+            textByte(uchar(c));
+            break;
+        }
+    }
+    // Unclosed groups: what was read stays.
+    flushBytes();
+    flushText();
+    if (m_st.dest == Dest::Picture || m_pictDepth >= 0)
+        m_pict = Picture();
+    if (m_table)
+        leaveTable();
+    applyParagraphFormat();
+}
+
+void Reader::pushGroup()
+{
+    if (m_skipUc > 0)
+        m_skipUc = 0;
+    if (int(m_stack.size()) >= m_opt.maxDepth) {
+        ++m_flatDepth;
+        return;
+    }
+    m_stack.push_back(m_st);
+}
+
+void Reader::popGroup()
+{
+    m_skipUc = 0;
+    if (m_flatDepth > 0) {
+        --m_flatDepth;
+        return;
+    }
+    if (m_stack.isEmpty())
+        return; // a stray closing brace
+    const Dest ending = m_st.dest;
+    const Dest outer = m_stack.back().dest;
+    if (ending == Dest::FontEntry && outer != Dest::FontEntry)
+        finishFontEntry();
+    if (ending == Dest::Picture && outer != Dest::Picture)
+        finishPicture();
+    if (ending == Dest::Text)
+        flushText();
+    m_st = m_stack.back();
+    m_stack.pop_back();
+}
+
+QString Reader::decoderName() const
+{
+    int cp = m_ansiCpg;
+    const int f = m_st.chr.font >= 0 ? m_st.chr.font : m_defFont;
+    auto it = m_fonts.constFind(f);
+    if (it != m_fonts.constEnd() && it->codePage > 0)
+        cp = it->codePage;
+    return codepage::icuName(cp);
+}
+
+void Reader::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    QString s;
+    const QString name = decoderName();
+    if (name == QLatin1String("windows-1252")) {
+        s = codepage::decode1252(m_bytes);
+    } else {
+        QStringDecoder *d = m_decoders.value(name);
+        if (!d) {
+            m_decoderStore.push_back(std::make_unique<QStringDecoder>(name.toLatin1().constData()));
+            d = m_decoderStore.back().get();
+            m_decoders.insert(name, d);
+        }
+        s = d->isValid() ? d->decode(m_bytes) : codepage::decode1252(m_bytes);
+        if (d->isValid())
+            d->resetState();
+    }
+    m_bytes.clear();
+    if (m_st.dest == Dest::FontEntry) {
+        m_fontEntryName += s.toUtf8();
+        return;
+    }
+    for (QChar c : s)
+        appendChar(c);
+}
+
+void Reader::textByte(uchar b)
+{
+    if (m_skipUc > 0) {
+        --m_skipUc;
+        return;
+    }
+    switch (m_st.dest) {
+    case Dest::Skip:
+    case Dest::FieldInst:
+        return;
+    case Dest::Picture: {
+        if (m_pict.tooBig)
+            return;
+        int v = -1;
+        if (b >= '0' && b <= '9')
+            v = b - '0';
+        else if (b >= 'a' && b <= 'f')
+            v = b - 'a' + 10;
+        else if (b >= 'A' && b <= 'F')
+            v = b - 'A' + 10;
+        if (v < 0)
+            return;
+        if (m_pict.hexHalf < 0) {
+            m_pict.hexHalf = v;
+        } else {
+            m_pict.data.append(char(m_pict.hexHalf << 4 | v));
+            m_pict.hexHalf = -1;
+            if (m_pict.data.size() > m_opt.maxPictureBytes) {
+                m_pict.tooBig = true;
+                m_pict.data.clear();
+            }
+        }
+        return;
+    }
+    case Dest::ColorTable:
+        if (b == ';') {
+            m_colors.push_back(m_colSet ? QColor(m_colR, m_colG, m_colB) : QColor());
+            m_colR = m_colG = m_colB = 0;
+            m_colSet = false;
+        }
+        return;
+    case Dest::FontTable:
+    case Dest::FontEntry:
+        if (b == ';') {
+            flushBytes();
+            finishFontEntry();
+            return;
+        }
+        if (b >= 0x80) {
+            m_bytes.append(char(b));
+            return;
+        }
+        flushBytes();
+        m_fontEntryName.append(char(b));
+        return;
+    case Dest::Text:
+        if (b >= 0x80) {
+            m_bytes.append(char(b));
+        } else {
+            flushBytes();
+            if (b == '\t')
+                appendChar(u'\t');
+            else if (b >= 0x20 || b == 0x0B || b == 0x0C)
+                appendChar(QChar(b));
+        }
+        return;
+    }
+}
+
+void Reader::finishFontEntry()
+{
+    QByteArray name = m_fontEntryName.trimmed();
+    if (!name.isEmpty() || !m_fonts.contains(m_fontEntryIndex)) {
+        Font f;
+        f.name = QString::fromUtf8(name);
+        f.codePage = m_fontEntryCpg;
+        if (m_fonts.size() < 4096 || m_fonts.contains(m_fontEntryIndex))
+            m_fonts.insert(m_fontEntryIndex, f);
+    }
+    m_fontEntryName.clear();
+    m_fontEntryCpg = 0;
+}
+
+void Reader::appendChar(QChar c)
+{
+    if (m_st.dest != Dest::Text)
+        return;
+    prepareOutput();
+    if (!m_textPropsSet || !(m_textProps == m_st.chr)) {
+        flushText();
+        m_textProps = m_st.chr;
+        m_textPropsSet = true;
+    }
+    m_text.append(c);
+    m_blockHasContent = true;
+}
+
+QTextCharFormat Reader::charFormat() const
+{
+    QTextCharFormat f;
+    const CharProps &p = m_textProps;
+    const int fi = p.font >= 0 ? p.font : m_defFont;
+    auto it = m_fonts.constFind(fi);
+    if (it != m_fonts.constEnd() && !it->name.isEmpty())
+        f.setFontFamilies(QStringList{it->name});
+    if (p.halfPoints > 0)
+        f.setFontPointSize(p.halfPoints / 2.0);
+    if (p.bold)
+        f.setFontWeight(QFont::Bold);
+    if (p.italic)
+        f.setFontItalic(true);
+    if (p.strike)
+        f.setFontStrikeOut(true);
+    switch (p.underline) {
+    case 1: f.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+    case 2: f.setUnderlineStyle(QTextCharFormat::SingleUnderline); break;
+    case 3: f.setUnderlineStyle(QTextCharFormat::DotLine); break;
+    case 4: f.setUnderlineStyle(QTextCharFormat::WaveUnderline); break;
+    default: break;
+    }
+    if (p.vertical > 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (p.vertical < 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (p.fg > 0 && p.fg < m_colors.size() && m_colors[p.fg].isValid())
+        f.setForeground(m_colors[p.fg]);
+    const int bg = p.highlight > 0 ? p.highlight : p.bg;
+    if (bg > 0 && bg < m_colors.size() && m_colors[bg].isValid())
+        f.setBackground(m_colors[bg]);
+    return f;
+}
+
+QTextBlockFormat Reader::blockFormat() const
+{
+    QTextBlockFormat f;
+    const ParaProps &p = m_st.par;
+    switch (p.align) {
+    case 1: f.setAlignment(Qt::AlignHCenter); break;
+    case 2: f.setAlignment(Qt::AlignRight); break;
+    case 3: f.setAlignment(Qt::AlignJustify); break;
+    default: f.setAlignment(Qt::AlignLeft); break;
+    }
+    // Twips to document pixels (96 per inch).
+    if (p.left)
+        f.setLeftMargin(p.left / 15.0);
+    if (p.right)
+        f.setRightMargin(p.right / 15.0);
+    if (p.first)
+        f.setTextIndent(p.first / 15.0);
+    if (p.before)
+        f.setTopMargin(p.before / 15.0);
+    if (p.after)
+        f.setBottomMargin(p.after / 15.0);
+    if (!p.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        for (int t : p.tabs)
+            tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
+void Reader::flushText()
+{
+    if (m_text.isEmpty())
+        return;
+    m_cursor.insertText(m_text, charFormat());
+    m_text.clear();
+}
+
+void Reader::applyParagraphFormat()
+{
+    QTextBlockFormat bf = blockFormat();
+    const QTextBlockFormat old = m_cursor.blockFormat();
+    if (old.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+        bf.setPageBreakPolicy(old.pageBreakPolicy());
+    m_cursor.setBlockFormat(bf);
+}
+
+void Reader::paragraph()
+{
+    flushBytes();
+    prepareOutput();
+    flushText();
+    applyParagraphFormat();
+    m_textProps = m_st.chr;
+    m_textPropsSet = true;
+    m_cursor.insertBlock(QTextBlockFormat(), charFormat());
+    m_blockHasContent = false;
+}
+
+void Reader::enterTable()
+{
+    flushText();
+    const int cols = std::max<int>(1, int(m_cellX.size()));
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setCellPadding(2);
+    tf.setCellSpacing(0);
+    QList<QTextLength> widths;
+    int prev = 0;
+    for (int x : m_cellX) {
+        widths.append(QTextLength(QTextLength::FixedLength, std::max(1, x - prev) / 15.0));
+        prev = x;
+    }
+    if (!widths.isEmpty())
+        tf.setColumnWidthConstraints(widths);
+    if (m_blockHasContent) {
+        applyParagraphFormat();
+    } else if (m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()
+               && !m_cursor.currentTable() && !m_cursor.block().previous().blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+        // The paragraph end in front of a table belongs to the paragraph before it.
+        QTextCursor prev(m_cursor.block().previous());
+        if (!prev.currentTable() && m_cursor.block().previous().position() + m_cursor.block().previous().length()
+                == m_cursor.position()) {
+            const QTextBlockFormat keep = m_cursor.block().previous().blockFormat();
+            m_cursor.deletePreviousChar();
+            m_cursor.setBlockFormat(keep);
+        }
+    }
+    m_table = m_cursor.insertTable(1, cols, tf);
+    m_row = 0;
+    m_col = 0;
+    m_cellPending = false;
+    m_blockHasContent = false;
+}
+
+void Reader::ensureCell()
+{
+    if (!m_table || !m_cellPending)
+        return;
+    m_cellPending = false;
+    if (m_row >= m_table->rows())
+        m_table->appendRows(1);
+    if (m_col >= m_table->columns()) {
+        if (m_table->columns() < 64)
+            m_table->appendColumns(1);
+        else
+            m_col = m_table->columns() - 1;
+    }
+    m_cursor = m_table->cellAt(m_row, m_col).lastCursorPosition();
+    m_blockHasContent = m_cursor.block().length() > 1;
+}
+
+void Reader::prepareOutput()
+{
+    if (m_table == nullptr) {
+        if (m_st.par.inTable)
+            enterTable();
+    } else if (!m_st.par.inTable) {
+        leaveTable();
+    } else {
+        ensureCell();
+    }
+}
+
+void Reader::leaveTable()
+{
+    flushText();
+    if (!m_table)
+        return;
+    QTextTable *t = m_table;
+    m_table = nullptr;
+    m_cellPending = false;
+    m_cursor.setPosition(t->lastPosition() + 1);
+    m_blockHasContent = m_cursor.block().length() > 1;
+}
+
+void Reader::endCell()
+{
+    flushBytes();
+    if (m_table == nullptr)
+        enterTable();
+    else
+        ensureCell();
+    flushText();
+    applyParagraphFormat();
+    ++m_col;
+    m_cellPending = true;
+}
+
+void Reader::endRow()
+{
+    if (m_table == nullptr)
+        return;
+    flushBytes();
+    flushText();
+    ++m_row;
+    m_col = 0;
+    m_cellPending = true;
+}
+
+void Reader::finishPicture()
+{
+    Picture p = std::move(m_pict);
+    m_pict = Picture();
+    if (p.kind == Picture::None || p.data.isEmpty() || p.tooBig)
+        return;
+    QImage img;
+    if (!img.loadFromData(p.data, p.kind == Picture::Png ? "PNG" : "JPEG"))
+        return;
+    if (img.width() > 20000 || img.height() > 20000)
+        return;
+    const QString name = QStringLiteral("rtfimage:%1-%2").arg(quintptr(m_cursor.document())).arg(++m_imageCounter);
+    m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
+    QTextImageFormat f;
+    f.setName(name);
+    double w = p.wGoal > 0 ? p.wGoal / 15.0 : img.width();
+    double h = p.hGoal > 0 ? p.hGoal / 15.0 : img.height();
+    w = w * p.scaleX / 100.0;
+    h = h * p.scaleY / 100.0;
+    f.setWidth(w);
+    f.setHeight(h);
+    prepareOutput();
+    flushText();
+    m_cursor.insertImage(f);
+    m_blockHasContent = true;
+}
+
+void Reader::unicodeChar(int code)
+{
+    if (code < 0)
+        code += 65536;
+    if (code < 0 || code > 0xFFFF)
+        code = 0xFFFD;
+    flushBytes();
+    if (m_st.dest == Dest::FontEntry) {
+        m_fontEntryName += QString(QChar(char16_t(code))).toUtf8();
+    } else if (code == 0x2029 || code == 0xFDD0 || code == 0xFDD1 || code == 0xFFFC) {
+        appendChar(u' ');
+    } else if (code >= 0x20 || code == 9) {
+        appendChar(QChar(char16_t(code)));
+    }
+    m_skipUc = m_st.uc;
+}
+
+void Reader::controlSymbol(int c)
+{
+    if (m_skipUc > 0 && c != '*') {
+        --m_skipUc;
+        if (c != '\'')
+            return;
+        // A skipped \'hh: its two digits go too.
+        for (int i = 0; i < 2 && m_pos < m_size; ++i)
+            ++m_pos;
+        return;
+    }
+    switch (c) {
+    case '*':
+        if (m_st.dest == Dest::Text) {
+            m_st.dest = Dest::Skip;
+            m_star = true;
+        }
+        return;
+    case '\'': {
+        int v = 0;
+        int got = 0;
+        for (int i = 0; i < 2 && m_pos < m_size; ++i) {
+            const int h = peek();
+            int d = -1;
+            if (h >= '0' && h <= '9')
+                d = h - '0';
+            else if (h >= 'a' && h <= 'f')
+                d = h - 'a' + 10;
+            else if (h >= 'A' && h <= 'F')
+                d = h - 'A' + 10;
+            if (d < 0)
+                break;
+            v = v * 16 + d;
+            ++got;
+            ++m_pos;
+        }
+        if (got == 0)
+            return;
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::FontEntry || m_st.dest == Dest::FontTable) {
+            if (v < 0x20 && m_st.dest == Dest::Text) {
+                flushBytes();
+                if (v == 9 || v == 0x0B || v == 0x0C)
+                    appendChar(QChar(v));
+                return;
+            }
+            m_bytes.append(char(v));
+        }
+        return;
+    }
+    case '\\':
+    case '{':
+    case '}':
+        flushBytes();
+        if (m_st.dest == Dest::Text)
+            appendChar(QChar(c));
+        else if (m_st.dest == Dest::FontEntry || m_st.dest == Dest::FontTable)
+            m_fontEntryName.append(char(c));
+        return;
+    case '~': flushBytes(); appendChar(QChar(0xA0)); return;
+    case '-': flushBytes(); appendChar(QChar(0xAD)); return;
+    case '_': flushBytes(); appendChar(QChar(0x2011)); return;
+    case '\r':
+    case '\n':
+        if (m_st.dest == Dest::Text)
+            paragraph();
+        return;
+    case '\t': flushBytes(); appendChar(u'\t'); return;
+    default:
+        return;
+    }
+}
+
+// Control words by name.
+#define IS(w) (len == int(sizeof(w) - 1) && std::memcmp(word, w, sizeof(w) - 1) == 0)
+
+void Reader::controlWord(const char *word, int len, bool hasParam, int param)
+{
+    if (m_skipUc > 0) {
+        --m_skipUc;
+        return;
+    }
+    if (m_star) {
+        m_star = false;
+        // Optional destinations that we read.
+        if (IS("shppict") || IS("fldrslt")) {
+            m_st.dest = Dest::Text;
+            return;
+        }
+    }
+    const int p = hasParam ? param : 1;
+    CharProps &ch = m_st.chr;
+    ParaProps &pa = m_st.par;
+
+    if (m_st.dest == Dest::Skip || m_st.dest == Dest::FieldInst) {
+        if (IS("bin") && hasParam && param > 0)
+            m_pos += std::min(param, m_size - m_pos);
+        return;
+    }
+
+    // Destinations.
+    if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
+    if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); return; }
+    if (IS("stylesheet") || IS("info") || IS("header") || IS("footer") || IS("headerl") || IS("headerr")
+        || IS("headerf") || IS("footerl") || IS("footerr") || IS("footerf") || IS("footnote")
+        || IS("annotation") || IS("listtable") || IS("listoverridetable") || IS("revtbl") || IS("rsidtbl")
+        || IS("generator") || IS("xmlnstbl") || IS("themedata") || IS("colorschememapping")
+        || IS("latentstyles") || IS("datastore") || IS("pn") || IS("nonshppict") || IS("object")
+        || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
+        || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
+        || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
+        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp")) {
+        flushBytes();
+        flushText();
+        m_st.dest = Dest::Skip;
+        return;
+    }
+    if (IS("fldinst")) { flushBytes(); flushText(); m_st.dest = Dest::FieldInst; return; }
+    if (IS("pict")) {
+        flushBytes();
+        flushText();
+        m_st.dest = Dest::Picture;
+        m_pict = Picture();
+        return;
+    }
+
+    switch (m_st.dest) {
+    case Dest::FontTable:
+    case Dest::FontEntry:
+        if (IS("f")) {
+            finishFontEntry();
+            m_fontEntryIndex = param;
+            m_st.dest = Dest::FontEntry;
+        } else if (IS("fcharset")) {
+            if (m_fontEntryCpg == 0)
+                m_fontEntryCpg = codepage::fromCharset(param);
+        } else if (IS("cpg")) {
+            m_fontEntryCpg = param;
+        } else if (IS("u") && hasParam) {
+            unicodeChar(param);
+        } else if (IS("uc")) {
+            m_st.uc = std::clamp(param, 0, 10);
+        }
+        return;
+    case Dest::ColorTable:
+        if (IS("red")) { m_colR = std::clamp(param, 0, 255); m_colSet = true; }
+        else if (IS("green")) { m_colG = std::clamp(param, 0, 255); m_colSet = true; }
+        else if (IS("blue")) { m_colB = std::clamp(param, 0, 255); m_colSet = true; }
+        return;
+    case Dest::Picture:
+        if (IS("pngblip")) m_pict.kind = Picture::Png;
+        else if (IS("jpegblip")) m_pict.kind = Picture::Jpeg;
+        else if (IS("picw")) m_pict.w = param;
+        else if (IS("pich")) m_pict.h = param;
+        else if (IS("picwgoal")) m_pict.wGoal = std::clamp(param, 0, 1 << 22);
+        else if (IS("pichgoal")) m_pict.hGoal = std::clamp(param, 0, 1 << 22);
+        else if (IS("picscalex")) m_pict.scaleX = std::clamp(param, 1, 1000);
+        else if (IS("picscaley")) m_pict.scaleY = std::clamp(param, 1, 1000);
+        else if (IS("bin") && hasParam && param > 0) {
+            const int n = std::min(param, m_size - m_pos);
+            if (!m_pict.tooBig && m_pict.data.size() + n <= m_opt.maxPictureBytes)
+                m_pict.data.append(m_data.constData() + m_pos, n);
+            else
+                m_pict.tooBig = true;
+            m_pos += n;
+        }
+        return;
+    case Dest::Skip:
+    case Dest::FieldInst:
+        return;
+    case Dest::Text:
+        break;
+    }
+
+    if (IS("bin") && hasParam && param > 0) {
+        m_pos += std::min(param, m_size - m_pos);
+        return;
+    }
+    // Unicode.
+    if (IS("u") && hasParam) { unicodeChar(param); return; }
+    if (IS("uc")) { m_st.uc = std::clamp(param, 0, 10); return; }
+
+    flushBytes();
+    // Document.
+    if (IS("ansicpg")) { if (param > 0) m_ansiCpg = param; return; }
+    if (IS("ansi")) { m_ansiCpg = 1252; return; }
+    if (IS("mac")) { m_ansiCpg = 10000; return; }
+    if (IS("pc")) { m_ansiCpg = 437; return; }
+    if (IS("pca")) { m_ansiCpg = 850; return; }
+    if (IS("deff")) { m_defFont = param; return; }
+    if (m_page) {
+        if (IS("paperw")) { m_page->paperWidth = param; return; }
+        if (IS("paperh")) { m_page->paperHeight = param; return; }
+        if (IS("margl")) { m_page->marginLeft = param; return; }
+        if (IS("margr")) { m_page->marginRight = param; return; }
+        if (IS("margt")) { m_page->marginTop = param; return; }
+        if (IS("margb")) { m_page->marginBottom = param; return; }
+    }
+    // Characters.
+    if (IS("plain")) { ch = CharProps(); return; }
+    if (IS("b")) { ch.bold = p != 0; return; }
+    if (IS("i")) { ch.italic = p != 0; return; }
+    if (IS("strike") || IS("striked")) { ch.strike = p != 0; return; }
+    if (IS("ul")) { ch.underline = p != 0 ? 1 : 0; return; }
+    if (IS("uldb") || IS("ulth") || IS("ulw")) { ch.underline = p != 0 ? 2 : 0; return; }
+    if (IS("uld") || IS("uldash")) { ch.underline = p != 0 ? 3 : 0; return; }
+    if (IS("ulwave")) { ch.underline = p != 0 ? 4 : 0; return; }
+    if (IS("ulnone")) { ch.underline = 0; return; }
+    if (IS("super")) { ch.vertical = 1; return; }
+    if (IS("sub")) { ch.vertical = -1; return; }
+    if (IS("nosupersub")) { ch.vertical = 0; return; }
+    if (IS("f")) { ch.font = param; return; }
+    if (IS("fs")) { if (hasParam && param > 0 && param <= 3276) ch.halfPoints = param; return; }
+    if (IS("cf")) { ch.fg = std::max(0, param); return; }
+    if (IS("cb")) { ch.bg = std::max(0, param); return; }
+    if (IS("highlight")) { ch.highlight = std::max(0, param); return; }
+    // Paragraphs.
+    if (IS("pard")) {
+        const bool wasInTable = pa.inTable;
+        pa.reset();
+        (void)wasInTable;
+        return;
+    }
+    if (IS("ql")) { pa.align = 0; return; }
+    if (IS("qc")) { pa.align = 1; return; }
+    if (IS("qr")) { pa.align = 2; return; }
+    if (IS("qj")) { pa.align = 3; return; }
+    if (IS("li")) { pa.left = std::clamp(param, -31680, 31680); return; }
+    if (IS("ri")) { pa.right = std::clamp(param, -31680, 31680); return; }
+    if (IS("fi")) { pa.first = std::clamp(param, -31680, 31680); return; }
+    if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
+    if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
+    if (IS("tx") || IS("tb")) { if (pa.tabs.size() < 64) pa.tabs.append(std::clamp(param, 0, 31680)); return; }
+    if (IS("intbl")) { pa.inTable = true; return; }
+    if (IS("par")) { paragraph(); return; }
+    if (IS("line")) { appendChar(QChar::LineSeparator); return; }
+    if (IS("tab")) { appendChar(u'\t'); return; }
+    if (IS("page")) {
+        prepareOutput();
+        flushText();
+        if (m_blockHasContent)
+            paragraph();
+        QTextBlockFormat bf = m_cursor.blockFormat();
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        m_cursor.setBlockFormat(bf);
+        return;
+    }
+    if (IS("sect")) { paragraph(); return; }
+    // Tables.
+    if (IS("trowd")) { m_cellX.clear(); return; }
+    if (IS("cellx")) { if (m_cellX.size() < 64) m_cellX.append(std::clamp(param, 0, 1 << 20)); return; }
+    if (IS("cell")) { endCell(); return; }
+    if (IS("row")) { endRow(); return; }
+    if (IS("nestcell")) { appendChar(u'\t'); return; }
+    if (IS("nestrow")) { appendChar(QChar::LineSeparator); return; }
+    if (IS("nesttableprops")) { m_st.dest = Dest::Skip; return; }
+    // Special characters.
+    if (IS("emdash")) { appendChar(QChar(0x2014)); return; }
+    if (IS("endash")) { appendChar(QChar(0x2013)); return; }
+    if (IS("bullet")) { appendChar(QChar(0x2022)); return; }
+    if (IS("lquote")) { appendChar(QChar(0x2018)); return; }
+    if (IS("rquote")) { appendChar(QChar(0x2019)); return; }
+    if (IS("ldblquote")) { appendChar(QChar(0x201C)); return; }
+    if (IS("rdblquote")) { appendChar(QChar(0x201D)); return; }
+    if (IS("emspace")) { appendChar(QChar(0x2003)); return; }
+    if (IS("enspace")) { appendChar(QChar(0x2002)); return; }
+    if (IS("qmspace")) { appendChar(QChar(0x2005)); return; }
+    if (IS("zwj")) { appendChar(QChar(0x200D)); return; }
+    if (IS("zwnj")) { appendChar(QChar(0x200C)); return; }
+    // Anything else is skipped.
+}
+
+#undef IS
+
+} // namespace
+
+RichTextError read(const QByteArray &data, QTextCursor &cursor, PageSetup *page, const ReadOptions &options)
+{
+    if (!isRtf(data))
+        return RichTextError::invalidFormat();
+    if (page)
+        *page = PageSetup();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    cursor.beginEditBlock();
+    {
+        ReadOptions o = options;
+        o.maxDepth = std::clamp(o.maxDepth, 4, 4096);
+        Reader r(data, cursor, page, o);
+        r.run();
+    }
+    cursor.endEditBlock();
+    return {};
+}
+
+RichTextError read(const QByteArray &data, QTextDocument *doc, PageSetup *page, const ReadOptions &options)
+{
+    if (!isRtf(data))
+        return RichTextError::invalidFormat();
+    doc->clear();
+    QTextCursor c(doc);
+    return read(data, c, page, options);
+}
+
+} // namespace rtf

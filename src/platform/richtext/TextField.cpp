@@ -1,0 +1,546 @@
+#include "platform/richtext/TextField.h"
+
+#include "platform/richtext/FileIo.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextModel.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+namespace {
+int shiftState(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= 1;
+    if (m & Qt::ControlModifier)
+        s |= 2;
+    if (m & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons b)
+{
+    int r = 0;
+    if (b & Qt::LeftButton)
+        r |= 1;
+    if (b & Qt::RightButton)
+        r |= 2;
+    if (b & Qt::MiddleButton)
+        r |= 4;
+    return r;
+}
+} // namespace
+
+TextField::TextField(QWidget *parent) : QTextEdit(parent), m_model(std::make_unique<TextModel>(this))
+{
+    setAcceptRichText(false);
+    setUndoRedoEnabled(true);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    document()->setDocumentMargin(2);
+    connect(m_model.get(), &TextModel::changed, this, &TextField::Change);
+    connect(m_model.get(), &TextModel::selectionChanged, this, &TextField::SelChange);
+}
+
+TextField::~TextField() = default;
+
+TextModel &TextField::model() const
+{
+    return *m_model;
+}
+
+QString TextField::Text() const { return m_model->text(); }
+void TextField::setText(const QString &text) { m_model->setText(text); }
+int TextField::TextLength() const { return m_model->length(); }
+
+QString TextField::TextRTF() const
+{
+    return QString::fromLatin1(rtf::write(document()));
+}
+
+void TextField::setTextRTF(const QString &rtfText)
+{
+    bool wide = false;
+    for (QChar c : rtfText)
+        if (c.unicode() > 0xFF) {
+            wide = true;
+            break;
+        }
+    const QByteArray data = wide ? rtfText.toUtf8() : rtfText.toLatin1();
+    if (!rtf::isRtf(data)) {
+        // Not RTF: taken as plain text.
+        setText(rtfText);
+        return;
+    }
+    QTextDocument tmp;
+    tmp.setDefaultFont(document()->defaultFont());
+    rtf::read(data, &tmp);
+    TextModel::OpGuard op(*m_model);
+    const bool undo = document()->isUndoRedoEnabled();
+    document()->setUndoRedoEnabled(false);
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    c.insertFragment(QTextDocumentFragment(&tmp));
+    document()->setUndoRedoEnabled(undo);
+    m_model->setSelStart(0);
+}
+
+QString TextField::SelRTF() const
+{
+    const QTextCursor c = textCursor();
+    rtf::WriteOptions o;
+    o.from = c.selectionStart();
+    o.to = c.selectionEnd();
+    return QString::fromLatin1(rtf::write(document(), o));
+}
+
+int TextField::SelStart() const { return m_model->selStart(); }
+void TextField::setSelStart(int pos) { m_model->setSelStart(pos); }
+int TextField::SelLength() const { return m_model->selLength(); }
+void TextField::setSelLength(int length) { m_model->setSelLength(length); }
+QString TextField::SelText() const { return m_model->selText(); }
+void TextField::setSelText(const QString &text) { m_model->setSelText(text); }
+
+void TextField::applyToSelection(const std::function<void(QTextCharFormat &)> &change)
+{
+    TextModel::FormatGuard g(*m_model);
+    TextModel::OpGuard op(*m_model);
+    const int s = m_model->selStart(), l = m_model->selLength();
+    QTextCursor c = textCursor();
+    QTextCharFormat f;
+    change(f);
+    if (c.hasSelection()) {
+        c.mergeCharFormat(f);
+    } else {
+        // Applies to what is typed next at the caret.
+        mergeCurrentCharFormat(f);
+    }
+    m_model->setSelection(s, l);
+}
+
+void TextField::applyToAll(const std::function<void(QTextCharFormat &)> &change)
+{
+    TextModel::FormatGuard g(*m_model);
+    TextModel::OpGuard op(*m_model);
+    QTextCharFormat f;
+    change(f);
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    c.mergeCharFormat(f);
+    QFont df = document()->defaultFont();
+    if (f.hasProperty(QTextFormat::FontFamilies))
+        df.setFamilies(f.fontFamilies().toStringList());
+    if (f.hasProperty(QTextFormat::FontPointSize))
+        df.setPointSizeF(f.fontPointSize());
+    if (f.hasProperty(QTextFormat::FontWeight))
+        df.setBold(f.fontWeight() >= QFont::Bold);
+    if (f.hasProperty(QTextFormat::FontItalic))
+        df.setItalic(f.fontItalic());
+    if (f.hasProperty(QTextFormat::FontUnderline))
+        df.setUnderline(f.fontUnderline());
+    if (f.hasProperty(QTextFormat::FontStrikeOut))
+        df.setStrikeOut(f.fontStrikeOut());
+    document()->setDefaultFont(df);
+    QTextCursor cur = textCursor();
+    QTextCharFormat cf = cur.charFormat();
+    cf.merge(f);
+    QTextEdit::setCurrentCharFormat(cf);
+}
+
+static QTextCharFormat selFormat(const QTextEdit *e)
+{
+    QTextCursor c = e->textCursor();
+    if (c.hasSelection()) {
+        QTextCursor first(e->document());
+        first.setPosition(c.selectionStart() + 1);
+        return first.charFormat();
+    }
+    return e->currentCharFormat();
+}
+
+QColor TextField::SelColor() const
+{
+    const QTextCharFormat f = selFormat(this);
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : ForeColor();
+}
+void TextField::setSelColor(const QColor &color)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setForeground(color); });
+}
+bool TextField::SelBold() const { return selFormat(this).font().bold(); }
+void TextField::setSelBold(bool on)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+}
+bool TextField::SelItalic() const { return selFormat(this).font().italic(); }
+void TextField::setSelItalic(bool on)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setFontItalic(on); });
+}
+bool TextField::SelUnderline() const { return selFormat(this).font().underline(); }
+void TextField::setSelUnderline(bool on)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setFontUnderline(on); });
+}
+bool TextField::SelStrikeThru() const { return selFormat(this).font().strikeOut(); }
+void TextField::setSelStrikeThru(bool on)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setFontStrikeOut(on); });
+}
+QString TextField::SelFontName() const
+{
+    const QTextCharFormat f = selFormat(this);
+    const QStringList fam = f.fontFamilies().toStringList();
+    return fam.isEmpty() ? FontName() : fam.first();
+}
+void TextField::setSelFontName(const QString &name)
+{
+    applyToSelection([&](QTextCharFormat &f) { f.setFontFamilies({name}); });
+}
+double TextField::SelFontSize() const
+{
+    const QTextCharFormat f = selFormat(this);
+    return f.fontPointSize() > 0 ? f.fontPointSize() : FontSize();
+}
+void TextField::setSelFontSize(double points)
+{
+    if (points > 0)
+        applyToSelection([&](QTextCharFormat &f) { f.setFontPointSize(points); });
+}
+
+QString TextField::FontName() const { return document()->defaultFont().family(); }
+void TextField::setFontName(const QString &name)
+{
+    applyToAll([&](QTextCharFormat &f) { f.setFontFamilies({name}); });
+}
+double TextField::FontSize() const { return document()->defaultFont().pointSizeF(); }
+void TextField::setFontSize(double points)
+{
+    if (points > 0)
+        applyToAll([&](QTextCharFormat &f) { f.setFontPointSize(points); });
+}
+bool TextField::FontBold() const { return document()->defaultFont().bold(); }
+void TextField::setFontBold(bool on)
+{
+    applyToAll([&](QTextCharFormat &f) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+}
+bool TextField::FontItalic() const { return document()->defaultFont().italic(); }
+void TextField::setFontItalic(bool on)
+{
+    applyToAll([&](QTextCharFormat &f) { f.setFontItalic(on); });
+}
+bool TextField::FontUnderline() const { return document()->defaultFont().underline(); }
+void TextField::setFontUnderline(bool on)
+{
+    applyToAll([&](QTextCharFormat &f) { f.setFontUnderline(on); });
+}
+bool TextField::FontStrikethru() const { return document()->defaultFont().strikeOut(); }
+void TextField::setFontStrikethru(bool on)
+{
+    applyToAll([&](QTextCharFormat &f) { f.setFontStrikeOut(on); });
+}
+QFont TextField::Font() const { return document()->defaultFont(); }
+void TextField::setFont(const QFont &font)
+{
+    applyToAll([&](QTextCharFormat &f) {
+        f.setFontFamilies({font.family()});
+        if (font.pointSizeF() > 0)
+            f.setFontPointSize(font.pointSizeF());
+        f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(font.italic());
+        f.setFontUnderline(font.underline());
+        f.setFontStrikeOut(font.strikeOut());
+    });
+}
+
+QColor TextField::BackColor() const
+{
+    return viewport()->palette().color(QPalette::Base);
+}
+void TextField::setBackColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+    viewport()->setAutoFillBackground(true);
+}
+QColor TextField::ForeColor() const
+{
+    return palette().color(QPalette::Text);
+}
+void TextField::setForeColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, color);
+    setPalette(p);
+}
+
+bool TextField::Locked() const
+{
+    return isReadOnly();
+}
+void TextField::setLocked(bool locked)
+{
+    setReadOnly(locked);
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    else
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+}
+
+RichTextError TextField::LoadFile(const QString &path, int type)
+{
+    QByteArray data;
+    RichTextError err = richtextio::readFile(path, 0, data);
+    if (err.failed())
+        return err;
+    if (type == rtfRTF) {
+        if (!rtf::isRtf(data))
+            return RichTextError::invalidFormat();
+        setTextRTF(QString::fromLatin1(data));
+        return {};
+    }
+    if (type == rtfText) {
+        const QString text = plaintext::decode(data);
+        TextModel::OpGuard op(*m_model);
+        m_model->setText(TextModel::toModelText(TextModel::toDocumentText(text, true)));
+        m_model->setSelStart(0);
+        return {};
+    }
+    return RichTextError::make(RichTextError::InvalidProperty,
+                               QStringLiteral("Unzulässiger Eigenschaftswert"));
+}
+
+RichTextError TextField::SaveFile(const QString &path, int type) const
+{
+    QByteArray data;
+    if (type == rtfRTF)
+        data = rtf::write(document());
+    else if (type == rtfText)
+        data = plaintext::encode(Text());
+    else
+        return RichTextError::make(RichTextError::InvalidProperty,
+                                   QStringLiteral("Unzulässiger Eigenschaftswert"));
+    return richtextio::writeFile(path, 0, data);
+}
+
+int TextField::GetLineFromChar(int pos) const
+{
+    const int p = m_model->toInternal(pos);
+    const QTextBlock block = document()->findBlock(p);
+    if (!block.isValid())
+        return 0;
+    document()->documentLayout(); // make sure the layout exists
+    const QTextLayout *layout = block.layout();
+    int inBlock = 0;
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(p - block.position());
+        inBlock = line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
+    }
+    int first = block.firstLineNumber();
+    if (first < 0)
+        first = block.blockNumber();
+    return first + inBlock;
+}
+
+int TextField::LineCount() const
+{
+    return GetLineFromChar(m_model->length()) + 1;
+}
+
+void TextField::setCaretPicture(const QPixmap &picture)
+{
+    m_caretPicture = picture;
+    setCursorWidth(picture.isNull() ? 1 : 0);
+    viewport()->update();
+}
+
+QColor TextField::colorFromOle(qint64 ole)
+{
+    ole &= 0xFFFFFF;
+    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
+}
+
+qint64 TextField::colorToOle(const QColor &c)
+{
+    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
+}
+
+int TextField::keyCodeFromQt(int k)
+{
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k; // same codes
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    default: return 0;
+    }
+}
+
+void TextField::keyPressEvent(QKeyEvent *e)
+{
+    int code = keyCodeFromQt(e->key());
+    const int shift = shiftState(e->modifiers());
+    if (code != 0) {
+        emit KeyDown(code, shift);
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && (t.at(0).isPrint() || t.at(0) == u'\r' || t.at(0) == u'\b' || t.at(0) == u'\t')) {
+        int ascii = t.at(0).unicode();
+        emit KeyPress(ascii);
+        if (ascii == 0) {
+            e->accept();
+            return;
+        }
+        if (ascii != t.at(0).unicode() && !isReadOnly()) {
+            // The handler changed the character: type that one instead.
+            if (ascii == 13)
+                m_model->setSelText(QStringLiteral("\r\n"));
+            else
+                m_model->setSelText(QString(QChar(ascii)));
+            e->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(e);
+}
+
+void TextField::keyReleaseEvent(QKeyEvent *e)
+{
+    const int code = keyCodeFromQt(e->key());
+    QTextEdit::keyReleaseEvent(e);
+    if (code != 0 && !e->isAutoRepeat())
+        emit KeyUp(code, shiftState(e->modifiers()));
+}
+
+void TextField::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    m_dblClick = false;
+    if (e->button() == Qt::MiddleButton) {
+        // No X11 paste on the middle button.
+        e->accept();
+        emit MouseDown(4, shiftState(e->modifiers()), p.x(), p.y());
+        return;
+    }
+    QTextEdit::mousePressEvent(e);
+    emit MouseDown(buttonCode(e->button()), shiftState(e->modifiers()), p.x(), p.y());
+}
+
+void TextField::mouseMoveEvent(QMouseEvent *e)
+{
+    QTextEdit::mouseMoveEvent(e);
+    const QPoint p = e->position().toPoint();
+    emit MouseMove(buttonsCode(e->buttons()), shiftState(e->modifiers()), p.x(), p.y());
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::MiddleButton) {
+        e->accept();
+        emit MouseUp(4, shiftState(e->modifiers()), p.x(), p.y());
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(e);
+    emit MouseUp(buttonCode(e->button()), shiftState(e->modifiers()), p.x(), p.y());
+    if (e->button() == Qt::LeftButton && !m_dblClick)
+        emit Click();
+    m_dblClick = false;
+}
+
+void TextField::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::MiddleButton) {
+        e->accept();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        m_dblClick = true;
+        emit DblClick();
+    }
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent *e)
+{
+    e->accept();
+}
+
+void TextField::paintEvent(QPaintEvent *e)
+{
+    QTextEdit::paintEvent(e);
+    if (!m_caretPicture.isNull() && hasFocus()) {
+        QPainter p(viewport());
+        const QRect r = cursorRect();
+        p.drawPixmap(r.topLeft(), m_caretPicture);
+    }
+}
+
+bool TextField::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText();
+}
+
+void TextField::insertFromMimeData(const QMimeData *source)
+{
+    if (source->hasText() && !isReadOnly())
+        m_model->setSelText(TextModel::toModelText(TextModel::toDocumentText(source->text(), true)));
+}
+
+QMimeData *TextField::createMimeDataFromSelection() const
+{
+    auto *m = new QMimeData;
+    QString t = SelText();
+    m->setText(t);
+    m->setData(QStringLiteral("text/rtf"), SelRTF().toLatin1());
+    return m;
+}

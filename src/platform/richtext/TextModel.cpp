@@ -1,0 +1,294 @@
+#include "platform/richtext/TextModel.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+constexpr QChar kPara = QChar::ParagraphSeparator;
+constexpr QChar kSoft = QChar::LineSeparator;
+constexpr char16_t kFrameBegin = 0xFDD0;
+constexpr char16_t kFrameEnd = 0xFDD1;
+
+bool isBlockSeparator(QChar c)
+{
+    return c == kPara || c.unicode() == kFrameBegin || c.unicode() == kFrameEnd;
+}
+} // namespace
+
+TextModel::OpGuard::OpGuard(TextModel &m) : m(m)
+{
+    ++m.m_ops;
+}
+
+TextModel::OpGuard::~OpGuard()
+{
+    if (--m.m_ops == 0) {
+        if (m.m_pendingChange) {
+            m.m_pendingChange = false;
+            emit m.changed();
+        }
+        m.checkSelection();
+    }
+}
+
+TextModel::TextModel(QTextEdit *edit) : QObject(edit), m_edit(edit)
+{
+    connect(edit->document(), &QTextDocument::contentsChange, this, &TextModel::onContentsChange);
+    connect(edit, &QTextEdit::cursorPositionChanged, this, &TextModel::onCursorMoved);
+    connect(edit, &QTextEdit::selectionChanged, this, &TextModel::onCursorMoved);
+}
+
+QTextDocument *TextModel::document() const
+{
+    return m_edit->document();
+}
+
+QString TextModel::toDocumentText(const QString &text, bool lfIsParagraph)
+{
+    QString out;
+    out.reserve(text.size());
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < n && text.at(i + 1) == u'\n')
+                ++i;
+            out += kPara;
+        } else if (c == u'\n') {
+            out += lfIsParagraph ? kPara : kSoft;
+        } else if (c.unicode() == kFrameBegin || c.unicode() == kFrameEnd) {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString TextModel::toModelText(const QString &docText)
+{
+    QString out;
+    out.reserve(docText.size() + docText.size() / 32 + 16);
+    for (QChar c : docText) {
+        if (isBlockSeparator(c))
+            out += QLatin1String("\r\n");
+        else if (c == kSoft)
+            out += u'\n';
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString TextModel::text() const
+{
+    if (!m_cacheValid) {
+        m_cache = toModelText(document()->toRawText());
+        m_cacheValid = true;
+    }
+    return m_cache;
+}
+
+int TextModel::length() const
+{
+    if (m_cacheValid)
+        return int(m_cache.size());
+    const QTextDocument *doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int TextModel::toInternal(int pos, bool *betweenCrLf) const
+{
+    if (betweenCrLf)
+        *betweenCrLf = false;
+    const QTextDocument *doc = document();
+    pos = std::clamp(pos, 0, length());
+    // Model start of block b = its document position + b; find the last block starting at or before pos.
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= pos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int offset = pos - (block.position() + lo);
+    const int textLen = block.length() - 1;
+    if (offset <= textLen)
+        return block.position() + offset;
+    if (betweenCrLf)
+        *betweenCrLf = true;
+    return block.position() + textLen;
+}
+
+int TextModel::toExternal(int docPos) const
+{
+    const QTextDocument *doc = document();
+    docPos = std::clamp(docPos, 0, doc->characterCount() - 1);
+    return docPos + doc->findBlock(docPos).blockNumber();
+}
+
+void TextModel::currentSelection(int &start, int &length) const
+{
+    const QTextCursor c = m_edit->textCursor();
+    if (m_codeSel && c.anchor() == m_codeAnchor && c.position() == m_codePos) {
+        start = m_codeStart;
+        length = m_codeLength;
+        return;
+    }
+    start = toExternal(c.selectionStart());
+    length = toExternal(c.selectionEnd()) - start;
+}
+
+int TextModel::selStart() const
+{
+    int s, l;
+    currentSelection(s, l);
+    return s;
+}
+
+int TextModel::selLength() const
+{
+    int s, l;
+    currentSelection(s, l);
+    return l;
+}
+
+QString TextModel::selText() const
+{
+    int s, l;
+    currentSelection(s, l);
+    if (l <= 0)
+        return QString();
+    return text().mid(s, l);
+}
+
+void TextModel::placeCursor(int start, int length)
+{
+    const int total = this->length();
+    start = std::clamp(start, 0, total);
+    length = std::clamp(length, 0, total - start);
+    const int a = toInternal(start);
+    const int b = toInternal(start + length);
+    QTextCursor c(document());
+    c.setPosition(a);
+    c.setPosition(b, QTextCursor::KeepAnchor);
+    m_codeSel = true;
+    m_codeAnchor = a;
+    m_codePos = b;
+    m_codeStart = start;
+    m_codeLength = length;
+    {
+        OpGuard op(*this);
+        m_edit->setTextCursor(c);
+        // setTextCursor may drop a cursor that equals the old one; keep the code's values anyway.
+        m_codeSel = true;
+        m_codeAnchor = a;
+        m_codePos = b;
+        m_codeStart = start;
+        m_codeLength = length;
+    }
+}
+
+void TextModel::setSelStart(int pos)
+{
+    placeCursor(std::max(pos, 0), 0);
+}
+
+void TextModel::setSelLength(int length)
+{
+    placeCursor(selStart(), std::max(length, 0));
+}
+
+void TextModel::setSelection(int start, int length)
+{
+    placeCursor(std::max(start, 0), std::max(length, 0));
+}
+
+void TextModel::setSelText(const QString &newText)
+{
+    int start, length;
+    currentSelection(start, length);
+    const int end = start + length;
+    bool startMid = false, endMid = false;
+    int a = toInternal(start, &startMid);
+    int b = toInternal(end, &endMid);
+    QString insert = toDocumentText(newText);
+    if (startMid) {
+        // The CR in front stays while its LF goes (or text comes in between): the CR still ends
+        // its paragraph.
+        insert.prepend(kPara);
+    }
+    if (endMid) {
+        // The CR goes while its LF stays: that LF becomes a soft line break.
+        b += 1;
+        insert.append(kSoft);
+    }
+    {
+        OpGuard op(*this);
+        QTextCursor c(document());
+        c.beginEditBlock();
+        c.setPosition(a);
+        c.setPosition(std::min(b, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+        const QTextCharFormat fmt = c.charFormat();
+        c.insertText(insert, fmt);
+        c.endEditBlock();
+        m_codeSel = false;
+        // A kept CR gets its LF back in front of the new text.
+        placeCursor(start + (startMid ? 1 : 0) + int(toModelText(toDocumentText(newText)).size()), 0);
+    }
+}
+
+void TextModel::setText(const QString &newText)
+{
+    const QString docText = toDocumentText(newText);
+    if (toModelText(docText) == text())
+        return;
+    OpGuard op(*this);
+    QTextDocument *doc = document();
+    QTextCursor c(doc);
+    const QTextCharFormat fmt = c.charFormat();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(docText, fmt);
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    m_codeSel = false;
+    placeCursor(0, 0);
+}
+
+void TextModel::onContentsChange(int, int removed, int added)
+{
+    m_cacheValid = false;
+    if (m_formatOnly > 0 || (removed == 0 && added == 0))
+        return;
+    m_codeSel = false;
+    if (m_ops > 0) {
+        m_pendingChange = true;
+        return;
+    }
+    emit changed();
+}
+
+void TextModel::onCursorMoved()
+{
+    if (m_ops > 0)
+        return;
+    checkSelection();
+}
+
+void TextModel::checkSelection()
+{
+    int s, l;
+    currentSelection(s, l);
+    if (s == m_lastStart && l == m_lastLength)
+        return;
+    m_lastStart = s;
+    m_lastLength = l;
+    emit selectionChanged();
+}
