@@ -1,0 +1,206 @@
+#include "common/windows/frmTip.h"
+#include "common/windows/Twips.h"
+#include "common/AppPfad.h"
+#include "common/CenterForm.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+bool Tipps_angefordert = false;
+QPointer<frmTip> frmTip::s_offen;
+
+namespace {
+// The reading window keeps its options under this name and section.
+const QString kApp = QStringLiteral("TormandPRO");
+const QString kAbschnitt = QStringLiteral("Options");
+const QString kSchluessel = QStringLiteral("Show Tips at Startup");
+
+// Tips files are UTF-8; older ones in Windows-1252 are read as such.
+QString dekodieren(const QByteArray &daten)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(daten);
+    if (!utf8.hasError())
+        return text;
+    static const char16_t hoch[32] = {
+        0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+        0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
+    text.clear();
+    text.reserve(daten.size());
+    for (char c : daten) {
+        const auto b = static_cast<unsigned char>(c);
+        text += (b >= 0x80 && b < 0xA0) ? QChar(hoch[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+} // namespace
+
+std::function<double()> &frmTip::zufall()
+{
+    static std::function<double()> f = [] { return QRandomGenerator::global()->generateDouble(); };
+    return f;
+}
+
+QString frmTip::Dateiname()
+{
+    return QStringLiteral("TIPOFDAY.TXT");
+}
+
+QString frmTip::FehltText()
+{
+    return QStringLiteral("Die Datei ") + Dateiname() + QStringLiteral(" wurde nicht gefunden? ")
+           + QStringLiteral("\r\n\r\n") + QStringLiteral("Wenn Sie die Textdatei mit dem Namen ")
+           + Dateiname()
+           + QStringLiteral(" versehentlich gelöscht (in den Papierkorb verschoben) haben, stellen "
+                            "Sie diese bitte wieder her. ");
+}
+
+bool frmTip::Tipps_anzeigen()
+{
+    bool ok = false;
+    int s = SettingsStore::Read(kApp, kAbschnitt, kSchluessel, QStringLiteral("1")).trimmed().toInt(&ok);
+    if (!ok)
+        s = 1; // an unreadable value counts as the default
+    return s != 0 || Tipps_angefordert;
+}
+
+frmTip::frmTip(QWidget *eltern)
+    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmTip"));
+    setWindowTitle(QStringLiteral("Tipps und Tricks"));
+    setFixedSize(twips(5415), twips(3285));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF)); // &HFF8080
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *kasten = new QFrame(this);
+    kasten->setAutoFillBackground(true);
+    QPalette weiss = kasten->palette();
+    weiss.setColor(QPalette::Window, Qt::white);
+    weiss.setColor(QPalette::WindowText, Qt::black);
+    kasten->setPalette(weiss);
+    kasten->setFrameShape(QFrame::Box);
+    kasten->setGeometry(twips(120), twips(120), twips(3735), twips(2415));
+
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9.75);
+    auto *ueberschrift = new QLabel(QStringLiteral("Wußten Sie schon.."), kasten);
+    QFont fett = tahoma;
+    fett.setBold(true);
+    ueberschrift->setFont(fett);
+    ueberschrift->setGeometry(twips(120), twips(120), kasten->width() - twips(240), twips(300));
+
+    lblTipText = new QLabel(kasten);
+    lblTipText->setObjectName(QStringLiteral("lblTipText"));
+    lblTipText->setFont(tahoma);
+    lblTipText->setWordWrap(true);
+    lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTipText->setGeometry(twips(120), twips(540), kasten->width() - twips(240), kasten->height() - twips(660));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twips(3975), twips(120), twips(1335), twips(375));
+    cmdOK->setDefault(true);
+    cmdNextTip = new QPushButton(QStringLiteral("&Nächster Tipp"), this);
+    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
+    cmdNextTip->setGeometry(twips(3975), twips(600), twips(1335), twips(375));
+    cmdNextTip->setAutoDefault(false);
+
+    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Tipps beim Starten anzeigen"), this);
+    chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    chkLoadTipsAtStartup->setGeometry(twips(120), twips(2640), twips(3735), twips(315));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
+    connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::Zufallstipp);
+    // Only the user's click stores the value (the load sets the box by code).
+    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, [](bool an) {
+        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+
+    laden();
+    CenterForm(this);
+}
+
+void frmTip::laden()
+{
+    chkLoadTipsAtStartup->setChecked(true);
+    if (!LoadTips(AppPfad() + Dateiname())) {
+        QFont f = lblTipText->font();
+        f.setPointSize(8);
+        lblTipText->setFont(f);
+        lblTipText->setText(FehltText());
+    }
+}
+
+frmTip *frmTip::offen()
+{
+    return s_offen.data();
+}
+
+frmTip *frmTip::zeigen(QWidget *eltern)
+{
+    if (!Tipps_anzeigen())
+        return nullptr;
+    if (!s_offen)
+        s_offen = new frmTip(eltern);
+    s_offen->show();
+    s_offen->raise();
+    return s_offen;
+}
+
+bool frmTip::LoadTips(const QString &pfad)
+{
+    if (pfad.isEmpty())
+        return false;
+    QFile f(pfad);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    QString text = dekodieren(f.readAll());
+    f.close();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1); // the last line's end makes no further tip
+    Tipps.clear();
+    if (!text.isEmpty() || f.size() > 0)
+        Tipps = text.split(QLatin1Char('\n'));
+    if (Tipps.isEmpty())
+        lblTipText->setText(QString()); // an empty file holds no tip
+    Zufallstipp();
+    return true;
+}
+
+void frmTip::Zufallstipp()
+{
+    const double r = qBound(0.0, zufall()(), 0.999999999);
+    AktuellerTipp = int(Tipps.size() * r + 1);
+    DisplayCurrentTip();
+}
+
+void frmTip::DisplayCurrentTip()
+{
+    if (!Tipps.isEmpty())
+        lblTipText->setText(Tipps.value(AktuellerTipp - 1));
+}
+
+void frmTip::reject()
+{
+    cmdOK_Click(); // "OK" is the cancel button too (Esc)
+}
+
+void frmTip::cmdOK_Click()
+{
+    if (chkLoadTipsAtStartup->isChecked())
+        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, QStringLiteral("1"));
+    close();
+}
