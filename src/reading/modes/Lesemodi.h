@@ -85,6 +85,13 @@ public:
     void txtAnzeige_Change();           // character count (the window sets Lesetext itself)
     void lblZeichen_Click();
     void lblWorte_Click();              // also for lblLesezeit
+    // Connects the text field's events (SelChange, Change, KeyPress, KeyUp, MouseDown, MouseMove,
+    // Click) to the handlers above. Presses on the picture box while the field is disabled are
+    // the window's to route (picAnzeige_MouseDown). `maxi`: the window is the Maxi size.
+    void anTextfeldAnschliessen(bool maxi);
+    // A selection set by other code of the program (search, ...): kept even while paragraph
+    // reading holds the caret.
+    void auswahlSetzen(int start, int laenge);
 
     // ===== Sentence-wise and continuous reading ================================================
     void Satzende(const QString &text);
@@ -175,13 +182,18 @@ public:
 private:
     TextField &text() const;
     void setCaret(int64_t pos);
-    void lesezeitZeigen(int64_t woerter);
+    void setTextAktiv(bool aktiv);
+    void mausTaste(Qt::MouseButton button, QPoint globalPos);
+    void endeDesDokuments();
+    void Lesezeit_zeigen(int64_t woerter);
     int64_t restWoerter();              // words of the window's text during countdown reading
 
     LeseFenster *m_fenster;
     bool m_chkDauerlesen = false;
     int m_programmAuswahl = 0;          // >0 while the program itself sets a selection
     bool m_imLeerlesen = false;         // guard against re-entry of the countdown step
+    bool m_halten = false;              // the caret hold is at work
+    bool m_gesperrt = false;            // the text field is disabled (countdown reading)
     // Running word count of the window's text during countdown reading.
     int64_t m_restWoerter = -1;
     int64_t m_restLaenge = -1;

@@ -1,0 +1,909 @@
+#include "reading/modes/Lesemodi.h"
+
+#include "common/Zeitdauer.h"
+#include "platform/richtext/TextField.h"
+#include "platform/ui/Dialoge.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int Pollintervall = 50;   // ms
+const QString Ende_Meldung = QStringLiteral("Ende des Dokumentes erreicht!");
+
+// Hourglass while a count runs.
+struct Sanduhr
+{
+    Sanduhr()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            aktiv = false;
+    }
+    ~Sanduhr()
+    {
+        if (aktiv)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    bool aktiv = true;
+};
+
+// Empty or blanks (32) only; line feeds and tabs are not blanks.
+bool istLeer(QStringView s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+// Skip pairs: a full stop that does not end a sentence (the character after it is skipped too).
+bool istUeberspringpaar(QChar a, QChar b)
+{
+    if (b == u'.') {
+        const char16_t c = a.unicode();
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u' ' || c == u'.';
+    }
+    return a == u'.' && (b == u';' || b == u',' || b == u':');
+}
+
+// End pairs: ". ", ".\r", "\".", "!\r", "! ", "?\r", "? ".
+bool istEndpaar(QChar a, QChar b)
+{
+    if (a == u'"')
+        return b == u'.';
+    if (a == u'.' || a == u'!' || a == u'?')
+        return b == u' ' || b == u'\r';
+    return false;
+}
+
+struct Flagge
+{
+    bool &b;
+    explicit Flagge(bool &b) : b(b) { b = true; }
+    ~Flagge() { b = false; }
+};
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------
+int Zustandslabel::wert() const
+{
+    bool ok = false;
+    const int v = m_text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void Zustandslabel::setzen(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit geaendert();
+}
+
+// ------------------------------------------------------------------------------------------------
+Lesemodi::Lesemodi(LeseFenster &fenster, QObject *parent) : QObject(parent), m_fenster(&fenster)
+{
+    for (QTimer *t : {&tmrDauerlesen, &tmrAbschnittlesen, &tmrTextweglesen})
+        t->setInterval(Pollintervall);
+    connect(&tmrDauerlesen, &QTimer::timeout, this, &Lesemodi::tmrDauerlesen_Timer);
+    connect(&tmrAbschnittlesen, &QTimer::timeout, this, &Lesemodi::tmrAbschnittlesen_Timer);
+    connect(&tmrTextweglesen, &QTimer::timeout, this, &Lesemodi::tmrTextweglesen_Timer);
+    connect(&lblPeedySpricht, &Zustandslabel::geaendert, this, &Lesemodi::cmdDauerlesen);
+    connect(&lblAgentstatus, &Zustandslabel::geaendert, this, &Lesemodi::cmdAbsatz);
+    connect(&lblTextweglesen, &Zustandslabel::geaendert, this, &Lesemodi::cmdText_LEERLESEN);
+}
+
+Lesemodi::~Lesemodi() = default;
+
+TextField &Lesemodi::text() const { return m_fenster->txtAnzeige(); }
+
+void Lesemodi::setCaret(int64_t pos)
+{
+    ++m_programmAuswahl;
+    text().setSelStart(int(std::clamp<int64_t>(pos, 0, INT_MAX)));
+    --m_programmAuswahl;
+}
+
+void Lesemodi::auswahlSetzen(int start, int laenge)
+{
+    ++m_programmAuswahl;
+    TextField &t = text();
+    t.setSelStart(start);
+    t.setSelLength(laenge);
+    --m_programmAuswahl;
+}
+
+void Lesemodi::setTextAktiv(bool aktiv)
+{
+    m_gesperrt = !aktiv;
+    m_fenster->setTextAktiv(aktiv);
+}
+
+// ================================================================================================
+// Polls
+// ================================================================================================
+void Lesemodi::tmrDauerlesen_Timer() { lblPeedySpricht.setzen(m_fenster->audioStatus()); }
+void Lesemodi::tmrAbschnittlesen_Timer() { lblAgentstatus.setzen(m_fenster->audioStatus()); }
+void Lesemodi::tmrTextweglesen_Timer() { lblTextweglesen.setzen(m_fenster->audioStatus()); }
+
+// ================================================================================================
+// Keys and menu commands
+// ================================================================================================
+void Lesemodi::mnuVorlesen()
+{
+    m_fenster->setPauseMenueAktiv(true);
+    m_fenster->setPauseTasteAktiv(true);
+    if (Pause)
+        mnuPause();
+    else
+        cmdSplit();
+}
+
+void Lesemodi::mnuPause()
+{
+    cmdPause();
+    m_fenster->setPauseMenue(Pause ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"));
+    m_fenster->setPauseTaste(Pause);
+}
+
+void Lesemodi::figurKlick()
+{
+    if (m_fenster->pauseMenueAktiv())
+        mnuPause();
+}
+
+// ================================================================================================
+// Sentence-wise and continuous reading
+// ================================================================================================
+void Lesemodi::Satzende(const QString &t)
+{
+    const int64_t L = t.size();
+    if (Satzanfang != 0)
+        Satzanfang = SatzendePos;
+    else
+        Satzanfang = 1;
+
+    // Pairs of characters from the scan start; the first valid end pair ends the sentence.
+    int64_t i = Satzanfang;
+    while (i <= L) {
+        const bool paar = i < L;
+        const QChar a = t.at(qsizetype(i - 1));
+        const QChar b = paar ? t.at(qsizetype(i)) : QChar();
+        const int64_t n = (paar && istUeberspringpaar(a, b)) ? i + 1 : i;
+        if (paar && istEndpaar(a, b) && SatzendePos - Satzanfang >= 2) {
+            SatzendePos = n;
+            break;
+        }
+        SatzendePos = n;
+        i = n + 1;
+    }
+
+    // Select the sentence; the text field clamps the selection to the text.
+    const int64_t start = Satzanfang == 1 ? 0 : Satzanfang;
+    const int64_t laenge = SatzendePos - Satzanfang + 1;
+    auswahlSetzen(int(std::clamp<int64_t>(start, 0, INT_MAX)), int(std::clamp<int64_t>(laenge, 0, INT_MAX)));
+
+    TextField &f = text();
+    if (f.SelLength() > 0) {
+        m_fenster->textFokus();
+        m_fenster->figurAktivieren();
+        m_fenster->Worttext_sprechen(f.SelText());
+        Zeilennummer();
+    } else {
+        // End of the text.
+        SatzendePos = 0;
+        setCaret(0);
+        m_fenster->Cursor_Peedy();
+        m_fenster->textFokus();
+        setChkDauerlesen(false);
+        Dauerlesen = false;
+    }
+}
+
+void Lesemodi::Satz_lesen()
+{
+    Countdown_Stop();
+    const int caret = text().SelStart();
+    SatzendePos = caret;
+    Satzanfang = caret;
+    Satzende(text().Text());
+}
+
+void Lesemodi::Dauerlesen_naechster_Satz()
+{
+    Satz_lesen();
+    setCaret(SatzendePos);
+    m_fenster->Cursor_Peedy();
+}
+
+void Lesemodi::Dokumentreset()
+{
+    LetzteWortPos = 0;
+    Satzanfang = 0;
+    SatzendePos = 0;
+    Linksklick = false;
+}
+
+void Lesemodi::mittlereTaste()
+{
+    SatzendePos = text().SelStart();
+    Satz_lesen();
+    setCaret(SatzendePos);
+    Linksklick = false;
+}
+
+void Lesemodi::setChkDauerlesen(bool an)
+{
+    if (m_chkDauerlesen == an)
+        return;
+    m_chkDauerlesen = an;
+    chkDauerlesen_Click();
+}
+
+void Lesemodi::chkDauerlesen_Click()
+{
+    if (Pause || tmrAbschnittlesen.isActive())
+        cmdRedim();
+    // The box's new value decides (an untick never starts the reading).
+    if (!m_chkDauerlesen || Dauerlesen) {
+        tmrDauerlesen.stop();
+        if (!m_chkDauerlesen)
+            return;
+    }
+    tmrDauerlesen.start();
+    lblPeedySpricht.vergessen();
+    SatzendePos = text().SelStart();
+    Satz_lesen();
+    setCaret(SatzendePos);
+    m_fenster->Cursor_Peedy();
+    Linksklick = false;
+}
+
+void Lesemodi::mnuDauerlesefunktion()
+{
+    m_fenster->ALLES_STOP();
+    setChkDauerlesen(true);
+    // Still ticked unless the first sentence already met the end of the text.
+    Dauerlesen = m_chkDauerlesen;
+}
+
+void Lesemodi::cmdDauerlesen()
+{
+    m_fenster->setPauseMenueAktiv(false);
+    if (tmrAbschnittlesen.isActive()) {
+        m_fenster->Stop_Alle();
+        tmrAbschnittlesen.stop();
+        cmdRedim();
+    }
+    if (lblPeedySpricht.wert() == 0 && Dauerlesen)
+        Dauerlesen_naechster_Satz();
+}
+
+void Lesemodi::Dauerlesen_aus()
+{
+    setChkDauerlesen(false);
+    tmrDauerlesen.stop();
+    Dauerlesen = false;
+}
+
+// ================================================================================================
+// Paragraph reading
+// ================================================================================================
+void Lesemodi::cmdSplit()
+{
+    setChkDauerlesen(false);
+    tmrDauerlesen.stop();
+    Lesecursor = 0;
+    cmdRedim();
+    m_fenster->Stop_Alle();
+    Absaetze = QStringList{QString()};
+    lblUbondaAbsatz = QStringLiteral("0");
+    lblnAbsatz = QStringLiteral("0");
+    Pause = false;
+    lblPause = QStringLiteral("falsch");
+    // The reader counts on from the caret (the position it then holds).
+    Lesecursor = text().SelStart();
+    if (!istLeer(text().Text()))
+        SplitAbsatz();
+    tmrAbschnittlesen.start();
+    lblAgentstatus.vergessen();
+    cmdAbsatz();
+}
+
+void Lesemodi::SplitAbsatz()
+{
+    TextField &f = text();
+    const int caret = f.SelStart();
+    auswahlSetzen(caret, f.TextLength() - caret);
+    m_fenster->textFokus();
+    Resttext = f.SelText();
+    auswahlSetzen(caret, 0);
+    Resttext.replace(QChar(10), QChar(32));
+    Absaetze = Resttext.split(QChar(13), Qt::KeepEmptyParts);
+    lblUbondaAbsatz = QString::number(Absaetze.size() - 1);
+}
+
+void Lesemodi::cmdAbsatz()
+{
+    if (lblAgentstatus.wert() != 0 || Pause)
+        return;
+    for (;;) {
+        if (Absatznummer > Absaetze.size() - 1) {
+            // All paragraphs read.
+            Absatznummer = 0;
+            Text1.clear();
+            cmdRedim();
+            return;
+        }
+        if (Absatznummer < 0)
+            Absatznummer = 0;
+        lblnAbsatz = QString::number(Absatznummer);
+        const QString P = Absaetze.at(qsizetype(Absatznummer));
+        const int64_t laenge = P.size();
+        const bool lesen = !istLeer(P) && anzahlWoerter(P) != 0;
+        if (lesen)
+            Text1 = P;
+        lblLenAbsatz = QString::number(laenge + 1);
+        Lesecursor += laenge + 1;
+        setCaret(Lesecursor);
+        m_fenster->textFokus();
+        m_fenster->Cursor_Peedy();
+        ++Absatznummer;
+        lblnAbsatz = QString::number(Absatznummer);
+        if (lesen) {
+            Zeilennummer();
+            LESEN_DES_ABSATZES();
+            return;
+        }
+    }
+}
+
+void Lesemodi::LESEN_DES_ABSATZES() { m_fenster->LESEN_DES_ABSATZES(Text1); }
+
+void Lesemodi::cmdPause()
+{
+    Countdown_Stop();
+    if (Absatznummer < 0)
+        Absatznummer = 0;
+    const bool warPausiert = Pause;
+    if (Pause || !tmrAbschnittlesen.isActive()) {
+        // Resume at the start of the interrupted paragraph.
+        cmdPauseCaption = QStringLiteral("&Pause");
+        Pause = false;
+        Text1 = Absaetze.value(qsizetype(Absatznummer));
+        if (Lesecursor >= 0) {
+            setCaret(Lesecursor);
+            m_fenster->Cursor_Peedy();
+        }
+        lblPause = QStringLiteral("falsch");
+        // A single paragraph resumes as well; after a reset there is nothing to resume.
+        if (Absaetze.size() - 1 > 0 || warPausiert) {
+            lblAgentstatus.vergessen();
+            tmrAbschnittlesen.start();
+        }
+    } else {
+        cmdPauseCaption = QStringLiteral("&Weiter");
+        Pause = true;
+        m_fenster->Stop_Alle();
+        Text1.clear();
+        // From the reading cursor: the caret may have been clamped at the end of the text.
+        Lesecursor -= lblLenAbsatz.toLongLong();
+        setCaret(Lesecursor > 0 ? Lesecursor : 0);
+        m_fenster->textFokus();
+        if (Absatznummer >= 1)
+            --Absatznummer;
+        lblnAbsatz = QString::number(Absatznummer);
+        lblPause = QStringLiteral("wahr");
+        tmrAbschnittlesen.stop();
+    }
+}
+
+void Lesemodi::cmdRedim()
+{
+    Countdown_Stop();
+    Pause = false;
+    lblPause = QStringLiteral("falsch");
+    cmdPauseCaption = QStringLiteral("&Pause");
+    m_fenster->setPauseMenue(QStringLiteral("&Pause"));
+    tmrAbschnittlesen.stop();
+    Dauerlesen = false;
+    m_fenster->Stop_Alle();
+    Text1.clear();
+    lblUbondaAbsatz = QStringLiteral("0");
+    lblnAbsatz = QStringLiteral("0");
+    Absatznummer = 0;
+    Resttext.clear();
+    Lesecursor = 0;
+    Absaetze = QStringList{QString()};
+}
+
+void Lesemodi::txtAnzeige_SelChange()
+{
+    if (m_programmAuswahl > 0 || m_halten)
+        return;
+    if (tmrAbschnittlesen.isActive() && Lesecursor >= 0) {
+        Flagge f(m_halten);
+        setCaret(Lesecursor);
+        m_fenster->Cursor_Peedy();
+    }
+}
+
+// ================================================================================================
+// Countdown reading
+// ================================================================================================
+void Lesemodi::mnuCountdownlesefunktion()
+{
+    m_fenster->ALLES_STOP();
+    cmdTextweglesen();
+}
+
+void Lesemodi::cmdTextweglesen()
+{
+    auswahlSetzen(text().SelStart(), 0);
+    cmdRedim();
+    Countdownlesen = true;
+    LeerAbsatzLaenge = 0;
+    m_restWoerter = -1;
+    lblTextweglesen.vergessen();
+    cmdText_LEERLESEN();
+}
+
+int64_t Lesemodi::restWoerter()
+{
+    const int laenge = text().TextLength();
+    if (m_restWoerter < 0 || m_restLaenge != laenge) {
+        m_restWoerter = anzahlWoerter(text().Text());
+        m_restLaenge = laenge;
+    }
+    return m_restWoerter;
+}
+
+void Lesemodi::cmdText_LEERLESEN()
+{
+    if (!Countdownlesen) {
+        Text1.clear();
+        setTextAktiv(true);
+        tmrTextweglesen.stop();
+        return;
+    }
+    if (m_imLeerlesen)
+        return;
+    setTextAktiv(false);
+    if (!tmrTextweglesen.isActive())
+        tmrTextweglesen.start();
+    if (lblTextweglesen.wert() != 0)
+        return;
+    Flagge imSchritt(m_imLeerlesen);
+
+    TextField &f = text();
+    // The paragraph read last, with its line end and the passed-over paragraphs before it, goes.
+    const int weg = f.SelLength();
+    if (f.TextLength() > 0 && weg > 0) {
+        int64_t wegWoerter = -1;
+        if (m_restWoerter >= 0 && f.SelStart() == 0 && m_restLaenge == f.TextLength())
+            wegWoerter = anzahlWoerter(f.SelText());
+        const int vorher = f.TextLength();
+        ++m_programmAuswahl;
+        f.setSelText(QString());
+        --m_programmAuswahl;
+        if (wegWoerter >= 0 && f.TextLength() == vorher - weg) {
+            m_restWoerter -= wegWoerter;
+            m_restLaenge = f.TextLength();
+        } else {
+            m_restWoerter = -1;
+        }
+    }
+    if (f.TextLength() == 0) {
+        endeDesDokuments();
+        return;
+    }
+
+    // Paragraph by paragraph from the start of the remaining text. The rest is kept as a position
+    // in the text, so a step costs time by the paragraphs it takes, not by the whole text.
+    const QString t = f.Text();
+    const qsizetype L = t.size();
+    qsizetype letztes = L - 1;   // the rest is blank once the position has passed it
+    while (letztes >= 0 && t.at(letztes) == u' ')
+        --letztes;
+    qsizetype pos = 0;
+    while (pos <= letztes) {
+        qsizetype cr = t.indexOf(QChar(13), pos);
+        if (cr < 0)
+            cr = L;
+        Text1 = t.mid(pos, cr - pos);
+        Text1.replace(QChar(10), QChar(32));
+        pos = cr + 1;
+
+        setCaret(0);
+        m_fenster->Cursor_Peedy();
+        auswahlSetzen(0, int(std::min<int64_t>(Text1.size() + 1 + LeerAbsatzLaenge, INT_MAX)));
+
+        if (!istLeer(Text1) && anzahlWoerter(Text1) != 0) {
+            LeerAbsatzLaenge = 0;
+            if (f.TextLength() < 750000)
+                Lesezeit_zeigen(restWoerter());
+            LESEN_DES_ABSATZES();
+            return;
+        }
+        LeerAbsatzLaenge = f.SelLength();
+    }
+
+    // Nothing with words is left: blank leftovers go, anything else stays unread in the window.
+    if (f.SelLength() > 0 && f.SelText().trimmed().isEmpty()) {
+        ++m_programmAuswahl;
+        f.setSelText(QString());
+        --m_programmAuswahl;
+    }
+    endeDesDokuments();
+}
+
+void Lesemodi::endeDesDokuments()
+{
+    Countdownlesen = false;
+    LeerAbsatzLaenge = 0;
+    Resttext.clear();
+    Text1.clear();
+    m_restWoerter = -1;
+    tmrTextweglesen.stop();
+    auswahlSetzen(0, 0);
+    setTextAktiv(true);
+    m_fenster->meldung(Ende_Meldung, vbInformation);
+}
+
+void Lesemodi::Countdown_Stop()
+{
+    if (!Countdownlesen)
+        return;
+    setTextAktiv(true);
+    auswahlSetzen(text().SelStart(), 0);
+    tmrTextweglesen.stop();
+    Countdownlesen = false;
+    m_fenster->STOP_SPRACHAUSGABE();
+    LeerAbsatzLaenge = 0;
+    m_restWoerter = -1;
+    setCaret(0);
+}
+
+// ================================================================================================
+// Word, selection and caret reading
+// ================================================================================================
+QString Lesemodi::bereinigt(const QString &s)
+{
+    QString w = s;
+    for (QChar &c : w)
+        if (c == QChar(9) || c == QChar(10) || c == QChar(13) || c == u'*')
+            c = u' ';
+    qsizetype a = 0, e = w.size();
+    while (a < e && w.at(a) == u' ')
+        ++a;
+    while (e > a && w.at(e - 1) == u' ')
+        --e;
+    return w.mid(a, e - a);
+}
+
+void Lesemodi::Wort_lesen()
+{
+    TextField &f = text();
+    const int64_t p = f.SelStart();
+    if (p == LetzteWortPos)
+        return;
+    LetzteWortPos = p;
+
+    const QString T = f.Text();
+    const int64_t L = T.size();
+    auto zeichen = [&](int64_t i) { return (i >= 1 && i <= L) ? T.at(qsizetype(i - 1)) : QChar(); };
+    int64_t s = p;   // the character just before the caret
+    if (s > 1) {
+        while (zeichen(s) != u' ' && zeichen(s) != QChar(13)) {
+            --s;
+            if (s <= 1)
+                break;
+        }
+        if (s > 1)
+            ++s;
+    }
+    if (s < 1)
+        return;
+    int64_t e = s;
+    while (e <= L && zeichen(e) != u' ')
+        ++e;
+    QString W = T.mid(qsizetype(s - 1), qsizetype(e - s));
+    const qsizetype cr = W.indexOf(QChar(13));
+    if (cr >= 0)
+        W.truncate(cr + 1);
+    if (f.SelLength() > 0)
+        W = f.SelText();
+    W = bereinigt(W);
+    if (W.isEmpty())
+        return;
+    GetippteWoerter += QLatin1Char(' ') + W;
+    m_fenster->figurAktivieren();
+    m_fenster->Worttext_sprechen(W);
+}
+
+void Lesemodi::txtAnzeige_Click(bool maxi)
+{
+    m_fenster->Cursor_Peedy();
+    if (tmrAbschnittlesen.isActive() || Dauerlesen || !m_fenster->wortPerClickLesen())
+        return;
+    if (maxi)
+        GetippteWoerter.clear();
+    TextField &f = text();
+    if (f.SelLength() > 0) {
+        const QString W = bereinigt(f.SelText());
+        if (!W.isEmpty()) {
+            m_fenster->figurAktivieren();
+            m_fenster->Worttext_sprechen(W);
+        }
+    } else if (Linksklick) {
+        Wort_lesen();
+    }
+}
+
+void Lesemodi::txtAnzeige_KeyPress(int zeichen)
+{
+    if (!m_fenster->wortPerClickLesen())
+        return;
+    if (zeichen == 32) {
+        Wort_lesen();
+    } else if (zeichen == 13) {
+        if (LetzteTaste != 32)
+            Wort_lesen();
+        if (GetippteWoerter.isEmpty())
+            return;
+        m_fenster->Worttext_sprechen(GetippteWoerter);
+        GetippteWoerter.clear();
+    }
+    LetzteTaste = zeichen;
+}
+
+BearbeitenMenue Lesemodi::bearbeitenZustand(const QString &zwischenablage) const
+{
+    TextField &f = text();
+    const bool auswahl = f.SelLength() > 0;
+    BearbeitenMenue m;
+    m.einfuegen = !zwischenablage.isEmpty();
+    m.hinzufuegen = auswahl && !zwischenablage.isEmpty();
+    m.auswahl = auswahl;
+    m.vorCursor = f.SelStart() != 0;
+    return m;
+}
+
+void Lesemodi::txtAnzeige_MouseDown(Qt::MouseButton button, QPoint globalPos)
+{
+    m_fenster->textFokus();
+    mausTaste(button, globalPos);
+}
+
+void Lesemodi::picAnzeige_MouseDown(Qt::MouseButton button, QPoint globalPos, bool maxi)
+{
+    if (!m_gesperrt) {
+        txtAnzeige_MouseDown(button, globalPos);
+        return;
+    }
+    if (!maxi)
+        mausTaste(button, globalPos);
+}
+
+void Lesemodi::mausTaste(Qt::MouseButton button, QPoint globalPos)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        SatzendePos = text().SelStart();
+        m_fenster->Cursor_Peedy();
+        Linksklick = true;
+        break;
+    case Qt::MiddleButton:
+        mittlereTaste();
+        break;
+    case Qt::RightButton: {
+        QString zw;
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            zw = QGuiApplication::clipboard()->text();
+        m_fenster->bearbeitenMenue(bearbeitenZustand(zw), globalPos);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Lesemodi::txtAnzeige_MouseMove() { m_fenster->setAuswahltext(text().SelText()); }
+
+void Lesemodi::mnuMarkierung_lesen()
+{
+    m_fenster->ALLES_STOP();
+    Woerter();
+    const QString a = m_fenster->Auswahltext();
+    if (a.isEmpty())
+        return;
+    m_fenster->Auswahltext_sprechen();
+    // The slot keeps the selection, so the command again reads it again (not the whole text).
+    m_fenster->setAuswahltext(a);
+}
+
+void Lesemodi::Menuauswaehlen()
+{
+    Countdown_Stop();
+    m_fenster->textFokus();
+    auswahlSetzen(0, text().TextLength());
+}
+
+void Lesemodi::nach_Cursor_auswaehlen()
+{
+    Countdown_Stop();
+    TextField &f = text();
+    Cursorposition = f.SelStart();
+    auswahlSetzen(Cursorposition, f.TextLength() - Cursorposition);
+    m_fenster->textFokus();
+    Woerter();
+}
+
+void Lesemodi::vor_Cursor_auswaehlen()
+{
+    Countdown_Stop();
+    Cursorposition = text().SelStart();
+    auswahlSetzen(0, Cursorposition);
+    m_fenster->textFokus();
+    Woerter();
+}
+
+void Lesemodi::lies_alles_ab_Cursor()
+{
+    m_fenster->ALLES_STOP();
+    Countdown_Stop();
+    nach_Cursor_auswaehlen();
+    m_fenster->Lesetext_sprechen(text().SelText());
+}
+
+void Lesemodi::lies_vor_Cursor()
+{
+    m_fenster->ALLES_STOP();
+    Countdown_Stop();
+    vor_Cursor_auswaehlen();
+    m_fenster->Lesetext_sprechen(text().SelText());
+}
+
+void Lesemodi::Neu()
+{
+    m_fenster->setLblWorte(QStringLiteral("Worte"));
+    m_fenster->setLblLesezeit(QStringLiteral("? min"));
+    m_restWoerter = -1;
+    Dokumentreset();
+}
+
+// ================================================================================================
+// Counts and reading time
+// ================================================================================================
+int64_t Lesemodi::anzahlWoerter(QStringView t)
+{
+    // A word is a run of letters and digits of any script.
+    int64_t n = 0;
+    bool imWort = false;
+    const QChar *p = t.data();
+    const qsizetype L = t.size();
+    for (qsizetype i = 0; i < L; ++i) {
+        const char16_t c = p[i].unicode();
+        bool wortzeichen;
+        if (c < 0x80) {
+            const char16_t k = c | 0x20;
+            wortzeichen = (c >= u'0' && c <= u'9') || (k >= u'a' && k <= u'z');
+        } else if (QChar::isHighSurrogate(c) && i + 1 < L && QChar::isLowSurrogate(p[i + 1].unicode())) {
+            wortzeichen = QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, p[i + 1].unicode()));
+            ++i;
+        } else {
+            wortzeichen = QChar::isLetterOrNumber(char32_t(c));
+        }
+        if (wortzeichen && !imWort)
+            ++n;
+        imWort = wortzeichen;
+    }
+    return n;
+}
+
+QString Lesemodi::lesezeitText(int64_t woerter, int woerterProMinute)
+{
+    if (woerterProMinute <= 0 || woerter <= 0)
+        return QStringLiteral(" < 1 min");
+    const int64_t sekunden = 60 * (((woerter * 835) / 1000) / woerterProMinute);
+    if (sekunden <= 0)
+        return QStringLiteral(" < 1 min");
+    return Zeitdauer_Text(int32_t(std::min<int64_t>(sekunden, INT32_MAX)), true);
+}
+
+void Lesemodi::Lesezeit_zeigen(int64_t woerter)
+{
+    m_fenster->setLblWorte(QString::number(woerter));
+    m_fenster->setLblLesezeit(lesezeitText(woerter, m_fenster->woerterProMinute()));
+}
+
+void Lesemodi::Zeichenzaehlen()
+{
+    m_fenster->setLblZeichen(QString::number(text().TextLength()) + QStringLiteral(" Zeichen"));
+}
+
+void Lesemodi::Zeilennummer()
+{
+    TextField &f = text();
+    const int n = m_fenster->zeileVonZeichen(f.SelStart() + f.SelLength() + 1);
+    const int m = m_fenster->zeileVonZeichen(f.TextLength() + 1);
+    m_fenster->setLblZeichen(QStringLiteral("Zeile %1 / %2").arg(n + 1).arg(m + 1));
+}
+
+void Lesemodi::Lesezeit_ausrechnen()
+{
+    int64_t w;
+    {
+        Sanduhr s;
+        w = anzahlWoerter(text().Text());
+    }
+    Lesezeit_zeigen(w);
+}
+
+void Lesemodi::Woerter()
+{
+    int64_t w;
+    {
+        Sanduhr s;
+        w = anzahlWoerter(text().SelText());
+    }
+    Lesezeit_zeigen(w);
+}
+
+void Lesemodi::ZW_Woerter()
+{
+    QString zw;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        zw = QGuiApplication::clipboard()->text();
+    ZW_Woerter(zw);
+}
+
+void Lesemodi::ZW_Woerter(const QString &zwischenablage)
+{
+    int64_t w;
+    {
+        Sanduhr s;
+        w = anzahlWoerter(zwischenablage);
+    }
+    Lesezeit_zeigen(w);
+}
+
+void Lesemodi::txtAnzeige_KeyUp() { Zeilennummer(); }
+void Lesemodi::txtAnzeige_Change() { Zeichenzaehlen(); }
+void Lesemodi::lblZeichen_Click() { Zeichenzaehlen(); }
+
+void Lesemodi::lblWorte_Click()
+{
+    if (text().SelLength() > 0)
+        Woerter();
+    else
+        Lesezeit_ausrechnen();
+}
+
+void Lesemodi::anTextfeldAnschliessen(bool maxi)
+{
+    TextField *f = &text();
+    connect(f, &TextField::SelChange, this, &Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
+    connect(f, &TextField::Change, this, &Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
+    connect(f, &TextField::KeyPress, this, [this](int &k) { txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
+    connect(f, &TextField::KeyUp, this, [this](int, int) { txtAnzeige_KeyUp(); }, Qt::DirectConnection);
+    connect(f, &TextField::MouseMove, this, [this](int, int, int, int) { txtAnzeige_MouseMove(); },
+            Qt::DirectConnection);
+    connect(f, &TextField::Click, this, [this, maxi] { txtAnzeige_Click(maxi); }, Qt::DirectConnection);
+    connect(
+        f, &TextField::MouseDown, this,
+        [this, f](int button, int, int x, int y) {
+            const Qt::MouseButton b = button == 1   ? Qt::LeftButton
+                                      : button == 2 ? Qt::RightButton
+                                      : button == 4 ? Qt::MiddleButton
+                                                    : Qt::NoButton;
+            txtAnzeige_MouseDown(b, f->viewport()->mapToGlobal(QPoint(x, y)));
+        },
+        Qt::DirectConnection);
+}
