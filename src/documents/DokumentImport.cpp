@@ -1,0 +1,421 @@
+#include "documents/DokumentImport.h"
+
+#include "common/AppPfad.h"
+#include "documents/DateiBrowser.h"
+#include "documents/DeTag.h"
+#include "documents/DokumentHistorie.h"
+#include "documents/MimeMessage.h"
+#include "documents/PdfText.h"
+#include "platform/doccontrol/DocControl.h"
+#include "platform/richtext/TextField.h"
+#include "platform/system/Prozess.h"
+#include "platform/ui/Dialoge.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// Lower case one character for one character, as the history and the messages show paths.
+QString klein(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        c = c.toLower();
+    return r;
+}
+
+struct Sanduhr {
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+namespace ImportMeldung {
+QString M1(const QString &kleinPfad)
+{
+    return QStringLiteral("Datei ") + kleinPfad + QStringLiteral(" kann nicht geöffnet werden!");
+}
+QString M2()
+{
+    return QStringLiteral("Das Tool \"pdftotext\" wurde nicht im Verzeichnis von Tormand gefunden!\r\n\r\n"
+                          "Wenn Sie PDF Dateien öffnen wollen installieren Sie \"pdftotext\" (Paket poppler-utils) "
+                          "oder kopieren Sie \"pdftotext\" in das \r\n"
+                          "Verzeichnis in dem sich die \"TormandPRO\" befindet.");
+}
+QString M3()
+{
+    return QStringLiteral("Diese Datei kann leider nicht geladen werden. Grund: PDF Datei ist verschlüsselt!");
+}
+QString M4(const QString &grund)
+{
+    return QStringLiteral("Die Textdatei konnte nicht geladen werden. Grund: ") + grund;
+}
+} // namespace ImportMeldung
+
+DokumentImport::DokumentImport(ImportFenster &fenster, DokumentHistorie *historie,
+                               DateiBrowser *browser, QObject *parent)
+    : QObject(parent), m_fenster(fenster), m_historie(historie), m_browser(browser)
+{
+}
+
+DokumentImport::~DokumentImport() = default;
+
+QString DokumentImport::OeffnenFilter()
+{
+    return QStringLiteral(
+        "TXT, RTF, HTML, HTM, DOC, DOCX, PDF, EML|*.txt;*.rtf;*.html;*.htm;*.doc;*.docx;*.pdf;*.eml|"
+        "Text-Dateien (*.TXT)|*.txt|RTF-Dateien (Rich Text Format)|*.rtf|HTML-Dateien (*.HTML)|*.html;*.htm|"
+        "MS Word-Dateien (*.DOC)|*.doc;*.docx|PDF-Dateien (*.PDF)|*.pdf|E-Mail (*.EML)|*.eml|"
+        "Sonstige Dateien (*.*)|*.*");
+}
+
+DokumentImport::Art DokumentImport::ArtNachEndung(const QString &pfad)
+{
+    const QString p = klein(pfad);
+    if (p.endsWith(QLatin1String("rtf")))
+        return Art::RTF;
+    if (p.endsWith(QLatin1String("htm")) || p.endsWith(QLatin1String("tml")))
+        return Art::HTML;
+    if (p.endsWith(QLatin1String("doc")) || p.endsWith(QLatin1String("docx")))
+        return Art::Word;
+    if (p.endsWith(QLatin1String("pdf")))
+        return Art::PDF;
+    if (p.endsWith(QLatin1String("txt")))
+        return Art::Text;
+    if (p.endsWith(QLatin1String("eml")))
+        return Art::EMail;
+    return Art::Sonstige;
+}
+
+QString DokumentImport::pdfKonverter() const
+{
+    if (m_konverterGesetzt)
+        return m_konverter;
+    const QString eigen = AppPfad() + QStringLiteral("pdftotext");
+    if (QFileInfo(eigen).isExecutable())
+        return eigen;
+    return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+}
+
+void DokumentImport::meldung(const QString &text, int stil, const QString &titel)
+{
+    MsgBox(text, stil, titel, m_fenster.fensterWidget());
+}
+
+void DokumentImport::zaehlen()
+{
+    m_fenster.Zeichenzaehlen();
+    if (m_fenster.txtAnzeige().TextLength() <= 749999)
+        m_fenster.Lesezeit_ausrechnen();
+}
+
+DokumentImport::Ergebnis DokumentImport::Datei_oeffnen(const QString &pfad)
+{
+    return Dokument_laden(pfad);
+}
+
+DokumentImport::Ergebnis DokumentImport::Datei_doppelklick(const QString &pfad)
+{
+    if (m_laeuft || Prozess::laeuft())
+        return {Ausgang::Besetzt, Art::Keine, {}};
+    m_fenster.Alles_stoppen();
+    Ergebnis e = Dokument_laden(pfad);
+    if (m_historie)
+        m_historie->Eintrag_hinzufuegen(pfad);
+    return e;
+}
+
+DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
+{
+    if (m_laeuft || Prozess::laeuft())
+        return {Ausgang::Besetzt, Art::Keine, {}};
+    DateiDialog d;
+    d.titel = QStringLiteral("TormandPRO - Datei öffnen");
+    d.filter = OeffnenFilter();
+    d.filterIndex = 1;
+    d.dateiname = dialogDateiname;
+    d.eltern = m_fenster.fensterWidget();
+    const auto wahl = dialoge().oeffnen(d);
+    if (!wahl || wahl->pfad.isEmpty()) {
+        zaehlen();
+        m_fenster.txtAnzeige().setFocus();
+        m_fenster.MyColor();
+        return {Ausgang::Abgebrochen, Art::Keine, {}};
+    }
+    const QString pfad = wahl->pfad;
+    dialogDateiname = pfad;
+    dialogFilterIndex = wahl->filterIndex;
+    // The browser moves to the chosen file and the document goes into the history first.
+    if (m_browser)
+        m_browser->setDateiPfad(pfad);
+    m_fenster.Alles_stoppen();
+    if (m_historie)
+        m_historie->Eintrag_hinzufuegen(pfad);
+    if (pfad.size() < 6) {
+        zaehlen();
+        return {Ausgang::Abgebrochen, Art::Keine, {}};
+    }
+    return Dokument_laden(pfad);
+}
+
+DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
+{
+    Ergebnis e;
+    if (m_laeuft || Prozess::laeuft()) {
+        e.ausgang = Ausgang::Besetzt;
+        return e;
+    }
+    m_laeuft = true;
+    struct Frei {
+        bool &b;
+        ~Frei() { b = false; }
+    } frei{m_laeuft};
+    emit importBegonnen(pfad);
+
+    TextField &txt = m_fenster.txtAnzeige();
+    m_fenster.Alles_stoppen();
+    m_fenster.Dokumentreset();
+    const QString kleinPfad = klein(pfad);
+    const QString vorher = txt.Text();
+
+    auto ende = [&] { // refresh and enable the file list
+        if (m_browser) {
+            m_browser->DateilisteAktualisieren();
+            m_browser->setDateilisteAktiv(true);
+        }
+    };
+
+    const QFileInfo info(pfad);
+    if (!info.isFile()) {
+        if (m_browser)
+            m_browser->Aktualisieren();
+        e.ausgang = Ausgang::Fehlt;
+        e.meldung = ImportMeldung::M1(kleinPfad);
+        meldung(e.meldung, vbExclamation, QString::fromUtf8(ImportMeldung::M1Titel));
+        zaehlen();
+        txt.setFocus();
+        m_fenster.MyColor();
+        ende();
+        emit importBeendet(e);
+        return e;
+    }
+
+    e.art = ArtNachEndung(pfad);
+    txt.setText(QString());
+    if (m_browser)
+        m_browser->setDateilisteAktiv(false);
+
+    Laden l;
+    {
+        Sanduhr sanduhr;
+        auto ausFeld = [&](int typ) {
+            const RichTextError err = txt.LoadFile(pfad, typ);
+            if (err.failed()) {
+                l.ok = false;
+                l.nummer = err.number;
+                l.grund = err.description;
+            }
+        };
+        switch (e.art) {
+        case Art::RTF:
+            ausFeld(TextField::rtfRTF);
+            break;
+        case Art::Text:
+            ausFeld(TextField::rtfText);
+            if (l.ok && txt.Text().contains(QChar(11))) {
+                l.text = txt.Text().remove(QChar(11));
+                l.textGesetzt = true;
+            }
+            break;
+        case Art::Sonstige: {
+            // Any other file is read as text, unless it is plainly not text.
+            QFile f(pfad);
+            if (f.open(QIODevice::ReadOnly) && f.read(65536).contains('\0')) {
+                l.ok = false;
+                l.nummer = 321;
+                l.grund = QStringLiteral("Ungültiges Dateiformat");
+            } else {
+                ausFeld(TextField::rtfText);
+            }
+            break;
+        }
+        case Art::HTML:
+            l = htmlLaden(pfad);
+            break;
+        case Art::Word:
+            l = wordLaden(pfad);
+            break;
+        case Art::PDF:
+            l = pdfLaden(pfad);
+            break;
+        case Art::EMail:
+            l = emlLaden(pfad);
+            break;
+        case Art::Keine:
+            break;
+        }
+    }
+
+    if (!l.ok) {
+        // The text that stood in the window comes back; nothing of the failed file stays.
+        txt.setText(vorher);
+        e.ausgang = l.ausgang == Ausgang::Geladen ? Ausgang::Fehler : l.ausgang;
+        switch (e.ausgang) {
+        case Ausgang::KeinKonverter:
+            e.meldung = ImportMeldung::M2();
+            meldung(e.meldung, vbCritical);
+            break;
+        case Ausgang::Verschluesselt:
+            e.meldung = ImportMeldung::M3();
+            meldung(e.meldung, vbOKOnly);
+            break;
+        default:
+            e.meldung = e.art == Art::Word ? l.grund : ImportMeldung::M4(l.grund);
+            meldung(e.meldung, vbOKOnly);
+            break;
+        }
+        m_fenster.MyColor();
+        ende();
+        emit importBeendet(e);
+        return e;
+    }
+
+    if (l.textGesetzt)
+        txt.setText(l.text);
+    // One font and colour for the whole text: the document's own formatting is dropped.
+    const QString klar = txt.Text();
+    txt.setText(QString());
+    txt.setFont(m_fenster.Textschrift());
+    txt.setText(klar);
+    zaehlen();
+    if (m_browser)
+        m_browser->setDateilisteAktiv(true);
+    txt.setFocus();
+    m_fenster.MyColor();
+    ende();
+    e.ausgang = Ausgang::Geladen;
+    emit importBeendet(e);
+    return e;
+}
+
+DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
+{
+    Laden l;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        l.ok = false;
+        l.nummer = 75;
+        l.grund = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
+        return l;
+    }
+    DeTagParameter p;
+    p.Text = detager::TextAusBytes(f.readAll());
+    p.ChunkSize = 850;
+    p.Reserve = 10;
+    p.Marker = QStringLiteral("###");
+    p.IgnoreErrors = true;
+    p.StripTags = true;
+    p.GetEmbedLinks = false;
+    l.text = DeTag(p).Text;
+    l.textGesetzt = true;
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)
+{
+    Laden l;
+    DocControl &doc = m_fenster.TXTextControl1();
+    doc.ResetContents();
+    const RichTextError err = doc.Load(pfad, 0, DocControl::stWord);
+    if (err.failed()) {
+        l.ok = false;
+        l.nummer = err.number;
+        l.grund = err.description;
+        return l;
+    }
+    l.text = doc.Text().remove(QChar(11));
+    l.textGesetzt = true;
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::emlLaden(const QString &pfad)
+{
+    Laden l;
+    m_message = std::make_unique<MimeMessage>();
+    if (!m_message->LoadFromFile(pfad)) {
+        l.ok = false;
+        l.nummer = 321;
+        l.grund = QStringLiteral("Die Datei enthält keine lesbare E-Mail.");
+        return l;
+    }
+    QString text = m_message->TextBody();
+    const QString html = m_message->HtmlBody();
+    if (text.isEmpty() && !html.isEmpty())
+        text = MimeMessage::HtmlToText(html);
+    l.text = text;
+    l.textGesetzt = true;
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::pdfLaden(const QString &pfad)
+{
+    Laden l;
+    const QString programm = pdfKonverter();
+    if (programm.isEmpty() || !QFileInfo(programm).isExecutable()) {
+        l.ok = false;
+        l.ausgang = Ausgang::KeinKonverter;
+        return l;
+    }
+    // The converter writes into a folder of our own, removed with everything in it at the end.
+    QTemporaryDir ordner(QDir::tempPath() + QStringLiteral("/tormandpro-pdf-XXXXXX"));
+    if (!ordner.isValid()) {
+        l.ok = false;
+        l.nummer = 75;
+        l.grund = QStringLiteral("Es konnte kein temporärer Ordner angelegt werden.");
+        return l;
+    }
+    m_letzterTempOrdner = ordner.path();
+    const QString ausgabe = ordner.filePath(QStringLiteral("text.txt"));
+    ProzessOptionen o;
+    o.zeitlimitMs = m_zeitlimitMs;
+    o.ausgabeErfassen = true;
+    const ProzessErgebnis r = Prozess::ausfuehren(
+        programm,
+        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-eol"), QStringLiteral("dos"),
+         QFileInfo(pfad).absoluteFilePath(), ausgabe},
+        o);
+    if (m_browser)
+        m_browser->DateilisteAktualisieren();
+
+    QFile f(ausgabe);
+    const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
+    if (!gelesen) {
+        l.ok = false;
+        l.nummer = 52;
+        const QString fehler = QString::fromLocal8Bit(r.fehlerausgabe).trimmed();
+        if (r.status == ProzessErgebnis::Beendet
+            && (fehler.contains(QLatin1String("password"), Qt::CaseInsensitive)
+                || fehler.contains(QLatin1String("encrypt"), Qt::CaseInsensitive))) {
+            l.ausgang = Ausgang::Verschluesselt;
+        } else if (r.status == ProzessErgebnis::Zeitueberschreitung) {
+            l.grund = QStringLiteral("Die Umwandlung der PDF Datei hat zu lange gedauert.");
+        } else if (r.status == ProzessErgebnis::Abgewiesen) {
+            l.ausgang = Ausgang::Besetzt;
+            l.grund = QStringLiteral("Es läuft noch eine andere Umwandlung.");
+        } else if (r.status == ProzessErgebnis::Beendet) {
+            l.grund = QStringLiteral("Die PDF Datei ist beschädigt oder keine PDF Datei.");
+        } else {
+            l.grund = QStringLiteral("Der PDF-Konverter konnte nicht ausgeführt werden. ") + r.fehlerText;
+        }
+        return l;
+    }
+    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    l.textGesetzt = true;
+    return l;
+}

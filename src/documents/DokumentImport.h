@@ -1,0 +1,126 @@
+#pragma once
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TextField;
+class DocControl;
+class DateiBrowser;
+class DokumentHistorie;
+class MimeMessage;
+class QWidget;
+
+// What the import needs of the reading window. The window implements it (one class for the
+// three layouts) and hands itself to DokumentImport.
+class ImportFenster
+{
+public:
+    virtual ~ImportFenster() = default;
+    virtual TextField &txtAnzeige() = 0;
+    virtual DocControl &TXTextControl1() = 0;   // hidden document control (Word)
+    virtual void Alles_stoppen() = 0;           // the Stop command: all speech ends
+    virtual void Dokumentreset() = 0;           // reading positions cleared
+    virtual QFont Textschrift() const = 0;      // the window's text font
+    virtual void Zeichenzaehlen() = 0;
+    virtual void Lesezeit_ausrechnen() = 0;
+    virtual void MyColor() = 0;                 // text colour over the whole text
+    virtual QWidget *fensterWidget() { return nullptr; } // parent of the message boxes
+};
+
+// The messages of the import.
+namespace ImportMeldung {
+QString M1(const QString &kleinPfad);
+QString M2();
+QString M3();
+QString M4(const QString &grund);
+inline constexpr const char *M1Titel = "  Keine für Tormand verwendbare Textdatei!";
+} // namespace ImportMeldung
+
+// Imports a document into the window's text field: RTF and text through the field, HTML through
+// DeTag, Word through the document control, PDF through the converter "pdftotext", saved e-mails
+// through MimeMessage. Afterwards the text stands in the window's one font and colour and the
+// counts are up to date. A failing import shows its message and keeps the text that was there.
+class DokumentImport : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Art { Keine, RTF, Text, HTML, Word, PDF, EMail, Sonstige };
+    enum class Ausgang {
+        Geladen,          // text imported
+        Fehlt,            // M1: no such file
+        KeinKonverter,    // M2
+        Verschluesselt,   // M3
+        Fehler,           // M4 or M5
+        Abgebrochen,      // dialog cancelled or name too short
+        Besetzt,          // another import is still running
+    };
+    struct Ergebnis {
+        Ausgang ausgang = Ausgang::Abgebrochen;
+        Art art = Art::Keine;
+        QString meldung;  // the message shown, if any
+    };
+
+    DokumentImport(ImportFenster &fenster, DokumentHistorie *historie = nullptr,
+                   DateiBrowser *browser = nullptr, QObject *parent = nullptr);
+    ~DokumentImport() override;
+
+    // The file list's Enter: import without a history entry.
+    Ergebnis Datei_oeffnen(const QString &pfad);
+    // The file list's double-click: stop, import, then record the path whatever the outcome.
+    Ergebnis Datei_doppelklick(const QString &pfad);
+    // Menu "&Öffnen", F3, toolbar "Öffnen": the open dialog, the history, the import.
+    Ergebnis Alle_Dateien_oeffnen();
+    // The import itself (both roads end here).
+    Ergebnis Dokument_laden(const QString &pfad);
+
+    // The kind of document by its ending, without regard to case.
+    static Art ArtNachEndung(const QString &pfad);
+
+    bool laeuft() const { return m_laeuft; }
+    // The message object of the last e-mail import (null before one).
+    MimeMessage *oMessage() const { return m_message.get(); }
+
+    // The converter: by default "pdftotext" in the program folder, else on the search path.
+    QString pdfKonverter() const;
+    void setPdfKonverter(const QString &programm) { m_konverter = programm; m_konverterGesetzt = true; }
+    void setZeitlimitMs(int ms) { m_zeitlimitMs = ms; }
+    // The private folder of the last PDF import (gone once the import has ended).
+    QString letzterTempOrdner() const { return m_letzterTempOrdner; }
+
+    // The open dialog's file name and filter, kept from one call to the next.
+    QString dialogDateiname;
+    int dialogFilterIndex = 1;
+    static QString OeffnenFilter();
+
+signals:
+    void importBegonnen(const QString &pfad);
+    void importBeendet(const DokumentImport::Ergebnis &ergebnis);
+
+private:
+    struct Laden {
+        bool ok = true;
+        int nummer = 0;
+        QString grund;
+        Ausgang ausgang = Ausgang::Geladen;
+        QString text;       // text to show (when not loaded straight into the field)
+        bool textGesetzt = false;
+    };
+    Laden pdfLaden(const QString &pfad);
+    Laden htmlLaden(const QString &pfad);
+    Laden emlLaden(const QString &pfad);
+    Laden wordLaden(const QString &pfad);
+    void meldung(const QString &text, int stil, const QString &titel = QString());
+    void zaehlen();
+
+    ImportFenster &m_fenster;
+    DokumentHistorie *m_historie;
+    DateiBrowser *m_browser;
+    std::unique_ptr<MimeMessage> m_message;
+    QString m_konverter;
+    bool m_konverterGesetzt = false;
+    int m_zeitlimitMs = 120000;
+    bool m_laeuft = false;
+    QString m_letzterTempOrdner;
+};

@@ -1,0 +1,174 @@
+#include "documents/MimeMessage.h"
+
+#include <QFile>
+#include <QTextDocument>
+#pragma push_macro("signals")
+#undef signals
+#include <gmime/gmime.h>
+#pragma pop_macro("signals")
+#include <mutex>
+
+namespace {
+
+void gmimeStarten()
+{
+    static std::once_flag einmal;
+    std::call_once(einmal, [] { g_mime_init(); });
+}
+
+QString ausUtf8(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+
+QString adressen(InternetAddressList *liste)
+{
+    if (!liste || internet_address_list_length(liste) == 0)
+        return QString();
+    char *s = internet_address_list_to_string(liste, nullptr, FALSE);
+    QString r = ausUtf8(s);
+    g_free(s);
+    return r;
+}
+
+QString teilText(GMimeObject *teil)
+{
+    if (!GMIME_IS_TEXT_PART(teil))
+        return QString();
+    char *s = g_mime_text_part_get_text(GMIME_TEXT_PART(teil));
+    QString r = ausUtf8(s);
+    g_free(s);
+    return r;
+}
+
+QString zeilenendenCrLf(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+} // namespace
+
+struct MimeMessage::Daten {
+    GMimeMessage *nachricht = nullptr;
+    QString text, html;
+    QStringList anhaenge;
+    ~Daten()
+    {
+        if (nachricht)
+            g_object_unref(nachricht);
+    }
+};
+
+MimeMessage::MimeMessage() : d(std::make_unique<Daten>()) { gmimeStarten(); }
+MimeMessage::~MimeMessage() = default;
+
+bool MimeMessage::LoadFromFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return LoadFromData(f.readAll());
+}
+
+bool MimeMessage::LoadFromData(const QByteArray &data)
+{
+    d = std::make_unique<Daten>();
+    if (data.trimmed().isEmpty())
+        return false;
+    GMimeStream *strom = g_mime_stream_mem_new_with_buffer(data.constData(), size_t(data.size()));
+    GMimeParser *parser = g_mime_parser_new_with_stream(strom);
+    g_object_unref(strom);
+    GMimeMessage *m = g_mime_parser_construct_message(parser, nullptr);
+    g_object_unref(parser);
+    if (!m)
+        return false;
+    d->nachricht = m;
+
+    GMimeObject *wurzel = g_mime_message_get_mime_part(m);
+    if (!wurzel) {
+        // Headers only: no body.
+        return true;
+    }
+    GMimePartIter *iter = g_mime_part_iter_new(wurzel);
+    auto ansehen = [this](GMimeObject *teil) {
+        if (!GMIME_IS_PART(teil))
+            return;
+        GMimePart *p = GMIME_PART(teil);
+        if (g_mime_part_is_attachment(p)) {
+            d->anhaenge << ausUtf8(g_mime_part_get_filename(p));
+            return;
+        }
+        GMimeContentType *typ = g_mime_object_get_content_type(teil);
+        if (g_mime_content_type_is_type(typ, "text", "plain") && d->text.isEmpty())
+            d->text = teilText(teil);
+        else if (g_mime_content_type_is_type(typ, "text", "html") && d->html.isEmpty())
+            d->html = teilText(teil);
+        else if (const char *name = g_mime_part_get_filename(p))
+            d->anhaenge << ausUtf8(name);
+    };
+    if (!GMIME_IS_MULTIPART(wurzel) && !GMIME_IS_MESSAGE_PART(wurzel)) {
+        ansehen(wurzel);
+    } else {
+        do {
+            ansehen(g_mime_part_iter_get_current(iter));
+        } while (g_mime_part_iter_next(iter));
+    }
+    g_mime_part_iter_free(iter);
+    return true;
+}
+
+bool MimeMessage::isLoaded() const { return d->nachricht != nullptr; }
+
+QString MimeMessage::Subject() const
+{
+    return d->nachricht ? ausUtf8(g_mime_message_get_subject(d->nachricht)) : QString();
+}
+QString MimeMessage::From() const
+{
+    return d->nachricht ? adressen(g_mime_message_get_from(d->nachricht)) : QString();
+}
+QString MimeMessage::To() const
+{
+    return d->nachricht ? adressen(g_mime_message_get_to(d->nachricht)) : QString();
+}
+QString MimeMessage::Cc() const
+{
+    return d->nachricht ? adressen(g_mime_message_get_cc(d->nachricht)) : QString();
+}
+QDateTime MimeMessage::Date() const
+{
+    if (!d->nachricht)
+        return {};
+    GDateTime *dt = g_mime_message_get_date(d->nachricht);
+    if (!dt)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(dt));
+}
+QString MimeMessage::Header(const QString &name) const
+{
+    if (!d->nachricht)
+        return {};
+    const char *wert = g_mime_object_get_header(GMIME_OBJECT(d->nachricht), name.toUtf8().constData());
+    if (!wert)
+        return {};
+    char *dekodiert = g_mime_utils_header_decode_text(nullptr, wert);
+    QString r = ausUtf8(dekodiert);
+    g_free(dekodiert);
+    return r;
+}
+
+QString MimeMessage::TextBody() const { return zeilenendenCrLf(d->text); }
+QString MimeMessage::HtmlBody() const { return d->html; }
+QStringList MimeMessage::AttachmentNames() const { return d->anhaenge; }
+
+QString MimeMessage::HtmlToText(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    QString t = doc.toPlainText();
+    t.replace(QChar(0x2028), QLatin1Char('\n'));
+    t.replace(QChar(0x2029), QLatin1Char('\n'));
+    t.replace(QChar::Nbsp, QLatin1Char(' '));
+    return zeilenendenCrLf(t.trimmed());
+}
