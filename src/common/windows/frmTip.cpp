@@ -195,12 +195,13 @@ void frmTip::DisplayCurrentTip()
 
 void frmTip::reject()
 {
-    cmdOK_Click(); // "OK" is the cancel button too (Esc)
+    // "OK" is the cancel button too (Esc, closing the window).
+    if (chkLoadTipsAtStartup->isChecked())
+        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, QStringLiteral("1"));
+    QDialog::reject();
 }
 
 void frmTip::cmdOK_Click()
 {
-    if (chkLoadTipsAtStartup->isChecked())
-        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, QStringLiteral("1"));
-    close();
+    reject();
 }
