@@ -118,7 +118,6 @@ protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
-    void focusInEvent(QFocusEvent *e) override;
 
 private:
     frmOptionen();

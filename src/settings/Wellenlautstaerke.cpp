@@ -1,0 +1,48 @@
+#include "settings/Wellenlautstaerke.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/system/Lautstaerke.h"
+#include "platform/system/Prozess.h"
+
+Wellenlautstaerke::Wellenlautstaerke(QObject *eltern) : QObject(eltern), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(40);
+    connect(m_timer, &QTimer::timeout, this, &Wellenlautstaerke::senden);
+}
+
+int Wellenlautstaerke::prozentAus(int sliderWert)
+{
+    const double anteil = double(sliderWert) * 256.0 / 65535.0;
+    return std::clamp(int(std::lround(anteil * 100.0)), 0, 100);
+}
+
+std::function<bool(int)> &Wellenlautstaerke::setter()
+{
+    static std::function<bool(int)> s = [](int prozent) { return setWaveOutLautstaerke(prozent); };
+    return s;
+}
+
+void Wellenlautstaerke::setzen(int sliderWert)
+{
+    m_wert = sliderWert;
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void Wellenlautstaerke::senden()
+{
+    if (m_wert < 0)
+        return;
+    if (Prozess::laeuft()) {   // another outside program is running: try again shortly
+        m_timer->start();
+        return;
+    }
+    const int wert = m_wert;
+    m_wert = -1;
+    if (setter())
+        setter()(prozentAus(wert));
+}

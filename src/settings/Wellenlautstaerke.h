@@ -1,0 +1,24 @@
+#pragma once
+#include <QObject>
+#include <functional>
+
+class QTimer;
+
+// The wave-out volume of the options dialog's slider (20..255): slider value times 256 on both
+// channels, i.e. value*256/65536 of full volume on the sound server's default output. Changes
+// while the slider moves are gathered; only the latest value is sent, one call at a time.
+class Wellenlautstaerke : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Wellenlautstaerke(QObject *eltern = nullptr);
+    void setzen(int sliderWert);
+    static int prozentAus(int sliderWert);   // 255 -> 100, 128 -> 50
+    // The call that sets the volume in percent (default: the sound server); tests replace it.
+    static std::function<bool(int)> &setter();
+
+private:
+    void senden();
+    QTimer *m_timer;
+    int m_wert = -1;
+};

@@ -1,0 +1,555 @@
+#include "settings/frmOptionen.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "settings/Installation.h"
+#include "settings/OptionenKeys.h"
+#include "settings/Stimmen.h"
+#include "settings/Wellenlautstaerke.h"
+#include "settings/frmFarben.h"
+
+namespace {
+frmOptionen *g_instanz = nullptr;
+OptionenLeseFenster *g_leseFenster = nullptr;
+QButtonGroup *g_sprecher = nullptr;
+QButtonGroup *g_sprachen = nullptr;
+
+// Sets a button of an exclusive group; false on the selected one leaves the group empty.
+void setzeKnopf(QButtonGroup *gruppe, QAbstractButton *knopf, bool wert)
+{
+    if (knopf->isChecked() == wert)
+        return;
+    if (wert) {
+        knopf->setChecked(true);
+        return;
+    }
+    gruppe->setExclusive(false);
+    knopf->setChecked(false);
+    gruppe->setExclusive(true);
+}
+
+} // namespace
+
+frmOptionen &frmOptionen::instanz()
+{
+    if (!g_instanz) {
+        g_instanz = new frmOptionen();
+        g_instanz->laden();
+    }
+    return *g_instanz;
+}
+
+bool frmOptionen::geladen() { return g_instanz != nullptr; }
+
+void frmOptionen::entladen()
+{
+    if (!g_instanz)
+        return;
+    frmOptionen *f = g_instanz;
+    g_instanz = nullptr;
+    if (g_leseFenster)
+        g_leseFenster->setFensterAktiv(true);
+    delete f;
+}
+
+void frmOptionen::setLeseFenster(OptionenLeseFenster *fenster) { g_leseFenster = fenster; }
+OptionenLeseFenster *frmOptionen::leseFenster() { return g_leseFenster; }
+
+frmOptionen::frmOptionen() : QDialog(nullptr)
+{
+    setObjectName(QStringLiteral("frmOptionen"));
+    setWindowTitle(QStringLiteral("    Optionen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    m_lautstaerke = new Wellenlautstaerke(this);
+    aufbauen();
+}
+
+frmOptionen::~frmOptionen()
+{
+    if (g_instanz == this)
+        g_instanz = nullptr;
+    g_sprecher = nullptr;
+    g_sprachen = nullptr;
+}
+
+void frmOptionen::aufbauen()
+{
+    setStyleSheet(QStringLiteral(
+        "QDialog#frmOptionen { background: black; } "
+        "QDialog#frmOptionen > QGroupBox, QDialog#frmOptionen > QGroupBox QRadioButton, "
+        "QDialog#frmOptionen > QGroupBox QLabel { color: white; }"));
+    auto *haupt = new QHBoxLayout(this);
+    auto *links = new QVBoxLayout;
+    haupt->addLayout(links);
+
+    // Speaker.
+    auto *stimme = new QGroupBox(QStringLiteral("Stimme"), this);
+    stimme->setToolTip(QStringLiteral("Möchten Sie eine weibliche oder männliche Stimme?"));
+    auto *sl = new QVBoxLayout(stimme);
+    optMann = new QRadioButton(QStringLiteral("&Mann"), stimme);
+    optMann->setObjectName(QStringLiteral("optMann"));
+    optMann->setToolTip(QStringLiteral("Männlichen Sprecher wählen"));
+    optFrau = new QRadioButton(QStringLiteral("&Frau"), stimme);
+    optFrau->setObjectName(QStringLiteral("optFrau"));
+    optFrau->setToolTip(QStringLiteral("Weiblichen Sprecher wählen"));
+    sl->addWidget(optMann);
+    sl->addWidget(optFrau);
+    g_sprecher = new QButtonGroup(this);
+    g_sprecher->addButton(optMann);
+    g_sprecher->addButton(optFrau);
+    optMann->setChecked(true);
+    links->addWidget(stimme);
+
+    // Languages.
+    auto *sprache = new QGroupBox(QStringLiteral("Sprache"), this);
+    sprache->setToolTip(QStringLiteral("Sprache für Ausgabe hier auswählen!"));
+    auto *spl = new QVBoxLayout(sprache);
+    g_sprachen = new QButtonGroup(this);
+    QPushButton **knoepfe[SprachAnzahl] = {&optDeutsch,  &optEnglisch,    &optEnglischGB,
+                                           &optFranzoesisch, &optHollaendisch, &optItalienisch,
+                                           &optRussisch, &optSpanisch,    &optPortugiesisch};
+    for (int i = 0; i < SprachAnzahl; ++i) {
+        const Sprache &s = Sprachen()[i];
+        auto *k = new QPushButton(QString::fromUtf8(s.caption), sprache);
+        k->setObjectName(QLatin1String(s.button));
+        k->setCheckable(true);
+        g_sprachen->addButton(k, i);
+        spl->addWidget(k);
+        *knoepfe[i] = k;
+    }
+    optSpanisch->setChecked(true);
+    lblSprache = new QLabel(QStringLiteral("DEUTSCH"), sprache);
+    lblSprache->setObjectName(QStringLiteral("lblSprache"));
+    spl->addWidget(lblSprache);
+    links->addWidget(sprache);
+
+    // Tabs.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setToolTip(QStringLiteral("Sprechgeschwindigkeit"));
+    haupt->addWidget(SSTab1, 1);
+
+    auto slider = [](QWidget *eltern, Qt::Orientation o, int min, int max, const QString &tipp,
+                     const char *name) {
+        auto *s = new QSlider(o, eltern);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(min, max);
+        s->setToolTip(tipp);
+        if (o == Qt::Vertical)
+            s->setInvertedAppearance(true);   // 1 at the top
+        return s;
+    };
+    auto sprecherSeite = [&](bool frau) {
+        auto *seite = new QWidget;
+        auto *v = new QVBoxLayout(seite);
+        auto *rahmen = new QGroupBox(frau ? QStringLiteral("  \"Girl\" (weibliche Stimme)")
+                                          : QStringLiteral("  \"Peedy\" (männliche Stimme)"),
+                                     seite);
+        rahmen->setObjectName(frau ? QStringLiteral("frmZozu") : QStringLiteral("frmPeedy"));
+        rahmen->setToolTip(frau ? QStringLiteral("Alle Einstellungen in diesem Feld gelten für Zozu.")
+                                : QStringLiteral("Alle Einstellungen in diesem Feld gelten für Peedy."));
+        v->addWidget(rahmen);
+        auto *g = new QGridLayout(rahmen);
+        QSlider *w = slider(rahmen, Qt::Horizontal, 50, 250, QStringLiteral("Sprechgeschwindigkeit"),
+                            frau ? "SlidermikuWoerter" : "SliderPeedyWoerter");
+        QSlider *f = frau ? slider(rahmen, Qt::Horizontal, 50, 400, QStringLiteral("Stimmlage"),
+                                   "SlidermikuFrequenz")
+                          : slider(rahmen, Qt::Horizontal, 45, 200, QStringLiteral("Stimmlage"),
+                                   "SliderPeedyFrequenz");
+        QSlider *a = slider(rahmen, Qt::Vertical, 1, 3, QStringLiteral("Sprechart"),
+                            frau ? "SlidermikuAusgabe" : "SliderPeedyAusgabe");
+        QSlider *t = slider(rahmen, Qt::Vertical, 1, 3, QStringLiteral("Context des Lesestoffes"),
+                            frau ? "SlidermikuTextinhalt" : "SliderPeedyTextinhalt");
+        QSlider *vol = slider(rahmen, Qt::Horizontal, -32767, 32767, QStringLiteral("Lautstärke"),
+                              frau ? "SlidermikuVolume" : "SliderPeedyVolume");
+        int r = 0;
+        g->addWidget(new QLabel(QStringLiteral("Wörter pro Minute"), rahmen), r++, 0, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("50"), rahmen), r, 0);
+        g->addWidget(w, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("250"), rahmen), r++, 2);
+        g->addWidget(new QLabel(QStringLiteral("Frequenz in (Hz)"), rahmen), r++, 0, 1, 3);
+        g->addWidget(new QLabel(frau ? QStringLiteral("50") : QStringLiteral("45"), rahmen), r, 0);
+        g->addWidget(f, r, 1);
+        g->addWidget(new QLabel(frau ? QStringLiteral("400") : QStringLiteral("200"), rahmen), r++, 2);
+        auto *stil = new QHBoxLayout;
+        auto *ausgabeText = new QLabel(QStringLiteral("Ausgabe\nnormal\nmonoton\nflüstert"), rahmen);
+        auto *inhaltText = new QLabel(QStringLiteral("Textinhalt\nAdressen\ne-Mail\nStandard"), rahmen);
+        stil->addWidget(ausgabeText);
+        stil->addWidget(a);
+        stil->addWidget(inhaltText);
+        stil->addWidget(t);
+        g->addLayout(stil, r++, 0, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("Volume"), rahmen), r++, 0, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("min"), rahmen), r, 0);
+        g->addWidget(vol, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("max"), rahmen), r++, 2);
+        auto *knoepfe = new QHBoxLayout;
+        auto knopf = [&](const QString &text, const char *name) {
+            auto *k = new QPushButton(text, rahmen);
+            k->setObjectName(QLatin1String(name));
+            k->setAutoDefault(false);
+            knoepfe->addWidget(k);
+            return k;
+        };
+        QPushButton *std = knopf(QStringLiteral("&Standard"), frau ? "cmdZozuDefault" : "cmdPeedyDefault");
+        QPushButton *test = knopf(QStringLiteral("&Testen"), frau ? "cmdZozuTest" : "cmdPeedyTest");
+        QPushButton *abb = knopf(QStringLiteral("&Abbrechen"),
+                                 frau ? "cmdAbbrechenZozu" : "cmdAbbrechenPeedy");
+        QPushButton *sav = knopf(QStringLiteral("&Speichern"), frau ? "cmdSAVEZozu" : "cmdSAVEPeedy");
+        g->addLayout(knoepfe, r++, 0, 1, 3);
+        if (frau) {
+            SlidermikuWoerter = w; SlidermikuFrequenz = f; SlidermikuAusgabe = a;
+            SlidermikuTextinhalt = t; SlidermikuVolume = vol;
+            cmdZozuDefault = std; cmdZozuTest = test; cmdAbbrechenZozu = abb; cmdSAVEZozu = sav;
+        } else {
+            SliderPeedyWoerter = w; SliderPeedyFrequenz = f; SliderPeedyAusgabe = a;
+            SliderPeedyTextinhalt = t; SliderPeedyVolume = vol;
+            cmdPeedyDefault = std; cmdPeedyTest = test; cmdAbbrechenPeedy = abb; cmdSAVEPeedy = sav;
+        }
+        connect(std, &QPushButton::clicked, this, [this, frau] { standardSetzen(frau); });
+        connect(test, &QPushButton::clicked, this, [this, frau] { testen(frau); });
+        connect(abb, &QPushButton::clicked, this, [this] { abbrechen(); });
+        connect(sav, &QPushButton::clicked, this, [this] {
+            Speichern_Speak();
+            Stimmen_auslesen();
+        });
+        return seite;
+    };
+    SSTab1->addTab(sprecherSeite(false), QStringLiteral("Mann"));
+    SSTab1->addTab(sprecherSeite(true), QStringLiteral("Frau"));
+    // Design positions of the sliders: the standard set.
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        stimmSlider(i)->setValue(Stimmen::Standard(i));
+
+    // General options.
+    auto *optional = new QWidget;
+    auto *ov = new QVBoxLayout(optional);
+    auto *rahmen = new QGroupBox(QStringLiteral("Einstellungen "), optional);
+    rahmen->setObjectName(QStringLiteral("frmSprachausgabe"));
+    rahmen->setToolTip(QStringLiteral("Einstellungen für TormandPRO"));
+    ov->addWidget(rahmen);
+    auto *rv = new QVBoxLayout(rahmen);
+    auto check = [&](const QString &text, const char *name, bool an) {
+        auto *c = new QCheckBox(text, rahmen);
+        c->setObjectName(QLatin1String(name));
+        c->setChecked(an);
+        rv->addWidget(c);
+        return c;
+    };
+    chkBegruessung = check(QStringLiteral("Ansage von Datum und Zeit "), "chkBegruessung", true);
+    chkSpeichern = check(QStringLiteral("Fensterinhalt beim Beenden speichern"), "chkSpeichern", true);
+    chkFigur = check(QStringLiteral("Sprecher als Animation sichtbar"), "chkFigur", true);
+    chkWort_per_Click_lesen = check(QStringLiteral("Wort lesen bei Mausklick + Tastendruck"),
+                                    "chkWort_per_Click_lesen", true);
+    chkOnlineverbindung = check(QStringLiteral("Hinweis auf bestehende Onlineverbindung"),
+                                "chkOnlineverbindung", true);
+    chkRouter = check(QStringLiteral("Onlineverbindung mit DSL und Router"), "chkRouter", false);
+    chkRouter->setToolTip(
+        QStringLiteral("Verwenden Sie diese Einstellung wenn Sie nicht per DFÜ ins Internet gehen!"));
+    auto *hinweis = new QLabel(
+        QStringLiteral("Beim Einsatz eines Routers, bzw. eines Netzwerks und jeder Verbindung die "
+                       "nicht über DFÜ hergestellt wird! Bitte dieses Häkchen aktivieren."),
+        rahmen);
+    hinweis->setWordWrap(true);
+    rv->addWidget(hinweis);
+    rv->addWidget(new QLabel(QStringLiteral("Lautstärke (Windowseinstellung)"), rahmen));
+    auto *lv = new QHBoxLayout;
+    vsbVolume = new QSlider(Qt::Horizontal, rahmen);
+    vsbVolume->setObjectName(QStringLiteral("vsbVolume"));
+    vsbVolume->setRange(20, 255);
+    vsbVolume->setValue(255);
+    vsbVolume->setToolTip(QStringLiteral("Hier kannst Du die Windows \"Wavelautstärke\" einstellen"));
+    lv->addWidget(new QLabel(QStringLiteral("min"), rahmen));
+    lv->addWidget(vsbVolume, 1);
+    lv->addWidget(new QLabel(QStringLiteral("max"), rahmen));
+    rv->addLayout(lv);
+    SSTab1->addTab(optional, QStringLiteral("Optional"));
+
+    cmdFertig = new QPushButton(QStringLiteral("&Fertig!"), this);
+    cmdFertig->setObjectName(QStringLiteral("cmdFertig"));
+    cmdFertig->setAutoDefault(false);
+    links->addStretch(1);
+    links->addWidget(cmdFertig);
+
+    // Handlers. Changes made by code run them as a click does, but only on a real change.
+    connect(optMann, &QRadioButton::toggled, this, [this](bool an) { if (an) sprecherKlick(false); });
+    connect(optFrau, &QRadioButton::toggled, this, [this](bool an) { if (an) sprecherKlick(true); });
+    for (int i = 0; i < SprachAnzahl; ++i)
+        connect(sprachButton(SprachIndex(i)), &QPushButton::toggled, this, [this, i](bool an) {
+            if (an)
+                sprachKlick(SprachIndex(i));
+        });
+    const std::pair<QCheckBox *, const char *> boxen[] = {
+        {chkBegruessung, OptKey::Begruessung},  {chkSpeichern, OptKey::TextSpeichern},
+        {chkFigur, OptKey::Figur},              {chkWort_per_Click_lesen, OptKey::WortPerClick},
+        {chkOnlineverbindung, OptKey::Onlinehinweis}, {chkRouter, OptKey::Router}};
+    for (auto [box, key] : boxen)
+        connect(box, &QCheckBox::toggled, this, [this, box, key] { checkKlick(box, key); });
+    connect(vsbVolume, &QSlider::valueChanged, m_lautstaerke, &Wellenlautstaerke::setzen);
+    connect(cmdFertig, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+QPushButton *frmOptionen::sprachButton(SprachIndex i) const
+{
+    switch (i) {
+    case SprachIndex::Deutsch: return optDeutsch;
+    case SprachIndex::Englisch: return optEnglisch;
+    case SprachIndex::EnglischGB: return optEnglischGB;
+    case SprachIndex::Franzoesisch: return optFranzoesisch;
+    case SprachIndex::Hollaendisch: return optHollaendisch;
+    case SprachIndex::Italienisch: return optItalienisch;
+    case SprachIndex::Russisch: return optRussisch;
+    case SprachIndex::Spanisch: return optSpanisch;
+    case SprachIndex::Portugiesisch: return optPortugiesisch;
+    }
+    return nullptr;
+}
+
+const Sprache *frmOptionen::gewaehlteSprache() const
+{
+    for (int i = 0; i < SprachAnzahl; ++i)
+        if (sprachButton(SprachIndex(i))->isChecked())
+            return &Sprachen()[i];
+    return nullptr;
+}
+
+void frmOptionen::setSprache(SprachIndex i)
+{
+    setzeKnopf(g_sprachen, sprachButton(i), true);
+}
+
+void frmOptionen::setMann(bool wert) { setzeKnopf(g_sprecher, optMann, wert); }
+void frmOptionen::setFrau(bool wert) { setzeKnopf(g_sprecher, optFrau, wert); }
+bool frmOptionen::frauGewaehlt() const { return optFrau->isChecked(); }
+
+QSlider *frmOptionen::stimmSlider(int i) const
+{
+    QSlider *const s[Stimmen::Anzahl] = {SliderPeedyWoerter,    SlidermikuWoerter,
+                                         SliderPeedyFrequenz,   SlidermikuFrequenz,
+                                         SliderPeedyTextinhalt, SlidermikuTextinhalt,
+                                         SliderPeedyAusgabe,    SlidermikuAusgabe,
+                                         SliderPeedyVolume,     SlidermikuVolume};
+    return (i >= 0 && i < Stimmen::Anzahl) ? s[i] : nullptr;
+}
+
+void frmOptionen::laden()
+{
+    m_laden = true;
+    auto box = [](QCheckBox *c, const char *key, const char *standard) {
+        if (auto v = Optionen::AlsZahl(Optionen::Lesen(QLatin1String(key), QLatin1String(standard))))
+            c->setChecked(*v != 0);
+    };
+    box(chkBegruessung, OptKey::Begruessung, "1");
+    box(chkFigur, OptKey::Figur, "1");
+    box(chkSpeichern, OptKey::TextSpeichern, "1");
+    box(chkWort_per_Click_lesen, OptKey::WortPerClick, "1");
+    box(chkOnlineverbindung, OptKey::Onlinehinweis, "1");
+    box(chkRouter, OptKey::Router, "0");
+    if (frmFarben::geladen())
+        frmFarben::entladen();
+    Lese_Sprecher();
+    Sprachen_abfragen();
+    Stimmen_auslesen();
+    Aktuelle_Sprache();
+    Sprachen_abfragen();
+    SSTab1->setCurrentIndex(optMann->isChecked() ? 0 : 1);
+    if (g_leseFenster)
+        g_leseFenster->Figuren_sichtbarkeit();
+    m_laden = false;
+}
+
+void frmOptionen::Sprachen_abfragen()
+{
+    bool verfuegbar[SprachAnzahl];
+    Sprachen_pruefen(verfuegbar);
+    for (int i = 0; i < SprachAnzahl; ++i)
+        sprachButton(SprachIndex(i))->setEnabled(verfuegbar[i]);
+}
+
+void frmOptionen::Lese_Sprecher()
+{
+    if (auto m = Optionen::LeseBool(QLatin1String(OptKey::Mann)))
+        setMann(*m);
+    if (auto f = Optionen::LeseBool(QLatin1String(OptKey::Frau)))
+        setFrau(*f);
+}
+
+void frmOptionen::Aktuelle_Sprache()
+{
+    const QString kennung = g_leseFenster ? g_leseFenster->sprachKennung() : lblSprache->text();
+    lblSprache->setText(kennung);
+    if (const Sprache *s = SpracheNachSchluessel(kennung))
+        setSprache(s->index);
+}
+
+void frmOptionen::Stopp()
+{
+    if (g_leseFenster)
+        g_leseFenster->STOP_SPRACHAUSGABE();
+}
+
+void frmOptionen::Testsprechen()
+{
+    Stimmsatz s;
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        Stimmen::Feld(s, i) = stimmSlider(i)->value();
+    Stimmen::GlobaleSetzen(s);
+}
+
+void frmOptionen::Wiederherstellen()
+{
+    const Stimmsatz s = Stimmen::Globale();
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        stimmSlider(i)->setValue(Stimmen::Feld(s, i));
+}
+
+void frmOptionen::Speichern_Speak()
+{
+    Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(optMann->isChecked()));
+    Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(optFrau->isChecked()));
+    const Sprache *sprache = gewaehlteSprache();
+    if (!sprache)
+        return;
+    Stimmsatz s;
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        Stimmen::Feld(s, i) = stimmSlider(i)->value();
+    Stimmen::Speichern(QString::fromUtf8(sprache->abschnitt), s);
+}
+
+QString frmOptionen::Testtext()
+{
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QLocale loc;
+    return loc.toString(jetzt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + jetzt.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("+ ")
+           + QStringLiteral("1 2 3 4 5 6 7 8 9 ");
+}
+
+void frmOptionen::sprecherKlick(bool frau)
+{
+    if (g_leseFenster)
+        g_leseFenster->Alles_stoppen();
+    // While the window loads the sliders may not yet hold the stored set: nothing is saved then.
+    if (!m_laden)
+        Speichern_Speak();
+    if (g_leseFenster)
+        g_leseFenster->setSprecherName(frau ? QStringLiteral("Girl") : QStringLiteral("Peedy"));
+    SSTab1->setCurrentIndex(frau ? 1 : 0);
+    Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(optMann->isChecked()));
+    Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(optFrau->isChecked()));
+    emit sprecherGewechselt(frau);
+}
+
+void frmOptionen::sprachKlick(SprachIndex i)
+{
+    const Sprache &s = SpracheAus(i);
+    if (i != SprachIndex::Englisch)
+        Stopp();
+    Stimmen_auslesen();
+    const QString schluessel = QString::fromUtf8(s.schluessel);
+    lblSprache->setText(schluessel);
+    if (g_leseFenster)
+        g_leseFenster->setSprachKennung(schluessel);
+    emit spracheGewaehlt(schluessel);
+}
+
+void frmOptionen::checkKlick(QCheckBox *box, const char *key)
+{
+    Optionen::Schreiben(QLatin1String(key), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (box == chkFigur) {
+        if (g_leseFenster)
+            g_leseFenster->Figuren_sichtbarkeit();
+        emit figurGeaendert(box->isChecked());
+    } else if (box == chkRouter && box->isChecked()) {
+        chkOnlineverbindung->setChecked(false);
+        Optionen::Schreiben(QLatin1String(OptKey::Onlinehinweis),
+                            chkOnlineverbindung->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+void frmOptionen::standardSetzen(bool frau)
+{
+    const int erster = frau ? 1 : 0;   // the speaker's keys are every second one
+    for (int i = erster; i < Stimmen::Anzahl; i += 2)
+        stimmSlider(i)->setValue(Stimmen::Standard(i));
+}
+
+void frmOptionen::abbrechen()
+{
+    Stimmen_auslesen();
+    Wiederherstellen();
+    Stopp();
+}
+
+void frmOptionen::testen(bool frau)
+{
+    Testsprechen();
+    if (g_leseFenster)
+        g_leseFenster->Testsprechen(frau, Testtext());
+}
+
+void frmOptionen::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow()) {
+        Lese_Sprecher();
+        Stimmen_auslesen();
+        Sprachen_abfragen();
+    } else if (QApplication::activeWindow() && QApplication::activeWindow() != this && isVisible()) {
+        // Another window of the program became active.
+        Lese_Sprecher();
+        hide();
+    }
+}
+
+void frmOptionen::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_zentriert) {
+        m_zentriert = true;
+        if (QScreen *s = screen()) {
+            const QRect r = s->availableGeometry();
+            move(r.center() - rect().center());
+        }
+    }
+}
+
+void frmOptionen::closeEvent(QCloseEvent *e)
+{
+    // The window is only hidden; its state stays loaded.
+    e->ignore();
+    hide();
+}
+
+void Stimmen_auslesen()
+{
+    frmOptionen &opt = frmOptionen::instanz();
+    const Sprache *sprache = opt.gewaehlteSprache();
+    if (!sprache)
+        return;
+    Stimmsatz bisher;
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        Stimmen::Feld(bisher, i) = opt.stimmSlider(i)->value();
+    const Stimmsatz satz = Stimmen::Laden(QString::fromUtf8(sprache->abschnitt), bisher);
+    for (int i = 0; i < Stimmen::Anzahl; ++i)
+        opt.stimmSlider(i)->setValue(Stimmen::Feld(satz, i));
+    opt.Testsprechen();   // the sliders' positions become the values in force
+}

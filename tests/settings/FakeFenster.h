@@ -1,0 +1,143 @@
+#pragma once
+// A reading window made of plain members, as the settings and the options dialog see it.
+#include <QFile>
+#include <QStringList>
+#include <deque>
+
+#include "settings/Einstellungen.h"
+#include "settings/frmOptionen.h"
+
+class FakeFenster : public EinstellungsZiel, public OptionenLeseFenster
+{
+public:
+    bool maxi = true;
+    QColor vh = Qt::red, vv = Qt::green, dh = Qt::blue, dv = Qt::cyan, lh = Qt::magenta,
+           lv = Qt::yellow, th = Qt::gray;
+    QFont schrift{QStringLiteral("Courier"), 11};
+    QString ordner = QStringLiteral("/tmp"), laufw = QStringLiteral("/");
+    QStringList vorhandeneOrdner{QStringLiteral("/tmp"), QStringLiteral("/"), QStringLiteral("/usr")};
+    int pos = 0;
+    QString sprach = QStringLiteral("DEUTSCH");
+    QString text = QStringLiteral("{\\rtf1 Hallo}");
+    QString geladenAus;
+    QColor textFarbe = Qt::black;
+    QStringList log;   // calls of interest, in order
+
+    // Dialog answers.
+    std::optional<QString> speicherAntwort;          // nullopt = cancel
+    SpeicherDialog speicherGefragt;
+    int speicherAufrufe = 0;
+    bool schriftBestaetigen = false;
+    QFont schriftAntwort;
+    QColor schriftFarbeAntwort;
+    std::deque<std::optional<QColor>> farbAntworten;
+    std::function<void()> imFarbDialog;
+
+    bool istMaxi() const override { return maxi; }
+    QColor verzeichnisHintergrund() const override { return vh; }
+    void setVerzeichnisHintergrund(const QColor &c) override { vh = c; }
+    QColor verzeichnisVordergrund() const override { return vv; }
+    void setVerzeichnisVordergrund(const QColor &c) override { vv = c; }
+    QColor dateiHintergrund() const override { return dh; }
+    void setDateiHintergrund(const QColor &c) override { dh = c; }
+    QColor dateiVordergrund() const override { return dv; }
+    void setDateiVordergrund(const QColor &c) override { dv = c; }
+    QColor laufwerkHintergrund() const override { return lh; }
+    void setLaufwerkHintergrund(const QColor &c) override { lh = c; }
+    QColor laufwerkVordergrund() const override { return lv; }
+    void setLaufwerkVordergrund(const QColor &c) override { lv = c; }
+    QColor textHintergrund() const override { return th; }
+    void setTextHintergrund(const QColor &c) override { th = c; }
+    QFont textSchrift() const override { return schrift; }
+    void setTextSchrift(const QFont &f) override { schrift = f; }
+    QString verzeichnis() const override { return ordner; }
+    bool setVerzeichnis(const QString &p) override
+    {
+        if (!vorhandeneOrdner.contains(p))
+            return false;
+        ordner = p;
+        return true;
+    }
+    QString laufwerk() const override { return laufw; }
+    bool setLaufwerk(const QString &l) override
+    {
+        laufw = l;
+        return true;
+    }
+    int caret() const override { return pos; }
+    void setCaret(int p) override { pos = p; }
+    QString sprache() const override { return sprach; }
+    void setSprache(const QString &s) override { sprach = s; }
+    bool textLaden(const QString &datei) override
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        text = QString::fromUtf8(f.readAll());
+        geladenAus = datei;
+        return true;
+    }
+    bool textSpeichern(const QString &datei) override
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write(text.toUtf8());
+        return true;
+    }
+    void textGanzFaerben(const QColor &c) override
+    {
+        textFarbe = c;
+        pos = 0;
+        log << QStringLiteral("faerben");
+    }
+    void textGanzSchrift(const QString &name, double punkte) override
+    {
+        schrift.setFamily(name);
+        schrift.setPointSizeF(punkte);
+        log << QStringLiteral("schrift");
+    }
+    QColor textFarbeAmCaret() const override { return textFarbe; }
+    bool schriftDialog(QFont &s, QColor &c) override
+    {
+        log << QStringLiteral("schriftdialog");
+        if (!schriftBestaetigen)
+            return false;
+        s = schriftAntwort;
+        c = schriftFarbeAntwort;
+        return true;
+    }
+    std::optional<QString> speicherDialog(const SpeicherDialog &a) override
+    {
+        speicherGefragt = a;
+        ++speicherAufrufe;
+        return speicherAntwort;
+    }
+    std::optional<QColor> farbDialog(const QColor &) override
+    {
+        if (imFarbDialog)
+            imFarbDialog();
+        if (farbAntworten.empty())
+            return std::nullopt;
+        auto a = farbAntworten.front();
+        farbAntworten.pop_front();
+        return a;
+    }
+
+    // OptionenLeseFenster
+    QString sprachKennung() const override { return sprach; }
+    void setSprachKennung(const QString &s) override
+    {
+        sprach = s;
+        log << QStringLiteral("sprache ") + s;
+    }
+    void setSprecherName(const QString &n) override { log << QStringLiteral("sprecher ") + n; }
+    void STOP_SPRACHAUSGABE() override { log << QStringLiteral("stop"); }
+    void Alles_stoppen() override { log << QStringLiteral("allesstop"); }
+    void Testsprechen(bool frau, const QString &t) override
+    {
+        log << (frau ? QStringLiteral("test Frau ") : QStringLiteral("test Mann ")) + t;
+    }
+    void Figuren_sichtbarkeit() override { log << QStringLiteral("figur"); }
+    void setFensterAktiv(bool) override {}
+};

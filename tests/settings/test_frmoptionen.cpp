@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include "FakeFenster.h"
+#include "platform/settings/SettingsStore.h"
+#include "settings/OptionenKeys.h"
+#include "settings/Stimmen.h"
+#include "settings/Wellenlautstaerke.h"
+#include "settings/frmOptionen.h"
+#include "support/TestEnv.h"
+
+class FrmOptionenTest : public ::testing::Test
+{
+protected:
+    FakeFenster fenster;
+    std::function<bool(int)> setterVorher;
+    QList<int> lautstaerken;
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        frmOptionen::entladen();
+        frmOptionen::setLeseFenster(&fenster);
+        setterVorher = Wellenlautstaerke::setter();
+        Wellenlautstaerke::setter() = [this](int p) {
+            lautstaerken << p;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        frmOptionen::entladen();
+        frmOptionen::setLeseFenster(nullptr);
+        Wellenlautstaerke::setter() = setterVorher;
+    }
+    static QString opt(const char *key) { return Optionen::Lesen(QLatin1String(key)); }
+};
+
+TEST_F(FrmOptionenTest, CheckBoxesWriteTheirKeyAtOnce)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    const std::pair<QCheckBox *, const char *> boxen[] = {
+        {o.chkBegruessung, "20"}, {o.chkSpeichern, "16"}, {o.chkFigur, "19"},
+        {o.chkWort_per_Click_lesen, "22"}, {o.chkOnlineverbindung, "25"}};
+    for (auto [box, key] : boxen) {
+        EXPECT_TRUE(box->isChecked()) << key;
+        box->click();
+        EXPECT_EQ(opt(key), "0") << key;
+        box->click();
+        EXPECT_EQ(opt(key), "1") << key;
+    }
+    EXPECT_EQ(fenster.log.count("figur"), 3);  // load, and both clicks of chkFigur
+}
+
+TEST_F(FrmOptionenTest, RouterUnchecksTheOnlineNotice)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.chkRouter->click();
+    EXPECT_EQ(opt("26"), "1");
+    EXPECT_EQ(opt("25"), "0");
+    EXPECT_FALSE(o.chkOnlineverbindung->isChecked());
+    o.chkRouter->click();
+    EXPECT_EQ(opt("26"), "0");
+    EXPECT_FALSE(o.chkOnlineverbindung->isChecked());
+
+    // A stored router with the notice on: the next load turns the notice off.
+    frmOptionen::entladen();
+    Optionen::Schreiben("26", "1");
+    Optionen::Schreiben("25", "1");
+    frmOptionen::instanz();
+    EXPECT_EQ(opt("25"), "0");
+}
+
+TEST_F(FrmOptionenTest, LoadingWithAFemaleSpeakerKeepsTheStoredSpanishSet)
+{
+    Stimmsatz spanisch;
+    spanisch.Woerter_Peedy = 222;
+    spanisch.Frequenz_Zozu = 333;
+    Stimmen::Speichern("Spanisch", spanisch);
+    Optionen::Schreiben("17", "False");
+    Optionen::Schreiben("18", "True");
+    fenster.sprach = "Italienisch";
+
+    frmOptionen &o = frmOptionen::instanz();
+    EXPECT_TRUE(o.optFrau->isChecked());
+    EXPECT_FALSE(o.optMann->isChecked());
+    EXPECT_EQ(o.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(Stimmen::Laden("Spanisch"), spanisch);
+    EXPECT_FALSE(SettingsStore::Exists("TormandPRO", "Italienisch", "Woerter-Peedy"));
+    EXPECT_TRUE(o.optItalienisch->isChecked());
+    EXPECT_EQ(o.lblSprache->text(), "Italienisch");
+    EXPECT_EQ(Stimmen::Globale(), Stimmsatz());
+}
+
+TEST_F(FrmOptionenTest, SwitchingLanguageSwapsTheVoiceSets)
+{
+    Stimmsatz deutsch, englisch;
+    deutsch.Woerter_Peedy = 100;
+    deutsch.Volume_Zozu = 1000;
+    englisch.Woerter_Peedy = 180;
+    englisch.Frequenz_Peedy = 150;
+    Stimmen::Speichern("Deutsch", deutsch);
+    Stimmen::Speichern("Englisch", englisch);
+
+    frmOptionen &o = frmOptionen::instanz();
+    EXPECT_TRUE(o.optDeutsch->isChecked());
+    EXPECT_EQ(Stimmen::Globale(), deutsch);
+    QSignalSpy spy(&o, &frmOptionen::spracheGewaehlt);
+    fenster.log.clear();
+
+    o.optEnglisch->click();
+    EXPECT_EQ(Stimmen::Globale(), englisch);
+    EXPECT_EQ(o.SliderPeedyFrequenz->value(), 150);
+    EXPECT_EQ(fenster.sprach, "ENGLISCH");
+    EXPECT_FALSE(fenster.log.contains("stop"));   // English goes on speaking
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0][0].toString(), "ENGLISCH");
+
+    o.setSprache(SprachIndex::Deutsch);            // by code: the same handling
+    EXPECT_EQ(Stimmen::Globale(), deutsch);
+    EXPECT_TRUE(fenster.log.contains("stop"));
+    EXPECT_EQ(fenster.sprach, "DEUTSCH");
+    o.setSprache(SprachIndex::Deutsch);            // no change: nothing runs
+    EXPECT_EQ(spy.size(), 2);
+}
+
+TEST_F(FrmOptionenTest, SpeakerSwitchSavesTheSetAndWritesBothKeys)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    QSignalSpy spy(&o, &frmOptionen::sprecherGewechselt);
+    fenster.log.clear();
+    o.SliderPeedyWoerter->setValue(99);
+    o.SlidermikuFrequenz->setValue(299);
+    o.setFrau(true);
+    EXPECT_EQ(opt("17"), "False");
+    EXPECT_EQ(opt("18"), "True");
+    EXPECT_EQ(Stimmen::Laden("Deutsch").Woerter_Peedy, 99);
+    EXPECT_EQ(Stimmen::Laden("Deutsch").Frequenz_Zozu, 299);
+    EXPECT_EQ(fenster.log, QStringList({"allesstop", "sprecher Girl"}));
+    EXPECT_EQ(o.SSTab1->currentIndex(), 1);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_TRUE(spy[0][0].toBool());
+    o.setFrau(true);                               // no change, no second run
+    EXPECT_EQ(spy.size(), 1);
+    o.optMann->click();
+    EXPECT_EQ(opt("17"), "True");
+    EXPECT_EQ(fenster.log.last(), "sprecher Peedy");
+}
+
+TEST_F(FrmOptionenTest, StandardThenCancelRestoresTheStoredSetAndStops)
+{
+    Stimmsatz s;
+    s.Woerter_Zozu = 240;
+    s.Ausgabe_Zozu = 3;
+    Stimmen::Speichern("Deutsch", s);
+    frmOptionen &o = frmOptionen::instanz();
+    o.cmdZozuDefault->click();
+    EXPECT_EQ(o.SlidermikuWoerter->value(), 130);
+    EXPECT_EQ(o.SlidermikuAusgabe->value(), 1);
+    EXPECT_EQ(Stimmen::Globale(), s);              // only the sliders changed
+    fenster.log.clear();
+    o.cmdAbbrechenZozu->click();
+    EXPECT_EQ(o.SlidermikuWoerter->value(), 240);
+    EXPECT_EQ(o.SlidermikuAusgabe->value(), 3);
+    EXPECT_TRUE(fenster.log.contains("stop"));
+}
+
+TEST_F(FrmOptionenTest, TestButtonSetsTheGlobalsAndTheChosenTabSpeaks)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.SlidermikuFrequenz->setValue(250);
+    fenster.log.clear();
+    o.cmdZozuTest->click();                        // Peedy is the selected speaker
+    EXPECT_EQ(Frequenz_Zozu, 250);
+    ASSERT_EQ(fenster.log.size(), 1);
+    EXPECT_TRUE(fenster.log[0].startsWith("test Frau "));
+    EXPECT_TRUE(fenster.log[0].endsWith("+ 1 2 3 4 5 6 7 8 9 "));
+    EXPECT_FALSE(SettingsStore::Exists("TormandPRO", "Deutsch", "Frequenz-Zozu"));
+    o.cmdSAVEZozu->click();
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Frequenz-Zozu"), "250");
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Woerter-Peedy"), "130");
+}
+
+TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.show();
+    o.cmdFertig->click();
+    EXPECT_FALSE(o.isVisible());
+    EXPECT_TRUE(frmOptionen::geladen());
+    o.vsbVolume->setValue(100);
+    o.vsbVolume->setValue(128);
+    for (int i = 0; i < 200 && lautstaerken.isEmpty(); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100);
+    ASSERT_EQ(lautstaerken.size(), 1);
+    EXPECT_EQ(lautstaerken[0], 50);                // only the latest value
+    EXPECT_EQ(Wellenlautstaerke::prozentAus(255), 100);
+    EXPECT_EQ(Wellenlautstaerke::prozentAus(20), 8);
+}
