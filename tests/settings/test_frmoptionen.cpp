@@ -11,6 +11,7 @@
 
 #include "FakeFenster.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/system/Lautstaerke.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
 #include "settings/Wellenlautstaerke.h"
@@ -204,4 +205,21 @@ TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
     EXPECT_EQ(lautstaerken[0], 50);                // only the latest value
     EXPECT_EQ(Wellenlautstaerke::prozentAus(255), 100);
     EXPECT_EQ(Wellenlautstaerke::prozentAus(20), 8);
+}
+
+// Against the sound server of the test environment (skipped without one).
+TEST(Wellenlautstaerke, SliderSetsTheDefaultOutput)
+{
+    const auto vorher = WaveOutLautstaerke();
+    if (!vorher)
+        GTEST_SKIP() << "no sound server";
+    Wellenlautstaerke w;
+    w.setzen(128);
+    for (int i = 0; i < 40; ++i) {   // give the slider's call room between our own queries
+        QTest::qWait(100);
+        if (WaveOutLautstaerke() == 50)
+            break;
+    }
+    EXPECT_EQ(WaveOutLautstaerke(), 50);
+    setWaveOutLautstaerke(*vorher);
 }
