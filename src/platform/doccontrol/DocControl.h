@@ -6,6 +6,7 @@
 #include <memory>
 
 class QPainter;
+class QTextDocument;
 class QPrinter;
 class TextModel;
 
@@ -73,8 +74,9 @@ public:
     void setPrintDevice(QPainter *painter) { m_printDevice = painter; }
     QPainter *PrintDevice() const { return m_printDevice; }
     RichTextError PrintPage(int page);
-    static void drawPage(QTextDocument *doc, QPainter *painter, int page, double scale,
-                         const QSizeF &pageSizePt, const QMarginsF &marginsPt);
+    // Draws page n (from 1) with its top left at the painter's origin; scale 1 is 96 dots per inch
+    // at 100 %.
+    void drawPage(QPainter *painter, int page, double scale) const { paintPage(painter, page, scale); }
     // Prints pages from..to (from 1) in copies under the document name on the printer.
     RichTextError PrintDoc(QPrinter *printer, const QString &docName, int fromPage, int toPage,
                            int copies = 1);
@@ -87,6 +89,9 @@ signals:
 
 private:
     void applyPageSetup();
+    void paintPage(QPainter *painter, int page, double scale) const;
+    QTextDocument *pagedDocument() const;
+    QString geometryKey() const;
     QByteArray serialize(int type, bool selectionOnly, RichTextError &err);
     RichTextError deserialize(const QByteArray &data, int type, bool insert, const QString &file);
 
@@ -98,4 +103,8 @@ private:
     QString m_styleSheetFile;
     int m_printZoom = 100;
     QPainter *m_printDevice = nullptr;
+    // A copy of the document laid out in pages, rebuilt after a change.
+    mutable std::unique_ptr<QTextDocument> m_paged;
+    mutable int m_pagedRevision = -1;
+    mutable QString m_pagedGeometry;
 };

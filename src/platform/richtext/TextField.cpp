@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 
 namespace {
 int shiftState(Qt::KeyboardModifiers m)
@@ -350,16 +351,19 @@ int TextField::GetLineFromChar(int pos) const
     const QTextBlock block = document()->findBlock(p);
     if (!block.isValid())
         return 0;
-    document()->documentLayout(); // make sure the layout exists
+    // Lays the text out up to this paragraph, so the line numbers in front are known.
+    document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout *layout = block.layout();
     int inBlock = 0;
     if (layout && layout->lineCount() > 0) {
         const QTextLine line = layout->lineForTextPosition(p - block.position());
         inBlock = line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
     }
-    int first = block.firstLineNumber();
-    if (first < 0)
-        first = block.blockNumber();
+    int first = 0;
+    for (QTextBlock b = document()->begin(); b.isValid() && b != block; b = b.next()) {
+        const QTextLayout *l = b.layout();
+        first += (l && l->lineCount() > 0) ? l->lineCount() : 1;
+    }
     return first + inBlock;
 }
 

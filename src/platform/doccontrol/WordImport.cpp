@@ -1,0 +1,519 @@
+#include "platform/doccontrol/WordImport.h"
+
+#include "platform/richtext/TextModel.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+namespace wordimport {
+
+namespace {
+QString g_antiword = QStringLiteral("antiword");
+int g_timeoutMs = 30000;
+constexpr qint64 kMaxPartBytes = 256LL << 20; // an unpacked document.xml larger than this is refused
+
+RichTextError unreadable(const QString &why = QString())
+{
+    QString d = QStringLiteral("Das Word-Dokument kann nicht gelesen werden.");
+    if (!why.isEmpty())
+        d += QLatin1Char(' ') + why;
+    return RichTextError::make(RichTextError::WordNotReadable, d);
+}
+
+// ---- zip ----
+
+class Zip
+{
+public:
+    explicit Zip(const QByteArray &data)
+    {
+        zip_error_t err;
+        zip_error_init(&err);
+        zip_source_t *src = zip_source_buffer_create(data.constData(), zip_uint64_t(data.size()), 0, &err);
+        if (src) {
+            m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+            if (!m_zip)
+                zip_source_free(src);
+        }
+        zip_error_fini(&err);
+    }
+    ~Zip()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    bool ok() const { return m_zip != nullptr; }
+
+    // The unpacked entry; false when missing, unreadable or too large.
+    bool read(const char *name, QByteArray &out)
+    {
+        out.clear();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat(m_zip, name, ZIP_FL_NOCASE, &st) != 0)
+            return false;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(kMaxPartBytes))
+            return false;
+        zip_file_t *f = zip_fopen(m_zip, name, ZIP_FL_NOCASE);
+        if (!f)
+            return false;
+        char buf[65536];
+        for (;;) {
+            const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+            if (n < 0) {
+                zip_fclose(f);
+                return false;
+            }
+            if (n == 0)
+                break;
+            if (out.size() + n > kMaxPartBytes) {
+                zip_fclose(f);
+                return false;
+            }
+            out.append(buf, qsizetype(n));
+        }
+        zip_fclose(f);
+        return true;
+    }
+
+private:
+    zip_t *m_zip = nullptr;
+};
+
+QString mainPartName(Zip &zip)
+{
+    QByteArray rels;
+    if (zip.read("_rels/.rels", rels)) {
+        QXmlStreamReader x(rels);
+        while (!x.atEnd()) {
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship")
+                && x.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument"))) {
+                QString t = x.attributes().value(QLatin1String("Target")).toString();
+                while (t.startsWith(QLatin1Char('/')))
+                    t.remove(0, 1);
+                if (!t.isEmpty() && !t.contains(QLatin1String("..")))
+                    return t;
+            }
+        }
+    }
+    return QStringLiteral("word/document.xml");
+}
+
+bool onOff(const QXmlStreamAttributes &a)
+{
+    const QStringView v = a.value(QLatin1String("w:val"));
+    return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("off")
+             || v == QLatin1String("none"));
+}
+
+int intAttr(const QXmlStreamAttributes &a, const char *name, int def = 0)
+{
+    bool ok = false;
+    const int v = a.value(QLatin1String(name)).toInt(&ok);
+    return ok ? v : def;
+}
+
+QColor highlightColor(QStringView v)
+{
+    static const struct { const char *n; QRgb c; } t[] = {
+        {"yellow", 0xFFFF00}, {"green", 0x00FF00}, {"cyan", 0x00FFFF}, {"magenta", 0xFF00FF}, {"blue", 0x0000FF},
+        {"red", 0xFF0000}, {"darkBlue", 0x000080}, {"darkCyan", 0x008080}, {"darkGreen", 0x008000},
+        {"darkMagenta", 0x800080}, {"darkRed", 0x800000}, {"darkYellow", 0x808000}, {"darkGray", 0x808080},
+        {"lightGray", 0xC0C0C0}, {"black", 0x000000}, {"white", 0xFFFFFF}};
+    for (const auto &e : t)
+        if (v == QLatin1String(e.n))
+            return QColor::fromRgb(e.c);
+    return {};
+}
+
+// ---- document.xml ----
+
+class DocxReader
+{
+public:
+    DocxReader(QTextDocument *doc, rtf::PageSetup *page) : m_doc(doc), m_cursor(doc), m_page(page) {}
+    bool run(const QByteArray &xml);
+
+private:
+    void startParagraph();
+    void endParagraph();
+    void text(const QString &t);
+
+    QTextDocument *m_doc;
+    QTextCursor m_cursor;
+    rtf::PageSetup *m_page;
+    QTextCharFormat m_run;
+    QTextBlockFormat m_para;
+    bool m_firstInContainer = true;
+    int m_pDepth = 0;
+    bool m_pageBreakNext = false;
+
+    struct Table
+    {
+        QTextTable *table = nullptr;
+        int row = -1, col = -1;
+        QList<int> grid;
+    };
+    QList<Table> m_tables; // open tables; only the outermost is a real table
+    int m_nestedTables = 0;
+};
+
+void DocxReader::startParagraph()
+{
+    ++m_pDepth;
+    if (m_pDepth > 1) {
+        text(QStringLiteral(" "));
+        return;
+    }
+    if (!m_firstInContainer)
+        m_cursor.insertBlock();
+    m_firstInContainer = false;
+    m_para = QTextBlockFormat();
+    if (m_pageBreakNext) {
+        m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        m_pageBreakNext = false;
+    }
+    m_cursor.setBlockFormat(m_para);
+}
+
+void DocxReader::endParagraph()
+{
+    if (m_pDepth == 1)
+        m_cursor.setBlockFormat(m_para);
+    m_pDepth = std::max(0, m_pDepth - 1);
+}
+
+void DocxReader::text(const QString &t)
+{
+    if (t.isEmpty())
+        return;
+    m_cursor.insertText(TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')), m_run);
+}
+
+bool DocxReader::run(const QByteArray &xml)
+{
+    QXmlStreamReader x(xml);
+    bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool skipText = false; // deleted text, field codes
+    int delDepth = 0;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::StartElement) {
+            const QStringView n = x.name();
+            const QXmlStreamAttributes a = x.attributes();
+            if (n == QLatin1String("p")) {
+                startParagraph();
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = true;
+            } else if (n == QLatin1String("rPr")) {
+                if (!inParaProps) {
+                    inRunProps = true;
+                    m_run = QTextCharFormat();
+                }
+            } else if (n == QLatin1String("r")) {
+                m_run = QTextCharFormat();
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = true;
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
+                       || n == QLatin1String("delText")) {
+                ++delDepth;
+                skipText = true;
+            } else if (inRunProps) {
+                if (n == QLatin1String("b"))
+                    m_run.setFontWeight(onOff(a) ? QFont::Bold : QFont::Normal);
+                else if (n == QLatin1String("i"))
+                    m_run.setFontItalic(onOff(a));
+                else if (n == QLatin1String("u"))
+                    m_run.setFontUnderline(onOff(a));
+                else if (n == QLatin1String("strike") || n == QLatin1String("dstrike"))
+                    m_run.setFontStrikeOut(onOff(a));
+                else if (n == QLatin1String("sz")) {
+                    const int hp = intAttr(a, "w:val");
+                    if (hp > 0 && hp < 3277)
+                        m_run.setFontPointSize(hp / 2.0);
+                } else if (n == QLatin1String("color")) {
+                    const QString v = a.value(QLatin1String("w:val")).toString();
+                    if (v.size() == 6) {
+                        const QColor c(QLatin1Char('#') + v);
+                        if (c.isValid())
+                            m_run.setForeground(c);
+                    }
+                } else if (n == QLatin1String("highlight")) {
+                    const QColor c = highlightColor(a.value(QLatin1String("w:val")));
+                    if (c.isValid())
+                        m_run.setBackground(c);
+                } else if (n == QLatin1String("rFonts")) {
+                    const QString f = a.value(QLatin1String("w:ascii")).toString();
+                    if (!f.isEmpty())
+                        m_run.setFontFamilies({f});
+                } else if (n == QLatin1String("vertAlign")) {
+                    const QStringView v = a.value(QLatin1String("w:val"));
+                    if (v == QLatin1String("superscript"))
+                        m_run.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                    else if (v == QLatin1String("subscript"))
+                        m_run.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                }
+            } else if (inParaProps) {
+                if (n == QLatin1String("jc")) {
+                    const QStringView v = a.value(QLatin1String("w:val"));
+                    if (v == QLatin1String("center"))
+                        m_para.setAlignment(Qt::AlignHCenter);
+                    else if (v == QLatin1String("right") || v == QLatin1String("end"))
+                        m_para.setAlignment(Qt::AlignRight);
+                    else if (v == QLatin1String("both") || v == QLatin1String("distribute"))
+                        m_para.setAlignment(Qt::AlignJustify);
+                    else
+                        m_para.setAlignment(Qt::AlignLeft);
+                } else if (n == QLatin1String("ind")) {
+                    const int left = intAttr(a, "w:left", intAttr(a, "w:start"));
+                    const int right = intAttr(a, "w:right", intAttr(a, "w:end"));
+                    const int first = intAttr(a, "w:firstLine") - intAttr(a, "w:hanging");
+                    if (left)
+                        m_para.setLeftMargin(left / 15.0);
+                    if (right)
+                        m_para.setRightMargin(right / 15.0);
+                    if (first)
+                        m_para.setTextIndent(first / 15.0);
+                } else if (n == QLatin1String("tab")) {
+                    QList<QTextOption::Tab> tabs = m_para.tabPositions();
+                    if (tabs.size() < 64)
+                        tabs.append(QTextOption::Tab(intAttr(a, "w:pos") / 15.0, QTextOption::LeftTab));
+                    m_para.setTabPositions(tabs);
+                } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
+                    m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                }
+            } else if (inSectProps) {
+                if (m_page && n == QLatin1String("pgSz")) {
+                    m_page->paperWidth = std::max(0, intAttr(a, "w:w"));
+                    m_page->paperHeight = std::max(0, intAttr(a, "w:h"));
+                } else if (m_page && n == QLatin1String("pgMar")) {
+                    m_page->marginLeft = std::max(0, intAttr(a, "w:left"));
+                    m_page->marginTop = std::max(0, intAttr(a, "w:top"));
+                    m_page->marginRight = std::max(0, intAttr(a, "w:right"));
+                    m_page->marginBottom = std::max(0, intAttr(a, "w:bottom"));
+                }
+            } else if (n == QLatin1String("t")) {
+                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!skipText)
+                    text(t);
+            } else if (n == QLatin1String("tab")) {
+                if (!skipText)
+                    text(QStringLiteral("\t"));
+            } else if (n == QLatin1String("br") || n == QLatin1String("cr")) {
+                if (a.value(QLatin1String("w:type")) == QLatin1String("page") && m_pDepth == 1
+                    && m_tables.isEmpty()) {
+                    m_cursor.insertBlock();
+                    QTextBlockFormat bf = m_para;
+                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    m_cursor.setBlockFormat(bf);
+                } else {
+                    m_cursor.insertText(QString(QChar::LineSeparator), m_run);
+                }
+            } else if (n == QLatin1String("noBreakHyphen")) {
+                text(QString(QChar(0x2011)));
+            } else if (n == QLatin1String("softHyphen")) {
+                text(QString(QChar(0xAD)));
+            } else if (n == QLatin1String("sym")) {
+                bool ok = false;
+                const uint c = a.value(QLatin1String("w:char")).toUInt(&ok, 16);
+                if (ok && c >= 0x20 && c < 0xFFFE) {
+                    // Symbol-font characters sit in the private area at F0xx.
+                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
+                }
+            } else if (n == QLatin1String("tbl")) {
+                if (!m_tables.isEmpty() || m_pDepth > 0) {
+                    ++m_nestedTables;
+                } else {
+                    Table t;
+                    m_tables.append(t);
+                }
+            } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && !m_tables.back().table) {
+                if (m_tables.back().grid.size() < 64)
+                    m_tables.back().grid.append(intAttr(a, "w:w", 2000));
+            } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
+                Table &t = m_tables.back();
+                if (!t.table) {
+                    QTextTableFormat tf;
+                    tf.setBorder(1);
+                    tf.setCellPadding(2);
+                    tf.setCellSpacing(0);
+                    QList<QTextLength> widths;
+                    for (int w : t.grid)
+                        widths.append(QTextLength(QTextLength::FixedLength, std::max(1, w) / 15.0));
+                    if (!widths.isEmpty())
+                        tf.setColumnWidthConstraints(widths);
+                    t.table = m_cursor.insertTable(1, std::max<int>(1, int(t.grid.size())), tf);
+                } else {
+                    t.table->appendRows(1);
+                }
+                ++t.row;
+                t.col = -1;
+            } else if (n == QLatin1String("tc") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && m_tables.back().table) {
+                Table &t = m_tables.back();
+                ++t.col;
+                if (t.col >= t.table->columns()) {
+                    if (t.table->columns() < 64)
+                        t.table->appendColumns(1);
+                    else
+                        t.col = t.table->columns() - 1;
+                }
+                m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
+                m_firstInContainer = m_cursor.block().length() <= 1;
+            }
+        } else if (tok == QXmlStreamReader::EndElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p"))
+                endParagraph();
+            else if (n == QLatin1String("pPr")) {
+                inParaProps = false;
+                if (m_pDepth == 1)
+                    m_cursor.setBlockFormat(m_para);
+            } else if (n == QLatin1String("rPr"))
+                inRunProps = false;
+            else if (n == QLatin1String("sectPr"))
+                inSectProps = false;
+            else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
+                if (--delDepth <= 0) {
+                    delDepth = 0;
+                    skipText = false;
+                }
+            } else if (n == QLatin1String("tbl")) {
+                if (m_nestedTables > 0) {
+                    --m_nestedTables;
+                } else if (!m_tables.isEmpty()) {
+                    const Table t = m_tables.takeLast();
+                    if (t.table) {
+                        m_cursor.setPosition(t.table->lastPosition() + 1);
+                        // The paragraph after the table is there already.
+                        m_firstInContainer = m_cursor.block().length() <= 1;
+                    }
+                }
+            }
+        }
+    }
+    return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+}
+
+} // namespace
+
+Kind detect(const QByteArray &data)
+{
+    if (data.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) || data.startsWith("\xDB\xA5"))
+        return Kind::Binary;
+    if (data.startsWith("PK\x03\x04"))
+        return Kind::Xml;
+    if (rtf::isRtf(data))
+        return Kind::Rtf;
+    return Kind::Unknown;
+}
+
+void setAntiwordProgram(const QString &program, int timeoutMs)
+{
+    g_antiword = program;
+    g_timeoutMs = timeoutMs;
+}
+
+RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page)
+{
+    Zip zip(data);
+    if (!zip.ok())
+        return unreadable(QStringLiteral("Das Dateiarchiv ist beschädigt."));
+    QByteArray xml;
+    if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
+        return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
+    doc->clear();
+    if (page)
+        *page = rtf::PageSetup();
+    DocxReader r(doc, page);
+    if (!r.run(xml))
+        return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
+    return {};
+}
+
+RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc)
+{
+    QString path = file;
+    QTemporaryFile tmp;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
+            return unreadable();
+        path = tmp.fileName();
+    }
+    QProcess p;
+    p.setProgram(g_antiword);
+    // -w 0: one line per paragraph; UTF-8 output.
+    p.setArguments({QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
+                    QStringLiteral("--"), path});
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(5000))
+        return unreadable(QStringLiteral("Das Umwandlungsprogramm antiword fehlt."));
+    QByteArray out;
+    QDeadlineTimer deadline(g_timeoutMs);
+    while (p.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            p.kill();
+            p.waitForFinished(2000);
+            return unreadable(QStringLiteral("Die Umwandlung dauerte zu lange."));
+        }
+        p.waitForReadyRead(100);
+        out += p.readAllStandardOutput();
+        if (out.size() > kMaxPartBytes) {
+            p.kill();
+            p.waitForFinished(2000);
+            return unreadable(QStringLiteral("Das Dokument ist zu groß."));
+        }
+    }
+    out += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return unreadable();
+    QString text = QString::fromUtf8(out);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    doc->clear();
+    QTextCursor c(doc);
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    for (int i = 0; i < pages.size(); ++i) {
+        QString pg = pages[i];
+        if (i > 0) {
+            if (pg.startsWith(QLatin1Char('\n')))
+                pg.remove(0, 1);
+            c.insertBlock();
+            QTextBlockFormat bf;
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(bf);
+        }
+        c.insertText(TextModel::toDocumentText(pg, true));
+    }
+    return {};
+}
+
+RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page)
+{
+    if (page)
+        *page = rtf::PageSetup();
+    switch (detect(data)) {
+    case Kind::Binary:
+        return readBinary(data, file, doc);
+    case Kind::Xml:
+        return readDocx(data, doc, page);
+    case Kind::Rtf:
+        return rtf::read(data, doc, page);
+    case Kind::Unknown:
+        break;
+    }
+    return unreadable(QStringLiteral("Die Datei ist kein Word-Dokument."));
+}
+
+} // namespace wordimport

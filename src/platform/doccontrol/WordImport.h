@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/richtext/RichTextError.h"
+#include "platform/richtext/Rtf.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+// Word documents, told apart by their content: the binary format (an OLE2 compound file) through
+// the antiword program, the XML format (.docx, a zip package) by our own reader, and RTF saved
+// under a Word name by the RTF reader. A file that cannot be read fails with a German description.
+namespace wordimport {
+enum class Kind { Binary, Xml, Rtf, Unknown };
+Kind detect(const QByteArray &data);
+
+// file: the path the data came from (antiword reads it); may be empty, then a temporary copy is used.
+RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page);
+
+// The parts, for tests.
+RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
+RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
+// The antiword program and its time limit (tests may point it elsewhere).
+void setAntiwordProgram(const QString &program, int timeoutMs = 30000);
+} // namespace wordimport

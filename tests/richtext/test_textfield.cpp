@@ -1,0 +1,293 @@
+#include "platform/richtext/TextField.h"
+#include "platform/richtext/TextModel.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
+
+// CR LF pairs, a lone LF (soft break), empty paragraphs, umlauts, a text ending in a pair.
+const QString kSample = QString::fromUtf8("Äpfel\r\nund Öl\r\n\r\nZeile\nweich\r\n\r\n\r\nß Ende\r\n");
+} // namespace
+
+TEST(TextModel, TextKeepsCrLfAndLoneLf)
+{
+    TextField f;
+    f.setText(kSample);
+    EXPECT_EQ(f.Text(), kSample);
+    EXPECT_EQ(f.TextLength(), kSample.size());
+    // The document holds one paragraph per CR LF and the soft break inside its paragraph.
+    EXPECT_EQ(f.document()->blockCount(), 8);
+    EXPECT_TRUE(f.document()->findBlockByNumber(3).text().contains(QChar::LineSeparator));
+    // A lone CR is a paragraph end.
+    f.setText(QStringLiteral("a\rb"));
+    EXPECT_EQ(f.Text(), QStringLiteral("a\r\nb"));
+}
+
+TEST(TextModel, EverySelectionRoundTrips)
+{
+    TextField f;
+    f.setText(kSample);
+    const int n = int(kSample.size());
+    for (int start = 0; start <= n; ++start) {
+        for (int len = 0; len <= n - start; ++len) {
+            f.setSelStart(start);
+            f.setSelLength(len);
+            ASSERT_EQ(f.SelStart(), start) << start << "," << len;
+            ASSERT_EQ(f.SelLength(), len) << start << "," << len;
+            ASSERT_EQ(f.SelText(), kSample.mid(start, len)) << start << "," << len;
+        }
+    }
+}
+
+TEST(TextModel, SelectionIsClamped)
+{
+    TextField f;
+    f.setText(QStringLiteral("abc\r\nde"));
+    struct Case { int start, len, wantStart, wantLen; };
+    const Case cases[] = {
+        {0, 100, 0, 7}, {5, 10, 5, 2}, {7, 3, 7, 0}, {50, 2, 7, 0}, {-3, 2, 0, 2}, {2, -1, 2, 0},
+    };
+    for (const Case &c : cases) {
+        f.setSelStart(c.start);
+        f.setSelLength(c.len);
+        EXPECT_EQ(f.SelStart(), c.wantStart) << c.start << "," << c.len;
+        EXPECT_EQ(f.SelLength(), c.wantLen) << c.start << "," << c.len;
+    }
+}
+
+TEST(TextModel, PositionsFromTheCursorCountCrLfAsTwo)
+{
+    TextField f;
+    f.setText(QStringLiteral("ab\r\ncd\nef"));
+    // The user's caret (a QTextCursor) behind "c": document position 4, model position 5.
+    QTextCursor c(f.document());
+    c.setPosition(4);
+    f.setTextCursor(c);
+    EXPECT_EQ(f.SelStart(), 5);
+    c.setPosition(7, QTextCursor::KeepAnchor); // behind the soft break "\n"
+    f.setTextCursor(c);
+    EXPECT_EQ(f.SelStart(), 5);
+    EXPECT_EQ(f.SelLength(), 3);
+    EXPECT_EQ(f.SelText(), QStringLiteral("d\ne"));
+}
+
+TEST(TextModel, ReplacingSelectionsLikeTheOriginal)
+{
+    struct Case { const char *text; int start, len; const char *insert; const char *want; int caret; };
+    const Case cases[] = {
+        // Countdown: the paragraph and its CR go, the LF stays as a soft break.
+        {"P1\r\nP2\r\nP3", 0, 3, "", "\nP2\r\nP3", 0},
+        {"P1\r\nP2\r\nP3", 0, 4, "", "P2\r\nP3", 0},
+        // A whole pair and more.
+        {"ab\r\n\r\ncd", 2, 4, "", "abcd", 2},
+        // Inserting between CR and LF: CR, the text, LF as a soft break.
+        {"a\r\nb", 2, 0, "X", "a\r\nX\nb", 4},
+        // Plain replacement with umlauts and a paragraph end in the new text.
+        {"Hallo Welt", 6, 4, "Öl\r\nÜber", "Hallo Öl\r\nÜber", 14},
+        // A lone LF in the new text stays a soft break.
+        {"xy", 1, 0, "1\n2", "x1\n2y", 4},
+    };
+    for (const Case &c : cases) {
+        TextField f;
+        f.setText(QString::fromUtf8(c.text));
+        f.setSelStart(c.start);
+        f.setSelLength(c.len);
+        f.setSelText(QString::fromUtf8(c.insert));
+        EXPECT_EQ(f.Text(), QString::fromUtf8(c.want)) << c.text;
+        EXPECT_EQ(f.SelStart(), c.caret) << c.text;
+        EXPECT_EQ(f.SelLength(), 0) << c.text;
+    }
+}
+
+TEST(TextModel, ChangeAndSelChangeOnlyOnRealChanges)
+{
+    TextField f;
+    QSignalSpy change(&f, &TextField::Change);
+    QSignalSpy sel(&f, &TextField::SelChange);
+    f.setText(QStringLiteral("eins\r\nzwei"));
+    EXPECT_EQ(change.count(), 1);
+    f.setText(QStringLiteral("eins\r\nzwei")); // same text
+    EXPECT_EQ(change.count(), 1);
+    f.setSelStart(0); // the caret is already at 0
+    const int selBefore = sel.count();
+    f.setSelStart(0);
+    EXPECT_EQ(sel.count(), selBefore);
+    f.setSelStart(5); // between CR and LF: a real change
+    EXPECT_EQ(sel.count(), selBefore + 1);
+    f.setSelStart(5);
+    EXPECT_EQ(sel.count(), selBefore + 1);
+    f.setSelLength(3);
+    EXPECT_EQ(sel.count(), selBefore + 2);
+    // Formatting is no change of the text.
+    f.setSelStart(0);
+    f.setSelLength(4);
+    f.setSelColor(Qt::red);
+    f.setSelBold(true);
+    f.setFontSize(20);
+    EXPECT_EQ(change.count(), 1);
+    f.setSelText(QStringLiteral("drei"));
+    EXPECT_EQ(change.count(), 2);
+    EXPECT_EQ(f.Text(), QStringLiteral("drei\r\nzwei"));
+}
+
+TEST(TextModel, SelChangeHandlerCanHoldTheCaret)
+{
+    // The paragraph reader sets the caret back in the selection-change handler.
+    TextField f;
+    f.setText(QStringLiteral("abc\r\ndef"));
+    const int hold = 4; // between CR and LF
+    f.setSelStart(hold);
+    int calls = 0;
+    QObject::connect(&f, &TextField::SelChange, [&] {
+        ++calls;
+        f.setSelStart(hold);
+    });
+    QTextCursor c(f.document());
+    c.setPosition(1);
+    f.setTextCursor(c); // as if the user clicked
+    EXPECT_EQ(f.SelStart(), hold);
+    EXPECT_LE(calls, 2);
+}
+
+TEST(TextField, LockedStopsTheUserNotTheCode)
+{
+    TextField f;
+    f.setText(QStringLiteral("fest"));
+    f.setLocked(true);
+    f.show();
+    f.setFocus();
+    f.setSelStart(4);
+    QTest::keyClicks(&f, QStringLiteral("xyz"));
+    EXPECT_EQ(f.Text(), QStringLiteral("fest"));
+    f.setSelText(QStringLiteral("!"));
+    EXPECT_EQ(f.Text(), QStringLiteral("fest!"));
+    f.setLocked(false);
+    QTest::keyClicks(&f, QStringLiteral("ab"));
+    EXPECT_EQ(f.Text(), QStringLiteral("fest!ab"));
+}
+
+TEST(TextField, KeyAndMouseSignals)
+{
+    TextField f;
+    f.resize(300, 200);
+    f.show();
+    f.setText(QStringLiteral("Wort"));
+    QList<int> downs, presses, ups, buttons;
+    QObject::connect(&f, &TextField::KeyDown, [&](int &code, int) { downs << code; });
+    QObject::connect(&f, &TextField::KeyPress, [&](int &ascii) {
+        presses << ascii;
+        if (ascii == 'q')
+            ascii = 0; // swallowed
+    });
+    QObject::connect(&f, &TextField::KeyUp, [&](int code, int) { ups << code; });
+    QObject::connect(&f, &TextField::MouseDown, [&](int b, int, int, int) { buttons << b; });
+    QSignalSpy clicks(&f, &TextField::Click);
+    f.setFocus();
+    f.setSelStart(4);
+    QTest::keyClick(&f, Qt::Key_A);
+    QTest::keyClick(&f, Qt::Key_Q);
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(f.Text(), QStringLiteral("Worta"));
+    EXPECT_EQ(downs, (QList<int>{65, 81, 113}));
+    EXPECT_EQ(presses, (QList<int>{'a', 'q'}));
+    EXPECT_EQ(ups, (QList<int>{65, 81, 113}));
+    QTest::mousePress(f.viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(f.viewport(), Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(buttons, (QList<int>{4, 1}));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(f.Text(), QStringLiteral("Worta")); // no paste by the middle button
+}
+
+TEST(TextField, LineFromChar)
+{
+    TextField f;
+    f.resize(400, 300);
+    f.setLineWrapMode(QTextEdit::NoWrap);
+    f.setText(QStringLiteral("eins\r\nzwei\ndrei\r\n\r\nvier"));
+    f.show();
+    EXPECT_EQ(f.GetLineFromChar(0), 0);
+    EXPECT_EQ(f.GetLineFromChar(5), 0);  // between CR and LF
+    EXPECT_EQ(f.GetLineFromChar(6), 1);
+    EXPECT_EQ(f.GetLineFromChar(11), 2); // after the soft break
+    EXPECT_EQ(f.GetLineFromChar(18), 3);
+    EXPECT_EQ(f.GetLineFromChar(f.TextLength()), 4);
+}
+
+TEST(TextField, FilesAndTheirErrors)
+{
+    TextField f;
+    RichTextError e = f.LoadFile(kFix + "notrtf.rtf", TextField::rtfRTF);
+    EXPECT_EQ(e.number, RichTextError::InvalidFormat);
+    EXPECT_EQ(e.description, QStringLiteral("Ungültiges Dateiformat"));
+    e = f.LoadFile(kFix + "gibtesnicht.rtf", TextField::rtfRTF);
+    EXPECT_EQ(e.number, RichTextError::FileNotFound);
+    EXPECT_FALSE(e.description.isEmpty());
+
+    const QString want = QString::fromUtf8("Grüße aus Köln\r\nZweite Zeile €\r\nDritte\r\nVierte");
+    for (const char *name : {"utf8.txt", "cp1252.txt"}) {
+        ASSERT_TRUE(f.LoadFile(kFix + name, TextField::rtfText).ok()) << name;
+        EXPECT_EQ(f.Text(), want) << name;
+    }
+
+    // RTF and text written, read back; the file is replaced whole.
+    const QString dir = testenv::tempFolder();
+    f.setSelStart(0);
+    f.setSelLength(5);
+    f.setSelBold(true);
+    ASSERT_TRUE(f.SaveFile(dir + "DuvoDUV.bin", TextField::rtfRTF).ok());
+    TextField g;
+    ASSERT_TRUE(g.LoadFile(dir + "DuvoDUV.bin", TextField::rtfRTF).ok());
+    EXPECT_EQ(g.Text(), want);
+    g.setSelStart(1);
+    EXPECT_TRUE(g.SelBold());
+    g.setSelStart(8);
+    EXPECT_FALSE(g.SelBold());
+    ASSERT_TRUE(f.SaveFile(dir + "t.txt", TextField::rtfText).ok());
+    QFile t(dir + "t.txt");
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), QByteArray("Gr\xfc\xdf" "e aus K\xf6ln\r\nZweite Zeile \x80\r\nDritte\r\nVierte"));
+    // Saving into a folder that does not exist fails with an error, not silently.
+    EXPECT_TRUE(f.SaveFile(dir + "nix/da/x.rtf", TextField::rtfRTF).failed());
+}
+
+TEST(TextField, TextRtfTakesPlainTextAsText)
+{
+    TextField f;
+    f.setTextRTF(QStringLiteral("nur Text\r\nzwei"));
+    EXPECT_EQ(f.Text(), QStringLiteral("nur Text\r\nzwei"));
+    f.setTextRTF(QStringLiteral("{\\rtf1\\ansi {\\b fett} normal\\par zwei}"));
+    EXPECT_EQ(f.Text(), QStringLiteral("fett normal\r\nzwei"));
+    const QString rtf = f.TextRTF();
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    TextField g;
+    g.setTextRTF(rtf);
+    EXPECT_EQ(g.Text(), f.Text());
+}
+
+TEST(TextField, FontAppliesToTheWholeText)
+{
+    TextField f;
+    f.setText(QStringLiteral("abc\r\ndef"));
+    f.setFontName(QStringLiteral("Courier"));
+    f.setFontSize(20);
+    f.setFontBold(true);
+    EXPECT_EQ(f.FontName(), QStringLiteral("Courier"));
+    EXPECT_DOUBLE_EQ(f.FontSize(), 20);
+    f.setSelStart(6);
+    f.setSelLength(1);
+    EXPECT_TRUE(f.SelBold());
+    EXPECT_DOUBLE_EQ(f.SelFontSize(), 20);
+    EXPECT_EQ(f.SelFontName(), QStringLiteral("Courier"));
+    f.setSelColor(QColor(0, 0, 255));
+    EXPECT_EQ(f.SelColor(), QColor(0, 0, 255));
+    EXPECT_EQ(TextField::colorFromOle(0x80FFFF), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(TextField::colorToOle(QColor(0xFF, 0xFF, 0x80)), 0x80FFFF);
+}
