@@ -90,3 +90,27 @@ TEST_F(FrmFarbenTest, TimedCloseWaitsForAnOpenColourDialog)
         QTest::qWait(10);
     EXPECT_FALSE(frmFarben::geladen());
 }
+
+TEST_F(FrmFarbenTest, LeavingStartsTheTimerComingBackStopsIt)
+{
+    frmFarben &f = frmFarben::instanz();
+    f.show();
+    f.activateWindow();
+    for (int i = 0; i < 50 && !f.isActiveWindow(); ++i)
+        QTest::qWait(10);
+    if (!f.isActiveWindow())
+        GTEST_SKIP() << "no window activation on this platform";
+    EXPECT_FALSE(f.Timer1->isActive());
+    QWidget anderes;
+    anderes.show();
+    anderes.activateWindow();
+    for (int i = 0; i < 50 && !f.Timer1->isActive(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_EQ(f.Timer1->interval(), 60000);
+    f.activateWindow();
+    for (int i = 0; i < 50 && f.Timer1->isActive(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(f.Timer1->isActive());
+    EXPECT_TRUE(frmFarben::geladen());
+}

@@ -223,3 +223,21 @@ TEST(Wellenlautstaerke, SliderSetsTheDefaultOutput)
     EXPECT_EQ(WaveOutLautstaerke(), 50);
     setWaveOutLautstaerke(*vorher);
 }
+
+TEST_F(FrmOptionenTest, AnotherWindowOfTheProgramBecomingActiveHidesTheDialog)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.show();
+    o.activateWindow();
+    for (int i = 0; i < 50 && !o.isActiveWindow(); ++i)
+        QTest::qWait(10);
+    if (!o.isActiveWindow())
+        GTEST_SKIP() << "no window activation on this platform";
+    QWidget lesefenster;
+    lesefenster.show();
+    lesefenster.activateWindow();
+    for (int i = 0; i < 50 && o.isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(o.isVisible());
+    EXPECT_TRUE(frmOptionen::geladen());
+}
