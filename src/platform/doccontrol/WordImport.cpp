@@ -452,9 +452,10 @@ RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocum
     }
     QProcess p;
     p.setProgram(g_antiword);
-    // -w 0: one line per paragraph; UTF-8 output.
-    p.setArguments({QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
-                    QStringLiteral("--"), path});
+    // UTF-8 output; -w 0: one line per paragraph (antiword wants -m before -w).
+    // antiword takes no "--": an absolute path can never pass for an option.
+    p.setArguments({QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                    QFileInfo(path).absoluteFilePath()});
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(5000))
@@ -479,6 +480,9 @@ RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocum
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return unreadable();
     QString text = QString::fromUtf8(out);
+    // antiword starts its output with an empty line.
+    if (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     doc->clear();

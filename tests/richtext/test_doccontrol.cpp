@@ -1,0 +1,264 @@
+#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/WordImport.h"
+#include "platform/richtext/TextModel.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(20000))
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// 25 paragraphs of exactly one line of 93 units: ten to an A4 page with 1 inch margins.
+void fillFixedLines(DocControl &d, int paragraphs)
+{
+    d.ResetContents();
+    QTextCursor c(d.document());
+    QTextBlockFormat bf;
+    bf.setLineHeight(93, QTextBlockFormat::FixedHeight);
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.setBlockFormat(bf);
+        c.insertText(QStringLiteral("Zeile %1").arg(i + 1));
+    }
+}
+} // namespace
+
+TEST(DocControl, StreamTypesRoundTrip)
+{
+    const QString dir = testenv::tempFolder();
+    const QString text = QString::fromUtf8("Grüße\r\nzweite Zeile mit € und \\{}\r\n\r\nEnde");
+    for (int type : {DocControl::stPlainText, DocControl::stOwn, DocControl::stHTML, DocControl::stRTF}) {
+        DocControl a;
+        a.setText(text);
+        a.setSelStart(0);
+        a.setSelLength(5);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        a.textCursor().mergeCharFormat(bold);
+        a.setPageWidth(12240);
+        a.setPageMarginL(1000);
+        const QString file = dir + QStringLiteral("rt%1.dat").arg(type);
+        ASSERT_TRUE(a.Save(file, 0, type).ok()) << type;
+        DocControl b;
+        ASSERT_TRUE(b.Load(file, 0, type).ok()) << type;
+        EXPECT_EQ(b.Text(), text) << type;
+        if (type != DocControl::stPlainText) {
+            b.setSelStart(2);
+            EXPECT_GE(b.textCursor().charFormat().fontWeight(), QFont::Bold) << type;
+        }
+        if (type == DocControl::stOwn || type == DocControl::stRTF) {
+            EXPECT_EQ(b.LoadSaveAttribute(0), 12240) << type;
+            EXPECT_EQ(b.LoadSaveAttribute(2), 1000) << type;
+            EXPECT_EQ(b.PageWidth(), 12240) << type;
+        } else {
+            EXPECT_EQ(b.LoadSaveAttribute(0), 0) << type;
+        }
+    }
+}
+
+TEST(DocControl, SaveAtAnOffsetKeepsTheHeadAndLeavesNothingBehind)
+{
+    const QString file = testenv::tempFolder() + "offset.bin";
+    writeAll(file, QByteArray("KOPF!") + QByteArray(5000, 'x'));
+    DocControl a;
+    a.setText(QStringLiteral("kurz"));
+    ASSERT_TRUE(a.Save(file, 5, DocControl::stRTF).ok());
+    const QByteArray data = readAll(file);
+    EXPECT_TRUE(data.startsWith("KOPF!{\\rtf1"));
+    EXPECT_FALSE(data.contains("xxx"));
+    EXPECT_TRUE(data.trimmed().endsWith('}'));
+    DocControl b;
+    ASSERT_TRUE(b.Load(file, 5, DocControl::stRTF).ok());
+    EXPECT_EQ(b.Text(), QStringLiteral("kurz"));
+    // Loading at the offset from the start fails: that is no RTF.
+    EXPECT_EQ(b.Load(file, 0, DocControl::stRTF).number, RichTextError::InvalidFormat);
+    // Insert at the caret.
+    b.setSelStart(4);
+    ASSERT_TRUE(b.Load(file, 5, DocControl::stRTF, true).ok());
+    EXPECT_EQ(b.Text(), QStringLiteral("kurzkurz"));
+    EXPECT_EQ(b.Load(file, 0, 77).number, RichTextError::InvalidProperty);
+}
+
+TEST(DocControl, SelectionResetAndAttributes)
+{
+    DocControl d;
+    d.setText(QStringLiteral("abc\r\ndef"));
+    d.setSelStart(2);
+    d.setSelLength(-1);
+    EXPECT_EQ(d.SelText(), QStringLiteral("c\r\ndef"));
+    d.setSelText(QStringLiteral("!"));
+    EXPECT_EQ(d.Text(), QStringLiteral("ab!"));
+    ASSERT_TRUE(d.Load(kFix + "features.rtf", 0, DocControl::stRTF).ok());
+    EXPECT_EQ(d.LoadSaveAttribute(0), 11906);
+    EXPECT_EQ(d.LoadSaveAttribute(1), 16838);
+    EXPECT_EQ(d.LoadSaveAttribute(2), 1134);
+    EXPECT_EQ(d.LoadSaveAttribute(3), 1417);
+    d.ResetContents();
+    EXPECT_EQ(d.Text(), QString());
+    EXPECT_EQ(d.CurrentPages(), 1);
+    ASSERT_TRUE(d.Load(kFix + "utf8.txt", 0, DocControl::stPlainText).ok());
+    EXPECT_EQ(d.LoadSaveAttribute(0), 0);
+    EXPECT_TRUE(d.Text().startsWith(QString::fromUtf8("Grüße aus Köln\r\n")));
+}
+
+TEST(DocControl, PageCountAtA4IsStable)
+{
+    DocControl d;
+    fillFixedLines(d, 25);
+    EXPECT_EQ(d.CurrentPages(), 3);
+    EXPECT_EQ(d.CurrentPages(), 3);
+    // Page breaks start pages of their own.
+    QTextCursor c(d.document());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    QTextBlockFormat bf;
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(bf);
+    c.insertText(QStringLiteral("neue Seite"));
+    EXPECT_EQ(d.CurrentPages(), 4);
+    // Through RTF and back the count stays.
+    const QString file = testenv::tempFolder() + "pages.rtf";
+    ASSERT_TRUE(d.Save(file, 0, DocControl::stRTF).ok());
+    DocControl e;
+    ASSERT_TRUE(e.Load(file, 0, DocControl::stRTF).ok());
+    fillFixedLines(e, 25);
+    EXPECT_EQ(e.CurrentPages(), 3);
+}
+
+TEST(DocControl, DrawsPagesAtThePrintZoom)
+{
+    DocControl d;
+    fillFixedLines(d, 12);
+    ASSERT_EQ(d.CurrentPages(), 2);
+    d.setPrintZoom(50);
+    // A4 at 50 % on a 96 dpi image: 397 x 561 pixels.
+    QImage img(397, 561, QImage::Format_RGB32);
+    auto inkOf = [&](int page) {
+        img.fill(Qt::white);
+        img.setDotsPerMeterX(3780);
+        img.setDotsPerMeterY(3780);
+        QPainter p(&img);
+        d.setPrintDevice(&p);
+        EXPECT_TRUE(d.PrintPage(page).ok());
+        p.end();
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(inkOf(1), 50);
+    EXPECT_GT(inkOf(2), 10);
+    EXPECT_EQ(inkOf(3), 0); // behind the last page: blank
+    EXPECT_EQ(d.PrintZoom(), 50);
+    d.setPrintDevice(nullptr);
+    EXPECT_TRUE(d.PrintPage(1).failed());
+}
+
+TEST(DocControl, PrintsAndSavesPdf)
+{
+    DocControl d;
+    fillFixedLines(d, 25);
+    const QString dir = testenv::tempFolder();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir + "druck.pdf");
+    ASSERT_TRUE(d.PrintDoc(&printer, QStringLiteral("TormandPRO"), 1, 3, 2).ok());
+    EXPECT_EQ(pdfPages(dir + "druck.pdf"), 6);
+    ASSERT_TRUE(d.Save(dir + "doc.pdf", 0, DocControl::stPDF).ok());
+    EXPECT_TRUE(readAll(dir + "doc.pdf").startsWith("%PDF"));
+    EXPECT_EQ(pdfPages(dir + "doc.pdf"), 3);
+}
+
+TEST(DocControl, WordFilesByTheirContent)
+{
+    DocControl d;
+    ASSERT_TRUE(d.Load(kFix + "sample.docx", 0, DocControl::stWord).ok());
+    const QString t = d.Text();
+    EXPECT_TRUE(t.startsWith(QString::fromUtf8("Überschrift\r\nNormal und rot kursiv\tTab\nneue Zeile\r\nGröße €\r\n")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("A1\r\nB1\r\nA2\r\nB2\r\nB2b")));
+    EXPECT_TRUE(t.endsWith(QStringLiteral("Seite zwei")));
+    EXPECT_FALSE(t.contains(QStringLiteral("weg")));
+    EXPECT_FALSE(t.contains(QStringLiteral("PAGE")));
+    EXPECT_EQ(d.LoadSaveAttribute(0), 11906);
+    EXPECT_EQ(d.LoadSaveAttribute(2), 1418);
+    d.setSelStart(1);
+    EXPECT_GE(d.textCursor().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(d.document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    ASSERT_TRUE(d.Load(kFix + "sample.doc", 0, DocControl::stWord).ok());
+    EXPECT_EQ(d.Text(), QString::fromUtf8("Hallo Word\r\nZweiter Absatz mit Umlauten: äöüß"));
+
+    // RTF under a Word name is read as RTF.
+    ASSERT_TRUE(d.Load(kFix + "cp1251.rtf", 0, DocControl::stWord).ok());
+    EXPECT_TRUE(d.Text().startsWith(QString::fromUtf8("Привет")));
+}
+
+TEST(DocControl, UnreadableWordFilesFailInGerman)
+{
+    const QString dir = testenv::tempFolder();
+    DocControl d;
+    d.setText(QStringLiteral("bleibt"));
+    struct Case { const char *name; QByteArray data; };
+    const Case cases[] = {
+        {"text.doc", "Nur Text, kein Word."},
+        {"kaputt.docx", QByteArray("PK\x03\x04") + QByteArray(300, 'z')},
+        {"kaputt.doc", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(2000, '\0')},
+    };
+    for (const Case &c : cases) {
+        writeAll(dir + c.name, c.data);
+        const RichTextError e = d.Load(dir + c.name, 0, DocControl::stWord);
+        EXPECT_EQ(e.number, RichTextError::WordNotReadable) << c.name;
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("Das Word-Dokument kann nicht gelesen werden.")))
+            << c.name;
+        EXPECT_EQ(d.Text(), QStringLiteral("bleibt")) << c.name;
+    }
+    // A converter that hangs is stopped at its time limit.
+    const QString slow = dir + "langsam.sh";
+    writeAll(slow, "#!/bin/sh\nexec sleep 20\n");
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    wordimport::setAntiwordProgram(slow, 300);
+    RichTextError e = d.Load(kFix + "sample.doc", 0, DocControl::stWord);
+    EXPECT_EQ(e.number, RichTextError::WordNotReadable);
+    wordimport::setAntiwordProgram(dir + "gibtesnicht", 300);
+    e = d.Load(kFix + "sample.doc", 0, DocControl::stWord);
+    EXPECT_EQ(e.number, RichTextError::WordNotReadable);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("antiword")));
+    wordimport::setAntiwordProgram(QStringLiteral("antiword"));
+}
