@@ -56,7 +56,7 @@ void FakeAgentCharacter::setHeight(int v) { m_height = v; m_control.record(m_id,
 void FakeAgentCharacter::setBalloon_Style(uint32_t style)
 {
     m_style = style;
-    m_control.record(m_id, QStringLiteral("Balloon.Style=0x%1").arg(style, 8, 16, QLatin1Char('0')).toUpper().replace("0X", "0x"));
+    m_control.record(m_id, QStringLiteral("Balloon.Style=0x") + QStringLiteral("%1").arg(style, 8, 16, QLatin1Char('0')).toUpper());
 }
 
 void FakeAgentCharacter::setSoundEffectsOn(bool on)

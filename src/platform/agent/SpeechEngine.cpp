@@ -1,0 +1,524 @@
+#include "platform/agent/SpeechEngine.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QAudioDevice>
+#include <cmath>
+#include <espeak-ng/speak_lib.h>
+
+namespace {
+
+std::mutex g_espeakMutex; // espeak-ng keeps global state: one caller at a time
+int g_espeakRate = 0;
+QString g_espeakVoice;
+double g_timeScale = 0; // 0: not read yet
+
+struct SynthContext
+{
+    SpeechEngine *engine = nullptr;
+    std::function<bool(const short *, int)> sink; // false: abort
+};
+
+int synthCallback(short *wav, int numsamples, espeak_EVENT *events)
+{
+    auto *ctx = events ? static_cast<SynthContext *>(events->user_data) : nullptr;
+    if (!ctx)
+        return 0;
+    if (!wav)
+        return 0;
+    return ctx->sink(wav, numsamples) ? 0 : 1;
+}
+
+// Called with g_espeakMutex held.
+int espeakInit()
+{
+    if (g_espeakRate == 0) {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, espeakINITIALIZE_DONT_EXIT);
+        g_espeakRate = rate > 0 ? rate : -1;
+        if (rate > 0)
+            espeak_SetSynthCallback(synthCallback);
+    }
+    return g_espeakRate;
+}
+
+// Called with g_espeakMutex held.
+void applySettings(const EspeakSettings &es)
+{
+    if (es.voice != g_espeakVoice) {
+        if (espeak_SetVoiceByName(es.voice.toUtf8().constData()) != EE_OK) {
+            const QString lang = es.voice.section(QLatin1Char('+'), 0, 0);
+            if (espeak_SetVoiceByName(lang.toUtf8().constData()) != EE_OK)
+                espeak_SetVoiceByName("de");
+        }
+        g_espeakVoice = es.voice;
+    }
+    espeak_SetParameter(espeakRATE, es.rate, 0);
+    espeak_SetParameter(espeakPITCH, es.pitch, 0);
+    espeak_SetParameter(espeakRANGE, es.range, 0);
+    espeak_SetParameter(espeakVOLUME, es.volume, 0);
+}
+
+// Called with g_espeakMutex held.
+void synthSentence(const QString &sentence, SynthContext &ctx)
+{
+    const QByteArray utf8 = (QLatin1String("<speak>") + speechtags::toSsml(sentence) + QLatin1String("</speak>")).toUtf8();
+    espeak_Synth(utf8.constData(), size_t(utf8.size() + 1), 0, POS_CHARACTER, 0,
+                 espeakCHARS_UTF8 | espeakSSML | espeakENDPAUSE, nullptr, &ctx);
+}
+
+int wordCount(const QString &s)
+{
+    int n = 0;
+    bool in = false;
+    for (QChar c : s) {
+        const bool sp = c.isSpace();
+        if (!sp && !in)
+            ++n;
+        in = !sp;
+    }
+    return n;
+}
+
+} // namespace
+
+SpeechEngine &SpeechEngine::instance()
+{
+    static SpeechEngine *engine = [] {
+        auto *e = new SpeechEngine;
+        qAddPostRoutine([] { delete &SpeechEngine::instance(); });
+        return e;
+    }();
+    return *engine;
+}
+
+void SpeechEngine::setTimeScale(double scale) { g_timeScale = scale > 0 ? scale : 1; }
+
+double SpeechEngine::timeScale()
+{
+    if (g_timeScale == 0) {
+        const QByteArray v = qgetenv("TP_AGENT_SPEED").trimmed().toLower();
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        g_timeScale = v == "fast" ? 25.0 : (ok && n > 0 ? n : 1.0);
+    }
+    return g_timeScale;
+}
+
+int SpeechEngine::scaled(int ms) { return int(std::lround(ms / timeScale())); }
+
+SpeechEngine::SpeechEngine()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_espeakMutex);
+        const int r = espeakInit();
+        if (r > 0)
+            m_rate = r;
+    }
+    m_timer.setInterval(10);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SpeechEngine::pump);
+    m_clock.start();
+    m_worker = std::thread([this] { workerLoop(); });
+}
+
+SpeechEngine::~SpeechEngine()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_cv.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    stopOutput();
+}
+
+quint64 SpeechEngine::speak(const Job &job)
+{
+    quint64 id;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        id = m_nextId++;
+        m_jobs.push_back({id, job});
+    }
+    m_cv.notify_all();
+    if (!m_timer.isActive()) {
+        m_lastTick = m_clock.elapsed();
+        m_clockDebt = 0;
+        m_timer.start();
+    }
+    return id;
+}
+
+bool SpeechEngine::cancelled(quint64 id) const
+{
+    return m_quit || m_cancelled.count(id) > 0;
+}
+
+void SpeechEngine::cancel(quint64 id)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancelled.insert(id);
+        for (auto it = m_jobs.begin(); it != m_jobs.end();)
+            it = it->id == id ? m_jobs.erase(it) : it + 1;
+        for (auto it = m_chunks.begin(); it != m_chunks.end();) {
+            if (it->id == id) {
+                m_chunkSamples -= it->samples.size();
+                it = m_chunks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    m_cv.notify_all();
+    m_started.erase(id);
+    if (m_haveCur && m_cur.id == id)
+        m_haveCur = false;
+    if (m_playingId == id) {
+        m_playingId = 0;
+        m_draining = false;
+        m_level = 0;
+        stopOutput(); // silence at once: the device's buffer is dropped
+    }
+}
+
+bool SpeechEngine::isPending(quint64 id) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_playingId == id || m_workingId == id)
+        return true;
+    for (const auto &j : m_jobs)
+        if (j.id == id)
+            return true;
+    for (const auto &c : m_chunks)
+        if (c.id == id)
+            return true;
+    return false;
+}
+
+QString SpeechEngine::spokenText(quint64 id) const
+{
+    if (id != m_playingId)
+        return QString();
+    const QStringList words = m_curSentence.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double f = std::min(1.0, double(m_curSentencePlayed) / double(std::max<qint64>(1, m_curSentenceEstimate)));
+    const int n = std::min<int>(int(words.size()), int(std::ceil(f * words.size())));
+    QString s = m_spokenDone;
+    for (int i = 0; i < n; ++i) {
+        if (!s.isEmpty() && !s.endsWith(QLatin1Char(' ')))
+            s += QLatin1Char(' ');
+        s += words[i];
+    }
+    return s;
+}
+
+void SpeechEngine::requestQueued()
+{
+    ++m_pendingRequests;
+    m_unseen = true;
+}
+
+void SpeechEngine::requestDone()
+{
+    if (m_pendingRequests > 0)
+        --m_pendingRequests;
+}
+
+void SpeechEngine::requestsDropped(int count)
+{
+    m_pendingRequests = std::max(0, m_pendingRequests - count);
+    if (m_pendingRequests == 0)
+        m_unseen = false;
+}
+
+int SpeechEngine::status()
+{
+    const bool busy = m_pendingRequests > 0 || m_unseen;
+    m_unseen = false;
+    return busy ? 4 : 0;
+}
+
+void SpeechEngine::workerLoop()
+{
+    for (;;) {
+        WorkerJob wj;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+            if (m_quit)
+                return;
+            wj = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_workingId = wj.id;
+        }
+        synthJob(wj);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_workingId = 0;
+    }
+}
+
+void SpeechEngine::synthJob(const WorkerJob &wj)
+{
+    const qint64 chunkLimit = m_rate / 4;      // hand over every quarter second
+    const qint64 aheadLimit = qint64(m_rate) * 20; // at most 20 s synthesised ahead
+    Chunk pending;
+    pending.id = wj.id;
+    auto push = [&](bool last) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (cancelled(wj.id))
+            return false;
+        pending.last = last;
+        m_chunkSamples += pending.samples.size();
+        m_chunks.push_back(pending);
+        pending.samples.clear();
+        if (!last)
+            m_cv.wait(lock, [&] { return cancelled(wj.id) || m_chunkSamples < aheadLimit; });
+        return !cancelled(wj.id);
+    };
+
+    SynthContext ctx;
+    ctx.engine = this;
+    ctx.sink = [&](const short *wav, int n) {
+        pending.samples.append(QVector<qint16>(wav, wav + n));
+        if (pending.samples.size() >= chunkLimit)
+            return push(false);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !cancelled(wj.id);
+    };
+
+    int sentenceNo = 0;
+    bool ok = true;
+    for (const SpeechRun &run : wj.job.runs) {
+        if (!ok)
+            break;
+        const EspeakSettings es = espeakSettings(run.params, wj.job.voice);
+        for (const QString &s : speechtags::sentences(run.text)) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (cancelled(wj.id)) {
+                    ok = false;
+                    break;
+                }
+            }
+            const QString plain = speechtags::stripMarkers(s);
+            if (plain.trimmed().isEmpty())
+                continue;
+            pending.sentence = plain.simplified();
+            pending.sentenceNo = ++sentenceNo;
+            pending.estimate = qint64(double(wordCount(plain)) * 60.0 / es.rate * m_rate);
+            {
+                std::lock_guard<std::mutex> lock(g_espeakMutex);
+                applySettings(es);
+                synthSentence(s, ctx);
+            }
+            if (!pending.samples.isEmpty() && !push(false)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok) {
+        pending.samples.clear();
+        push(true);
+    }
+}
+
+QVector<qint16> SpeechEngine::synthesize(const QString &text, const VoiceChoice &voice)
+{
+    QVector<qint16> out;
+    SynthContext ctx;
+    ctx.sink = [&](const short *wav, int n) {
+        out.append(QVector<qint16>(wav, wav + n));
+        return true;
+    };
+    for (const SpeechRun &run : speechtags::parse(text)) {
+        const EspeakSettings es = espeakSettings(run.params, voice);
+        for (const QString &s : speechtags::sentences(run.text)) {
+            if (speechtags::stripMarkers(s).trimmed().isEmpty())
+                continue;
+            std::lock_guard<std::mutex> lock(g_espeakMutex);
+            applySettings(es);
+            synthSentence(s, ctx);
+        }
+    }
+    return out;
+}
+
+void SpeechEngine::ensureOutput()
+{
+    if (m_sink || m_deviceTried)
+        return;
+    m_deviceTried = true;
+    if (timeScale() > 1.0)
+        return;
+    const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
+    if (dev.isNull())
+        return;
+    QAudioFormat fmt;
+    fmt.setSampleRate(m_rate);
+    fmt.setChannelCount(1);
+    fmt.setSampleFormat(QAudioFormat::Int16);
+    if (!dev.isFormatSupported(fmt))
+        return;
+    m_sink = new QAudioSink(dev, fmt, this);
+    m_sink->setBufferSize(m_rate * 2 / 5); // 200 ms
+    m_io = m_sink->start();
+    if (!m_io || m_sink->error() != QAudio::NoError) {
+        delete m_sink;
+        m_sink = nullptr;
+        m_io = nullptr;
+    }
+}
+
+void SpeechEngine::stopOutput()
+{
+    if (m_sink) {
+        m_sink->reset();
+        m_sink->stop();
+        delete m_sink;
+    }
+    m_sink = nullptr;
+    m_io = nullptr;
+    m_deviceTried = false;
+}
+
+void SpeechEngine::finishPlaying()
+{
+    const quint64 id = m_playingId;
+    m_playingId = 0;
+    m_draining = false;
+    m_level = 0;
+    m_spokenDone.clear();
+    m_curSentence.clear();
+    m_curSentenceNo = -1;
+    m_started.erase(id);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cancelled.erase(id);
+    }
+    emit finished(id);
+}
+
+void SpeechEngine::pump()
+{
+    const qint64 now = m_clock.elapsed();
+    const qint64 dt = now - m_lastTick;
+    m_lastTick = now;
+
+    if (m_draining) {
+        const bool empty = !m_sink || m_sink->bytesFree() >= m_sink->bufferSize() * 95 / 100;
+        if (empty || now - m_drainStart > 600) {
+            finishPlaying();
+            bool more;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                more = !m_chunks.empty() || !m_jobs.empty() || m_workingId != 0;
+            }
+            if (!more)
+                stopOutput();
+        }
+        return;
+    }
+
+    ensureOutput();
+    qint64 budget;
+    if (m_sink) {
+        budget = m_sink->bytesFree() / 2;
+    } else {
+        m_clockDebt += double(dt) * m_rate / 1000.0 * timeScale();
+        budget = qint64(m_clockDebt);
+        m_clockDebt -= double(budget);
+    }
+
+    QByteArray out;
+    double sumSq = 0;
+    qint64 nSq = 0;
+    bool underrun = false;
+    while (budget > 0 || (m_haveCur && m_cur.last) || !m_haveCur) {
+        if (!m_haveCur) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_chunks.empty()) {
+                underrun = true;
+                break;
+            }
+            m_cur = std::move(m_chunks.front());
+            m_chunks.pop_front();
+            m_chunkSamples -= m_cur.samples.size();
+            m_curPos = 0;
+            m_haveCur = true;
+            m_cv.notify_all();
+        }
+        if (m_cur.id != m_playingId) {
+            if (m_playingId != 0) {
+                // The previous speech ended without its end mark (cancelled): start afresh.
+                m_spokenDone.clear();
+            }
+            m_playingId = m_cur.id;
+            m_curSentenceNo = -1;
+            m_curSentence.clear();
+            m_spokenDone.clear();
+        }
+        if (m_cur.last) {
+            m_haveCur = false;
+            if (m_io && !out.isEmpty()) {
+                m_io->write(out);
+                out.clear();
+            }
+            if (m_sink) {
+                m_draining = true;
+                m_drainStart = now;
+                break;
+            }
+            finishPlaying();
+            continue;
+        }
+        if (m_cur.sentenceNo != m_curSentenceNo) {
+            if (!m_curSentence.isEmpty())
+                m_spokenDone += (m_spokenDone.isEmpty() ? QString() : QStringLiteral(" ")) + m_curSentence;
+            m_curSentence = m_cur.sentence;
+            m_curSentenceNo = m_cur.sentenceNo;
+            m_curSentencePlayed = 0;
+            m_curSentenceEstimate = std::max<qint64>(1, m_cur.estimate);
+        }
+        const qint64 n = std::min<qint64>(budget, m_cur.samples.size() - m_curPos);
+        if (n > 0) {
+            const qint16 *p = m_cur.samples.constData() + m_curPos;
+            for (qint64 i = 0; i < n; i += 4) {
+                sumSq += double(p[i]) * p[i];
+                ++nSq;
+            }
+            if (m_sink)
+                out.append(reinterpret_cast<const char *>(p), n * 2);
+            if (m_started.insert(m_cur.id).second)
+                emit audioStarted(m_cur.id);
+            m_curPos += n;
+            budget -= n;
+            m_curSentencePlayed += n;
+        }
+        if (m_curPos >= m_cur.samples.size())
+            m_haveCur = false;
+        if (budget <= 0 && m_haveCur)
+            break;
+    }
+    if (m_io && !out.isEmpty())
+        m_io->write(out);
+    if (nSq > 0)
+        m_level = std::min(1.0, std::sqrt(sumSq / nSq) / 6000.0);
+    else if (underrun)
+        m_level *= 0.5;
+
+    if (underrun && !m_haveCur && m_playingId == 0 && !m_draining) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_jobs.empty() && m_workingId == 0 && m_chunks.empty()) {
+            m_timer.stop();
+            if (m_sink)
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_timer.isActive())
+                        stopOutput();
+                });
+        }
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+#include "platform/agent/SpeechTags.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+class QAudioSink;
+class QIODevice;
+
+// The program's one speech output. Texts are synthesised by espeak-ng in a worker thread sentence
+// by sentence and handed in chunks to the sound output (QAudioSink on the default device), so a
+// long text starts at once. Speeches play one after the other. Without a sound device the
+// output is a clock that consumes the samples in real time, or faster under the test setting.
+//
+// Test setting: the environment variable TP_AGENT_SPEED ("fast" = 25 times, or a number) or
+// setTimeScale(). Any scale above 1 also uses the silent clock output.
+class SpeechEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static SpeechEngine &instance();
+
+    static void setTimeScale(double scale); // 1 = real time
+    static double timeScale();
+    // Milliseconds of real time for `ms` of program time (animations, thought balloons).
+    static int scaled(int ms);
+
+    int sampleRate() const { return m_rate; }
+
+    struct Job
+    {
+        QList<SpeechRun> runs;
+        VoiceChoice voice;
+    };
+    // Queues a speech; returns its id (never 0).
+    quint64 speak(const Job &job);
+    // Stops the speech at once (playing or waiting). No finished() follows.
+    void cancel(quint64 id);
+    bool isPending(quint64 id) const;
+
+    // What has been spoken of speech `id` so far, paced by its words, and the whole text.
+    QString spokenText(quint64 id) const;
+    // Loudness of what plays now, 0..1 (for the mouth).
+    double level() const { return m_level; }
+    quint64 playing() const { return m_playingId; }
+    bool deviceOutput() const { return m_sink != nullptr; }
+
+    // The status of the audio output: the characters count their queued speech requests here.
+    void requestQueued();
+    void requestDone();
+    void requestsDropped(int count);
+    int status(); // 0 idle, 4 speaking
+
+    // The whole sound of a text at once (16-bit mono at sampleRate()), for tests and tools.
+    QVector<qint16> synthesize(const QString &text, const VoiceChoice &voice);
+
+signals:
+    void finished(quint64 id);
+    void audioStarted(quint64 id); // the first sample of a speech went to the output
+
+private:
+    SpeechEngine();
+    ~SpeechEngine() override;
+
+    struct Chunk
+    {
+        quint64 id = 0;
+        QVector<qint16> samples;
+        QString sentence;   // display text of the sentence this chunk belongs to
+        int sentenceNo = 0;
+        qint64 estimate = 0; // estimated samples of the whole sentence
+        bool last = false;   // end of the speech
+    };
+    struct WorkerJob
+    {
+        quint64 id;
+        Job job;
+    };
+
+    void workerLoop();
+    void synthJob(const WorkerJob &wj);
+    bool cancelled(quint64 id) const;
+    void pump();
+    void ensureOutput();
+    void stopOutput();
+    void finishPlaying();
+
+    int m_rate = 22050;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;       // worker waits for jobs / space
+    std::deque<WorkerJob> m_jobs;
+    std::deque<Chunk> m_chunks;
+    qint64 m_chunkSamples = 0;
+    std::set<quint64> m_cancelled;
+    quint64 m_workingId = 0;
+    bool m_quit = false;
+    std::thread m_worker;
+    quint64 m_nextId = 1;
+
+    // Output state (main thread).
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    double m_clockDebt = 0;
+    QAudioSink *m_sink = nullptr;
+    QIODevice *m_io = nullptr;
+    bool m_deviceTried = false;
+    Chunk m_cur;
+    qsizetype m_curPos = 0;
+    bool m_haveCur = false;
+    quint64 m_playingId = 0;
+    bool m_draining = false;
+    qint64 m_drainStart = 0;
+    QString m_spokenDone;     // finished sentences of the playing speech
+    QString m_curSentence;
+    int m_curSentenceNo = -1;
+    qint64 m_curSentencePlayed = 0;
+    qint64 m_curSentenceEstimate = 1;
+    double m_level = 0;
+    std::set<quint64> m_started;
+
+    int m_pendingRequests = 0;
+    bool m_unseen = false;
+};
