@@ -103,3 +103,15 @@ TEST(Dialoge, KnopfsaetzeUndFilter)
     EXPECT_EQ(vbWert(vbFarbe(0x400000)), 0x400000u);
     EXPECT_EQ(vbFarbe(0xFF), QColor(255, 0, 0));
 }
+
+TEST(Dialoge, OhneInstallierteAntwortenBlockiertImTestNichts)
+{
+    // Under TP_TEST the default service is a scripted one: a box answers its default at once.
+    int gemeldet = 0;
+    auto vorher = ScriptedDialoge::standardBeiFehlenderAntwort();
+    ScriptedDialoge::standardBeiFehlenderAntwort() = [&](const ScriptedDialoge::Box &) { ++gemeldet; };
+    EXPECT_EQ(MsgBox("Beenden?", vbYesNo | vbDefaultButton2), vbNo);
+    EXPECT_FALSE(dialoge().oeffnen({}).has_value());
+    EXPECT_EQ(gemeldet, 2);
+    ScriptedDialoge::standardBeiFehlenderAntwort() = vorher;
+}

@@ -18,10 +18,19 @@ QString ergebnisText(MsgErgebnis e)
 }
 } // namespace
 
+std::function<void(const ScriptedDialoge::Box &)> &ScriptedDialoge::standardBeiFehlenderAntwort()
+{
+    static std::function<void(const Box &)> hook = [](const Box &b) {
+        qCritical().noquote() << "Dialog ohne vorbereitete Antwort:" << b.titel << b.text;
+    };
+    return hook;
+}
+
 ScriptedDialoge::ScriptedDialoge(bool installieren)
 {
     beiFehlenderAntwort = [](const Box &b) {
-        qCritical().noquote() << "Dialog ohne vorbereitete Antwort:" << b.titel << b.text;
+        if (standardBeiFehlenderAntwort())
+            standardBeiFehlenderAntwort()(b);
     };
     if (installieren) {
         m_vorher = &dialoge();
