@@ -14,6 +14,10 @@
 #include <cstdio>
 
 #include "common/AppPfad.h"
+#ifdef TP_MIT_FIGURDATEI
+#include "platform/agent/AgentControl.h"
+#include "platform/agent/CharacterFile.h"
+#endif
 #include "platform/system/Plattform.h"
 #include "platform/system/Prozess.h"
 #include "platform/ui/Dialoge.h"
@@ -87,13 +91,32 @@ bool LinuxKomponenten::espeakHatSprache(const QString &sprache)
 std::function<QByteArray(const QString &)> &LinuxKomponenten::figurVorlage()
 {
     static std::function<QByteArray(const QString &)> vorlage = [](const QString &datei) {
-        QFile f(QStringLiteral(":/tormandpro/figuren/") + datei);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+#ifdef TP_MIT_FIGURDATEI
+        return CharacterDesign::builtIn(QFileInfo(datei).completeBaseName());
+#else
+        Q_UNUSED(datei);
+        return QByteArray();
+#endif
     };
     return vorlage;
 }
 
 namespace {
+
+// A character file that the character service can read.
+bool figurLesbar(const QString &pfad)
+{
+    if (!QFileInfo::exists(pfad))
+        return false;
+#ifdef TP_MIT_FIGURDATEI
+    try {
+        CharacterDesign::load(pfad);
+    } catch (const AgentError &) {
+        return false;
+    }
+#endif
+    return true;
+}
 
 // Language whose engine or agent-language file this is.
 const Sprache *spracheZuDatei(const QString &datei)
@@ -141,7 +164,7 @@ bool LinuxKomponenten::dateiInstalliert(const QString &datei)
     const QString d = normiert(datei);
     if (d.startsWith(QLatin1String("\\MSAGENT\\CHARS\\"), Qt::CaseInsensitive)) {
         const QString ordner = m_figuren.isEmpty() ? AppPfad() : m_figuren;
-        return QFileInfo::exists(QDir(ordner).filePath(d.mid(15)));
+        return figurLesbar(QDir(ordner).filePath(d.mid(15)));
     }
     if (d.compare(QLatin1String("\\MSAGENT\\AgentCtl.dll"), Qt::CaseInsensitive) == 0)
         return true;   // the character service is part of the program
@@ -174,8 +197,8 @@ bool LinuxKomponenten::paketAusfuehren(const QString &name)
         return paketVorhanden(name);   // nothing to install: succeeds when the component is there
     const QString ordner = m_figuren.isEmpty() ? AppPfad() : m_figuren;
     const QString ziel = QDir(ordner).filePath(figur);
-    if (QFileInfo::exists(ziel))
-        return true;
+    if (figurLesbar(ziel))
+        return true;   // a missing or damaged file is written anew
     const QByteArray inhalt = figurVorlage()(figur);
     if (inhalt.isEmpty())
         return false;

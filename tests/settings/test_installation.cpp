@@ -215,7 +215,6 @@ protected:
         QDir(ordner).removeRecursively();
         QDir().mkpath(ordner);
         vorlage = LinuxKomponenten::figurVorlage();
-        LinuxKomponenten::figurVorlage() = [](const QString &d) { return ("FIGUR " + d).toUtf8(); };
     }
     void TearDown() override
     {
@@ -227,6 +226,9 @@ protected:
 TEST_F(LinuxKomponentenTest, HealthyMachineEndsTheFirstStartAtTwoAndRecreatesCharacters)
 {
     ASSERT_TRUE(LinuxKomponenten::espeakHatSprache("de"));
+    const QByteArray girl = LinuxKomponenten::figurVorlage()("Vrgirl.acs");
+    if (girl.isEmpty())
+        GTEST_SKIP() << "no built-in character files";
     LinuxKomponenten b(ordner);
     setKomponenten(&b);
     EXPECT_FALSE(b.dateiInstalliert("\\MSAGENT\\CHARS\\peedy.acs"));
@@ -237,7 +239,17 @@ TEST_F(LinuxKomponentenTest, HealthyMachineEndsTheFirstStartAtTwoAndRecreatesCha
     EXPECT_EQ(Optionen::Lesen("23"), "2");
     QFile f(ordner + "Vrgirl.acs");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "FIGUR Vrgirl.acs");
+    EXPECT_EQ(f.readAll(), girl);
+    EXPECT_TRUE(b.dateiInstalliert("\\MSAGENT\\CHARS\\peedy.acs"));
+    f.close();
+
+    // A damaged character file is written anew by the start-up check.
+    QFile kaputt(ordner + "peedy.acs");
+    ASSERT_TRUE(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kaputt.write("kein Sprecher");
+    kaputt.close();
+    EXPECT_FALSE(b.dateiInstalliert("\\MSAGENT\\CHARS\\peedy.acs"));
+    Komponenten_pruefen();
     EXPECT_TRUE(b.dateiInstalliert("\\MSAGENT\\CHARS\\peedy.acs"));
     bool v[9];
     Sprachen_pruefen(v);
