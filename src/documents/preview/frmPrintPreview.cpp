@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -415,6 +416,8 @@ void frmPrintPreview::btnPrint_Click()
     // The copies are printed here, page by page; the printer makes one of each sheet.
     drucker->setCopyCount(1);
     drucker->setFullPage(true);
+    drucker->setPageSize(QPageSize(QSizeF(m_pw / 1440.0, m_ph / 1440.0), QPageSize::Inch));
+    drucker->setPageMargins(QMarginsF(0, 0, 0, 0));
     drucker->setDocName(QStringLiteral("TormandPRO"));
     m_doc->setPrintZoom(m_gespeicherterZoom);
     QPainter maler;

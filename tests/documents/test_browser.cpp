@@ -1,0 +1,55 @@
+#include "documents/DateiBrowser.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(DateiBrowser, ListsPatternFilesHiddenOnesAndFolders)
+{
+    const QString o = testenv::tempFolder() + "/Browser";
+    QDir(o).removeRecursively();
+    QDir().mkpath(o + "/Unterordner");
+    for (const char *n : {"b.txt", "A.RTF", ".versteckt.txt", "bild.png", "seite.html", "mail.eml", "x.docx"}) {
+        QFile f(o + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DateiBrowser b;
+    ASSERT_TRUE(b.setPfad(o));
+    EXPECT_EQ(b.Dateien(), QStringList({".versteckt.txt", "A.RTF", "b.txt", "mail.eml", "seite.html", "x.docx"}));
+    EXPECT_EQ(b.Muster(), DateiBrowser::StandardMuster());
+    EXPECT_TRUE(DateiBrowser::Laufwerke().contains("/"));
+    EXPECT_FALSE(b.Laufwerk().isEmpty());
+    // The folder list shows the path down to the folder and then its subfolders.
+    QStringList ordner;
+    for (int i = 0; i < b.dirVerzeichnis()->count(); ++i)
+        ordner << b.dirVerzeichnis()->item(i)->text().trimmed();
+    EXPECT_EQ(ordner.first(), "/");
+    EXPECT_EQ(ordner.last(), "Unterordner");
+    EXPECT_FALSE(b.setPfad(o + "/fehlt"));
+    EXPECT_EQ(b.Pfad(), QDir::cleanPath(o));
+
+    // Tab into the file list selects the first file; Enter and a double-click report the file.
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(b.filDatei(), &tab);
+    EXPECT_EQ(b.DateiName(), ".versteckt.txt");
+    QSignalSpy enter(&b, &DateiBrowser::dateiEnter);
+    QSignalSpy doppel(&b, &DateiBrowser::dateiDoppelklick);
+    ASSERT_TRUE(b.waehleDatei("A.RTF"));
+    QKeyEvent taste(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(b.filDatei(), &taste);
+    ASSERT_EQ(enter.count(), 1);
+    EXPECT_EQ(enter[0][0].toString(), QDir::cleanPath(o) + "/A.RTF");
+    emit b.filDatei()->itemDoubleClicked(b.filDatei()->currentItem());
+    EXPECT_EQ(doppel.count(), 1);
+
+    // A file of another folder: the browser moves there and selects it.
+    EXPECT_TRUE(b.setDateiPfad(o + "/Unterordner/../b.txt"));
+    EXPECT_EQ(b.DateiName(), "b.txt");
+}

@@ -1,0 +1,299 @@
+#include "documents/DateiBrowser.h"
+#include "documents/DokumentHistorie.h"
+#include "documents/DokumentImport.h"
+#include "documents/MimeMessage.h"
+#include "platform/doccontrol/DocControl.h"
+#include "platform/richtext/TextField.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "support/TestEnv.h"
+
+#include "documents_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestFenster : public ImportFenster
+{
+public:
+    TextField feld;
+    DocControl doc;
+    QFont schrift{QStringLiteral("DejaVu Sans"), 13};
+    int stopps = 0, resets = 0, zeichen = 0, lesezeit = 0, farben = 0;
+
+    TextField &txtAnzeige() override { return feld; }
+    DocControl &TXTextControl1() override { return doc; }
+    void Alles_stoppen() override { ++stopps; }
+    void Dokumentreset() override { ++resets; }
+    QFont Textschrift() const override { return schrift; }
+    void Zeichenzaehlen() override { ++zeichen; }
+    void Lesezeit_ausrechnen() override { ++lesezeit; }
+    void MyColor() override { ++farben; }
+};
+
+QString ordner(const QString &name)
+{
+    const QString p = testenv::tempFolder() + "/" + name;
+    QDir(p).removeRecursively();
+    QDir().mkpath(p);
+    return p;
+}
+
+QString schreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << pfad.toStdString();
+    f.write(inhalt);
+    return pfad;
+}
+
+QString pdfSchreiben(const QString &pfad, const QStringList &seiten)
+{
+    QPdfWriter w(pfad);
+    w.setResolution(300);
+    QPainter p(&w);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(14);
+    p.setFont(f);
+    for (int i = 0; i < seiten.size(); ++i) {
+        if (i > 0)
+            w.newPage();
+        p.drawText(300, 400, seiten[i]);
+    }
+    p.end();
+    return pfad;
+}
+
+bool qpdfVorhanden() { return !QStandardPaths::findExecutable("qpdf").isEmpty(); }
+
+} // namespace
+
+TEST(DokumentImport, OneFixturePerFormat)
+{
+    ScriptedDialoge dlg;
+    const QString o = ordner("formate");
+    const QString fx = QStringLiteral(TP_FIXTURES_DIR) + "/documents/";
+    const struct {
+        QString datei;
+        QByteArray inhalt; // empty: the file exists already (or is made below)
+        QString erwartet;
+        DokumentImport::Art art;
+    } faelle[] = {
+        {o + "/brief.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\b Fett\\b0  und normal\\par Gr\\'fc\\'dfe\\par}",
+         QString::fromUtf8("Fett und normal\r\nGrüße"), DokumentImport::Art::RTF},
+        {o + "/utf8.txt", "Gr\xc3\xbc\xc3\x9f" "e\r\nZeile\x0bzwei", QString::fromUtf8("Grüße\r\nZeilezwei"),
+         DokumentImport::Art::Text},
+        {o + "/ansi.txt", "Gr\xfc\xdf" "e \x80\r\n", QString::fromUtf8("Grüße €\r\n"), DokumentImport::Art::Text},
+        {o + "/seite.html",
+         "<html><head><title>Kopf</title></head><body><p>Stra&szlig;e &amp; Platz</p>\n\n  <p>Ende</p></body></html>",
+         QString::fromUtf8("Straße & Platz\r\nEnde"), DokumentImport::Art::HTML},
+        {o + "/mail.eml", fixtures::emlMultipart(), QString::fromUtf8("Liebe Grüße,\r\ndie Straße ist naß."),
+         DokumentImport::Art::EMail},
+        {o + "/nurhtml.eml", fixtures::emlNurHtml(), QString::fromUtf8("Überschrift\r\nNur HTML & mehr"),
+         DokumentImport::Art::EMail},
+        {fx + "brief.doc", {}, QString::fromUtf8("Hallo Welt aus Word.\r\nZweite Zeile mit Umlauten: äöüß."),
+         DokumentImport::Art::Word},
+        {fx + "brief.docx", {}, QString::fromUtf8("Hallo Welt aus Word.\r\nZweite Zeile mit Umlauten: äöüß."),
+         DokumentImport::Art::Word},
+        {pdfSchreiben(o + "/zwei.pdf", {"Erste Seite", QString::fromUtf8("Zweite Seite mit Grüßen")}), {},
+         QString::fromUtf8("Erste Seite\r\n\r\nZweite Seite mit Grüßen"), DokumentImport::Art::PDF},
+    };
+    for (const auto &f : faelle) {
+        if (!f.inhalt.isEmpty())
+            schreiben(f.datei, f.inhalt);
+        TestFenster w;
+        w.feld.setText("alter Text");
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(f.datei);
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << f.datei.toStdString() << " " << e.meldung.toStdString();
+        EXPECT_EQ(e.art, f.art) << f.datei.toStdString();
+        EXPECT_EQ(w.feld.Text().trimmed(), f.erwartet.trimmed()) << f.datei.toStdString();
+        EXPECT_EQ(w.feld.FontName(), "DejaVu Sans");
+        EXPECT_FALSE(w.feld.FontBold()) << "formatting dropped: " << f.datei.toStdString();
+        EXPECT_EQ(w.resets, 1);
+        EXPECT_GE(w.stopps, 1);
+        EXPECT_EQ(w.zeichen, 1);
+        EXPECT_EQ(w.lesezeit, 1);
+        EXPECT_EQ(w.farben, 1);
+        if (f.art == DokumentImport::Art::PDF)
+            EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+        if (f.art == DokumentImport::Art::EMail)
+            ASSERT_NE(imp.oMessage(), nullptr);
+    }
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+}
+
+TEST(DokumentImport, BadFilesGiveMessagesAndKeepTheText)
+{
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {}; // every box is OK only
+    const QString o = ordner("fehler");
+    const QString pdf = pdfSchreiben(o + "/offen.pdf", {"Geheim"});
+    QString verschluesselt;
+    if (qpdfVorhanden()) {
+        verschluesselt = o + "/zu.pdf";
+        ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "nutzer", "besitzer", "256", "--", pdf, verschluesselt}), 0);
+    }
+    const struct {
+        QString datei;
+        QByteArray inhalt;
+        DokumentImport::Ausgang ausgang;
+        QString meldung;
+    } faelle[] = {
+        {o + "/binaer.rtf", QByteArray("\x00\x01\x02\xff\xfe binary", 15), DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},
+        {o + "/leer.rtf", QByteArray(), DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},
+        {o + "/kaputt.pdf", "kein pdf", DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die PDF Datei ist beschädigt oder keine PDF Datei.")},
+        {o + "/leer.eml", QByteArray(), DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei enthält keine lesbare E-Mail.")},
+        {o + "/Fehlt Ganz.TXT", QByteArray(), DokumentImport::Ausgang::Fehlt,
+         QString::fromUtf8("Datei ") + o.toLower() + QString::fromUtf8("/fehlt ganz.txt kann nicht geöffnet werden!")},
+    };
+    for (const auto &f : faelle) {
+        if (!f.datei.contains("Fehlt"))
+            schreiben(f.datei, f.inhalt);
+        TestFenster w;
+        w.feld.setText("ungesicherter Text");
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(f.datei);
+        EXPECT_EQ(e.ausgang, f.ausgang) << f.datei.toStdString();
+        EXPECT_EQ(e.meldung, f.meldung) << f.datei.toStdString();
+        EXPECT_EQ(w.feld.Text(), "ungesicherter Text") << f.datei.toStdString();
+    }
+    ASSERT_EQ(dlg.boxen.size(), 5);
+    EXPECT_EQ(dlg.boxen[4].titel, QString::fromUtf8("  Keine für Tormand verwendbare Textdatei!"));
+    EXPECT_EQ(dlg.boxen[4].symbol, vbExclamation);
+
+    // An empty text file is no error: the window is just empty.
+    {
+        TestFenster w;
+        DokumentImport imp(w);
+        EXPECT_EQ(imp.Datei_oeffnen(schreiben(o + "/leer.txt", {})).ausgang, DokumentImport::Ausgang::Geladen);
+        EXPECT_EQ(w.feld.Text(), "");
+    }
+    // Encrypted PDF: M3; no converter: M2.
+    if (!verschluesselt.isEmpty()) {
+        TestFenster w;
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(verschluesselt);
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Verschluesselt);
+        EXPECT_EQ(e.meldung, QString::fromUtf8("Diese Datei kann leider nicht geladen werden. Grund: PDF Datei ist verschlüsselt!"));
+        EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+    }
+    {
+        TestFenster w;
+        DokumentImport imp(w);
+        imp.setPdfKonverter(o + "/gibt-es-nicht/pdftotext");
+        const auto e = imp.Datei_oeffnen(pdf);
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::KeinKonverter);
+        EXPECT_TRUE(e.meldung.contains("\"pdftotext\"")) << e.meldung.toStdString();
+        EXPECT_EQ(dlg.boxen.last().symbol, vbCritical);
+    }
+}
+
+TEST(DokumentImport, PathWithCapitalsBlanksQuotesAndCommandSubstitution)
+{
+    ScriptedDialoge dlg;
+    const QString basis = ordner("Pfade");
+    const QString wache = basis + "/pwned";
+    const QString o = basis + "/Anna Bäcker/it's \"Q\" $(touch " + wache + ") `touch " + wache + "`; ls";
+    ASSERT_TRUE(QDir().mkpath(o));
+    const QStringList dateien = {
+        pdfSchreiben(o + "/Bericht $(id).PDF", {"Inhalt des Berichts"}),
+        schreiben(o + "/Notiz 'A'.Txt", "Notiz"),
+        schreiben(o + "/Seite \"1\".HTML", "<b>Seite</b>"),
+    };
+    const QStringList erwartet = {"Inhalt des Berichts", "Notiz", "Seite"};
+    for (int i = 0; i < dateien.size(); ++i) {
+        TestFenster w;
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(dateien[i]);
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << dateien[i].toStdString() << e.meldung.toStdString();
+        EXPECT_EQ(w.feld.Text().trimmed(), erwartet[i]);
+    }
+    EXPECT_FALSE(QFileInfo::exists(wache));
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty());
+}
+
+TEST(DokumentImport, RoadsAndHistory)
+{
+    testenv::clearSettings();
+    ScriptedDialoge dlg;
+    const QString o = ordner("Wege");
+    const QString a = schreiben(o + "/Erster.txt", "eins");
+    const QString b = schreiben(o + "/zweiter.txt", "zwei");
+    TestFenster w;
+    DokumentHistorie hist;
+    hist.Dokument_Verlauf();
+    DateiBrowser browser;
+    DokumentImport imp(w, &hist, &browser);
+
+    // Enter in the list: no history entry.
+    imp.Datei_oeffnen(a);
+    EXPECT_EQ(hist.AnzahlDokumente(), 0);
+    // Double-click: entry after the import, also for a file that has gone.
+    imp.Datei_doppelklick(a);
+    imp.Datei_doppelklick(o + "/Weg.txt");
+    EXPECT_EQ(hist.eintraege(), QStringList({a.toLower(), (o + "/Weg.txt").toLower()}));
+    // Open dialog: entry first, browser moves to the file.
+    dlg.antworteText(b);
+    const auto e = imp.Alle_Dateien_oeffnen();
+    EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen);
+    EXPECT_EQ(w.feld.Text(), "zwei");
+    EXPECT_EQ(hist.AnzahlDokumente(), 3);
+    EXPECT_EQ(browser.Pfad(), QDir::cleanPath(o));
+    EXPECT_EQ(browser.DateiName(), "zweiter.txt");
+    const auto box = dlg.boxen.value(dlg.boxen.size() - 1);
+    EXPECT_EQ(box.datei.titel, QString::fromUtf8("TormandPRO - Datei öffnen"));
+    // Cancelled: nothing changes.
+    dlg.antworteAbbrechen();
+    EXPECT_EQ(imp.Alle_Dateien_oeffnen().ausgang, DokumentImport::Ausgang::Abgebrochen);
+    EXPECT_EQ(w.feld.Text(), "zwei");
+    EXPECT_EQ(hist.AnzahlDokumente(), 3);
+}
+
+TEST(DokumentImport, ConverterTimeLimitAndNoSecondImportWhileWaiting)
+{
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+    const QString o = ordner("warten");
+    const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
+    const QString konverter = schreiben(o + "/langsam.sh", "#!/bin/sh\nexec sleep 5\n");
+    QFile::setPermissions(konverter, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TestFenster w;
+    w.feld.setText("bleibt");
+    DokumentImport imp(w);
+    imp.setPdfKonverter(konverter);
+    imp.setZeitlimitMs(600);
+    DokumentImport::Ergebnis zweites;
+    QTimer::singleShot(100, [&] { zweites = imp.Datei_oeffnen(schreiben(o + "/b.txt", "b")); });
+    const auto e = imp.Datei_oeffnen(pdf);
+    EXPECT_EQ(zweites.ausgang, DokumentImport::Ausgang::Besetzt);
+    EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Fehler);
+    EXPECT_TRUE(e.meldung.contains("zu lange")) << e.meldung.toStdString();
+    EXPECT_EQ(w.feld.Text(), "bleibt");
+    EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+}
+
+TEST(DokumentImport, EndingsDecideTheKind)
+{
+    using A = DokumentImport::Art;
+    const struct {
+        const char *name;
+        A art;
+    } faelle[] = {{"a.rtf", A::RTF}, {"A.RTF", A::RTF}, {"a.htm", A::HTML}, {"a.HTML", A::HTML},
+                  {"a.xhtml", A::HTML}, {"a.doc", A::Word}, {"a.DOCX", A::Word}, {"BRIEF.PDF", A::PDF},
+                  {"a.txt", A::Text}, {"a.eml", A::EMail}, {"a.log", A::Sonstige}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(DokumentImport::ArtNachEndung(f.name), f.art) << f.name;
+}
