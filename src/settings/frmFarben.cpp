@@ -300,6 +300,13 @@ void frmFarben::Fertig()
     entladen();
 }
 
+void frmFarben::showEvent(QShowEvent *e)
+{
+    // Loaded hidden by the font command, it may be shown much later: show the current colours.
+    QDialog::showEvent(e);
+    Farben_anzeigen();
+}
+
 void frmFarben::changeEvent(QEvent *e)
 {
     QDialog::changeEvent(e);

@@ -26,8 +26,6 @@
 namespace {
 frmOptionen *g_instanz = nullptr;
 OptionenLeseFenster *g_leseFenster = nullptr;
-QButtonGroup *g_sprecher = nullptr;
-QButtonGroup *g_sprachen = nullptr;
 
 // Sets a button of an exclusive group; false on the selected one leaves the group empty.
 void setzeKnopf(QButtonGroup *gruppe, QAbstractButton *knopf, bool wert)
@@ -84,8 +82,6 @@ frmOptionen::~frmOptionen()
 {
     if (g_instanz == this)
         g_instanz = nullptr;
-    g_sprecher = nullptr;
-    g_sprachen = nullptr;
 }
 
 void frmOptionen::aufbauen()
@@ -110,9 +106,9 @@ void frmOptionen::aufbauen()
     optFrau->setToolTip(QStringLiteral("Weiblichen Sprecher wählen"));
     sl->addWidget(optMann);
     sl->addWidget(optFrau);
-    g_sprecher = new QButtonGroup(this);
-    g_sprecher->addButton(optMann);
-    g_sprecher->addButton(optFrau);
+    m_sprecher = new QButtonGroup(this);
+    m_sprecher->addButton(optMann);
+    m_sprecher->addButton(optFrau);
     optMann->setChecked(true);
     links->addWidget(stimme);
 
@@ -120,7 +116,7 @@ void frmOptionen::aufbauen()
     auto *sprache = new QGroupBox(QStringLiteral("Sprache"), this);
     sprache->setToolTip(QStringLiteral("Sprache für Ausgabe hier auswählen!"));
     auto *spl = new QVBoxLayout(sprache);
-    g_sprachen = new QButtonGroup(this);
+    m_sprachen = new QButtonGroup(this);
     QPushButton **knoepfe[SprachAnzahl] = {&optDeutsch,  &optEnglisch,    &optEnglischGB,
                                            &optFranzoesisch, &optHollaendisch, &optItalienisch,
                                            &optRussisch, &optSpanisch,    &optPortugiesisch};
@@ -129,7 +125,7 @@ void frmOptionen::aufbauen()
         auto *k = new QPushButton(QString::fromUtf8(s.caption), sprache);
         k->setObjectName(QLatin1String(s.button));
         k->setCheckable(true);
-        g_sprachen->addButton(k, i);
+        m_sprachen->addButton(k, i);
         spl->addWidget(k);
         *knoepfe[i] = k;
     }
@@ -331,11 +327,11 @@ const Sprache *frmOptionen::gewaehlteSprache() const
 
 void frmOptionen::setSprache(SprachIndex i)
 {
-    setzeKnopf(g_sprachen, sprachButton(i), true);
+    setzeKnopf(m_sprachen, sprachButton(i), true);
 }
 
-void frmOptionen::setMann(bool wert) { setzeKnopf(g_sprecher, optMann, wert); }
-void frmOptionen::setFrau(bool wert) { setzeKnopf(g_sprecher, optFrau, wert); }
+void frmOptionen::setMann(bool wert) { setzeKnopf(m_sprecher, optMann, wert); }
+void frmOptionen::setFrau(bool wert) { setzeKnopf(m_sprecher, optFrau, wert); }
 bool frmOptionen::frauGewaehlt() const { return optFrau->isChecked(); }
 
 QSlider *frmOptionen::stimmSlider(int i) const
@@ -513,7 +509,9 @@ void frmOptionen::changeEvent(QEvent *e)
         Lese_Sprecher();
         Stimmen_auslesen();
         Sprachen_abfragen();
-    } else if (QApplication::activeWindow() && QApplication::activeWindow() != this && isVisible()) {
+    } else if (QWidget *aktiv = QApplication::activeWindow();
+               aktiv && aktiv != this && isVisible()
+               && !(aktiv->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
         // Another window of the program became active.
         Lese_Sprecher();
         hide();

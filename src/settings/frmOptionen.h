@@ -5,6 +5,7 @@
 #include "settings/Sprachen.h"
 
 class QAbstractButton;
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -131,6 +132,8 @@ private:
     void abbrechen();
     void testen(bool frau);
 
+    QButtonGroup *m_sprecher = nullptr;
+    QButtonGroup *m_sprachen = nullptr;
     bool m_laden = false;      // the window's load is running: no voice set is written
     bool m_zentriert = false;
     Wellenlautstaerke *m_lautstaerke = nullptr;
