@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -49,6 +50,37 @@ TEST(Prozess, ZeitlimitBeendetDasProgramm)
     EXPECT_LT(uhr.elapsed(), 10000);
     ASSERT_GT(e.pid, 0);
     EXPECT_NE(::kill(pid_t(e.pid), 0), 0); // the child is gone
+}
+
+TEST(Prozess, ZeitlimitBeendetAuchWasDasProgrammGestartetHat)
+{
+    // The shell starts a sleeper and reports its id; both must be gone after the time limit.
+    const QString idDatei = testenv::tempFolder() + "/enkel.pid";
+    QFile::remove(idDatei);
+    const auto e = Prozess::ausfuehren("sh", {"-c", "sleep 30 & echo $! > \"$0\"; wait", idDatei}, 500);
+    EXPECT_EQ(e.status, ProzessErgebnis::Zeitueberschreitung);
+    QFile f(idDatei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const pid_t enkel = pid_t(f.readAll().trimmed().toLongLong());
+    ASSERT_GT(enkel, 0);
+    // Gone, or a zombie waiting for its reaper (a container may have none).
+    auto beendet = [](pid_t pid) {
+        if (::kill(pid, 0) != 0)
+            return true;
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray s = stat.readAll();
+        const qsizetype klammer = s.lastIndexOf(')');
+        return klammer > 0 && s.mid(klammer + 2, 1) == "Z";
+    };
+    bool weg = false;
+    for (int i = 0; i < 100 && !weg; ++i) {
+        weg = beendet(enkel);
+        if (!weg)
+            QThread::msleep(20);
+    }
+    EXPECT_TRUE(weg);
 }
 
 TEST(Prozess, ZweiterAufrufWaehrendEinerLaeuftWirdAbgewiesen)

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 bool g_laeuft = false;
 }
@@ -41,6 +44,9 @@ ProzessErgebnis Prozess::ausfuehren(const QString &programm, const QStringList &
     }
     if (optionen.eingabe.isEmpty())
         p.setStandardInputFile(QProcess::nullDevice());
+    // The program gets a process group of its own, so that at the time limit everything it
+    // started ends with it.
+    p.setChildProcessModifier([] { ::setpgid(0, 0); });
 
     QEventLoop schleife;
     QTimer zeitlimit;
@@ -78,6 +84,8 @@ ProzessErgebnis Prozess::ausfuehren(const QString &programm, const QStringList &
         return e;
     }
     if (abgelaufen && p.state() != QProcess::NotRunning) {
+        if (e.pid > 0)
+            ::kill(-pid_t(e.pid), SIGKILL);
         p.kill();
         p.waitForFinished(5000);
         e.status = ProzessErgebnis::Zeitueberschreitung;
