@@ -1,16 +1,60 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include "common/Beenden.h"
+#include "platform/agent/AgentControl.h"
+#include "reading/frmLesen.h"
+#include "startup/Einzelinstanz.h"
+#include "startup/frmStart.h"
 
+#ifdef TP_MIT_OPTIONEN
+#include "settings/Installation.h"
+#endif
+
+// Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO"));
     Beenden_bei_Signal();
-    QMainWindow fenster;
-    fenster.setWindowTitle(QStringLiteral("TormandPRO"));
-    fenster.resize(640, 480);
-    fenster.show();
-    return app.exec();
+
+    Einzelinstanz instanz;
+    if (instanz.andereLaeuft())
+        return 0;   // the running program was asked to come to the front
+    instanz.lauschen();
+    QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
+
+#ifdef TP_MIT_OPTIONEN
+    frmStart::setInstallation([](long long startzahl) {
+        if (startzahl == 1)
+            Erstinstallation();
+        else
+            Komponenten_pruefen();
+    });
+#endif
+    bool lesefensterGeoeffnet = false;
+    auto *start = new frmStart;
+    frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {
+        lesefensterGeoeffnet = true;
+        Lesefenster_oeffnen(g);
+    });
+    frmLesen::dienste().startfensterEntladen = [start] {
+        start->hide();
+        start->deleteLater();
+    };
+    start->laden();
+    start->show();
+    const int ergebnis = app.exec();
+
+    // A goodbye may still be speaking: let it end (at most 3 seconds).
+    if (lesefensterGeoeffnet) {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (agentControl()->AudioOutput_Status() != 0 && uhr.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+    }
+    return ergebnis;
 }

@@ -5,8 +5,6 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprechen.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -17,8 +15,8 @@ bool g_mann = true;   // the built-in speaker choice
 
 QString programmname()
 {
-    const QString n = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return n.isEmpty() ? QStringLiteral("TormandPRO") : n;
+    // one fixed name, as the settings of the whole program use it
+    return QStringLiteral("TormandPRO");
 }
 
 QString optionLesen(const char *key, const QString &standard)

@@ -1,0 +1,1162 @@
+#include "reading/frmLesen.h"
+
+#include "common/AppPfad.h"
+#include "common/CenterForm.h"
+#include "common/FormOnTop.h"
+#include "common/ProgrammInfo.h"
+#include "platform/agent/AgentControl.h"
+#include "platform/richtext/TextField.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/system/Plattform.h"
+#include "platform/ui/Dialoge.h"
+#include "speech/Ansagen.h"
+#include "speech/SprachFenster.h"
+#include "speech/Sprachsteuerung.h"
+#include "speech/Sprechen.h"
+
+#ifdef TP_MIT_OPTIONEN
+#include "settings/Installation.h"
+#include "settings/OptionenKeys.h"
+#include "settings/Sprachen.h"
+#include "settings/Stimmen.h"
+#endif
+#ifdef TP_MIT_LESEMODI
+#include "reading/modes/Lesemodi.h"
+#endif
+#ifdef TP_MIT_FENSTERN
+#include "common/windows/frmInfo.h"
+#include "common/windows/frmLaudatio.h"
+#include "common/windows/frmTip.h"
+#endif
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QTime>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+QPointer<frmLesen> g_offen;
+
+const QString Programm = QStringLiteral("TormandPRO");
+
+QString option(const char *key, const QString &standard)
+{
+    return SettingsStore::Read(Programm, QStringLiteral("Options"), QLatin1String(key), standard).trimmed();
+}
+
+QColor oleFarbe(const char *key, long long standard)
+{
+    bool ok = false;
+    const long long v = option(key, QString::number(standard)).toLongLong(&ok);
+    return TextField::colorFromOle(ok ? v : standard);
+}
+
+QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter m(&p);
+    m.setRenderHint(QPainter::Antialiasing);
+    m.setBrush(farbe);
+    m.setPen(Qt::NoPen);
+    m.drawRect(0, 0, 4, 32);
+    m.drawEllipse(QRectF(6, 2, 24, 24));
+    m.setPen(Qt::white);
+    QFont f = m.font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    m.setFont(f);
+    m.drawText(QRectF(6, 2, 24, 24), Qt::AlignCenter, buchstabe);
+    return p;
+}
+
+// Tries a step and ignores its failure.
+template <typename F>
+void still(F &&f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+// The reading modes as the speech control reaches them.
+struct frmLesen::ModiAnbindung : Lesemodi_Anbindung {
+    frmLesen &f;
+    explicit ModiAnbindung(frmLesen &fenster) : f(fenster) {}
+#ifdef TP_MIT_LESEMODI
+    void Absatzlesen_zuruecksetzen() override { if (f.m_modi) f.m_modi->cmdRedim(); }
+    void Countdown_Stop() override { if (f.m_modi) f.m_modi->Countdown_Stop(); }
+    void Dauerlesen_aus() override { if (f.m_modi) f.m_modi->Dauerlesen_aus(); }
+    void Absatzlesen_starten() override { if (f.m_modi) f.m_modi->cmdSplit(); }
+    void Pause_umschalten() override { if (f.m_modi) f.m_modi->cmdPause(); }
+    bool Pausiert() const override { return f.m_modi && f.m_modi->Pause; }
+    void Worte_zaehlen() override { if (f.m_modi) f.m_modi->Lesezeit_ausrechnen(); }
+#else
+    void Absatzlesen_zuruecksetzen() override {}
+    void Countdown_Stop() override {}
+    void Dauerlesen_aus() override {}
+    void Absatzlesen_starten() override {}
+    void Pause_umschalten() override {}
+    bool Pausiert() const override { return false; }
+#endif
+};
+
+frmLesen::Dienste &frmLesen::dienste()
+{
+    static Dienste d;
+    return d;
+}
+
+frmLesen *frmLesen::offen() { return g_offen.data(); }
+
+frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
+    : QMainWindow(parent), m_groesse(groesse), m_layout(&Layout_fuer(groesse)),
+      m_sprache(std::make_unique<SprachFenster>())
+{
+    setObjectName(QLatin1String(m_layout->name));
+    m_sprache->groesse = groesse == Fenstergroesse::Maxi ? SprachFenster::Groesse::Maxi
+                         : groesse == Fenstergroesse::Midi ? SprachFenster::Groesse::Midi
+                                                           : SprachFenster::Groesse::Mini;
+    aufbauen();
+    m_sprache->fenstertext = [this] { return txtAnzeigeFeld->Text(); };
+    m_sprache->caretBild = [this](bool mann) { txtAnzeigeFeld->setCaretPicture(mann ? picPeedy() : picZozu()); };
+    m_sprache->piepen = [] { QApplication::beep(); };
+    connect(m_sprache.get(), &SprachFenster::geaendert, this, &frmLesen::anzeigenAbgleichen);
+#ifdef TP_MIT_LESEMODI
+    m_modi = std::make_unique<Lesemodi>(*this);
+#endif
+    m_anbindung = std::make_unique<ModiAnbindung>(*this);
+
+    Timer1.setInterval(1000);
+    Timer5.setInterval(1000);
+    tmrLaufschrift.setInterval(100);
+    Timer3.setInterval(30000);
+    Timer2.setInterval(500);
+    connect(&Timer1, &QTimer::timeout, this, &frmLesen::Timer1_Timer);
+    connect(&Timer5, &QTimer::timeout, this, &frmLesen::Timer5_Timer);
+    connect(&tmrLaufschrift, &QTimer::timeout, this, &frmLesen::tmrLaufschrift_Timer);
+    connect(&Timer3, &QTimer::timeout, this, &frmLesen::Timer3_Timer);
+    connect(&Timer2, &QTimer::timeout, this, [this] {
+        Timer2.stop();
+        close();
+    });
+    anzeigenAbgleichen();
+}
+
+frmLesen::~frmLesen()
+{
+    if (!m_entladen && m_geladen)
+        entladen(Schliessweg::Titelleiste);
+    if (offenesSprachFenster() == m_sprache.get())
+        setOffenesSprachFenster(nullptr);
+    if (lesemodiAnbindung() == m_anbindung.get())
+        setLesemodiAnbindung(nullptr);
+    if (frmOptionen::leseFenster() == this)
+        frmOptionen::setLeseFenster(nullptr);
+}
+
+int frmLesen::tw(int twips) const { return Twips(twips, this); }
+QRect frmLesen::tw(const QRect &r) const { return QRect(tw(r.x()), tw(r.y()), tw(r.width()), tw(r.height())); }
+
+void frmLesen::setFarbe(QWidget *w, QPalette::ColorRole rolle, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(rolle, c);
+    if (rolle == QPalette::Base)
+        p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor frmLesen::farbe(QWidget *w, QPalette::ColorRole rolle) const { return w->palette().color(rolle); }
+
+void frmLesen::aufbauen()
+{
+    const Lesefenster_Layout &L = *m_layout;
+    setWindowTitle(QString());
+    flaeche = new QWidget(this);
+    flaeche->setObjectName(QStringLiteral("flaeche"));
+    setFarbe(flaeche, QPalette::Window, Qt::black);
+    setCentralWidget(flaeche);
+    // The menu bar: its menus are added by the menu builder (dienste().menuesBauen).
+    menuBar()->setNativeMenuBar(false);
+
+    // Toolbar: the drive list sits at its left; the keys are added after it.
+    Toolbar1 = new QToolBar(flaeche);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setGeometry(0, 0, tw(L.breite), tw(Toolbarhoehe));
+    auto *platz = new QWidget(Toolbar1);
+    platz->setFixedSize(tw(53 + 3000 + 60), tw(315));
+    Toolbar1->addWidget(platz);
+    drvLaufwerk = new QComboBox(Toolbar1);
+    drvLaufwerk->setObjectName(QStringLiteral("drvLaufwerk"));
+    drvLaufwerk->setGeometry(tw(53), 0, tw(3000), tw(315));
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady())
+            drvLaufwerk->addItem(v.rootPath());
+    if (drvLaufwerk->count() == 0)
+        drvLaufwerk->addItem(QStringLiteral("/"));
+    tbPause = new QAction(QStringLiteral("Pause"), this);
+    tbPause->setObjectName(QStringLiteral("tbPause"));
+    tbPause->setCheckable(true);
+    tbPause->setEnabled(false);
+
+    // File browser.
+    m_ordnerModell = new QFileSystemModel(this);
+    m_ordnerModell->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_ordnerModell->setRootPath(QString());
+    dirVerzeichnis = new QListView(flaeche);
+    dirVerzeichnis->setObjectName(QStringLiteral("dirVerzeichnis"));
+    dirVerzeichnis->setModel(m_ordnerModell);
+    dirVerzeichnis->setGeometry(tw(L.verzeichnis));
+    m_dateiModell = new QFileSystemModel(this);
+    m_dateiModell->setFilter(QDir::Files | QDir::Hidden);
+    m_dateiModell->setNameFilterDisables(false);
+    m_dateiModell->setRootPath(QString());
+    filDatei = new QListView(flaeche);
+    filDatei->setObjectName(QStringLiteral("filDatei"));
+    filDatei->setModel(m_dateiModell);
+    filDatei->setGeometry(tw(L.dateien));
+    connect(dirVerzeichnis, &QListView::activated, this, [this](const QModelIndex &i) {
+        setVerzeichnis(m_ordnerModell->filePath(i));
+    });
+
+    // Text.
+    picAnzeige = new QFrame(flaeche);
+    picAnzeige->setObjectName(QStringLiteral("picAnzeige"));
+    picAnzeige->setFrameShape(L.rahmenMitRand ? QFrame::Panel : QFrame::NoFrame);
+    picAnzeige->setGeometry(tw(L.rahmen));
+    setFarbe(picAnzeige, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+    txtAnzeigeFeld = new TextField(picAnzeige);
+    txtAnzeigeFeld->setObjectName(QStringLiteral("txtAnzeige"));
+    txtAnzeigeFeld->setGeometry(tw(L.text));
+    txtAnzeigeFeld->setFontSize(L.schriftgroesse);
+
+    // Status row.
+    QFont fett(QStringLiteral("MS Sans Serif"));
+    fett.setPointSizeF(9.75);
+    fett.setBold(true);
+    QFont normal = fett;
+    normal.setBold(false);
+    auto label = [&](const char *name, const QString &text, const QRect &r, quint32 ole, const QString &tipp,
+                     bool istFett, bool rand = true) {
+        auto *l = new QLabel(text, flaeche);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(istFett ? fett : normal);
+        l->setGeometry(tw(r));
+        l->setToolTip(tipp);
+        if (rand)
+            l->setFrameShape(QFrame::Box);
+        const QColor c = TextField::colorFromOle(ole);
+        l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; %2 }")
+                             .arg(c.name(), rand ? QStringLiteral("border: 1px solid gray;") : QString()));
+        l->installEventFilter(this);
+        return l;
+    };
+    lblDatum = label("lblDatum", QStringLiteral("Datum"), L.lblDatum, 0xC0FFFF, QStringLiteral("Datum ansagen"), true);
+    lblUhrzeit = label("lblUhrzeit", QStringLiteral("Uhrzeit"), L.lblUhrzeit, 0xC0FFFF, QStringLiteral("Uhrzeit ansagen"), true);
+    lblSprecher = label("lblSprecher", QStringLiteral("Sprecher"), L.lblSprecher, 0xC0C0FF, QStringLiteral("Sprecher wechseln"), true);
+    lblSprache = label("lblSprache", QStringLiteral("DEUTSCH"), L.lblSprache, 0x80FFFF, QStringLiteral("Ausgabesprache wechseln"), true);
+    lblSprache->setMouseTracking(true);
+    lblZeichen = label("lblZeichen", QStringLiteral("Zeichen"), L.lblZeichen, 0xFFFFFF, QStringLiteral("Zeichen zählen"), true);
+    lblWorte = label("lblWorte", QStringLiteral("Worte"), L.lblWorte, 0xFFFFFF, QStringLiteral("Wörter zählen"), false);
+    lblLesezeit = label("lblLesezeit", QStringLiteral("? min"), L.lblLesezeit, 0xFF00, QStringLiteral("Lesezeit"), false);
+    lblCopyright = label("lblCopyright", Hersteller_Hinweis(), L.lblCopyright, 0xFFFF, QString(), false, L.copyrightMitRand);
+    {
+        QFont klein = normal;
+        klein.setPointSizeF(8.25);
+        lblCopyright->setFont(klein);
+        lblCopyright->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
+                                        .arg(TextField::colorFromOle(0xFFFF).name()));
+        lblCopyright->setCursor(Qt::PointingHandCursor);
+    }
+    lblPathTEMP = new QLabel(flaeche);
+    lblPathTEMP->setObjectName(QStringLiteral("lblPathTEMP"));
+    lblPathTEMP->hide();
+
+    cmdStop = new QPushButton(L.cmdStopText, flaeche);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setGeometry(tw(L.cmdStop));
+    cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0x8080FF).name()));
+    connect(cmdStop, &QPushButton::clicked, this, &frmLesen::cmdStop_Click);
+    auto *esc = new QAction(this);
+    esc->setShortcut(Qt::Key_Escape);
+    esc->setShortcutContext(Qt::WindowShortcut);
+    connect(esc, &QAction::triggered, this, &frmLesen::cmdStop_Click);
+    addAction(esc);
+
+    cmdEnde = new QPushButton(L.cmdEndeText, L.endeInStatuszeile ? flaeche : static_cast<QWidget *>(Toolbar1));
+    cmdEnde->setObjectName(QStringLiteral("cmdEnde"));
+    cmdEnde->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0xC0C000).name()));
+    if (L.endeInStatuszeile)
+        cmdEnde->setGeometry(tw(L.cmdEnde));
+    else
+        cmdEnde->setGeometry(tw(L.breite) - tw(L.cmdEnde.width()) - 2, 0, tw(L.cmdEnde.width()), tw(315));
+    connect(cmdEnde, &QPushButton::clicked, this, &frmLesen::cmdEnde_Click);
+
+    // Web address: a frame on the Maxi toolbar; the label exists hidden in the other sizes.
+    fraWebsite = new QFrame(Toolbar1);
+    fraWebsite->setObjectName(QStringLiteral("fraWebsite"));
+    fraWebsite->setGeometry(tw(11640), tw(40), tw(3540), tw(255));
+    setFarbe(fraWebsite, QPalette::Window, Qt::white);
+    URL = new QLabel(Hersteller_Web(), fraWebsite);
+    URL->setObjectName(QStringLiteral("URL"));
+    URL->setGeometry(0, 0, tw(3540), tw(255));
+    URL->setAlignment(Qt::AlignCenter);
+    URL->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; text-decoration: underline; }")
+                           .arg(TextField::colorFromOle(0xC00000).name()));
+    URL->setCursor(Qt::PointingHandCursor);
+    URL->installEventFilter(this);
+    fraWebsite->installEventFilter(this);
+    fraWebsite->setVisible(L.webadresseSichtbar);
+
+    // The hidden language list.
+    Combo1 = new QComboBox(flaeche);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; }")
+                              .arg(TextField::colorFromOle(0x800000).name()));
+    Combo1->hide();
+    Combo1->installEventFilter(this);
+    connect(Combo1, &QComboBox::activated, this, [this](int i) { Combo1_Click(Combo1->itemText(i)); });
+
+    // Controls over which the language list goes away.
+    QList<QWidget *> verbergen;
+    if (m_groesse == Fenstergroesse::Mini)
+        verbergen = {flaeche, lblWorte, lblLesezeit};
+    else
+        verbergen = {lblSprecher, Toolbar1, lblZeichen};
+    for (QWidget *w : verbergen) {
+        w->setProperty("verbirgtCombo1", true);
+        w->installEventFilter(this);
+    }
+
+    // Commands reachable by their keys until the menus are built.
+    auto befehl = [this](const char *name, const QString &text, const QKeySequence &taste) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(taste);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    mnuVorlesen = befehl("mnuVorlesen", QStringLiteral("&Vorlesen"), QKeySequence(Qt::Key_F12));
+    mnuPause = befehl("mnuPause", QStringLiteral("&Pause"), QKeySequence(Qt::Key_F9));
+    mnuStop = befehl("mnuStop", QStringLiteral("&Stop          ------>    \"ESC\""), QKeySequence());
+    mnuBeenden = befehl("mnuBeenden", QStringLiteral("&Beenden"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    mnuPause->setEnabled(false);
+    connect(mnuVorlesen, &QAction::triggered, this, [this] {
+#ifdef TP_MIT_LESEMODI
+        if (m_modi) {
+            m_modi->mnuVorlesen();
+            return;
+        }
+#endif
+        Vorlesen();
+    });
+    auto pause = [this] {
+#ifdef TP_MIT_LESEMODI
+        if (m_modi) {
+            m_modi->mnuPause();
+            return;
+        }
+#endif
+        Pause_Befehl();
+    };
+    connect(mnuPause, &QAction::triggered, this, pause);
+    connect(tbPause, &QAction::triggered, this, [this, pause] {
+        pause();
+        anzeigenAbgleichen();   // the key shows the real state
+    });
+    connect(mnuStop, &QAction::triggered, this, [] { ::ALLES_STOP(); });
+    connect(mnuBeenden, &QAction::triggered, this, &frmLesen::mnuBeenden_Click);
+
+    // The text field's events go to the reading modes.
+    connect(txtAnzeigeFeld, &TextField::Change, this, [this] {
+        ::Lesetext = txtAnzeigeFeld->Text();
+#ifdef TP_MIT_LESEMODI
+        if (m_modi)
+            m_modi->txtAnzeige_Change();
+        else
+#endif
+            m_sprache->Zeichenzaehlen();
+    });
+#ifdef TP_MIT_LESEMODI
+    auto knopf = [](int b) {
+        return b == 4 ? Qt::MiddleButton : b == 2 ? Qt::RightButton : Qt::LeftButton;
+    };
+    connect(txtAnzeigeFeld, &TextField::MouseDown, this, [this, knopf](int b, int, int x, int y) {
+        if (m_modi)
+            m_modi->txtAnzeige_MouseDown(knopf(b), txtAnzeigeFeld->viewport()->mapToGlobal(QPoint(x, y)));
+    });
+    connect(txtAnzeigeFeld, &TextField::MouseMove, this, [this](int, int, int, int) {
+        if (m_modi)
+            m_modi->txtAnzeige_MouseMove();
+    });
+    connect(txtAnzeigeFeld, &TextField::Click, this, [this] {
+        if (m_modi)
+            m_modi->txtAnzeige_Click(istMaxi());
+    });
+    connect(txtAnzeigeFeld, &TextField::KeyPress, this, [this](int &zeichen) {
+        if (m_modi)
+            m_modi->txtAnzeige_KeyPress(zeichen);
+    });
+    connect(txtAnzeigeFeld, &TextField::KeyUp, this, [this](int, int) {
+        if (m_modi)
+            m_modi->txtAnzeige_KeyUp();
+    });
+    connect(txtAnzeigeFeld, &TextField::SelChange, this, [this] {
+        if (m_modi)
+            m_modi->txtAnzeige_SelChange();
+    });
+    picAnzeige->installEventFilter(this);
+#endif
+
+    // The window itself.
+    resize(tw(L.breite), tw(L.hoehe) + menuBar()->sizeHint().height());
+    if (!L.maximiert) {
+        setFixedSize(size());
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    }
+    if (dienste().menuesBauen)
+        dienste().menuesBauen(*this);
+}
+
+void frmLesen::anzeigenAbgleichen()
+{
+    const SprachFenster &s = *m_sprache;
+    lblSprecher->setText(s.lblSprecher());
+    lblZeichen->setText(s.lblZeichen());
+    lblSprache->setText(s.lblSprache());
+    QFont f = lblSprache->font();
+    if (f.pointSize() != s.lblSpracheSchrift()) {
+        f.setPointSize(s.lblSpracheSchrift());
+        lblSprache->setFont(f);
+    }
+    {
+        QSignalBlocker b(Combo1);
+        QStringList jetzt;
+        for (int i = 0; i < Combo1->count(); ++i)
+            jetzt << Combo1->itemText(i);
+        if (jetzt != s.combo1()) {
+            Combo1->clear();
+            Combo1->addItems(s.combo1());
+        }
+        Combo1->setCurrentIndex(s.combo1Text().isEmpty() ? -1 : int(s.combo1().indexOf(s.combo1Text())));
+    }
+    mnuPause->setText(s.pauseText());
+    mnuPause->setEnabled(s.pauseAktiv());
+    m_pauseMenueAktiv = s.pauseAktiv();
+    tbPause->setEnabled(s.pauseAktiv());
+    tbPause->setChecked(s.pauseGedrueckt());
+}
+
+// ---- Load --------------------------------------------------------------------------------------
+
+void frmLesen::verbindenMitFiguren()
+{
+    AgentControl *a = agentControl();
+    m_figurVerbindungen << connect(a, &AgentControl::Click, this, [this](const QString &, int, int, int, int) {
+        if (!m_pauseMenueAktiv)
+            return;
+#ifdef TP_MIT_LESEMODI
+        if (m_modi) {
+            m_modi->figurKlick();
+            return;
+        }
+#endif
+        Pause_Befehl();
+    });
+    m_figurVerbindungen << connect(a, &AgentControl::DblClick, this,
+                                   [](const QString &, int, int, int, int) { ::ALLES_STOP(); });
+    m_figurVerbindungen << connect(a, &AgentControl::Show, this, [](const QString &, int) { still([] { Figur_einstellen(); }); });
+}
+
+void frmLesen::farbenAnwenden()
+{
+    still([&] { setVerzeichnisHintergrund(oleFarbe("1", 0)); });
+    still([&] { setVerzeichnisVordergrund(oleFarbe("2", 0xFFFF)); });
+    still([&] { setDateiHintergrund(oleFarbe("3", 0x400000)); });
+    still([&] { setDateiVordergrund(oleFarbe("4", 0xFFFFFF)); });
+    still([&] { setTextHintergrund(oleFarbe("5", 0xC0FFFF)); });
+    still([&] { setLaufwerkVordergrund(oleFarbe("12", 0)); });
+    still([&] { setLaufwerkHintergrund(oleFarbe("13", 0xFFFFFF)); });
+}
+
+bool frmLesen::laden()
+{
+    g_offen = this;
+    setOffenesSprachFenster(m_sprache.get());
+    setLesemodiAnbindung(m_anbindung.get());
+    frmOptionen::setLeseFenster(this);
+#ifdef TP_MIT_OPTIONEN
+    setSprecherwahl({[] { return frmOptionen::instanz().optMann->isChecked(); },
+                     [](bool mann) {
+                         if (mann)
+                             frmOptionen::instanz().setMann(true);
+                         else
+                             frmOptionen::instanz().setFrau(true);
+                     }});
+    setSprachoptionen({[] {
+                           frmOptionen &o = frmOptionen::instanz();
+                           o.Sprachen_abfragen();
+                           QStringList l;
+                           for (int i = 0; i < SprachAnzahl; ++i)
+                               if (QPushButton *b = o.sprachButton(SprachIndex(i)); b && b->isEnabled())
+                                   l << QString::fromUtf8(SpracheAus(SprachIndex(i)).schluessel);
+                           return l;
+                       },
+                       [](const QString &schluessel) {
+                           frmOptionen &o = frmOptionen::instanz();
+                           if (o.lblSprache)
+                               o.lblSprache->setText(schluessel);
+                           if (const Sprache *s = SpracheNachSchluessel(schluessel))
+                               o.setSprache(s->index);
+                       },
+                       [] { Stimmen_auslesen(); }});
+    setStimmenQuelle([](bool mann) {
+        return mann ? Stimmwerte{Frequenz_Peedy, Woerter_Peedy, Ausgabe_Peedy, Textinhalt_Peedy, Volume_Peedy}
+                    : Stimmwerte{Frequenz_Zozu, Woerter_Zozu, Ausgabe_Zozu, Textinhalt_Zozu, Volume_Zozu};
+    });
+#endif
+
+    // 1. The history menu is built with the menus. 2. Paragraph reading starts empty.
+#ifdef TP_MIT_LESEMODI
+    if (m_modi)
+        m_modi->Absaetze = QStringList{QString()};
+#endif
+    // 3. Pause controls off.
+    m_sprache->setPause(QStringLiteral("&Pause"), false, false);
+    // 4. Temporary folder.
+    lblPathTEMP->setText(QDir::tempPath());
+    // 5. Colours.
+    farbenAnwenden();
+    // 6. The program folder is the current folder.
+    QDir::setCurrent(AppPfad());
+    // 7. Tips.
+#ifdef TP_MIT_FENSTERN
+    still([&] { frmTip::zeigen(this); });
+#endif
+    // 8. The text colour at the caret.
+    still([&] { txtAnzeigeFeld->setSelColor(oleFarbe("27", 0)); });
+    // 9. Marquee.
+    Laufschrift_starten(Laufschrift_Text(Version_Major(), Version_Minor(), Version_Revision()));
+    setWindowTitle(QString());
+    tmrLaufschrift.start();
+    // 10. Settings.
+#ifdef TP_MIT_OPTIONEN
+    still([&] { Einstellungen_laden(*this); });
+    // exactly one speaker: male when the stored keys name neither
+    still([] {
+        frmOptionen &o = frmOptionen::instanz();
+        if (!o.optMann->isChecked() && !o.optFrau->isChecked())
+            o.setMann(true);
+    });
+#else
+    still([&] {
+        const bool frau = option("18", QStringLiteral("False")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                          && option("17", QStringLiteral("True")).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0;
+        setEingebauterSprecher(!frau);
+        setSprache(option("15", QStringLiteral("DEUTSCH")));
+    });
+#endif
+    // 11. File pattern.
+    m_dateiModell->setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.rtf"), QStringLiteral("*.doc"),
+                                   QStringLiteral("*.htm"), QStringLiteral("*.html"), QStringLiteral("*.pdf"),
+                                   QStringLiteral("*.eml")});
+
+    // 12. The male character.
+    AgentControl *agent = agentControl();
+    verbindenMitFiguren();
+    try {
+        agent->Characters().Load(QStringLiteral("peedy"), AppPfad() + QStringLiteral("peedy.acs"));
+        peedy = agent->Characters()(QStringLiteral("peedy"));
+        m_sprache->peedy = peedy;
+    } catch (const AgentError &e) {
+        ladeFehler(Ladefehler::Peedy, e.description(), e.number());
+        return false;
+    } catch (const std::exception &e) {
+        ladeFehler(Ladefehler::Peedy, QString::fromLocal8Bit(e.what()), 0);
+        return false;
+    }
+    // 13.-16. The female character, visibility, places, the chosen speaker shown.
+    try {
+        agent->Characters().Load(QStringLiteral("Girl"), AppPfad() + QStringLiteral("Vrgirl.acs"));
+        zozu = agent->Characters()(QStringLiteral("Girl"));
+        m_sprache->zozu = zozu;
+        Figur_einstellen();
+        const QSize bild = Bildschirmgroesse();
+        for (AgentCharacter *c : {peedy, zozu}) {
+            c->setLeft(bild.width() / 2);
+            c->setTop(bild.height() / 2);
+        }
+        if (Mann_gewaehlt()) {
+            m_sprache->setLblSprecher(QStringLiteral("Peedy"));
+            peedy->Show();
+            peedy->MoveTo(m_layout->peedyX, m_layout->peedyY);
+        } else {
+            m_sprache->setLblSprecher(QStringLiteral("Girl"));
+            zozu->Show();
+        }
+        lblDatum->setText(QDate::currentDate().toString(QStringLiteral(" dd.MM.yy")));
+    } catch (const AgentError &e) {
+        ladeFehler(Ladefehler::Girl, e.description(), e.number());
+        return false;
+    } catch (const std::exception &e) {
+        ladeFehler(Ladefehler::Girl, QString::fromLocal8Bit(e.what()), 0);
+        return false;
+    }
+    // 17. Language list, the stored language on both characters, the greeting.
+    try {
+        Sprachen_installierte();
+        Sprache_anwenden();
+        if (option("20", QStringLiteral("1")) == QLatin1String("1")) {
+            Zeit_ansagen();
+            Datum_ansagen();
+        }
+    } catch (const AgentError &e) {
+        ladeFehler(Ladefehler::Sprache, e.description(), e.number());
+        return false;
+    } catch (const std::exception &e) {
+        ladeFehler(Ladefehler::Sprache, QString::fromLocal8Bit(e.what()), 0);
+        return false;
+    }
+
+    m_geladen = true;
+    Timer1_Timer();
+    Timer1.start();
+    Timer5.start();
+    Timer3.start();
+    return true;
+}
+
+void frmLesen::ladeFehler(Ladefehler pfad, const QString &beschreibung, int nummer)
+{
+    tmrLaufschrift.stop();
+    MsgBox(Ladefehler_Text(pfad), vbCritical, QString());
+    MsgBox(Ladefehler_Beschreibung(beschreibung, nummer), vbOKOnly, QString());
+    if (dienste().komponentenPruefen)
+        still([] { dienste().komponentenPruefen(); });
+#ifdef TP_MIT_OPTIONEN
+    else
+        still([] { Komponenten_pruefen(); });
+#endif
+    if (dienste().startfensterEntladen)
+        still([] { dienste().startfensterEntladen(); });
+    // The program ends here: nothing of this window stays behind.
+    m_entladen = true;
+    for (AgentCharacter *c : {peedy, zozu})
+        if (c)
+            still([&] { c->StopAll(); c->Hide(true); });
+    for (const auto &v : m_figurVerbindungen)
+        disconnect(v);
+    setOffenesSprachFenster(nullptr);
+    setLesemodiAnbindung(nullptr);
+    frmOptionen::setLeseFenster(nullptr);
+    setSprecherwahl({});
+    setSprachoptionen({});
+    g_offen = nullptr;
+    hide();
+    deleteLater();
+    if (dienste().programmende)
+        dienste().programmende(1);
+    else
+        QCoreApplication::exit(1);
+}
+
+frmLesen *Lesefenster_oeffnen(Fenstergroesse g)
+{
+    auto *w = new frmLesen(g);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (!w->laden())
+        return nullptr;
+    if (w->layout().maximiert) {
+        w->showMaximized();
+    } else {
+        w->show();
+        CenterForm(w);
+    }
+    return w;
+}
+
+// ---- Timers ------------------------------------------------------------------------------------
+
+void frmLesen::Timer1_Timer() { lblUhrzeit->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
+
+void frmLesen::Timer5_Timer()
+{
+    Timer5.stop();
+    if (option("16", QStringLiteral("1")) == QLatin1String("1"))
+        still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
+#ifdef TP_MIT_LESEMODI
+    if (m_modi)
+        still([&] { m_modi->Zeilennummer(); });
+#endif
+    if (txtAnzeigeFeld->TextLength() == 0)
+        txtAnzeigeFeld->setText(Begruessungstext);
+#ifdef TP_MIT_OPTIONEN
+    still([&] { MyColor(*this); });
+#else
+    textGanzFaerben(oleFarbe("27", 0));
+#endif
+    bool ok = false;
+    int pos = option("14", QStringLiteral("0")).toInt(&ok);
+    if (!ok || pos < 0)
+        pos = 0;
+    txtAnzeigeFeld->setSelStart(qMin(pos, txtAnzeigeFeld->TextLength()));
+    txtAnzeigeFeld->setFocus();
+    ::Cursor_Peedy();
+}
+
+void frmLesen::tmrLaufschrift_Timer()
+{
+    QString caption = windowTitle();
+    if (!Laufschrift_Schritt(caption))
+        tmrLaufschrift.stop();
+    setWindowTitle(caption);
+}
+
+void frmLesen::Timer3_Timer() { lblCopyright->setText(Copyright_naechster(lblCopyright->text())); }
+
+// ---- Closing -----------------------------------------------------------------------------------
+
+void frmLesen::mnuBeenden_Click()
+{
+    if (Timer2.isActive() || m_entladen)
+        return;
+    m_weg = Schliessweg::Menue;
+#ifdef TP_MIT_LESEMODI
+    if (m_modi)
+        still([&] { m_modi->Countdown_Stop(); });
+#endif
+    // every reading mode ends before the goodbye, so nothing is read after it
+    ::ALLES_STOP();
+    Timer2.start();
+    still([&] {
+        if (m_sprache->lblSprecher() != QLatin1String("Peedy")) {
+            if (zozu) {
+                zozu->Speak(QStringLiteral("Auf Wiedersehen. Bis zum \\emp\\nächsten Mal!"));
+                zozu->Hide(true);
+            }
+        } else if (peedy) {
+            peedy->setBalloon_Style(0x010E000D);
+            peedy->Speak(QStringLiteral("Tschüß!"));
+            peedy->Hide();
+        }
+    });
+}
+
+void frmLesen::cmdEnde_Click()
+{
+    if (Timer2.isActive() || m_entladen)
+        return;
+    m_weg = Schliessweg::Knopf;
+    ::ALLES_STOP();
+    Timer2.start();
+}
+
+void frmLesen::closeEvent(QCloseEvent *e)
+{
+    if (!m_entladen && m_geladen)
+        entladen(Timer2.isActive() ? Schliessweg::Titelleiste : m_weg);
+    e->accept();
+}
+
+void frmLesen::entladen(Schliessweg weg)
+{
+    if (m_entladen)
+        return;
+    m_entladen = true;
+    Timer2.stop();
+    // from the title bar: speech stops at once (the other ways stopped it before their goodbye)
+    if (weg == Schliessweg::Titelleiste)
+        ::ALLES_STOP();
+    Timer1.stop();
+    Timer3.stop();
+    Timer5.stop();
+    tmrLaufschrift.stop();
+
+    // 1. Settings and text.
+#ifdef TP_MIT_OPTIONEN
+    still([&] { Speichern_der_Einstellungen(*this); });
+#endif
+    // 2. The other windows.
+#ifdef TP_MIT_OPTIONEN
+    still([] {
+        if (frmOptionen::geladen())
+            frmOptionen::entladen();
+    });
+#endif
+    if (dienste().startfensterEntladen)
+        still([] { dienste().startfensterEntladen(); });
+#ifdef TP_MIT_FENSTERN
+    still([] {
+        if (frmInfo *i = frmInfo::offen())
+            i->close();
+        if (frmTip *t = frmTip::offen())
+            t->close();
+    });
+#endif
+    // 3. The characters go.
+    if (peedy)
+        still([&] { peedy->Hide(); });
+    if (zozu)
+        still([&] { zozu->Hide(true); });
+
+    for (const auto &v : m_figurVerbindungen)
+        disconnect(v);
+    if (offenesSprachFenster() == m_sprache.get())
+        setOffenesSprachFenster(nullptr);
+    if (lesemodiAnbindung() == m_anbindung.get())
+        setLesemodiAnbindung(nullptr);
+    if (frmOptionen::leseFenster() == this)
+        frmOptionen::setLeseFenster(nullptr);
+    setSprecherwahl({});
+    setSprachoptionen({});
+    setStimmenQuelle({});
+    if (g_offen == this)
+        g_offen = nullptr;
+#ifdef TP_MIT_LESEMODI
+    if (m_modi) {
+        m_modi->tmrAbschnittlesen.stop();
+        m_modi->tmrDauerlesen.stop();
+        m_modi->tmrTextweglesen.stop();
+    }
+#endif
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+void frmLesen::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmLesen::Form_Resize()
+{
+    if (!m_layout->maximiert || isMinimized() || !flaeche)
+        return;
+    const int proTwip = tw(1440);   // pixels per inch
+    auto inTwips = [proTwip](int px) { return proTwip > 0 ? px * 1440 / proTwip : px * 15; };
+    const Maxi_Masse m = Maxi_anpassen(inTwips(flaeche->width()), inTwips(flaeche->height()), Toolbarhoehe,
+                                       inTwips(dirVerzeichnis->height()));
+    Toolbar1->setGeometry(0, 0, flaeche->width(), tw(Toolbarhoehe));
+    filDatei->resize(filDatei->width(), tw(m.dateiHoehe));
+    picAnzeige->resize(tw(m.rahmenBreite), tw(m.rahmenHoehe));
+    txtAnzeigeFeld->resize(tw(m.textBreite), tw(m.textHoehe));
+}
+
+void frmLesen::focusInEvent(QFocusEvent *e)
+{
+    QMainWindow::focusInEvent(e);
+    setFarbe(picAnzeige, QPalette::Window, textHintergrund());
+}
+
+bool frmLesen::eventFilter(QObject *o, QEvent *e)
+{
+    const QEvent::Type t = e->type();
+    if (t == QEvent::MouseButtonRelease) {
+        if (o == lblSprecher) lblSprecher_Click();
+        else if (o == lblDatum) still([] { Datum_ansagen(); });
+        else if (o == lblUhrzeit) still([] { Zeit_ansagen(); });
+        else if (o == URL || o == fraWebsite) Website_Click();
+        else if (o == lblCopyright) {
+#ifdef TP_MIT_FENSTERN
+            still([&] { frmInfo::zeigen(this, false); });
+#endif
+        }
+#ifdef TP_MIT_LESEMODI
+        else if (o == lblZeichen && m_modi) m_modi->lblZeichen_Click();
+        else if ((o == lblWorte || o == lblLesezeit) && m_modi) m_modi->lblWorte_Click();
+#else
+        else if (o == lblZeichen) m_sprache->Zeichenzaehlen();
+#endif
+    }
+#ifdef TP_MIT_LESEMODI
+    if (o == picAnzeige && t == QEvent::MouseButtonPress && m_modi) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        m_modi->picAnzeige_MouseDown(me->button(), me->globalPosition().toPoint(), istMaxi());
+    }
+#endif
+    if (o == lblSprache && (t == QEvent::Enter || t == QEvent::MouseMove))
+        lblSprache_MouseMove();
+    if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove)
+        && !Combo1->hasFocus())
+        Combo1->hide();
+    if (o == fraWebsite && t == QEvent::Enter)
+        setFarbe(fraWebsite, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+    if (o == flaeche && t == QEvent::Enter)
+        setFarbe(fraWebsite, QPalette::Window, Qt::white);
+    if (o == Combo1) {
+        if (t == QEvent::FocusIn)
+            Combo1_GotFocus();
+        else if (t == QEvent::FocusOut)
+            Combo1_LostFocus();
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// ---- Status row --------------------------------------------------------------------------------
+
+void frmLesen::lblSprecher_Click() { Sprecher_wechseln(); }
+
+void frmLesen::lblSprache_MouseMove()
+{
+    Combo1->setGeometry(lblSprache->geometry());
+    const int i = Combo1->findText(lblSprache->text());
+    if (i >= 0) {
+        QSignalBlocker b(Combo1);
+        Combo1->setCurrentIndex(i);
+    }
+    Combo1->show();
+    Combo1->raise();
+}
+
+void frmLesen::Combo1_GotFocus()
+{
+    if (istMaxi())
+        ::STOP_SPRACHAUSGABE();
+    Sprachen_installierte();
+}
+
+void frmLesen::Combo1_Click(const QString &eintrag)
+{
+    still([&] { Sprachlabel_setzen(eintrag); });
+}
+
+void frmLesen::Combo1_LostFocus()
+{
+    if (Combo1->currentText().isEmpty())
+        m_sprache->setCombo1Text(QStringLiteral("DEUTSCH"));
+    Combo1->hide();
+}
+
+void frmLesen::Website_Click()
+{
+    still([&] { UrlOeffnen(QUrl(URL->text())); });
+}
+
+void frmLesen::cmdStop_Click() { ::ALLES_STOP(); }
+
+QPixmap frmLesen::picPeedy() { return caretBild(QColor(0x20, 0x60, 0xC0), QStringLiteral("P")); }
+QPixmap frmLesen::picZozu() { return caretBild(QColor(0xC0, 0x30, 0x80), QStringLiteral("G")); }
+
+// ---- LeseFenster -------------------------------------------------------------------------------
+
+void frmLesen::textFokus() { txtAnzeigeFeld->setFocus(); }
+void frmLesen::setTextAktiv(bool aktiv) { txtAnzeigeFeld->setEnabled(aktiv); }
+int frmLesen::zeileVonZeichen(int position)
+{
+    return txtAnzeigeFeld->GetLineFromChar(qMin(position, qMax(0, txtAnzeigeFeld->TextLength())));
+}
+void frmLesen::setLblZeichen(const QString &text) { m_sprache->setLblZeichen(text); }
+void frmLesen::setLblWorte(const QString &text) { lblWorte->setText(text); }
+void frmLesen::setLblLesezeit(const QString &text) { lblLesezeit->setText(text); }
+void frmLesen::setPauseMenue(const QString &caption)
+{
+    m_sprache->setPause(caption, m_sprache->pauseAktiv(), m_sprache->pauseGedrueckt());
+}
+void frmLesen::setPauseMenueAktiv(bool aktiv) { m_sprache->setPauseAktiv(aktiv); }
+bool frmLesen::pauseMenueAktiv() const { return m_sprache->pauseAktiv(); }
+void frmLesen::setPauseTaste(bool gedrueckt) { m_sprache->setPause(m_sprache->pauseText(), m_sprache->pauseAktiv(), gedrueckt); }
+void frmLesen::setPauseTasteAktiv(bool aktiv) { tbPause->setEnabled(aktiv); }
+void frmLesen::bearbeitenMenue(const BearbeitenMenue &, QPoint) {}
+bool frmLesen::optMann() const { return Mann_gewaehlt(); }
+bool frmLesen::wortPerClickLesen() const
+{
+#ifdef TP_MIT_OPTIONEN
+    if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
+        return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
+#endif
+    return option("22", QStringLiteral("1")) == QLatin1String("1");
+}
+int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }
+void frmLesen::figurAktivieren()
+{
+    AgentCharacter *c = Mann_gewaehlt() ? peedy : zozu;
+    if (c && !c->Activate())
+        c->Show();
+}
+void frmLesen::Worttext_sprechen(const QString &text)
+{
+    ::Worttext = text;
+    Mann_gewaehlt() ? Mann3() : Frau3();
+}
+QString frmLesen::Auswahltext() const { return ::Auswahltext; }
+void frmLesen::setAuswahltext(const QString &text) { ::Auswahltext = text; }
+void frmLesen::Auswahltext_sprechen()
+{
+    if (!peedy || !zozu)
+        return;
+    still([&] {
+        if (Mann_gewaehlt()) {
+            zozu->Hide(true);
+            peedy->Show();
+            Mann2();
+            peedy->Hide();
+        } else {
+            peedy->Hide();
+            zozu->Show();
+            Frau2();
+            zozu->Hide(true);
+        }
+    });
+}
+void frmLesen::Lesetext_sprechen(const QString &text)
+{
+    ::Lesetext = text;
+    Textsprechen();
+}
+void frmLesen::LESEN_DES_ABSATZES(const QString &text) { still([&] { Ansage_sprechen(text); }); }
+void frmLesen::Cursor_Peedy() { ::Cursor_Peedy(); }
+int frmLesen::audioStatus() { return agentControl()->AudioOutput_Status(); }
+void frmLesen::ALLES_STOP() { ::ALLES_STOP(); }
+void frmLesen::STOP_SPRACHAUSGABE() { ::STOP_SPRACHAUSGABE(); }
+void frmLesen::Stop_Alle() { ::Stop_Alle(); }
+void frmLesen::meldung(const QString &text, int stil) { MsgBox(text, stil, QString(), this); }
+
+// ---- EinstellungsZiel --------------------------------------------------------------------------
+
+QColor frmLesen::verzeichnisHintergrund() const { return dirVerzeichnis->palette().color(QPalette::Base); }
+void frmLesen::setVerzeichnisHintergrund(const QColor &c) { setFarbe(dirVerzeichnis, QPalette::Base, c); }
+QColor frmLesen::verzeichnisVordergrund() const { return dirVerzeichnis->palette().color(QPalette::Text); }
+void frmLesen::setVerzeichnisVordergrund(const QColor &c) { setFarbe(dirVerzeichnis, QPalette::Text, c); }
+QColor frmLesen::dateiHintergrund() const { return filDatei->palette().color(QPalette::Base); }
+void frmLesen::setDateiHintergrund(const QColor &c) { setFarbe(filDatei, QPalette::Base, c); }
+QColor frmLesen::dateiVordergrund() const { return filDatei->palette().color(QPalette::Text); }
+void frmLesen::setDateiVordergrund(const QColor &c) { setFarbe(filDatei, QPalette::Text, c); }
+QColor frmLesen::laufwerkHintergrund() const { return drvLaufwerk->palette().color(QPalette::Base); }
+void frmLesen::setLaufwerkHintergrund(const QColor &c) { setFarbe(drvLaufwerk, QPalette::Base, c); }
+QColor frmLesen::laufwerkVordergrund() const { return drvLaufwerk->palette().color(QPalette::Text); }
+void frmLesen::setLaufwerkVordergrund(const QColor &c) { setFarbe(drvLaufwerk, QPalette::Text, c); }
+QColor frmLesen::textHintergrund() const { return txtAnzeigeFeld->BackColor(); }
+void frmLesen::setTextHintergrund(const QColor &c)
+{
+    txtAnzeigeFeld->setBackColor(c);
+    setFarbe(picAnzeige, QPalette::Window, c);
+}
+QFont frmLesen::textSchrift() const { return txtAnzeigeFeld->Font(); }
+void frmLesen::setTextSchrift(const QFont &f) { txtAnzeigeFeld->setFont(f); }
+QString frmLesen::verzeichnis() const { return m_verzeichnis.isEmpty() ? AppPfad() : m_verzeichnis; }
+bool frmLesen::setVerzeichnis(const QString &pfad)
+{
+    QDir d(pfad);
+    if (pfad.isEmpty() || !d.exists())
+        return false;
+    m_verzeichnis = d.absolutePath();
+    dirVerzeichnis->setRootIndex(m_ordnerModell->setRootPath(m_verzeichnis));
+    filDatei->setRootIndex(m_dateiModell->setRootPath(m_verzeichnis));
+    return true;
+}
+QString frmLesen::laufwerk() const { return drvLaufwerk->currentText(); }
+bool frmLesen::setLaufwerk(const QString &lw)
+{
+    const QStorageInfo s(lw);
+    if (!s.isValid())
+        return false;
+    int i = drvLaufwerk->findText(s.rootPath());
+    if (i < 0) {
+        drvLaufwerk->addItem(s.rootPath());
+        i = drvLaufwerk->count() - 1;
+    }
+    if (drvLaufwerk->currentIndex() != i) {
+        drvLaufwerk->setCurrentIndex(i);
+        if (!QStorageInfo(verzeichnis()).rootPath().startsWith(s.rootPath()))
+            setVerzeichnis(s.rootPath());
+    }
+    return true;
+}
+int frmLesen::caret() const { return txtAnzeigeFeld->SelStart(); }
+void frmLesen::setCaret(int pos) { txtAnzeigeFeld->setSelStart(pos); }
+QString frmLesen::sprache() const { return m_sprache->lblSprache(); }
+void frmLesen::setSprache(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
+bool frmLesen::textLaden(const QString &datei) { return txtAnzeigeFeld->LoadFile(datei, TextField::rtfRTF).ok(); }
+bool frmLesen::textSpeichern(const QString &datei) { return txtAnzeigeFeld->SaveFile(datei, TextField::rtfRTF).ok(); }
+void frmLesen::textGanzFaerben(const QColor &f)
+{
+    txtAnzeigeFeld->setSelStart(0);
+    txtAnzeigeFeld->setSelLength(txtAnzeigeFeld->TextLength());
+    txtAnzeigeFeld->setSelColor(f);
+    txtAnzeigeFeld->setSelStart(0);
+}
+void frmLesen::textGanzSchrift(const QString &name, double punkte)
+{
+    txtAnzeigeFeld->setSelStart(0);
+    txtAnzeigeFeld->setSelLength(txtAnzeigeFeld->TextLength());
+    txtAnzeigeFeld->setSelFontName(name);
+    txtAnzeigeFeld->setSelFontSize(punkte);
+    txtAnzeigeFeld->setSelStart(0);
+}
+QColor frmLesen::textFarbeAmCaret() const { return txtAnzeigeFeld->SelColor(); }
+bool frmLesen::schriftDialog(QFont &schrift, QColor &farbe)
+{
+    Schrift s;
+    s.name = schrift.family();
+    s.groesse = schrift.pointSizeF();
+    s.fett = schrift.bold();
+    s.kursiv = schrift.italic();
+    s.unterstrichen = schrift.underline();
+    s.durchgestrichen = schrift.strikeOut();
+    s.farbe = farbe;
+    const auto r = dialoge().schrift(s, this);
+    if (!r)
+        return false;
+    schrift.setFamily(r->name);
+    schrift.setPointSizeF(r->groesse);
+    schrift.setBold(r->fett);
+    schrift.setItalic(r->kursiv);
+    schrift.setUnderline(r->unterstrichen);
+    schrift.setStrikeOut(r->durchgestrichen);
+    farbe = r->farbe;
+    return true;
+}
+std::optional<QString> frmLesen::speicherDialog(const SpeicherDialog &a)
+{
+    DateiDialog d;
+    d.titel = a.titel;
+    d.filter = a.filter;
+    d.standardEndung = a.standardEndung;
+    d.dateiname = a.datei;
+    d.eltern = this;
+    const auto r = dialoge().speichern(d);
+    if (!r)
+        return std::nullopt;
+    return r->pfad;
+}
+std::optional<QColor> frmLesen::farbDialog(const QColor &start) { return dialoge().farbe(start, this); }
+
+// ---- OptionenLeseFenster -----------------------------------------------------------------------
+
+QString frmLesen::sprachKennung() const { return m_sprache->lblSprache(); }
+void frmLesen::setSprachKennung(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
+void frmLesen::setSprecherName(const QString &name) { m_sprache->setLblSprecher(name); }
+void frmLesen::Alles_stoppen() { ::Alles_stoppen(); }
+void frmLesen::Testsprechen(bool frau, const QString &text)
+{
+    ::STOP_SPRACHAUSGABE();
+    ::Lesetext = text;
+    frau ? Frau() : Mann();
+}
+void frmLesen::Figuren_sichtbarkeit() { still([] { Figur_einstellen(); }); }
+void frmLesen::setFensterAktiv(bool aktiv) { setEnabled(aktiv); }

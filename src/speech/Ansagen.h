@@ -1,0 +1,12 @@
+#pragma once
+// Announcements of the time and the date through the chosen speaker (only while settings key
+// "20" is 1). German gets a greeting and the weekday; other languages the bare time or date.
+
+#include <QDateTime>
+
+void Zeit_ansagen();
+void Datum_ansagen();
+
+// The texts for a given moment (German or not), as spoken in order.
+QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool deutsch);
+QString Datum_ansage_text(const QDate &heute, bool deutsch);
