@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +196,17 @@ TEST(Info, SchliesstSichSelbstUndPerKlick)
     QTest::mouseClick(f->Label2, Qt::LeftButton);
     QTest::qWait(1);
     EXPECT_FALSE(f);
+}
+
+TEST(Info, ModalKehrtNachDemSchliessenZurueck)
+{
+    QTimer::singleShot(50, [] {
+        if (auto *f = frmInfo::offen())
+            QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(frmInfo::zeigen(nullptr, true), nullptr);
+    QTest::qWait(1);
+    EXPECT_EQ(frmInfo::offen(), nullptr);
 }
 
 TEST(Info, LaufschriftTrittRechtsWiederEin)
