@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 #include <climits>
 
@@ -485,47 +487,47 @@ void Lesemodi::cmdText_LEERLESEN()
     // The paragraph read last, with its line end and the passed-over paragraphs before it, goes.
     const int weg = f.SelLength();
     if (f.TextLength() > 0 && weg > 0) {
-        int64_t wegWoerter = -1;
-        if (m_restWoerter >= 0 && f.SelStart() == 0 && m_restLaenge == f.TextLength())
-            wegWoerter = anzahlWoerter(f.SelText());
+        // The passed-over paragraphs have no words: the words that go are those of the paragraph.
+        const bool wieGewaehlt = f.SelStart() == 0 && weg == m_gewaehlt && m_restWoerter >= 0 &&
+                                 m_restLaenge == f.TextLength();
         const int vorher = f.TextLength();
         ++m_programmAuswahl;
         f.setSelText(QString());
         --m_programmAuswahl;
-        if (wegWoerter >= 0 && f.TextLength() == vorher - weg) {
-            m_restWoerter -= wegWoerter;
+        if (wieGewaehlt && f.TextLength() == vorher - weg) {
+            m_restWoerter -= m_gewaehlteWoerter;
             m_restLaenge = f.TextLength();
         } else {
             m_restWoerter = -1;
         }
     }
+    m_gewaehlt = -1;
     if (f.TextLength() == 0) {
         endeDesDokuments();
         return;
     }
 
-    // Paragraph by paragraph from the start of the remaining text. The rest is kept as a position
-    // in the text, so a step costs time by the paragraphs it takes, not by the whole text.
-    const QString t = f.Text();
-    const qsizetype L = t.size();
-    qsizetype letztes = L - 1;   // the rest is blank once the position has passed it
-    while (letztes >= 0 && t.at(letztes) == u' ')
-        --letztes;
-    qsizetype pos = 0;
-    while (pos <= letztes) {
-        qsizetype cr = t.indexOf(QChar(13), pos);
-        if (cr < 0)
-            cr = L;
-        Text1 = t.mid(pos, cr - pos);
-        Text1.replace(QChar(10), QChar(32));
-        pos = cr + 1;
+    // Paragraph by paragraph from the start of the remaining text, taken from the document's
+    // paragraphs, so a step costs time by the paragraphs it takes, not by the whole text. Each
+    // paragraph after the first begins with the line feed of the line end before it.
+    const QTextDocument *doc = f.document();
+    bool erster = true;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), erster = false) {
+        QString P = block.text();
+        for (QChar &c : P)
+            if (c == QChar::LineSeparator || c == QChar(10))
+                c = u' ';
+        Text1 = erster ? P : QLatin1Char(' ') + P;
 
         setCaret(0);
         m_fenster->Cursor_Peedy();
         auswahlSetzen(0, int(std::min<int64_t>(Text1.size() + 1 + LeerAbsatzLaenge, INT_MAX)));
 
-        if (!istLeer(Text1) && anzahlWoerter(Text1) != 0) {
+        const int64_t woerter = istLeer(Text1) ? 0 : anzahlWoerter(Text1);
+        if (woerter != 0) {
             LeerAbsatzLaenge = 0;
+            m_gewaehlt = f.SelLength();
+            m_gewaehlteWoerter = woerter;
             if (f.TextLength() < 750000)
                 Lesezeit_zeigen(restWoerter());
             LESEN_DES_ABSATZES();

@@ -197,4 +197,6 @@ private:
     // Running word count of the window's text during countdown reading.
     int64_t m_restWoerter = -1;
     int64_t m_restLaenge = -1;
+    int m_gewaehlt = -1;                // selection length of the paragraph being read
+    int64_t m_gewaehlteWoerter = 0;     // and its words
 };
