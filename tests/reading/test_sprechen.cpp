@@ -8,7 +8,7 @@
 namespace {
 const QString P0 = QStringLiteral("\\pit=85\\\\spd=130\\\\Chr=\"Normal\"\\\\Ctx=\"Unknown\"\\\\vol=65535\\\"");
 
-QString app() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString app() { return QStringLiteral("TormandPRO"); }
 } // namespace
 
 TEST(Sprachtags, DefaultsAndChangedVoices)

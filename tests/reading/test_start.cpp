@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "platform/settings/SettingsStore.h"
+#include "startup/Einzelinstanz.h"
+#include "startup/Groessenwahl.h"
+#include "startup/frmStart.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const char *name(Fenstergroesse g)
+{
+    return g == Fenstergroesse::Mini ? "Mini" : g == Fenstergroesse::Midi ? "Midi" : "Maxi";
+}
+Fenstergroesse flagge()
+{
+    EXPECT_EQ(int(Fenster_Mini) + int(Fenster_Midi) + int(Fenster_Maxi), 1) << "exactly one flag";
+    Fenstergroesse g = Fenstergroesse::Mini;
+    Fenstergroesse_lesen(g);
+    return g;
+}
+} // namespace
+
+TEST(Groessenwahl, PreselectionAndClicksOverScreenWidths)
+{
+    using G = Fenstergroesse;
+    struct Fall {
+        int breite;
+        G vorwahl;
+        G klick;
+        G ergebnis;
+        bool midiAktiv, maxiAktiv;
+    };
+    const Fall faelle[] = {
+        {0, G::Mini, G::Mini, G::Mini, true, true},
+        {799, G::Mini, G::Mini, G::Mini, true, true},   // preselecting Mini disables nothing
+        {799, G::Mini, G::Midi, G::Mini, false, false},
+        {799, G::Mini, G::Maxi, G::Mini, false, false},
+        {800, G::Midi, G::Maxi, G::Midi, true, false},
+        {900, G::Midi, G::Maxi, G::Midi, true, false},
+        {1023, G::Midi, G::Maxi, G::Midi, true, false},
+        {1023, G::Midi, G::Mini, G::Mini, true, true},
+        {1024, G::Maxi, G::Midi, G::Midi, true, true},
+        {1024, G::Maxi, G::Mini, G::Mini, true, true},
+        {1920, G::Maxi, G::Maxi, G::Maxi, true, true},
+    };
+    for (const Fall &f : faelle) {
+        Groessenwahl w(f.breite);
+        EXPECT_EQ(w.gewaehlt(), f.vorwahl) << f.breite;
+        EXPECT_EQ(flagge(), f.vorwahl) << f.breite;
+        w.waehlen(f.klick);
+        EXPECT_EQ(w.gewaehlt(), f.ergebnis) << f.breite << " " << name(f.klick);
+        EXPECT_EQ(flagge(), f.ergebnis) << f.breite << " " << name(f.klick);
+        EXPECT_EQ(w.aktiv(G::Midi), f.midiAktiv) << f.breite << " " << name(f.klick);
+        EXPECT_EQ(w.aktiv(G::Maxi), f.maxiAktiv) << f.breite << " " << name(f.klick);
+        EXPECT_TRUE(w.aktiv(G::Mini));
+    }
+}
+
+TEST(Startzaehler, CountsFromMissingOrBrokenValues)
+{
+    testenv::clearSettings();
+    EXPECT_EQ(Startzaehler_erhoehen(), 1);
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Options", "21"), "1");
+    EXPECT_EQ(Startzaehler_erhoehen(), 2);
+    SettingsStore::Write("TormandPRO", "Options", "21", "kaputt");
+    EXPECT_EQ(Startzaehler_erhoehen(), 1);
+    EXPECT_EQ(Versionsnummer(3, 3, 3), "3.33");
+}
+
+class Startfenster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        frmStart::setInstallation([this](long long n) { installationen << n; });
+        frmStart::setLesefensterOeffner([this](Fenstergroesse g) {
+            geoeffnet << g;
+            timerLiefBeimOeffnen = start->Timer2.isActive();
+        });
+        frmStart::setBildschirmbreite([this] { return breite; });
+        start = std::make_unique<frmStart>();
+    }
+    void TearDown() override
+    {
+        frmStart::setInstallation({});
+        frmStart::setLesefensterOeffner({});
+        frmStart::setBildschirmbreite({});
+    }
+    static void klick(QWidget *w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    int breite = 900;
+    QList<long long> installationen;
+    QList<Fenstergroesse> geoeffnet;
+    bool timerLiefBeimOeffnen = true;
+    std::unique_ptr<frmStart> start;
+};
+
+TEST_F(Startfenster, LoadCountsChecksAndPreselects)
+{
+    start->laden();
+    start.reset(new frmStart);
+    start->laden();
+    EXPECT_EQ(installationen, (QList<long long>{1, 2})) << "first installation, then the check";
+    EXPECT_TRUE(start->opt800->isChecked());
+    EXPECT_TRUE(start->opt1024->isEnabled());
+    EXPECT_TRUE(start->Timer2.isActive());
+    EXPECT_EQ(start->Timer2.interval(), 6000);
+    EXPECT_TRUE(start->lblVersion->text().startsWith("Version "));
+    EXPECT_EQ(start->Label1->toolTip(), "Starten Sie hier das Programm!");
+    EXPECT_EQ(start->opt640->text(), " Mini  ");
+    EXPECT_EQ(start->opt1024->toolTip(), "Wählen Sie die Größe von Tormand!");
+
+    klick(start->opt1024);   // too narrow: Midi stays, Maxi is disabled
+    EXPECT_TRUE(start->opt800->isChecked());
+    EXPECT_FALSE(start->opt1024->isEnabled());
+    EXPECT_TRUE(Fenster_Midi);
+}
+
+TEST_F(Startfenster, EveryChoiceRestartsTheSixSecondsAndTheTitleStartsAtOnce)
+{
+    start->laden();
+    start->Timer2.setInterval(300);
+    start->Timer2.start();
+    QTest::qWait(200);
+    klick(start->opt640);       // a later choice: the time runs again from here
+    QTest::qWait(200);
+    EXPECT_TRUE(geoeffnet.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(geoeffnet.size(), 1, 2000);
+    EXPECT_EQ(geoeffnet.first(), Fenstergroesse::Mini);
+    EXPECT_FALSE(timerLiefBeimOeffnen) << "the timer stops before the reading window opens";
+    EXPECT_FALSE(start->isVisible());
+    QTest::qWait(400);
+    EXPECT_EQ(geoeffnet.size(), 1) << "opened once";
+
+    auto zweites = std::make_unique<frmStart>();
+    start.swap(zweites);
+    start->laden();
+    start->show();
+    klick(start->Label1);
+    EXPECT_EQ(geoeffnet.size(), 2);
+    EXPECT_EQ(geoeffnet.last(), Fenstergroesse::Midi);
+    EXPECT_FALSE(start->Timer2.isActive());
+}
+
+TEST(Einzelinstanz, SecondInstanceAsksTheFirstAndEnds)
+{
+    const QString name = QStringLiteral("tp-test-instanz-%1").arg(QCoreApplication::applicationPid());
+    Einzelinstanz erste(name);
+    EXPECT_FALSE(erste.andereLaeuft(200)) << "nobody runs yet";
+    ASSERT_TRUE(erste.lauschen());
+    int aktiviert = 0;
+    QObject::connect(&erste, &Einzelinstanz::aktivieren, [&] { ++aktiviert; });
+    Einzelinstanz zweite(name);
+    EXPECT_TRUE(zweite.andereLaeuft());
+    QTRY_COMPARE_WITH_TIMEOUT(aktiviert, 1, 3000);
+    EXPECT_NE(Einzelinstanz::standardName(), name);
+    EXPECT_TRUE(Einzelinstanz::standardName().startsWith("TormandPRO-"));
+}
