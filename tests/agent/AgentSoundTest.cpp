@@ -93,7 +93,6 @@ TEST(AgentSpeech, SpokenSentenceReachesTheSoundDevice)
         a.peedy->Speak(defaultPrefix() + kSatz);
         EXPECT_NE(a.control->AudioOutput_Status(), 0);
         ASSERT_TRUE(waitFor([&] { return a.control->AudioOutput_Status() == 0; }, 20000));
-        EXPECT_TRUE(SpeechEngine::instance().deviceOutput() || true);
     }
     QTest::qWait(400);
     rec.terminate();

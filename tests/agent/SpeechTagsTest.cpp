@@ -159,3 +159,31 @@ TEST(SpeechTags, ParametersMapOntoTheEngine)
     EXPECT_TRUE(VoiceChoice::forLanguage(1033, QString(), true).female);
     EXPECT_FALSE(VoiceChoice::forLanguage(1033, QString(), false).female);
 }
+
+TEST(SpeechTags, ReadingPieceByPieceGivesTheSameAsAtOnce)
+{
+    QString text = defaultPrefix();
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Satz %1 mit \\emp\\ Betonung und C:\\Pfad\\%1.txt. ").arg(i)
+                + (i % 50 == 0 ? QStringLiteral("\\Spd=%1\\\\Chr=\"Whisper\"\\").arg(100 + i) : QString());
+    const QList<SpeechRun> whole = parse(text);
+    SpeechTagParser parser;
+    QList<SpeechRun> pieces;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype cut = SpeechTagParser::safeCut(text, pos, pos + 500);
+        ASSERT_GT(cut, pos);
+        parser.feed(text.mid(pos, cut - pos));
+        pos = cut;
+        for (const SpeechRun &r : parser.take()) {
+            if (!pieces.isEmpty() && pieces.last().params == r.params)
+                pieces.last().text += r.text;
+            else
+                pieces << r;
+        }
+    }
+    ASSERT_EQ(pieces.size(), whole.size());
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(pieces[i].text, whole[i].text) << i;
+        EXPECT_TRUE(pieces[i].params == whole[i].params) << i;
+    }
+}

@@ -298,6 +298,11 @@ DesktopCharacter::DesktopCharacter(DesktopAgentControl &control, const QString &
             hideBalloon();
         if (m_current == Kind::Hide)
             hideNow();
+        if (m_moving) {
+            m_moving = false;
+            m_window->move(m_moveTo);
+            placeBalloon();
+        }
         m_gesture.clear();
         m_useFixedPose = false;
         m_thinking = false;
@@ -433,11 +438,12 @@ void DesktopCharacter::start(const Request &r)
         break;
     case Kind::Speak: {
         SpeechEngine::Job job;
-        SpeechParams startParams;
-        startParams.pitch = -1;
-        job.runs = speechtags::parse(r.text, startParams);
+        job.text = r.text;
+        job.start.pitch = -1; // the speaker's own until a tag sets it
         job.voice = voice();
-        m_speechText = speechtags::plainText(job.runs).simplified();
+        m_speechText.clear();
+        if ((m_style & BalloonStyle::On) && !(m_style & BalloonStyle::AutoPace))
+            m_speechText = speechtags::plainText(speechtags::parse(r.text.left(2000))).simplified();
         if (!m_frame.isActive())
             m_frame.start();
         m_speechId = SpeechEngine::instance().speak(job);
@@ -585,7 +591,9 @@ void DesktopCharacter::placeBalloon()
     if (!m_visible || !(m_style & BalloonStyle::On) || m_width <= 1 || m_height <= 1)
         return;
     if (m_speechId) {
-        QString text = m_speechText;
+        // without pacing the balloon shows the beginning of the text
+        QString text = m_speechText.left(std::max(1, BalloonStyle::lines(m_style))
+                                         * std::max(8, BalloonStyle::charsPerLine(m_style)));
         if (m_style & BalloonStyle::AutoPace)
             text = SpeechEngine::instance().spokenText(m_speechId);
         if (!text.isEmpty())

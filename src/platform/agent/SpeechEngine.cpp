@@ -272,8 +272,11 @@ void SpeechEngine::synthJob(const WorkerJob &wj)
             return false;
         pending.last = last;
         m_chunkSamples += pending.samples.size();
+        const bool first = m_chunks.empty();
         m_chunks.push_back(pending);
         pending.samples.clear();
+        if (first) // the output need not wait for its next tick
+            QMetaObject::invokeMethod(this, &SpeechEngine::pump, Qt::QueuedConnection);
         if (!last)
             m_cv.wait(lock, [&] { return cancelled(wj.id) || m_chunkSamples < aheadLimit; });
         return !cancelled(wj.id);
@@ -291,32 +294,42 @@ void SpeechEngine::synthJob(const WorkerJob &wj)
 
     int sentenceNo = 0;
     bool ok = true;
-    for (const SpeechRun &run : wj.job.runs) {
-        if (!ok)
-            break;
-        const EspeakSettings es = espeakSettings(run.params, wj.job.voice);
-        for (const QString &s : speechtags::sentences(run.text)) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (cancelled(wj.id)) {
+    // The tags are read a few thousand characters at a time, so a long text starts at once.
+    speechtags::SpeechTagParser parser(wj.job.start);
+    const QString &text = wj.job.text;
+    for (qsizetype pos = 0; ok && pos < text.size();) {
+        const qsizetype cut = speechtags::SpeechTagParser::safeCut(text, pos, pos + 2000);
+        parser.feed(text.mid(pos, cut - pos));
+        pos = cut;
+        for (const SpeechRun &run : parser.take()) {
+            if (!ok)
+                break;
+            const EspeakSettings es = espeakSettings(run.params, wj.job.voice);
+            for (qsizetype b = 0, e = 0; b < run.text.size(); b = e) {
+                e = speechtags::sentenceEnd(run.text, b);
+                const QString s = run.text.mid(b, e - b);
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    if (cancelled(wj.id)) {
+                        ok = false;
+                        break;
+                    }
+                }
+                const QString plain = speechtags::stripMarkers(s);
+                if (plain.trimmed().isEmpty())
+                    continue;
+                pending.sentence = plain.simplified();
+                pending.sentenceNo = ++sentenceNo;
+                pending.estimate = qint64(double(wordCount(plain)) * 60.0 / es.rate * m_rate);
+                {
+                    std::lock_guard<std::mutex> lock(g_espeakMutex);
+                    applySettings(es);
+                    synthSentence(s, ctx);
+                }
+                if (!pending.samples.isEmpty() && !push(false)) {
                     ok = false;
                     break;
                 }
-            }
-            const QString plain = speechtags::stripMarkers(s);
-            if (plain.trimmed().isEmpty())
-                continue;
-            pending.sentence = plain.simplified();
-            pending.sentenceNo = ++sentenceNo;
-            pending.estimate = qint64(double(wordCount(plain)) * 60.0 / es.rate * m_rate);
-            {
-                std::lock_guard<std::mutex> lock(g_espeakMutex);
-                applySettings(es);
-                synthSentence(s, ctx);
-            }
-            if (!pending.samples.isEmpty() && !push(false)) {
-                ok = false;
-                break;
             }
         }
     }

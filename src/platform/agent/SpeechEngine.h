@@ -38,7 +38,8 @@ public:
 
     struct Job
     {
-        QList<SpeechRun> runs;
+        QString text;         // may carry speech tags
+        SpeechParams start;   // in force before the first tag
         VoiceChoice voice;
     };
     // Queues a speech; returns its id (never 0).

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -54,29 +55,37 @@ QString stripMarkers(QString text)
     return text;
 }
 
-QList<SpeechRun> parse(const QString &input, const SpeechParams &start)
+void SpeechTagParser::flush()
+{
+    if (m_inEmphasis) {
+        m_buf += EmphasisEnd;
+        m_inEmphasis = false;
+    }
+    if (!m_buf.isEmpty()) {
+        if (!m_runs.isEmpty() && m_runs.last().params == m_cur)
+            m_runs.last().text += m_buf;
+        else
+            m_runs.append({m_cur, m_buf});
+        m_buf.clear();
+    }
+}
+
+QList<SpeechRun> SpeechTagParser::take()
+{
+    flush();
+    return std::exchange(m_runs, {});
+}
+
+void SpeechTagParser::feed(const QString &input)
 {
     const QString text = stripMarkers(input);
-    QList<SpeechRun> runs;
-    SpeechParams cur = start;
-    QString buf;
-    bool pendingEmphasis = false; // \emp\ seen, the next word not yet begun
-    bool inEmphasis = false;      // inside the stressed word
-    bool dropQuote = false;       // a " right after \vol=N\ is not spoken
+    SpeechParams &cur = m_cur;
+    QString &buf = m_buf;
+    bool &pendingEmphasis = m_pendingEmphasis;
+    bool &inEmphasis = m_inEmphasis;
+    bool &dropQuote = m_dropQuote;
+    auto flush = [this] { this->flush(); };
 
-    auto flush = [&]() {
-        if (inEmphasis) {
-            buf += EmphasisEnd;
-            inEmphasis = false;
-        }
-        if (!buf.isEmpty()) {
-            if (!runs.isEmpty() && runs.last().params == cur)
-                runs.last().text += buf;
-            else
-                runs.append({cur, buf});
-            buf.clear();
-        }
-    };
     auto setParams = [&](const SpeechParams &p) {
         if (p == cur)
             return;
@@ -158,8 +167,42 @@ QList<SpeechRun> parse(const QString &input, const SpeechParams &start)
         buf += c;
         ++i;
     }
-    flush();
-    return runs;
+}
+
+QList<SpeechRun> parse(const QString &text, const SpeechParams &start)
+{
+    SpeechTagParser p(start);
+    p.feed(text);
+    return p.take();
+}
+
+qsizetype SpeechTagParser::safeCut(const QString &text, qsizetype from, qsizetype wanted)
+{
+    const qsizetype n = text.size();
+    if (wanted >= n)
+        return n;
+    wanted = std::max(wanted, from + 1);
+    // best after a sentence end, else at a blank. Only a quoted tag value can hold a blank, so
+    // a blank with no quote shortly before it is outside every tag.
+    auto clearOfTags = [&](qsizetype p) {
+        for (qsizetype k = p - 1; k >= std::max(from, p - 25); --k)
+            if (text[k] == QLatin1Char('"'))
+                return false;
+        return true;
+    };
+    const qsizetype limit = std::min(n, wanted + 4000);
+    qsizetype blank = -1;
+    for (qsizetype p = wanted; p < limit; ++p) {
+        if (!text[p].isSpace() || !clearOfTags(p))
+            continue;
+        const QChar before = text[p - 1];
+        if (before == QLatin1Char('.') || before == QLatin1Char('!') || before == QLatin1Char('?')
+            || before == QLatin1Char('\n'))
+            return p;
+        if (blank < 0)
+            blank = p;
+    }
+    return blank > 0 ? blank : n;
 }
 
 QString plainText(const QList<SpeechRun> &runs)
@@ -170,13 +213,11 @@ QString plainText(const QList<SpeechRun> &runs)
     return out;
 }
 
-QStringList sentences(const QString &text, int maxLength)
+qsizetype sentenceEnd(const QString &text, qsizetype begin, int maxLength)
 {
-    QStringList out;
-    qsizetype begin = 0;
-    qsizetype lastBlank = -1;
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype lastBlank = -1;
+    for (qsizetype i = begin; i < n; ++i) {
         const QChar c = text[i];
         bool cut = false;
         qsizetype end = i + 1; // exclusive
@@ -196,21 +237,26 @@ QStringList sentences(const QString &text, int maxLength)
         }
         if (!cut && i - begin + 1 >= maxLength) {
             end = lastBlank > begin ? lastBlank + 1 : i + 1;
-            // never cut inside a stressed word's markers
             cut = true;
         }
         if (cut) {
-            // take the blanks that follow along
+            // the blanks that follow belong to the sentence
             while (end < n && text[end].isSpace() && text[end] != QLatin1Char('\n'))
                 ++end;
-            out << text.mid(begin, end - begin);
-            begin = end;
-            i = end - 1;
-            lastBlank = -1;
+            return end;
         }
     }
-    if (begin < n)
-        out << text.mid(begin);
+    return n;
+}
+
+QStringList sentences(const QString &text, int maxLength)
+{
+    QStringList out;
+    for (qsizetype b = 0; b < text.size();) {
+        const qsizetype e = sentenceEnd(text, b, maxLength);
+        out << text.mid(b, e - b);
+        b = e;
+    }
     return out;
 }
 

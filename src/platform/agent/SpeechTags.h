@@ -37,6 +37,28 @@ constexpr QChar EmphasisStart = QChar(0xE000);
 constexpr QChar EmphasisEnd = QChar(0xE001);
 
 QList<SpeechRun> parse(const QString &text, const SpeechParams &start = SpeechParams());
+
+// The same, piece by piece, so a long text need not be read to the end before it is spoken.
+class SpeechTagParser
+{
+public:
+    explicit SpeechTagParser(const SpeechParams &start = SpeechParams()) : m_cur(start) {}
+    // The next piece of the text; pieces are cut by safeCut().
+    void feed(const QString &piece);
+    // The runs read so far.
+    QList<SpeechRun> take();
+    // A cut near `wanted` (after a sentence end if one is near, else at a blank) that no tag spans.
+    static qsizetype safeCut(const QString &text, qsizetype from, qsizetype wanted);
+
+private:
+    void flush();
+    QList<SpeechRun> m_runs;
+    SpeechParams m_cur;
+    QString m_buf;
+    bool m_pendingEmphasis = false; // \emp\ seen, the next word not yet begun
+    bool m_inEmphasis = false;      // inside the stressed word
+    bool m_dropQuote = false;       // a " right after \vol=N\ is not spoken
+};
 // The text without tags and markers (what the balloon shows).
 QString plainText(const QList<SpeechRun> &runs);
 QString stripMarkers(QString text);
@@ -44,6 +66,8 @@ QString stripMarkers(QString text);
 // Cuts a run's text into sentences (ends at . ! ? ; : followed by a blank, at line ends, and at
 // the last blank before `maxLength` characters). Nothing is lost: joined, the pieces give the text.
 QStringList sentences(const QString &text, int maxLength = 400);
+// The end (exclusive) of the sentence that starts at `begin`.
+qsizetype sentenceEnd(const QString &text, qsizetype begin, int maxLength = 400);
 
 // One sentence as SSML body for the engine: &, <, > escaped, the stress markers as <emphasis>.
 QString toSsml(const QString &sentence);
