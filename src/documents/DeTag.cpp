@@ -25,8 +25,13 @@ QString grossPositionstreu(const QString &text)
     QString u(text.size(), Qt::Uninitialized);
     const QChar *src = text.constData();
     QChar *dst = u.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        dst[i] = src[i].toUpper();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = src[i].unicode();
+        if (c < 128)
+            dst[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+        else
+            dst[i] = src[i].toUpper();
+    }
     return u;
 }
 
@@ -204,25 +209,41 @@ QString Entities_umwandeln(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    static const std::array<std::pair<const char16_t *, const char16_t *>, 14> tabelle = {{
-        {u"&nbsp;", u" "},
-        {u"&quot;", u"\""},
-        {u"&auml;", u"ä"},
-        {u"&Auml;", u"Ä"},
-        {u"&ouml;", u"ö"},
-        {u"&Ouml;", u"Ö"},
-        {u"&uuml;", u"ü"},
-        {u"&Uuml;", u"Ü"},
-        {u"&szlig;", u"ß"},
-        {u"&amp;", u"&"},
-        {u"&lt;", u"<"},
-        {u"&gt;", u">"},
-        {u"&copy;", u"Copyright"},
-        {u"&reg;", u"Eingetragenes Warenzeichen"},
+    struct Eintrag {
+        QString entity, zeichen;
+    };
+    static const std::array<Eintrag, 14> tabelle = {{
+        {QStringLiteral("&nbsp;"), QStringLiteral(" ")},
+        {QStringLiteral("&quot;"), QStringLiteral("\"")},
+        {QStringLiteral("&auml;"), QString(QChar(0xE4))},
+        {QStringLiteral("&Auml;"), QString(QChar(0xC4))},
+        {QStringLiteral("&ouml;"), QString(QChar(0xF6))},
+        {QStringLiteral("&Ouml;"), QString(QChar(0xD6))},
+        {QStringLiteral("&uuml;"), QString(QChar(0xFC))},
+        {QStringLiteral("&Uuml;"), QString(QChar(0xDC))},
+        {QStringLiteral("&szlig;"), QString(QChar(0xDF))},
+        {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&lt;"), QStringLiteral("<")},
+        {QStringLiteral("&gt;"), QStringLiteral(">")},
+        {QStringLiteral("&copy;"), QStringLiteral("Copyright")},
+        {QStringLiteral("&reg;"), QStringLiteral("Eingetragenes Warenzeichen")},
     }};
+    // Which entities stand in the text at all; "&amp;" can form the ones after it in the table.
+    bool da[14] = {};
+    bool ampDa = false;
+    for (qsizetype j = text.indexOf(QLatin1Char('&')); j >= 0; j = text.indexOf(QLatin1Char('&'), j + 1)) {
+        const QStringView rest = QStringView(text).mid(j);
+        for (size_t i = 0; i < tabelle.size(); ++i)
+            if (rest.startsWith(tabelle[i].entity)) {
+                da[i] = true;
+                if (i == 9)
+                    ampDa = true;
+            }
+    }
     QString t = text;
-    for (const auto &[entity, zeichen] : tabelle)
-        t = Alle_ersetzen(t, QString::fromUtf16(entity), QString::fromUtf16(zeichen));
+    for (size_t i = 0; i < tabelle.size(); ++i)
+        if (da[i] || (ampDa && i > 9))
+            t = Alle_ersetzen(t, tabelle[i].entity, tabelle[i].zeichen);
     return Zahlen_Entities_umwandeln(t);
 }
 
