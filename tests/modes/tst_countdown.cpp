@@ -1,6 +1,8 @@
 // Countdown reading (F7): paragraph by paragraph, each leaving the text once spoken.
 #include "TestFenster.h"
 
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +170,22 @@ TEST_F(Countdown, ReadingTimeFollowsTheRestWithoutRecounting)
         weiter();
         EXPECT_EQ(w.lblWorte, QString::number(Lesemodi::anzahlWoerter(w.feld.Text()))) << i;
     }
+}
+
+TEST_F(Countdown, RealTimerDrivesItToTheEnd)
+{
+    w.feld.setText(QStringLiteral("Eins.\r\n\r\nZwei.\r\nDrei."));
+    m.tmrTextweglesen.setInterval(1);
+    m.mnuCountdownlesefunktion();
+    for (int i = 0; i < 3 && m.Countdownlesen; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.lblTextweglesen.text() == "4"; }, 2000));
+        w.agent.status = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m.lblTextweglesen.text() == "0"; }, 2000));
+    }
+    EXPECT_FALSE(m.Countdownlesen);
+    EXPECT_EQ(w.reden(), (QStringList{"Eins.", " Zwei.", " Drei."}));
+    EXPECT_EQ(rest(), QString());
+    EXPECT_EQ(w.meldungen.size(), 1);
 }
 
 } // namespace

@@ -148,6 +148,38 @@ TEST_F(Satz, MiddlePressWalksSentenceBySentenceAndWraps)
     EXPECT_FALSE(m.Dauerlesen);   // the middle press never starts continuous reading
 }
 
+TEST_F(Satz, MiddlePressDuringContinuousReadingReadsNothingTwice)
+{
+    w.feld.setText(QStringLiteral("Eins ist da. Zwei ist da. Drei ist da."));
+    m.mnuDauerlesefunktion();
+    w.sprichtLos();
+    m.txtAnzeige_MouseDown(Qt::MiddleButton, {});   // queued behind the first sentence
+    EXPECT_TRUE(m.Dauerlesen);
+    w.sprichtFertig();
+    w.sprichtLos();
+    w.sprichtFertig();
+    EXPECT_EQ(w.reden(), (QStringList{"Eins ist da.", " Zwei ist da. ", " Drei ist da."}));
+    EXPECT_FALSE(m.Dauerlesen);
+}
+
+TEST_F(Satz, F2WhilePausedOrRunningStartsAfreshAtTheCaret)
+{
+    w.feld.setText(QStringLiteral("Absatz eins.\r\nAbsatz zwei. Mit Satz."));
+    m.mnuVorlesen();
+    w.sprichtLos();
+    m.mnuPause();
+    ASSERT_TRUE(m.Pause);
+    w.reden();
+    m.mnuDauerlesefunktion();   // paragraph reading is reset, reading starts at the caret
+    EXPECT_FALSE(m.Pause);
+    EXPECT_FALSE(m.absatzPollLaeuft());
+    EXPECT_EQ(w.reden(), QStringList{"Absatz eins."});
+    w.feld.setSelStart(14);
+    m.mnuDauerlesefunktion();   // again while on: from the new caret
+    EXPECT_EQ(w.reden(), QStringList{"Absatz zwei. "});
+    EXPECT_TRUE(m.Dauerlesen);
+}
+
 TEST_F(Satz, DokumentresetClearsTheSentenceState)
 {
     m.Satzanfang = 5;
