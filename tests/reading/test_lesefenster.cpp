@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include "platform/agent/FakeAgentControl.h"
+#include "platform/richtext/TextField.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "reading/frmLesen.h"
+#include "speech/SprachFenster.h"
+#include "speech/Sprachsteuerung.h"
+#include "speech/Sprechen.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
+
+int offeneLesefenster()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName().startsWith("frmLesen"))
+            ++n;
+    return n;
+}
+} // namespace
+
+class Lesefenster : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
+        opt("Show Tips at Startup", "0");
+        opt("20", "0");
+        setAgentControl(&agent);
+        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        frmLesen::dienste().komponentenPruefen = [this] { ++geprueft; };
+        frmLesen::dienste().programmende = [this](int code) { endcodes << code; };
+        frmLesen::dienste().startfensterEntladen = [this] { ++startEntladen; };
+    }
+    void TearDown() override
+    {
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmLesen::dienste() = {};
+        setAgentControl(nullptr);
+    }
+    frmLesen *oeffnen(Fenstergroesse g)
+    {
+        fenster = new frmLesen(g);
+        ok = fenster->laden();
+        agent.clearRequests();
+        return fenster;
+    }
+
+    FakeAgentControl agent;
+    ScriptedDialoge dialoge;
+    QPointer<frmLesen> fenster;
+    bool ok = false;
+    int geprueft = 0;
+    int startEntladen = 0;
+    QList<int> endcodes;
+};
+
+TEST_F(Lesefenster, MissingCharacterFilesEndTheProgramWithTheirBoxes)
+{
+    struct Fall { const char *id; const char *exe; int geladen; };
+    for (const Fall &f : {Fall{"Girl", "Vrgirl.exe", 1}, Fall{"peedy", "Peedy.exe", 0}}) {
+        dialoge.boxen.clear();
+        endcodes.clear();
+        geprueft = 0;
+        agent.loads.clear();
+        agent.failLoad(f.id, 53, "Datei nicht gefunden");
+        auto *w = new frmLesen(Fenstergroesse::Midi);
+        EXPECT_FALSE(w->laden()) << f.id;
+        ASSERT_EQ(dialoge.boxen.size(), 2) << f.id;
+        const QString erste = QStringLiteral("Das Programm vermisst eine wichtige Komponente... \n"
+                                             "Wir müssen die Datei - ") + f.exe + QStringLiteral(" - nochmals installieren!\n"
+                                             "Das Programm wird nun dieses Modul - nochmals installieren!\n"
+                                             "Sollte der Fehler weiterhin auftreten, führen Sie die gesamte \n"
+                                             "Installation - bitte nochmals aus!");
+        EXPECT_EQ(dialoge.boxen[0].text, erste);
+        EXPECT_EQ(dialoge.boxen[0].symbol, vbCritical);
+        EXPECT_TRUE(dialoge.boxen[0].titel.isEmpty());
+        EXPECT_EQ(dialoge.boxen[1].text, "Hier die Kurzbeschreibung des Fehlers:\nDatei nicht gefunden\nFehler-Nr.: 53");
+        EXPECT_EQ(dialoge.boxen[1].symbol, vbKeinSymbol);
+        EXPECT_EQ(dialoge.boxen[1].knoepfe, vbOKOnly);
+        EXPECT_EQ(geprueft, 1);
+        EXPECT_EQ(endcodes, QList<int>{1});
+        EXPECT_EQ(agent.loads.size(), f.geladen);
+        EXPECT_EQ(frmLesen::offen(), nullptr);
+        EXPECT_EQ(offenesSprachFenster(), nullptr);
+        EXPECT_EQ(offeneLesefenster(), 0) << "no reading window stays";
+    }
+    EXPECT_EQ(startEntladen, 2);
+}
+
+TEST_F(Lesefenster, LoadPlacesTheSpeakerPerSizeAndAppliesTheStoredLanguage)
+{
+    struct Fall { Fenstergroesse g; const char *name; int y; };
+    for (const Fall &f : {Fall{Fenstergroesse::Maxi, "frmLesen", 168}, Fall{Fenstergroesse::Midi, "frmLesen2", 170},
+                          Fall{Fenstergroesse::Mini, "frmLesen3", 178}}) {
+        testenv::clearSettings();
+        opt("Show Tips at Startup", "0");
+        opt("20", "0");
+        opt("15", "ENGLISCH");
+        agent.clearRequests();
+        fenster = new frmLesen(f.g);
+        ASSERT_TRUE(fenster->laden());
+        EXPECT_EQ(fenster->objectName(), f.name);
+        const QStringList p = agent.requests("peedy");
+        EXPECT_TRUE(p.contains(QString("MoveTo:8,%1").arg(f.y))) << f.name;
+        EXPECT_TRUE(p.contains("Show")) << f.name;
+        EXPECT_FALSE(agent.requests("Girl").contains("Show")) << f.name;
+        EXPECT_EQ(fenster->lblSprecher->text(), "Peedy");
+        EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+        EXPECT_TRUE(p.contains("LanguageID=1033")) << "the stored language reaches the characters at load";
+        EXPECT_TRUE(agent.requests("Girl").contains("LanguageID=1033"));
+        EXPECT_FALSE(fenster->mnuPause->isEnabled());
+        EXPECT_EQ(fenster->lblDatum->text(), QDate::currentDate().toString(" dd.MM.yy"));
+        EXPECT_EQ(frmLesen::offen(), fenster.data());
+        delete fenster.data();
+        EXPECT_EQ(frmLesen::offen(), nullptr);
+    }
+}
+
+TEST_F(Lesefenster, UnknownStoredLanguageFallsBackAndAnnouncementsFollowKey20)
+{
+    opt("15", "Klingonisch");
+    opt("20", "1");
+    opt("18", "True");
+    opt("17", "False");
+    fenster = new frmLesen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(fenster->laden());
+    EXPECT_EQ(fenster->lblSprache->text(), "DEUTSCH");
+    EXPECT_EQ(fenster->lblSprecher->text(), "Girl");
+    const QStringList speaks = agent.requests("Girl", "Speak:");
+    ASSERT_EQ(speaks.size(), 4) << "greeting, weekday, time, date";
+    EXPECT_TRUE(speaks[0].contains("Einen wunderschönen guten\\emp\\"));
+    EXPECT_TRUE(speaks[3].contains("Mein Kalenderblatt schreibt "));
+    EXPECT_TRUE(agent.requests("peedy", "Speak:").isEmpty());
+}
+
+TEST_F(Lesefenster, RestoreGivesTheGreetingAndTheCaretPicture)
+{
+    opt("16", "0");
+    oeffnen(Fenstergroesse::Midi);
+    ASSERT_TRUE(ok);
+    fenster->Timer5_Timer();
+    EXPECT_EQ(fenster->txtAnzeigeFeld->Text(), Begruessungstext);
+    EXPECT_FALSE(fenster->Timer5.isActive());
+}
+
+TEST_F(Lesefenster, MarqueeGrowsOneCharacterPerTickAndStands)
+{
+    const QString t = Laufschrift_Text(3, 3, 3);
+    EXPECT_EQ(t, "  TormandPRO v3.33 SP1a    -  Das ultimative Vorleseprogramm!  -  ");
+    oeffnen(Fenstergroesse::Mini);
+    ASSERT_TRUE(fenster->tmrLaufschrift.isActive());
+    fenster->tmrLaufschrift.stop();
+    Laufschrift_starten(t);
+    fenster->setWindowTitle(QString());
+    for (int n = 1; n <= 10; ++n)
+        fenster->tmrLaufschrift_Timer();
+    EXPECT_EQ(fenster->windowTitle(), t.left(10));
+    fenster->tmrLaufschrift.start();
+    for (int n = 11; n <= t.size(); ++n)
+        fenster->tmrLaufschrift_Timer();
+    EXPECT_EQ(fenster->windowTitle(), t);
+    EXPECT_FALSE(fenster->tmrLaufschrift.isActive());
+}
+
+TEST_F(Lesefenster, RotatingNoticeAndClock)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    const QStringList texte = Copyright_Texte();
+    ASSERT_EQ(texte.size(), 3);
+    fenster->lblCopyright->setText(texte[0]);
+    for (int i = 1; i <= 3; ++i) {
+        fenster->Timer3_Timer();
+        EXPECT_EQ(fenster->lblCopyright->text(), texte[i % 3]);
+    }
+    fenster->lblCopyright->setText("anders");
+    fenster->Timer3_Timer();
+    EXPECT_EQ(fenster->lblCopyright->text(), "anders");
+    fenster->Timer1_Timer();
+    EXPECT_EQ(fenster->lblUhrzeit->text().size(), 8);
+}
+
+TEST(Maxi, RefitRule)
+{
+    const Maxi_Masse m = Maxi_anpassen(20000, 12000, 360, 3015);
+    EXPECT_EQ(m.dateiHoehe, 7125);
+    EXPECT_EQ(m.rahmenBreite, 16745);
+    EXPECT_EQ(m.rahmenHoehe, 10170);
+    EXPECT_EQ(m.textBreite, 16185);
+    EXPECT_EQ(m.textHoehe, 9610);
+    const Maxi_Masse klein = Maxi_anpassen(2000, 1000, 360, 3015);
+    EXPECT_EQ(klein.dateiHoehe, 0);
+    EXPECT_EQ(klein.rahmenBreite, 0);
+    EXPECT_EQ(klein.textBreite, 0);
+}
+
+TEST_F(Lesefenster, CloseFromTheMenuSaysGoodbyeAndUnloadsHalfASecondLater)
+{
+    for (bool girl : {true, false}) {
+        agent.clearRequests();
+        dialoge.boxen.clear();
+        opt("17", "True");
+        opt("18", "False");
+        fenster = new frmLesen(Fenstergroesse::Midi);
+        ASSERT_TRUE(fenster->laden());
+        if (girl)
+            Sprecher_wechseln();
+        agent.clearRequests();
+        fenster->mnuBeenden_Click();
+        EXPECT_TRUE(fenster->Timer2.isActive());
+        EXPECT_EQ(fenster->Timer2.interval(), 500);
+        if (girl) {
+            EXPECT_EQ(agent.requests("Girl").mid(agent.requests("Girl").size() - 2),
+                      (QStringList{"Speak:Auf Wiedersehen. Bis zum \\emp\\nächsten Mal!", "Hide:fast"}));
+            EXPECT_TRUE(agent.requests("peedy", "Speak:").isEmpty());
+        } else {
+            const QStringList p = agent.requests("peedy");
+            ASSERT_GE(p.size(), 4);
+            EXPECT_EQ(p.mid(p.size() - 3).join("|").toUpper(), QString("Balloon.Style=0x010E000D|Speak:Tschüß!|Hide").toUpper());
+        }
+        EXPECT_TRUE(agent.requests(girl ? "Girl" : "peedy").indexOf("StopAll") >= 0) << "every reading mode stops before the goodbye";
+        EXPECT_LT(agent.requests(girl ? "Girl" : "peedy").indexOf("StopAll"),
+                  agent.requests(girl ? "Girl" : "peedy").indexOf(QRegularExpression("^Speak:.*")));
+        EXPECT_EQ(frmLesen::offen(), fenster.data()) << "still open during the 500 ms";
+        QTRY_VERIFY_WITH_TIMEOUT(frmLesen::offen() == nullptr, 3000);
+        EXPECT_EQ(SettingsStore::Read("TormandPRO", "Options", "17"), girl ? "False" : "True");
+        EXPECT_EQ(SettingsStore::Read("TormandPRO", "Options", "15"), "DEUTSCH");
+        bool gespeichert = false;
+        for (const auto &b : dialoge.boxen)
+            gespeichert |= b.art == ScriptedDialoge::Art::Speichern;
+        EXPECT_TRUE(gespeichert) << "the save dialog at close";
+        EXPECT_EQ(offenesSprachFenster(), nullptr);
+        delete fenster.data();
+        if (girl)
+            setEingebauterSprecher(true);
+    }
+}
+
+TEST_F(Lesefenster, CloseByButtonAndTitleBarHaveNoGoodbye)
+{
+    oeffnen(Fenstergroesse::Mini);
+    EXPECT_EQ(fenster->cmdEnde->text(), "&Ende");
+    fenster->cmdEnde_Click();
+    EXPECT_TRUE(agent.requests("peedy", "Speak:").isEmpty());
+    EXPECT_TRUE(agent.requests("peedy").contains("StopAll"));
+    QTRY_VERIFY_WITH_TIMEOUT(frmLesen::offen() == nullptr, 3000);
+    delete fenster.data();
+
+    oeffnen(Fenstergroesse::Maxi);
+    Lesetext = "Ein langer Text";
+    Mann();
+    agent.clearRequests();
+    fenster->close();
+    EXPECT_EQ(frmLesen::offen(), nullptr) << "at once";
+    const QStringList p = agent.requests("peedy");
+    ASSERT_FALSE(p.isEmpty());
+    EXPECT_GE(p.indexOf("StopAll"), 0) << "speech stops at once";
+    EXPECT_LT(p.indexOf("StopAll"), p.indexOf("Hide"));
+    EXPECT_EQ(p.last(), "Hide");
+    EXPECT_EQ(agent.requests("Girl").last(), "Hide:fast");
+    EXPECT_TRUE(agent.requests("peedy", "Speak:").isEmpty());
+
+    // After the window has gone the services do nothing.
+    agent.clearRequests();
+    Ansage_sprechen("Hallo");
+    Alles_stoppen();
+    EXPECT_TRUE(agent.requests().isEmpty());
+}
+
+TEST_F(Lesefenster, CharacterClicksAndStopKeys)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    agent.click("peedy");   // nothing has started: the pause item is disabled
+    EXPECT_EQ(fenster->mnuPause->text(), "&Pause");
+    EXPECT_TRUE(agent.requests().isEmpty());
+    fenster->mnuVorlesen->trigger();
+    EXPECT_TRUE(fenster->mnuPause->isEnabled());
+    agent.clearRequests();
+    agent.dblClick("Girl");
+    EXPECT_FALSE(fenster->mnuPause->isEnabled());
+    EXPECT_FALSE(fenster->tbPause->isEnabled());
+    EXPECT_TRUE(agent.requests("peedy").contains("StopAll"));
+    EXPECT_TRUE(agent.requests("Girl").contains("StopAll"));
+    fenster->mnuVorlesen->trigger();
+    fenster->show();
+    QApplication::setActiveWindow(fenster);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster.data(), Qt::Key_Escape);
+    EXPECT_FALSE(fenster->mnuPause->isEnabled());
+}
