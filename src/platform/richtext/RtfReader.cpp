@@ -81,6 +81,7 @@ public:
         : m_data(data), m_cursor(cursor), m_page(page), m_opt(o)
     {
         m_stack.reserve(64);
+        m_cellBudget = std::max<qint64>(4096, data.size() / 4);
     }
 
     void run();
@@ -109,6 +110,7 @@ private:
     void enterTable();
     void leaveTable();
     void ensureCell();
+    bool takeCells(int n);
     void prepareOutput();
     void endCell();
     void endRow();
@@ -153,6 +155,11 @@ private:
     int m_row = 0, m_col = 0;
     QVector<int> m_cellX;
     bool m_cellPending = false;
+
+    // Cells the tables may still take: bounded by the input's size, so a small file cannot
+    // make millions of cells.
+    qint64 m_cellBudget = 0;
+    bool m_noMoreTables = false;
 
     Picture m_pict;
     int m_pictDepth = -1;
@@ -390,6 +397,10 @@ void Reader::appendChar(QChar c)
 {
     if (m_st.dest != Dest::Text)
         return;
+    // Control characters (also a decoder's substitute 0x1A) are no text; tab, vertical tab and
+    // form feed are.
+    if (c.unicode() < 0x20 && c != u'\t' && c.unicode() != 0x0B && c.unicode() != 0x0C)
+        return;
     prepareOutput();
     if (!m_textPropsSet || !(m_textProps == m_st.chr)) {
         flushText();
@@ -494,10 +505,23 @@ void Reader::paragraph()
     m_blockHasContent = false;
 }
 
+bool Reader::takeCells(int n)
+{
+    if (m_cellBudget < n)
+        return false;
+    m_cellBudget -= n;
+    return true;
+}
+
 void Reader::enterTable()
 {
     flushText();
     const int cols = std::max<int>(1, int(m_cellX.size()));
+    if (!takeCells(cols)) {
+        // Out of cells: the rest of the table is read as text.
+        m_noMoreTables = true;
+        return;
+    }
     QTextTableFormat tf;
     tf.setBorder(1);
     tf.setCellPadding(2);
@@ -535,22 +559,32 @@ void Reader::ensureCell()
     if (!m_table || !m_cellPending)
         return;
     m_cellPending = false;
-    if (m_row >= m_table->rows())
-        m_table->appendRows(1);
+    if (m_row >= m_table->rows()) {
+        if (takeCells(m_table->columns())) {
+            m_table->appendRows(1);
+            m_row = m_table->rows() - 1;
+        } else {
+            m_row = m_table->rows() - 1;
+            m_col = m_table->columns() - 1;
+        }
+    }
     if (m_col >= m_table->columns()) {
-        if (m_table->columns() < 64)
+        if (m_table->columns() < 64 && takeCells(m_table->rows()))
             m_table->appendColumns(1);
         else
             m_col = m_table->columns() - 1;
     }
-    m_cursor = m_table->cellAt(m_row, m_col).lastCursorPosition();
+    const QTextTableCell cell = m_table->cellAt(m_row, m_col);
+    if (!cell.isValid())
+        return;
+    m_cursor = cell.lastCursorPosition();
     m_blockHasContent = m_cursor.block().length() > 1;
 }
 
 void Reader::prepareOutput()
 {
     if (m_table == nullptr) {
-        if (m_st.par.inTable)
+        if (m_st.par.inTable && !m_noMoreTables)
             enterTable();
     } else if (!m_st.par.inTable) {
         leaveTable();
@@ -574,10 +608,13 @@ void Reader::leaveTable()
 void Reader::endCell()
 {
     flushBytes();
-    if (m_table == nullptr)
+    if (m_table == nullptr && !m_noMoreTables)
         enterTable();
-    else
-        ensureCell();
+    if (m_table == nullptr) {
+        appendChar(u'\t');
+        return;
+    }
+    ensureCell();
     flushText();
     applyParagraphFormat();
     ++m_col;
@@ -586,11 +623,16 @@ void Reader::endCell()
 
 void Reader::endRow()
 {
-    if (m_table == nullptr)
+    if (m_table == nullptr) {
+        if (m_noMoreTables)
+            paragraph();
         return;
+    }
     flushBytes();
     flushText();
-    ++m_row;
+    // An empty \row ends no row of its own.
+    if (m_row < m_table->rows())
+        ++m_row;
     m_col = 0;
     m_cellPending = true;
 }

@@ -241,7 +241,9 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
     if (!last) {
         // A following block that starts a page gets \page in place of \par.
         const QTextBlock nb = b.next();
-        if (!(nb.isValid() && (nb.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)))
+        // \page ends a paragraph with text; an empty one needs its \par as well.
+        if (!(nb.isValid() && (nb.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            || b.length() <= 1)
             m_body.append("\\par\n");
         else
             m_body.append('\n');

@@ -1,0 +1,74 @@
+// Fuzz target of the RTF reader: reads the input into a document, writes it back and reads that
+// again. Built as a libFuzzer binary under clang (TP_BUILD_FUZZ) and, with replay_main.cpp, as a
+// plain test program that replays the seed corpus and deterministic mutations of it.
+#include "platform/richtext/Rtf.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// With TP_FUZZ_DUMP=<folder> a failing input and what the writer made of it are kept there.
+[[noreturn]] void fail(const QByteArray &in, const QByteArray &out)
+{
+    const QByteArray dir = qgetenv("TP_FUZZ_DUMP");
+    if (!dir.isEmpty()) {
+        if (FILE *f = std::fopen((dir + "/input.rtf").constData(), "wb")) {
+            std::fwrite(in.constData(), 1, size_t(in.size()), f);
+            std::fclose(f);
+        }
+        if (FILE *f = std::fopen((dir + "/written.rtf").constData(), "wb")) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), f);
+            std::fclose(f);
+        }
+    }
+    abort();
+}
+
+void ensureApplication()
+{
+    static QGuiApplication *app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "rtf_reader_fuzz";
+        static char *argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ensureApplication();
+    if (size > (1u << 20))
+        return 0;
+    const QByteArray in = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    static const bool dump = !qEnvironmentVariableIsEmpty("TP_FUZZ_DUMP");
+    if (dump) {
+        // The input under test, for a crash that leaves no other trace.
+        if (FILE *f = std::fopen((qgetenv("TP_FUZZ_DUMP") + "/current.rtf").constData(), "wb")) {
+            std::fwrite(in.constData(), 1, size_t(in.size()), f);
+            std::fclose(f);
+        }
+    }
+    QTextDocument doc;
+    rtf::PageSetup page;
+    rtf::ReadOptions opt;
+    opt.maxPictureBytes = 1 << 20;
+    if (rtf::read(in, &doc, &page, opt).failed())
+        return 0;
+    // What we write we must read again, to the same text.
+    const QByteArray out = rtf::write(&doc);
+    QTextDocument back;
+    if (rtf::read(out, &back).failed())
+        fail(in, out);
+    if (back.toPlainText() != doc.toPlainText())
+        fail(in, out);
+    return 0;
+}
