@@ -203,3 +203,18 @@ TEST_F(AgentQueue, ClicksOnACharacterRaiseTheEvents)
     ASSERT_EQ(dbl.size(), 1);
     EXPECT_EQ(dbl[0][0].toString(), QStringLiteral("Girl"));
 }
+
+// The program's own control: created on first use, speaking when the program ends must not hurt.
+TEST(AgentGlobal, DefaultControlIsTheDesktopOneAndEndsWithTheProgram)
+{
+    SpeechEngine::setTimeScale(25);
+    setAgentControl(nullptr);
+    AgentControl *c = agentControl();
+    ASSERT_NE(dynamic_cast<DesktopAgentControl *>(c), nullptr);
+    EXPECT_EQ(agentControl(), c);
+    c->Characters().Load("peedy", TP_RESOURCES_DIR "/peedy.acs");
+    c->Characters()("peedy")->Show();
+    c->Characters()("peedy")->Speak("Auf Wiedersehen. Bis zum \\emp\\nächsten Mal!");
+    EXPECT_NE(c->AudioOutput_Status(), 0);
+    QTest::qWait(30);
+}

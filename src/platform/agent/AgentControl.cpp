@@ -27,8 +27,12 @@ AgentControl *agentControl()
 {
     if (g_set)
         return g_set;
-    if (!g_default)
+    if (!g_default) {
         g_default = createDesktopAgentControl(QCoreApplication::instance());
+        // the characters' windows go while the application still runs
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, g_default.data(),
+                         [] { delete g_default.data(); });
+    }
     return g_default;
 }
 

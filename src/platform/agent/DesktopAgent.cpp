@@ -2,6 +2,7 @@
 #include "platform/agent/SpeechEngine.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -314,9 +315,13 @@ DesktopCharacter::DesktopCharacter(DesktopAgentControl &control, const QString &
 
 DesktopCharacter::~DesktopCharacter()
 {
-    StopAll();
-    delete m_balloon;
-    delete m_window;
+    // While the application object is being torn down its widgets must be left alone.
+    if (QCoreApplication::closingDown() || !QCoreApplication::instance())
+        return;
+    if (SpeechEngine::alive())
+        StopAll();
+    delete m_balloon.data();
+    delete m_window.data();
 }
 
 VoiceChoice DesktopCharacter::voice() const

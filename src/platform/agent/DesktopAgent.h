@@ -135,8 +135,8 @@ private:
     DesktopAgentControl &m_control;
     QString m_id;
     CharacterDesign m_design;
-    CharacterWindow *m_window = nullptr;
-    BalloonWindow *m_balloon = nullptr;
+    QPointer<CharacterWindow> m_window;
+    QPointer<BalloonWindow> m_balloon;
 
     std::deque<Request> m_queue;
     bool m_busy = false;

@@ -83,15 +83,26 @@ int wordCount(const QString &s)
 
 } // namespace
 
+namespace {
+SpeechEngine *g_engine = nullptr;
+bool g_engineGone = false;
+} // namespace
+
 SpeechEngine &SpeechEngine::instance()
 {
-    static SpeechEngine *engine = [] {
-        auto *e = new SpeechEngine;
-        qAddPostRoutine([] { delete &SpeechEngine::instance(); });
-        return e;
-    }();
-    return *engine;
+    if (!g_engine) {
+        g_engine = new SpeechEngine;
+        g_engineGone = false;
+        qAddPostRoutine([] {
+            delete g_engine;
+            g_engine = nullptr;
+            g_engineGone = true;
+        });
+    }
+    return *g_engine;
 }
+
+bool SpeechEngine::alive() { return g_engine != nullptr && !g_engineGone; }
 
 void SpeechEngine::setTimeScale(double scale) { g_timeScale = scale > 0 ? scale : 1; }
 
@@ -257,6 +268,8 @@ void SpeechEngine::workerLoop()
         synthJob(wj);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_workingId = 0;
+        if (m_cancelled.count(wj.id)) // nothing of it is left anywhere
+            m_cancelled.erase(wj.id);
     }
 }
 
@@ -362,8 +375,11 @@ QVector<qint16> SpeechEngine::synthesize(const QString &text, const VoiceChoice 
 
 void SpeechEngine::ensureOutput()
 {
+    if (m_deviceTried && m_deviceFailedAt >= 0 && m_clock.elapsed() - m_deviceFailedAt > 10000)
+        m_deviceTried = false; // try the device again now and then
     if (m_sink || m_deviceTried)
         return;
+    m_lastAccepted = m_clock.elapsed();
     m_deviceTried = true;
     if (timeScale() > 1.0)
         return;
@@ -396,6 +412,7 @@ void SpeechEngine::stopOutput()
     m_sink = nullptr;
     m_io = nullptr;
     m_deviceTried = false;
+    m_deviceFailedAt = -1;
 }
 
 void SpeechEngine::finishPlaying()
@@ -437,9 +454,24 @@ void SpeechEngine::pump()
     }
 
     ensureOutput();
+    if (m_sink && m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+        // the device went away: go on with the clock, so the speech still ends in its time
+        stopOutput();
+        m_deviceTried = true;
+        m_deviceFailedAt = now;
+    }
     qint64 budget;
     if (m_sink) {
         budget = m_sink->bytesFree() / 2;
+        if (budget > 0 || !m_haveCur)
+            m_lastAccepted = now;
+        else if (now - m_lastAccepted > 3000) {
+            // the device takes nothing any more
+            stopOutput();
+            m_deviceTried = true;
+            m_deviceFailedAt = now;
+            budget = 0;
+        }
     } else {
         m_clockDebt += double(dt) * m_rate / 1000.0 * timeScale();
         budget = qint64(m_clockDebt);

@@ -28,6 +28,8 @@ class SpeechEngine : public QObject
     Q_OBJECT
 public:
     static SpeechEngine &instance();
+    // False once the application has shut the engine down.
+    static bool alive();
 
     static void setTimeScale(double scale); // 1 = real time
     static double timeScale();
@@ -116,6 +118,8 @@ private:
     QAudioSink *m_sink = nullptr;
     QIODevice *m_io = nullptr;
     bool m_deviceTried = false;
+    qint64 m_deviceFailedAt = -1;
+    qint64 m_lastAccepted = 0;
     Chunk m_cur;
     qsizetype m_curPos = 0;
     bool m_haveCur = false;
