@@ -32,6 +32,7 @@ TEST_F(Absatz, ReadsParagraphByParagraphFromTheCaretAndEnds)
     EXPECT_EQ(m.Absaetze, (QStringList{"Eins.", " ", " Zwei drei", " ***", " Vier"}));
     EXPECT_EQ(w.reden(), QStringList{"Eins."});
     EXPECT_EQ(caret(), 6);
+    EXPECT_EQ(w.lblZeichen, "Zeile 2 / 5");
     EXPECT_TRUE(m.absatzPollLaeuft());
 
     // Busy polls run no step; nothing is read twice.
@@ -50,6 +51,7 @@ TEST_F(Absatz, ReadsParagraphByParagraphFromTheCaretAndEnds)
     EXPECT_EQ(w.reden(), QStringList{" Vier"});
     EXPECT_EQ(m.Lesecursor, 30);
     EXPECT_EQ(caret(), 29);  // clamped to the text
+    EXPECT_EQ(w.lblZeichen, "Zeile 5 / 5");
 
     sprechen();          // exhausted: reset, the poll stops
     EXPECT_TRUE(w.reden().isEmpty());
