@@ -98,6 +98,41 @@ void BM_Countdown1MB(benchmark::State &state)
 }
 BENCHMARK(BM_Countdown1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Paragraph reading over 1 MB: the first step (split, first paragraph, line display) and the
+// mean time per paragraph at the start, the middle and the end.
+void BM_Absatzlesen1MB(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestFenster w;
+        w.feld.setText(grosserText(1024 * 1024));
+        state.ResumeTiming();
+        using Uhr = std::chrono::steady_clock;
+        const auto s0 = Uhr::now();
+        w.modi->mnuVorlesen();
+        state.counters["ms_Start"] = std::chrono::duration<double, std::milli>(Uhr::now() - s0).count();
+        std::vector<double> dauer;
+        while (w.modi->absatzPollLaeuft()) {
+            const auto t0 = Uhr::now();
+            w.sprichtLos();
+            w.sprichtFertig();
+            dauer.push_back(std::chrono::duration<double, std::micro>(Uhr::now() - t0).count());
+        }
+        const size_t n = dauer.size();
+        auto mittel = [&](size_t von, size_t bis) {
+            double s = 0;
+            for (size_t i = von; i < bis; ++i)
+                s += dauer[i];
+            return bis > von ? s / double(bis - von) : 0.0;
+        };
+        state.counters["Absaetze"] = double(n);
+        state.counters["us_Anfang"] = mittel(0, n / 10);
+        state.counters["us_Mitte"] = mittel(n / 2 - n / 20, n / 2 + n / 20);
+        state.counters["us_Ende"] = mittel(n - n / 10, n);
+    }
+}
+BENCHMARK(BM_Absatzlesen1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
