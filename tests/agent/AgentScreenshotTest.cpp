@@ -1,4 +1,5 @@
 #include "agent/AgentTestSupport.h"
+#include "platform/agent/CharacterArt.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -85,4 +86,25 @@ TEST(AgentScreenshot, BothCharactersAndABalloonOnAnXDisplay)
     EXPECT_GT(differs(QRect(150, 250, 100, 100)), 200);  // Peedy
     EXPECT_GT(differs(QRect(410, 250, 100, 100)), 200);  // Girl
     EXPECT_GT(differs(QRect(120, 150, 160, 70)), 200);   // the balloon above Peedy
+}
+
+// Every gesture of both figures on one sheet (run by hand: --gtest_also_run_disabled_tests).
+TEST(AgentScreenshot, DISABLED_Gallery)
+{
+    const CharacterDesign designs[] = {CharacterDesign::load(TP_RESOURCES_DIR "/peedy.acs"),
+                                       CharacterDesign::load(TP_RESOURCES_DIR "/Vrgirl.acs")};
+    const int n = int(std::size(gesture::All));
+    QImage sheet(n * 90, 2 * 110, QImage::Format_ARGB32);
+    sheet.fill(QColor(0x9c, 0xc3, 0xe6));
+    QPainter p(&sheet);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < n; ++i) {
+            Pose pose = art::gesturePose(QString::fromLatin1(gesture::All[i]), 0.5);
+            if (i == 0)
+                pose.mouthOpen = 0.8;
+            art::paintCharacter(p, designs[row], pose, QRectF(i * 90, row * 110, 90, 105));
+            p.drawText(i * 90 + 2, row * 110 + 10, QString::fromLatin1(gesture::All[i]));
+        }
+    p.end();
+    ASSERT_TRUE(sheet.save(TP_BUILD_DIR "/agent-gallery.png"));
 }

@@ -62,15 +62,16 @@ Pose gesturePose(const QString &g, double t)
     } else if (g == QLatin1String("blink")) {
         p.eyesOpen = std::abs(std::cos(t * M_PI));
     } else if (g == QLatin1String("read")) {
-        p.leftUpper = p.rightUpper = 12 + 30 * e;
-        p.leftLower = p.rightLower = 80 * e;
+        // forearms folded in front, a book between the hands
+        p.leftUpper = p.rightUpper = 12 + 8 * e;
+        p.leftLower = p.rightLower = -110 * e;
         p.lookY = 0.8 * e;
         p.prop = e > 0.3 ? Pose::Book : Pose::None;
     } else if (g == QLatin1String("write")) {
-        p.leftUpper = 12 + 25 * e;
-        p.leftLower = 80 * e;
-        p.rightUpper = 12 + 30 * e;
-        p.rightLower = (70 + 15 * wave(t, 4)) * e;
+        p.leftUpper = 12 + 8 * e;
+        p.leftLower = -105 * e;
+        p.rightUpper = 12 + 10 * e;
+        p.rightLower = (-95 + 12 * wave(t, 4)) * e;
         p.lookY = 0.8 * e;
         p.prop = e > 0.3 ? Pose::Pen : Pose::None;
     } else if (g == QLatin1String("point_left")) {
@@ -262,7 +263,8 @@ void paintCharacter(QPainter &p, const CharacterDesign &d, const Pose &pose, con
         p.drawLine(QPointF(c.x(), c.y() - 7), QPointF(c.x(), c.y() + 4));
     } else if (pose.prop == Pose::Pen) {
         p.setBrush(QColor(0xfa, 0xf6, 0xe8));
-        p.drawRect(QRectF(handL.x() - 16, handL.y() - 6, 18, 12));
+        const QPointF c = (handL + handR) / 2;
+        p.drawRect(QRectF(c.x() - 9, c.y() - 5, 18, 11));
         QPen pen(QColor(0x20, 0x40, 0xa0), 2, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
         p.drawLine(handR, handR + QPointF(5, -8));
