@@ -66,6 +66,14 @@ DokumentImport::DokumentImport(ImportFenster &fenster, DokumentHistorie *histori
 
 DokumentImport::~DokumentImport() = default;
 
+void DokumentImport::browserVerbinden()
+{
+    if (!m_browser)
+        return;
+    connect(m_browser, &DateiBrowser::dateiEnter, this, [this](const QString &p) { Datei_oeffnen(p); });
+    connect(m_browser, &DateiBrowser::dateiDoppelklick, this, [this](const QString &p) { Datei_doppelklick(p); });
+}
+
 QString DokumentImport::OeffnenFilter()
 {
     return QStringLiteral(

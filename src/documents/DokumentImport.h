@@ -66,6 +66,9 @@ public:
                    DateiBrowser *browser = nullptr, QObject *parent = nullptr);
     ~DokumentImport() override;
 
+    // Connects the browser's Enter (Datei_oeffnen) and double-click (Datei_doppelklick).
+    void browserVerbinden();
+
     // The file list's Enter: import without a history entry.
     Ergebnis Datei_oeffnen(const QString &pfad);
     // The file list's double-click: stop, import, then record the path whatever the outcome.

@@ -53,3 +53,40 @@ TEST(DateiBrowser, ListsPatternFilesHiddenOnesAndFolders)
     EXPECT_TRUE(b.setDateiPfad(o + "/Unterordner/../b.txt"));
     EXPECT_EQ(b.DateiName(), "b.txt");
 }
+
+#include "documents/DokumentHistorie.h"
+#include "documents/DokumentMenue.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QAction>
+#include <QMenu>
+
+TEST(DokumentMenue, EntriesMoveTheBrowserAndClearing)
+{
+    testenv::clearSettings();
+    const QString o = testenv::tempFolder() + "/Menue Ordner";
+    QDir(o).removeRecursively();
+    QDir().mkpath(o);
+    QFile f(o + "/Bericht & Co.TXT");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    DokumentHistorie h;
+    h.Dokument_Verlauf();
+    DateiBrowser b;
+    QMenu menue;
+    DokumentMenue m(&menue, h, &b);
+    EXPECT_EQ(m.mnuPlatzi()->text(), "&Dokumentenspeicher ist leer!");
+    EXPECT_FALSE(m.trenner()->isVisible());
+    h.Eintrag_hinzufuegen(o + "/Bericht & Co.TXT");
+    ASSERT_EQ(m.mnuPlatz().size(), 1);
+    EXPECT_EQ(m.mnuPlatz()[0]->text(), (o + "/bericht && co.txt").toLower());
+    EXPECT_EQ(m.mnuPlatzi()->text(), "&Dokumentenspeicher leeren!");
+    EXPECT_TRUE(m.trenner()->isVisible());
+    // The stored path is in lower case; the browser finds the real file.
+    m.mnuPlatz()[0]->trigger();
+    EXPECT_EQ(b.DateiName(), "Bericht & Co.TXT");
+    m.mnuPlatzi()->trigger();
+    EXPECT_EQ(h.AnzahlDokumente(), 0);
+    EXPECT_TRUE(m.mnuPlatz().isEmpty());
+    EXPECT_FALSE(SettingsStore::Exists("TormandPRO", "lastDOC", "1"));
+}

@@ -285,6 +285,19 @@ TEST(DokumentImport, ConverterTimeLimitAndNoSecondImportWhileWaiting)
     EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
 }
 
+TEST(DokumentImport, VeryLongTextSkipsTheReadingTime)
+{
+    const QString o = ordner("lang");
+    TestFenster w;
+    DokumentImport imp(w);
+    imp.Datei_oeffnen(schreiben(o + "/lang.txt", QByteArray(750000, 'a')));
+    EXPECT_EQ(w.feld.TextLength(), 750000);
+    EXPECT_EQ(w.zeichen, 1);
+    EXPECT_EQ(w.lesezeit, 0);
+    imp.Datei_oeffnen(schreiben(o + "/knapp.txt", QByteArray(749999, 'a')));
+    EXPECT_EQ(w.lesezeit, 1);
+}
+
 TEST(DokumentImport, EndingsDecideTheKind)
 {
     using A = DokumentImport::Art;

@@ -75,3 +75,36 @@ TEST(Speichern, TextAndRtfCancelAndFailure)
     EXPECT_TRUE(e.meldung.startsWith("Die Datei ")) << e.meldung.toStdString();
     EXPECT_EQ(dlg.meldungsTexte().size(), 1);
 }
+
+#include "documents/preview/frmPrintPreview.h"
+#include "platform/doccontrol/DocControl.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTextCursor>
+#include <QTimer>
+
+TEST(Speichern, PrintPreviewShowsTheWindowTextWithoutItsFormatting)
+{
+    TextField feld;
+    feld.setText("Erste Zeile\r\nZweite Zeile");
+    feld.setSelStart(0);
+    feld.setSelLength(5);
+    feld.setSelBold(true);
+    DocControl doc;
+    doc.setText("alter Inhalt");
+    QString gesehen;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = qobject_cast<frmPrintPreview *>(w); v && v->isVisible()) {
+                gesehen = v->seitenText();
+                v->reject();
+            }
+    });
+    Druckvorschau(feld, doc);
+    EXPECT_EQ(gesehen, "Seite 1 von 1");
+    EXPECT_EQ(doc.Text(), "Erste Zeile\r\nZweite Zeile");
+    QTextCursor c(doc.document());
+    c.setPosition(2);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+}
