@@ -2,6 +2,9 @@
 #include "TestFenster.h"
 
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,25 @@ TEST_F(Countdown, ReadingTimeFollowsTheRestWithoutRecounting)
         weiter();
         EXPECT_EQ(w.lblWorte, QString::number(Lesemodi::anzahlWoerter(w.feld.Text()))) << i;
     }
+}
+
+TEST_F(Countdown, DocumentWithATableIsSplitFromItsText)
+{
+    w.feld.setText(QStringLiteral("Vorher.\r\nNachher."));
+    QTextCursor c(w.feld.document());
+    c.movePosition(QTextCursor::End);
+    c.insertTable(1, 2);
+    c.insertText(QStringLiteral("Zelle"));
+    ASSERT_FALSE(w.feld.document()->rootFrame()->childFrames().isEmpty());
+    m.mnuCountdownlesefunktion();
+    EXPECT_EQ(w.reden(), QStringList{"Vorher."});
+    for (int i = 0; i < 10 && m.Countdownlesen; ++i)
+        weiter();
+    EXPECT_FALSE(m.Countdownlesen);
+    const QStringList gelesen = w.reden();
+    EXPECT_EQ(gelesen.value(0), " Nachher.");
+    EXPECT_TRUE(gelesen.join(QString()).contains(QStringLiteral("Zelle")));   // nothing goes unread
+    EXPECT_EQ(w.meldungen.size(), 1);
 }
 
 TEST_F(Countdown, RealTimerDrivesItToTheEnd)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <algorithm>
 #include <climits>
 
@@ -491,8 +492,20 @@ void Lesemodi::cmdText_LEERLESEN()
         const bool wieGewaehlt = f.SelStart() == 0 && weg == m_gewaehlt && m_restWoerter >= 0 &&
                                  m_restLaenge == f.TextLength();
         const int vorher = f.TextLength();
+        // Tables and frames: the text field may take more than the selection with it; then the
+        // text is put back as it must be (as plain text), so nothing goes unread.
+        const bool mitRahmen = !f.document()->rootFrame()->childFrames().isEmpty();
+        QString erwartet;
+        if (mitRahmen) {
+            const QString t = f.Text();
+            erwartet = t.left(f.SelStart()) + t.mid(qsizetype(f.SelStart()) + weg);
+        }
         ++m_programmAuswahl;
         f.setSelText(QString());
+        if (mitRahmen && f.Text() != erwartet) {
+            f.setText(erwartet);
+            f.setSelStart(0);
+        }
         --m_programmAuswahl;
         if (wieGewaehlt && f.TextLength() == vorher - weg) {
             m_restWoerter -= m_gewaehlteWoerter;
@@ -509,15 +522,36 @@ void Lesemodi::cmdText_LEERLESEN()
 
     // Paragraph by paragraph from the start of the remaining text, taken from the document's
     // paragraphs, so a step costs time by the paragraphs it takes, not by the whole text. Each
-    // paragraph after the first begins with the line feed of the line end before it.
+    // paragraph after the first begins with the line feed of the line end before it. A document
+    // with tables or frames is split from its whole text instead.
     const QTextDocument *doc = f.document();
-    bool erster = true;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), erster = false) {
-        QString P = block.text();
+    const bool nachAbsaetzen = doc->rootFrame()->childFrames().isEmpty();
+    const QString ganz = nachAbsaetzen ? QString() : f.Text();
+    qsizetype pos = 0;
+    QTextBlock block = doc->begin();
+    for (bool erster = true;; erster = false) {
+        QString P;
+        if (nachAbsaetzen) {
+            if (!block.isValid())
+                break;
+            P = block.text();
+            block = block.next();
+            if (!erster)
+                P.prepend(QLatin1Char(' '));
+        } else {
+            // While the rest is not blank.
+            if (istLeer(QStringView(ganz).mid(pos)))
+                break;
+            qsizetype cr = ganz.indexOf(QChar(13), pos);
+            if (cr < 0)
+                cr = ganz.size();
+            P = ganz.mid(pos, cr - pos);
+            pos = cr + 1;
+        }
         for (QChar &c : P)
             if (c == QChar::LineSeparator || c == QChar(10))
                 c = u' ';
-        Text1 = erster ? P : QLatin1Char(' ') + P;
+        Text1 = P;
 
         setCaret(0);
         m_fenster->Cursor_Peedy();
