@@ -59,9 +59,15 @@ DateiBrowser::DateiBrowser(QWidget *parent)
 
 QStringList DateiBrowser::Laufwerke()
 {
+    // Volumes that hold files: no kernel interfaces, no single files mounted into place.
+    static const QList<QByteArray> ohne = {"proc", "sysfs", "devpts", "cgroup", "cgroup2", "mqueue",
+                                           "devtmpfs", "securityfs", "pstore", "bpf", "debugfs",
+                                           "tracefs", "configfs", "fusectl", "hugetlbfs", "autofs",
+                                           "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs"};
     QStringList wurzeln;
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
+        if (v.isValid() && v.isReady() && !ohne.contains(v.fileSystemType())
+            && QFileInfo(v.rootPath()).isDir())
             wurzeln << v.rootPath();
     wurzeln.removeDuplicates();
     std::sort(wurzeln.begin(), wurzeln.end());
