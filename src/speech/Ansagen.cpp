@@ -15,7 +15,15 @@ bool ansagenAn()
                                QStringLiteral("1")).trimmed() == QLatin1String("1");
 }
 bool deutsch() { return Sprachlabel() == QLatin1String("DEUTSCH"); }
+std::function<QDateTime()> &uhr()
+{
+    static std::function<QDateTime()> u;
+    return u;
+}
+QDateTime jetzt() { return uhr() ? uhr()() : QDateTime::currentDateTime(); }
 } // namespace
+
+void setAnsageUhr(std::function<QDateTime()> u) { uhr() = std::move(u); }
 
 QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool de)
 {
@@ -40,7 +48,7 @@ QString Datum_ansage_text(const QDate &heute, bool de)
 }
 
 void Zeit_ansagen()
-{
+try {
     SprachFenster *f = offenesSprachFenster();
     if (!f || !ansagenAn())
         return;
@@ -53,16 +61,20 @@ void Zeit_ansagen()
     } else if (f->zozu) {
         f->zozu->Show();
     }
-    for (const QString &t : Zeit_ansage_texte(QDateTime::currentDateTime(), deutsch()))
+    for (const QString &t : Zeit_ansage_texte(jetzt(), deutsch()))
         Ansage_sprechen(t);
+} catch (...) {
+    // A greeting that cannot be spoken is left out.
 }
 
 void Datum_ansagen()
-{
+try {
     SprachFenster *f = offenesSprachFenster();
     if (!f || !ansagenAn())
         return;
     if (Mann_gewaehlt() && f->peedy)
         f->peedy->setBalloon_Style(0x0218000D);
-    Ansage_sprechen(Datum_ansage_text(QDate::currentDate(), deutsch()));
+    Ansage_sprechen(Datum_ansage_text(jetzt().date(), deutsch()));
+} catch (...) {
+    // As above.
 }

@@ -3,9 +3,15 @@
 // "20" is 1). German gets a greeting and the weekday; other languages the bare time or date.
 
 #include <QDateTime>
+#include <QStringList>
+#include <functional>
 
+// Neither ever throws: a failing request ends the announcement, never the program.
 void Zeit_ansagen();
 void Datum_ansagen();
+
+// The clock the announcements read (tests set a fixed moment; empty = the system clock).
+void setAnsageUhr(std::function<QDateTime()> uhr);
 
 // The texts for a given moment (German or not), as spoken in order.
 QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool deutsch);
