@@ -3,11 +3,14 @@
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDataStream>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -391,4 +394,44 @@ RichTextError DocControl::PrintDoc(QPrinter *printer, const QString &docName, in
         }
     p.end();
     return {};
+}
+
+// ---- events ----
+
+namespace {
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+} // namespace
+
+void DocControl::keyPressEvent(QKeyEvent *e)
+{
+    const int code = TextField::keyCodeFromQt(e->key());
+    if (code != 0)
+        emit KeyDown(code, shiftOf(e->modifiers()));
+    QTextEdit::keyPressEvent(e);
+}
+
+void DocControl::mousePressEvent(QMouseEvent *e)
+{
+    int button = 0;
+    switch (e->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: break;
+    }
+    const QPoint p = e->position().toPoint();
+    if (e->button() == Qt::MiddleButton)
+        e->accept(); // no X11 paste
+    else
+        QTextEdit::mousePressEvent(e);
+    emit MouseDown(button, shiftOf(e->modifiers()), p.x(), p.y());
+}
+
+void DocControl::focusInEvent(QFocusEvent *e)
+{
+    QTextEdit::focusInEvent(e);
+    emit GotFocus();
 }

@@ -35,6 +35,7 @@ public:
 
     // 0..5: page width, height, left, top, right, bottom margin in twips as the last Load found
     // them (0 when the file gave none) and as the next Save writes them; 9 the style-sheet mode.
+    // Other indexes (37, 38) are accepted and have no effect.
     int LoadSaveAttribute(int index) const;
     void setLoadSaveAttribute(int index, int value);
     QString StyleSheetFile() const { return m_styleSheetFile; }       // attribute 8
@@ -86,6 +87,16 @@ public:
 signals:
     void Change();
     void SelChange();
+    // Key codes as TextField::keyCodeFromQt gives them; shift 1 Shift, 2 Ctrl, 4 Alt; buttons
+    // 1 left, 2 right, 4 middle; x, y in pixels of the text area.
+    void KeyDown(int keyCode, int shift);
+    void MouseDown(int button, int shift, int x, int y);
+    void GotFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
 
 private:
     void applyPageSetup();

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVector>
 
+#include <array>
 #include <cstring>
 
 namespace rtf {
@@ -104,7 +105,9 @@ private:
     void flushText();
     void paragraph();
     void applyParagraphFormat();
-    QTextCharFormat charFormat() const;
+    QTextCharFormat charFormat();
+    QTextCharFormat makeCharFormat() const;
+    void cursorMoved();
     QTextBlockFormat blockFormat() const;
     QString decoderName() const;
     void enterTable();
@@ -148,6 +151,14 @@ private:
     std::vector<std::unique_ptr<QStringDecoder>> m_decoderStore;
 
     bool m_star = false;
+    // The format of the current paragraph as we set it, so unchanged formats are not set again.
+    QTextBlockFormat m_blockFormat;
+    bool m_blockKnown = false;
+    bool m_blockBreak = false;
+    // Character formats of the last few runs.
+    std::array<std::pair<CharProps, QTextCharFormat>, 8> m_formatCache;
+    int m_formatNext = 0;
+    int m_formatCount = 0;
     bool m_blockHasContent = false;
 
     // Tables.
@@ -168,6 +179,7 @@ private:
 
 void Reader::run()
 {
+    cursorMoved();
     while (m_pos < m_size) {
         const int c = next();
         switch (c) {
@@ -347,6 +359,7 @@ void Reader::textByte(uchar b)
     case Dest::ColorTable:
         if (b == ';') {
             m_colors.push_back(m_colSet ? QColor(m_colR, m_colG, m_colB) : QColor());
+            m_formatCount = 0;
             m_colR = m_colG = m_colB = 0;
             m_colSet = false;
         }
@@ -388,6 +401,7 @@ void Reader::finishFontEntry()
         f.codePage = m_fontEntryCpg;
         if (m_fonts.size() < 4096 || m_fonts.contains(m_fontEntryIndex))
             m_fonts.insert(m_fontEntryIndex, f);
+        m_formatCount = 0;
     }
     m_fontEntryName.clear();
     m_fontEntryCpg = 0;
@@ -411,7 +425,19 @@ void Reader::appendChar(QChar c)
     m_blockHasContent = true;
 }
 
-QTextCharFormat Reader::charFormat() const
+QTextCharFormat Reader::charFormat()
+{
+    for (int i = 0; i < m_formatCount; ++i)
+        if (m_formatCache[i].first == m_textProps)
+            return m_formatCache[i].second;
+    const QTextCharFormat f = makeCharFormat();
+    m_formatCache[m_formatNext] = {m_textProps, f};
+    m_formatNext = (m_formatNext + 1) % int(m_formatCache.size());
+    m_formatCount = std::min<int>(m_formatCount + 1, int(m_formatCache.size()));
+    return f;
+}
+
+QTextCharFormat Reader::makeCharFormat() const
 {
     QTextCharFormat f;
     const CharProps &p = m_textProps;
@@ -484,13 +510,22 @@ void Reader::flushText()
     m_text.clear();
 }
 
+void Reader::cursorMoved()
+{
+    m_blockKnown = false;
+    m_blockBreak = m_cursor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
 void Reader::applyParagraphFormat()
 {
     QTextBlockFormat bf = blockFormat();
-    const QTextBlockFormat old = m_cursor.blockFormat();
-    if (old.pageBreakPolicy() != QTextFormat::PageBreak_Auto)
-        bf.setPageBreakPolicy(old.pageBreakPolicy());
+    if (m_blockBreak)
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (m_blockKnown && bf == m_blockFormat)
+        return;
     m_cursor.setBlockFormat(bf);
+    m_blockFormat = bf;
+    m_blockKnown = true;
 }
 
 void Reader::paragraph()
@@ -501,7 +536,12 @@ void Reader::paragraph()
     applyParagraphFormat();
     m_textProps = m_st.chr;
     m_textPropsSet = true;
-    m_cursor.insertBlock(QTextBlockFormat(), charFormat());
+    // The next paragraph most likely keeps this one's format.
+    const QTextBlockFormat next = blockFormat();
+    m_cursor.insertBlock(next, charFormat());
+    m_blockFormat = next;
+    m_blockKnown = true;
+    m_blockBreak = false;
     m_blockHasContent = false;
 }
 
@@ -548,6 +588,7 @@ void Reader::enterTable()
         }
     }
     m_table = m_cursor.insertTable(1, cols, tf);
+    cursorMoved();
     m_row = 0;
     m_col = 0;
     m_cellPending = false;
@@ -578,6 +619,7 @@ void Reader::ensureCell()
     if (!cell.isValid())
         return;
     m_cursor = cell.lastCursorPosition();
+    cursorMoved();
     m_blockHasContent = m_cursor.block().length() > 1;
 }
 
@@ -602,6 +644,7 @@ void Reader::leaveTable()
     m_table = nullptr;
     m_cellPending = false;
     m_cursor.setPosition(t->lastPosition() + 1);
+    cursorMoved();
     m_blockHasContent = m_cursor.block().length() > 1;
 }
 
@@ -694,9 +737,12 @@ void Reader::controlSymbol(int c)
     }
     switch (c) {
     case '*':
-        if (m_st.dest == Dest::Text) {
+        // An optional destination: skipped unless we know it (see controlWord). Inside the font
+        // table or a picture this also drops \*\panose, \*\falt, \*\blipuid and the like.
+        if (m_st.dest != Dest::Skip && m_st.dest != Dest::FieldInst) {
+            flushBytes();
+            m_star = m_st.dest == Dest::Text;
             m_st.dest = Dest::Skip;
-            m_star = true;
         }
         return;
     case '\'': {
@@ -782,7 +828,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
 
     // Destinations.
     if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
-    if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); return; }
+    if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
     if (IS("stylesheet") || IS("info") || IS("header") || IS("footer") || IS("headerl") || IS("headerr")
         || IS("headerf") || IS("footerl") || IS("footerr") || IS("footerf") || IS("footnote")
         || IS("annotation") || IS("listtable") || IS("listoverridetable") || IS("revtbl") || IS("rsidtbl")
@@ -869,7 +915,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("mac")) { m_ansiCpg = 10000; return; }
     if (IS("pc")) { m_ansiCpg = 437; return; }
     if (IS("pca")) { m_ansiCpg = 850; return; }
-    if (IS("deff")) { m_defFont = param; return; }
+    if (IS("deff")) { m_defFont = param; m_formatCount = 0; return; }
     if (m_page) {
         if (IS("paperw")) { m_page->paperWidth = param; return; }
         if (IS("paperh")) { m_page->paperHeight = param; return; }
@@ -925,6 +971,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         QTextBlockFormat bf = m_cursor.blockFormat();
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_cursor.setBlockFormat(bf);
+        m_blockBreak = true;
+        m_blockKnown = false;
         return;
     }
     if (IS("sect")) { paragraph(); return; }

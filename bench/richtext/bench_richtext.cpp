@@ -1,0 +1,195 @@
+// RTF read and write speed on a large generated document, beside `unrtf --text` on the same file
+// in the same run; the text field's CR LF text and position mapping on 10 MB.
+#include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextField.h"
+#include "platform/richtext/TextModel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+// About mb megabytes of RTF: paragraphs with bold, italic and coloured runs, umlauts as \'hh,
+// Unicode escapes, tabs and line breaks, and a small table now and then.
+QByteArray generateRtf(int mb)
+{
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\n"
+                     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\n\\viewkind4\\uc1\\pard\\f0\\fs22 ";
+    const qsizetype target = qsizetype(mb) << 20;
+    int n = 0;
+    while (out.size() < target) {
+        ++n;
+        out += "Absatz ";
+        out += QByteArray::number(n);
+        out += ": Der Sprecher liest den Text vor, {\\b fett} und {\\i kursiv}, Gr\\'fc\\'dfe aus K\\'f6ln, ";
+        out += "{\\cf1 rot} und {\\cf2\\f1 blau} \\u8364? \\u8222?Zitat\\u8220?\\tab Spalte\\line neue Zeile. ";
+        out += "Noch ein l\\'e4ngerer Satz mit einigen W\\'f6rtern, damit der Absatz eine gew\\'f6hnliche L\\'e4nge hat.\\par\n";
+        if (n % 200 == 0)
+            out += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl eins\\cell zwei\\cell\\row\\pard ";
+    }
+    out += "}\n";
+    return out;
+}
+
+struct Sample
+{
+    QByteArray rtf;
+    QString path;
+    QTemporaryDir dir;
+    QTextDocument doc;
+};
+
+Sample &sample()
+{
+    static Sample *s = [] {
+        auto *x = new Sample;
+        x->rtf = generateRtf(8);
+        x->path = x->dir.filePath(QStringLiteral("gross.rtf"));
+        QFile f(x->path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(x->rtf);
+        rtf::read(x->rtf, &x->doc);
+        return x;
+    }();
+    return *s;
+}
+
+double runUnrtf(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e9;
+}
+
+void BM_RtfRead(benchmark::State &state)
+{
+    Sample &s = sample();
+    for (auto _ : state) {
+        QTextDocument d;
+        rtf::read(s.rtf, &d);
+        benchmark::DoNotOptimize(d.characterCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.rtf.size());
+}
+BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RtfWrite(benchmark::State &state)
+{
+    Sample &s = sample();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray out = rtf::write(&s.doc);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.size());
+    }
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UnrtfText(benchmark::State &state)
+{
+    Sample &s = sample();
+    for (auto _ : state) {
+        const double secs = runUnrtf(s.path);
+        if (secs < 0) {
+            state.SkipWithError("unrtf failed");
+            return;
+        }
+        state.SetIterationTime(secs);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.rtf.size());
+}
+BENCHMARK(BM_UnrtfText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Our reader (file to document) against unrtf (file to text) in one run: ratio > 1 means faster.
+void BM_RtfReadVsUnrtf(benchmark::State &state)
+{
+    Sample &s = sample();
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QFile f(s.path);
+        f.open(QIODevice::ReadOnly);
+        QTextDocument d;
+        rtf::read(f.readAll(), &d);
+        ours += t.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        const double u = runUnrtf(s.path);
+        state.ResumeTiming();
+        if (u < 0) {
+            state.SkipWithError("unrtf failed");
+            return;
+        }
+        theirs += u;
+    }
+    const double mb = double(s.rtf.size()) / (1 << 20) * double(state.iterations());
+    state.counters["ours_MBps"] = mb / ours;
+    state.counters["unrtf_MBps"] = mb / theirs;
+    state.counters["speed_vs_unrtf"] = theirs / ours;
+}
+BENCHMARK(BM_RtfReadVsUnrtf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The CR LF text of a 10 MB text field after an edit (cache rebuilt once, linear).
+void BM_TextFieldText10MB(benchmark::State &state)
+{
+    TextField f;
+    QString text;
+    text.reserve(10 << 20);
+    for (int i = 0; text.size() < (10 << 20); ++i)
+        text += QStringLiteral("Zeile %1 mit etwas Text, Umlauten äöü und einem Ende.\r\n").arg(i);
+    f.setText(text);
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.setSelStart(k++ % 1000);
+        f.setSelText(QStringLiteral("x"));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.Text().size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+}
+BENCHMARK(BM_TextFieldText10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Setting and reading SelStart on a 10 MB text (position map: logarithmic per call).
+void BM_TextFieldSelStart10MB(benchmark::State &state)
+{
+    TextField f;
+    QString text;
+    for (int i = 0; text.size() < (10 << 20); ++i)
+        text += QStringLiteral("Zeile %1 mit etwas Text.\r\n").arg(i);
+    f.setText(text);
+    std::mt19937 rng(7);
+    const int len = f.TextLength();
+    for (auto _ : state) {
+        const int p = int(rng() % uint(len));
+        f.setSelStart(p);
+        benchmark::DoNotOptimize(f.SelStart());
+    }
+}
+BENCHMARK(BM_TextFieldSelStart10MB)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
