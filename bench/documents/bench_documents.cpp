@@ -68,6 +68,25 @@ void BM_DeTag(benchmark::State &state)
 }
 BENCHMARK(BM_DeTag)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
+// Unfriendly inputs must stay linear too: time per byte equal at 1 and 4 MB.
+void BM_DeTag_Muster(benchmark::State &state)
+{
+    static const char *const muster[] = {"&amp;amp;", "x&nbsp;", "<", "<!--<", "<title>ab</title>", "a<b<c>",
+                                         "\r\n \t", "&#65;"};
+    const QByteArray stueck = muster[state.range(0)];
+    const QString text = QString::fromLatin1(stueck.repeated((state.range(1) << 20) / stueck.size()));
+    for (auto _ : state) {
+        DeTagParameter p;
+        p.Text = text;
+        p.ChunkSize = 850;
+        p.Marker = QStringLiteral("###");
+        benchmark::DoNotOptimize(DeTag(p).Text.size());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+    state.SetLabel(stueck.toStdString());
+}
+BENCHMARK(BM_DeTag_Muster)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 4}})->Unit(benchmark::kMillisecond);
+
 void BM_html2text(benchmark::State &state)
 {
     const QString pfad = seiteDatei(int(state.range(0)));
