@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -301,4 +302,28 @@ TEST_F(Lesefenster, CharacterClicksAndStopKeys)
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : fenster.data(), Qt::Key_Escape);
     EXPECT_FALSE(fenster->mnuPause->isEnabled());
+}
+
+TEST_F(Lesefenster, NeitherSpeakerStoredGivesThePeedyAndTheLanguageListFollowsTheMouse)
+{
+    opt("17", "False");
+    opt("18", "False");
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(Mann_gewaehlt());
+    EXPECT_EQ(fenster->lblSprecher->text(), "Peedy");
+
+    fenster->lblSprache_MouseMove();
+    EXPECT_TRUE(fenster->Combo1->isVisibleTo(fenster));
+    EXPECT_EQ(fenster->Combo1->geometry(), fenster->lblSprache->geometry());
+    EXPECT_EQ(fenster->Combo1->currentText(), "DEUTSCH");
+    fenster->Combo1_GotFocus();
+    EXPECT_GE(fenster->Combo1->count(), 1);
+    fenster->Combo1_Click("ENGLISCH");
+    if (fenster->Combo1->findText("ENGLISCH") >= 0) {
+        EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+        EXPECT_TRUE(agent.requests("peedy").contains("LanguageID=1033"));
+    }
+    fenster->Combo1_LostFocus();
+    EXPECT_FALSE(fenster->Combo1->isVisibleTo(fenster));
 }

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+
+namespace {
+// Loudness (RMS) of one second of 16-bit mono at 16 kHz, per second of the recording.
+QList<int> lautstaerken(const QByteArray &roh)
+{
+    QList<int> l;
+    const auto *s = reinterpret_cast<const qint16 *>(roh.constData());
+    const qsizetype n = roh.size() / 2;
+    for (qsizetype i = 0; i < n; i += 16000) {
+        double summe = 0;
+        const qsizetype ende = qMin(n, i + 16000);
+        for (qsizetype k = i; k < ende; ++k)
+            summe += double(s[k]) * s[k];
+        l << int(std::sqrt(summe / double(qMax<qsizetype>(1, ende - i))));
+    }
+    return l;
+}
+} // namespace
+
+// Started as a new user would: fresh settings, the real sound server. The start window counts the
+// start, the reading window opens after six seconds and the characters greet with time and date
+// (heard on the null sink); a second start ends at once and leaves the first one running.
+TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
+{
+    if (qEnvironmentVariable("TP_PULSE") != QLatin1String("1"))
+        GTEST_SKIP() << "no test sound server (scripts/test-env.sh)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prog = dir.path() + "/prog/";
+    const QString cfg = dir.path() + "/cfg";
+    QDir().mkpath(prog);
+    QDir().mkpath(cfg);
+    for (const char *f : {"peedy.acs", "Vrgirl.acs"})
+        ASSERT_TRUE(QFile::copy(QString(TP_BIN_DIR) + "/" + f, prog + f)) << f;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TORMANDPRO_HOME", prog);
+    env.insert("XDG_CONFIG_HOME", cfg);
+    env.insert("TP_TEST", "1");
+
+    QProcess mikro;
+    mikro.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=50"});
+    ASSERT_TRUE(mikro.waitForStarted(3000));
+
+    QProcess erstes;
+    erstes.setProcessEnvironment(env);
+    erstes.start(QString(TP_BIN_DIR) + "/TormandPRO", {});
+    ASSERT_TRUE(erstes.waitForStarted(5000));
+    QThread::msleep(2500);
+    // The start window has counted the start.
+    const QString ini = cfg + "/TormandPRO/TormandPRO.ini";
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Options/21").toString(), "1");
+
+    QProcess zweites;
+    zweites.setProcessEnvironment(env);
+    zweites.start(QString(TP_BIN_DIR) + "/TormandPRO", {});
+    ASSERT_TRUE(zweites.waitForFinished(5000)) << "the second start ends at once";
+    EXPECT_EQ(zweites.exitCode(), 0);
+
+    QThread::msleep(8500);
+    EXPECT_EQ(erstes.state(), QProcess::Running) << "the first one keeps running";
+    erstes.terminate();
+    EXPECT_TRUE(erstes.waitForFinished(15000));
+    EXPECT_EQ(erstes.exitCode(), 0);
+    mikro.terminate();
+    mikro.waitForFinished(3000);
+
+    const QList<int> l = lautstaerken(mikro.readAllStandardOutput());
+    ASSERT_GE(l.size(), 10) << "recorded seconds";
+    int stillBis5 = 0, lautAb6 = 0;
+    for (int i = 0; i < l.size(); ++i) {
+        if (i < 5)
+            stillBis5 = qMax(stillBis5, l[i]);
+        else if (i >= 6)
+            lautAb6 = qMax(lautAb6, l[i]);
+    }
+    EXPECT_LT(stillBis5, 100) << "nothing is spoken before the reading window opens";
+    EXPECT_GT(lautAb6, 500) << "time and date are spoken aloud";
+}
