@@ -285,6 +285,30 @@ TEST(DokumentImport, ConverterTimeLimitAndNoSecondImportWhileWaiting)
     EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
 }
 
+TEST(DokumentImport, RandomBytesUnderEveryEndingNeverBreakTheWindow)
+{
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+    const QString o = ordner("zufall");
+    QByteArray zufall;
+    uint32_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        zufall += char(x >> 16);
+    }
+    for (const char *endung : {"rtf", "txt", "htm", "doc", "docx", "pdf", "eml", "bin"}) {
+        TestFenster w;
+        w.feld.setText("vorher");
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(schreiben(o + "/zufall." + endung, zufall));
+        if (e.ausgang != DokumentImport::Ausgang::Geladen) {
+            EXPECT_FALSE(e.meldung.isEmpty()) << endung;
+            EXPECT_EQ(w.feld.Text(), "vorher") << endung;
+        }
+        EXPECT_FALSE(imp.laeuft());
+    }
+}
+
 TEST(DokumentImport, VeryLongTextSkipsTheReadingTime)
 {
     const QString o = ordner("lang");
