@@ -523,6 +523,8 @@ void SpeechEngine::pump()
         if (m_cur.sentenceNo != m_curSentenceNo) {
             if (!m_curSentence.isEmpty())
                 m_spokenDone += (m_spokenDone.isEmpty() ? QString() : QStringLiteral(" ")) + m_curSentence;
+            if (m_spokenDone.size() > 600) // the balloon shows only the last words
+                m_spokenDone = m_spokenDone.right(400).section(QLatin1Char(' '), 1);
             m_curSentence = m_cur.sentence;
             m_curSentenceNo = m_cur.sentenceNo;
             m_curSentencePlayed = 0;
