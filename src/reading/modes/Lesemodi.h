@@ -74,8 +74,8 @@ public:
     // Events of the text field txtAnzeige and the picture box picAnzeige behind it.
     // button: Qt::LeftButton, Qt::MiddleButton or Qt::RightButton; globalPos for the pop-up menu.
     void txtAnzeige_MouseDown(Qt::MouseButton button, QPoint globalPos);
-    // A press on the text area while the text field is disabled (countdown reading). `maxi`: the
-    // Maxi window ignores such presses.
+    // A press on the picture box behind the text field (it gets the presses while the field is
+    // disabled by countdown reading). `maxi`: the Maxi window then ignores them.
     void picAnzeige_MouseDown(Qt::MouseButton button, QPoint globalPos, bool maxi);
     void txtAnzeige_Click(bool maxi);   // left button released (after the caret moved)
     void txtAnzeige_KeyPress(int zeichen); // before the character is inserted: 13 Enter, 32 blank...
@@ -88,6 +88,7 @@ public:
     // Connects the text field's events (SelChange, Change, KeyPress, KeyUp, MouseDown, MouseMove,
     // Click) to the handlers above. Presses on the picture box while the field is disabled are
     // the window's to route (picAnzeige_MouseDown). `maxi`: the window is the Maxi size.
+    // Use either this or connections of the window's own, not both.
     void anTextfeldAnschliessen(bool maxi);
     // A selection set by other code of the program (search, ...): kept even while paragraph
     // reading holds the caret.
