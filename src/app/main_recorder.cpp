@@ -1,16 +1,32 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include "common/Beenden.h"
+#include "platform/audio/MciGeraet.h"
+#include "recorder/EinzelInstanz.h"
+#include "recorder/RecDialoge.h"
+#include "recorder/frmTormandRecorder.h"
+#include "recorder/modWave.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO-Recorder"));
+
+    EinzelInstanz einzeln(QStringLiteral("TormandPRO-Recorder"));
+    if (!einzeln.ersteInstanz())
+        return 0; // the running recorder comes to the front
+
     Beenden_bei_Signal();
-    QMainWindow fenster;
-    fenster.setWindowTitle(QStringLiteral("TormandPRO-Recorder"));
-    fenster.resize(480, 240);
+    MciGeraet geraet;
+    QtRecDialoge dialoge;
+    modWave wave(geraet, dialoge);
+    frmTormandRecorder fenster(wave, dialoge);
+    dialoge.eltern = &fenster;
+    QObject::connect(&einzeln, &EinzelInstanz::aktivieren, &fenster, [&fenster] {
+        fenster.showNormal();
+        fenster.raise();
+        fenster.activateWindow();
+    });
     fenster.show();
     return app.exec();
 }
