@@ -190,6 +190,31 @@ TEST(DocControl, DrawsPagesAtThePrintZoom)
     EXPECT_TRUE(d.PrintPage(1).failed());
 }
 
+TEST(DocControl, PagesShowPictures)
+{
+    DocControl d;
+    ASSERT_TRUE(d.Load(kFix + "pictures.rtf", 0, DocControl::stRTF).ok());
+    d.setPrintZoom(100);
+    QImage img(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
+    img.fill(Qt::white);
+    img.setDotsPerMeterX(3780);
+    img.setDotsPerMeterY(3780);
+    QPainter p(&img);
+    d.setPrintDevice(&p);
+    ASSERT_TRUE(d.PrintPage(1).ok());
+    p.end();
+    int red = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++red;
+        }
+    // The PNG drawn at 40 x 30 and the JPEG at 4 x 3, inside the 1 inch margins.
+    EXPECT_GT(red, 40 * 30 - 50);
+    EXPECT_EQ(img.pixelColor(50, 50), QColor(Qt::white));
+}
+
 TEST(DocControl, PrintsAndSavesPdf)
 {
     DocControl d;

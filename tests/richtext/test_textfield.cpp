@@ -35,13 +35,21 @@ TEST(TextModel, EverySelectionRoundTrips)
     TextField f;
     f.setText(kSample);
     const int n = int(kSample.size());
-    for (int start = 0; start <= n; ++start) {
-        for (int len = 0; len <= n - start; ++len) {
-            f.setSelStart(start);
-            f.setSelLength(len);
-            ASSERT_EQ(f.SelStart(), start) << start << "," << len;
-            ASSERT_EQ(f.SelLength(), len) << start << "," << len;
-            ASSERT_EQ(f.SelText(), kSample.mid(start, len)) << start << "," << len;
+    // Once built from the document piece by piece, once from the cached whole text.
+    for (int pass = 0; pass < 2; ++pass) {
+        f.setText(QString());
+        f.setText(kSample);
+        if (pass == 1) {
+            ASSERT_EQ(f.Text(), kSample);
+        }
+        for (int start = 0; start <= n; ++start) {
+            for (int len = 0; len <= n - start; ++len) {
+                f.setSelStart(start);
+                f.setSelLength(len);
+                ASSERT_EQ(f.SelStart(), start) << start << "," << len;
+                ASSERT_EQ(f.SelLength(), len) << start << "," << len;
+                ASSERT_EQ(f.SelText(), kSample.mid(start, len)) << pass << ": " << start << "," << len;
+            }
         }
     }
 }

@@ -35,6 +35,11 @@ RichTextError badValue()
 DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_model(std::make_unique<TextModel>(this))
 {
     setAcceptRichText(true);
+    QFont f = document()->defaultFont();
+    f.setPointSizeF(12);
+    document()->setDefaultFont(f);
+    // Any change, of the text or only of its format, lays the pages out anew.
+    connect(document(), &QTextDocument::contentsChange, this, [this] { m_pagedDirty = true; });
     connect(m_model.get(), &TextModel::changed, this, &DocControl::Change);
     connect(m_model.get(), &TextModel::selectionChanged, this, &DocControl::SelChange);
 }
@@ -110,6 +115,7 @@ void DocControl::ResetContents()
     document()->clear();
     document()->setUndoRedoEnabled(undo);
     setCurrentCharFormat(QTextCharFormat());
+    m_pagedDirty = true;
     m_pageWidth = 11906;
     m_pageHeight = 16838;
     for (int &m : m_margin)
@@ -304,8 +310,9 @@ RichTextError DocControl::Save(const QString &file, qint64 offset, int streamTyp
 
 QTextDocument *DocControl::pagedDocument() const
 {
-    if (m_paged && m_pagedRevision == document()->revision() && m_pagedGeometry == geometryKey())
+    if (m_paged && !m_pagedDirty && m_pagedGeometry == geometryKey())
         return m_paged.get();
+    m_pagedDirty = false;
     m_paged.reset(document()->clone());
     QTextDocument *d = m_paged.get();
     d->setDocumentMargin(0);
@@ -318,15 +325,14 @@ QTextDocument *DocControl::pagedDocument() const
     ff.setBorder(0);
     d->rootFrame()->setFrameFormat(ff);
     d->setPageSize(QSizeF(m_pageWidth / kTwipsPerUnit, m_pageHeight / kTwipsPerUnit));
-    m_pagedRevision = document()->revision();
     m_pagedGeometry = geometryKey();
     return d;
 }
 
 QString DocControl::geometryKey() const
 {
-    return QStringLiteral("%1/%2/%3/%4/%5/%6").arg(m_pageWidth).arg(m_pageHeight).arg(m_margin[0])
-        .arg(m_margin[1]).arg(m_margin[2]).arg(m_margin[3]);
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(m_pageWidth).arg(m_pageHeight).arg(m_margin[0])
+        .arg(m_margin[1]).arg(m_margin[2]).arg(m_margin[3]).arg(document()->defaultFont().toString());
 }
 
 int DocControl::CurrentPages() const

@@ -116,6 +116,6 @@ private:
     QPainter *m_printDevice = nullptr;
     // A copy of the document laid out in pages, rebuilt after a change.
     mutable std::unique_ptr<QTextDocument> m_paged;
-    mutable int m_pagedRevision = -1;
+    mutable bool m_pagedDirty = true;
     mutable QString m_pagedGeometry;
 };

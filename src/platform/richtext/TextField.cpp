@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QUrl>
 #include <QAbstractTextDocumentLayout>
 
 namespace {
@@ -93,6 +94,11 @@ void TextField::setTextRTF(const QString &rtfText)
         setText(rtfText);
         return;
     }
+    loadRtf(data);
+}
+
+void TextField::loadRtf(const QByteArray &data)
+{
     QTextDocument tmp;
     tmp.setDefaultFont(document()->defaultFont());
     rtf::read(data, &tmp);
@@ -102,6 +108,16 @@ void TextField::setTextRTF(const QString &rtfText)
     QTextCursor c(document());
     c.select(QTextCursor::Document);
     c.insertFragment(QTextDocumentFragment(&tmp));
+    // Pictures come along as resources.
+    for (QTextBlock b = tmp.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                const QUrl name(f.toImageFormat().name());
+                document()->addResource(QTextDocument::ImageResource, name,
+                                        tmp.resource(QTextDocument::ImageResource, name));
+            }
+        }
     document()->setUndoRedoEnabled(undo);
     m_model->setSelStart(0);
 }
@@ -318,7 +334,7 @@ RichTextError TextField::LoadFile(const QString &path, int type)
     if (type == rtfRTF) {
         if (!rtf::isRtf(data))
             return RichTextError::invalidFormat();
-        setTextRTF(QString::fromLatin1(data));
+        loadRtf(data);
         return {};
     }
     if (type == rtfText) {

@@ -142,6 +142,7 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    void loadRtf(const QByteArray &data);
     void applyToAll(const std::function<void(QTextCharFormat &)> &change);
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 

@@ -163,7 +163,21 @@ QString TextModel::selText() const
     currentSelection(s, l);
     if (l <= 0)
         return QString();
-    return text().mid(s, l);
+    if (m_cacheValid)
+        return m_cache.mid(s, l);
+    // Without the whole text at hand only the selected part is built.
+    bool midA = false, midB = false;
+    const int a = toInternal(s, &midA);
+    const int b = toInternal(s + l, &midB);
+    QTextCursor c(document());
+    c.setPosition(a);
+    c.setPosition(b + (midB ? 1 : 0), QTextCursor::KeepAnchor);
+    QString t = toModelText(c.selectedText());
+    if (midA)
+        t.remove(0, 1); // the CR in front is not selected
+    if (midB)
+        t.chop(1); // the LF behind is not selected
+    return t;
 }
 
 void TextModel::placeCursor(int start, int length)
