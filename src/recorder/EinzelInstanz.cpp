@@ -1,13 +1,19 @@
 #include "recorder/EinzelInstanz.h"
 
+#include "platform/settings/SettingsStore.h"
+
+#include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <unistd.h>
 
 EinzelInstanz::EinzelInstanz(const QString &programm, QObject *eltern)
-    : QObject(eltern), m_name(programm + QLatin1Char('-') + QString::number(::getuid()))
+    : QObject(eltern)
 {
+    // per user and settings store (tests run their programs with a store of their own)
+    const QByteArray ort = QCryptographicHash::hash(SettingsStore::folder().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    m_name = programm + QLatin1Char('-') + QString::number(::getuid()) + QLatin1Char('-') + QString::fromLatin1(ort);
 }
 
 bool EinzelInstanz::anderenBenachrichtigen()

@@ -1,6 +1,6 @@
 #pragma once
-// One recorder per user: the first instance listens on a local socket named for the program and
-// the user; a later one asks it to bring its window to the front and ends.
+// One recorder per user: the first instance listens on a local socket named for the program, the
+// user and the user's settings folder; a later one asks it to bring its window to the front and ends.
 
 #include <QObject>
 #include <QString>
