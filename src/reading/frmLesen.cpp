@@ -809,14 +809,13 @@ void frmLesen::entladen(Schliessweg weg)
 #endif
     if (dienste().startfensterEntladen)
         still([] { dienste().startfensterEntladen(); });
-#ifdef TP_MIT_FENSTERN
-    still([] {
-        if (frmInfo *i = frmInfo::offen())
-            i->close();
-        if (frmTip *t = frmTip::offen())
-            t->close();
-    });
-#endif
+    // in the order of the program; windows not open are skipped
+    for (const char *name : {"frmMDIParent", "frmInfo", "frmSofortlesen", "frmFarben", "frmSuchen", "frmLesen",
+                             "frmLesen2", "frmLesen3", "frmTip", "frmLaudatio"}) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->objectName() == QLatin1String(name))
+                still([&] { w->close(); });
+    }
     // 3. The characters go.
     if (peedy)
         still([&] { peedy->Hide(); });

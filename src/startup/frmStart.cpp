@@ -66,13 +66,14 @@ void frmStart::aufbauen()
     auto titelLabel = [&](const QColor &farbe, int y) {
         auto *l = new QLabel(titel, this);
         l->setFont(titelSchrift);
-        l->setAlignment(Qt::AlignCenter);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         l->setWordWrap(true);
         l->setAttribute(Qt::WA_TranslucentBackground);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, farbe);
         l->setPalette(pal);
-        l->setGeometry(Twips(480, this), Twips(y, this), Twips(4335, this), Twips(1905, this));
+        // as wide as laid out; as high as the window allows, so that no line of the title is cut
+        l->setGeometry(Twips(480, this), Twips(y, this), Twips(4335, this), Twips(2910 - 420 - y, this));
         return l;
     };
     // shadow first, so that the yellow title lies on top and takes the clicks
