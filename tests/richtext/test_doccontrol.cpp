@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
@@ -286,4 +287,24 @@ TEST(DocControl, UnreadableWordFilesFailInGerman)
     EXPECT_EQ(e.number, RichTextError::WordNotReadable);
     EXPECT_TRUE(e.description.contains(QStringLiteral("antiword")));
     wordimport::setAntiwordProgram(QStringLiteral("antiword"));
+}
+
+TEST(DocControl, PackedWordFilesThatUnpackTooLargeAreRefused)
+{
+    // 40 MB of empty paragraphs pack into a few kilobytes.
+    const QString file = testenv::tempFolder() + "bombe.docx";
+    QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\"><w:body>";
+    xml += QByteArray(40 << 20, ' ');
+    xml += "<w:p><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>";
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_source_t *src = zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0);
+    ASSERT_GE(zip_file_add(z, "word/document.xml", src, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    EXPECT_LT(QFile(file).size(), 1 << 20);
+    DocControl d;
+    const RichTextError e = d.Load(file, 0, DocControl::stWord);
+    EXPECT_EQ(e.number, RichTextError::WordNotReadable);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("zu groß")));
 }

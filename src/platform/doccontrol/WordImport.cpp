@@ -19,7 +19,11 @@ namespace wordimport {
 namespace {
 QString g_antiword = QStringLiteral("antiword");
 int g_timeoutMs = 30000;
-constexpr qint64 kMaxPartBytes = 256LL << 20; // an unpacked document.xml larger than this is refused
+// Bounds against packed archives that unpack to huge documents: an unpacked document.xml larger
+// than this is refused, and paragraphs and table cells beyond these counts are not made.
+constexpr qint64 kMaxPartBytes = 32LL << 20;
+constexpr int kMaxParagraphs = 1000000;
+constexpr int kMaxCells = 500000;
 
 RichTextError unreadable(const QString &why = QString())
 {
@@ -165,6 +169,8 @@ private:
     };
     QList<Table> m_tables; // open tables; only the outermost is a real table
     int m_nestedTables = 0;
+    int m_paragraphs = 0;
+    int m_cells = 0;
 };
 
 void DocxReader::startParagraph()
@@ -174,8 +180,13 @@ void DocxReader::startParagraph()
         text(QStringLiteral(" "));
         return;
     }
-    if (!m_firstInContainer)
+    if (!m_firstInContainer) {
+        if (++m_paragraphs > kMaxParagraphs) {
+            text(QStringLiteral(" "));
+            return;
+        }
         m_cursor.insertBlock();
+    }
     m_firstInContainer = false;
     m_para = QTextBlockFormat();
     if (m_pageBreakNext) {
@@ -330,7 +341,7 @@ bool DocxReader::run(const QByteArray &xml)
                     text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
                 }
             } else if (n == QLatin1String("tbl")) {
-                if (!m_tables.isEmpty() || m_pDepth > 0) {
+                if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
                     ++m_nestedTables;
                 } else {
                     Table t;
@@ -342,6 +353,17 @@ bool DocxReader::run(const QByteArray &xml)
                     m_tables.back().grid.append(intAttr(a, "w:w", 2000));
             } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
                 Table &t = m_tables.back();
+                const int cols = t.table ? t.table->columns() : std::max<int>(1, int(t.grid.size()));
+                if (m_cells + cols > kMaxCells) {
+                    // Too many cells: the rest of the table goes into its last row.
+                    if (!t.table) {
+                        // Not even its first row fits: read like a nested table, as text.
+                        m_tables.removeLast();
+                        m_nestedTables = 1;
+                    }
+                    continue;
+                }
+                m_cells += cols;
                 if (!t.table) {
                     QTextTableFormat tf;
                     tf.setBorder(1);
@@ -363,10 +385,12 @@ bool DocxReader::run(const QByteArray &xml)
                 Table &t = m_tables.back();
                 ++t.col;
                 if (t.col >= t.table->columns()) {
-                    if (t.table->columns() < 64)
+                    if (t.table->columns() < 64 && m_cells + t.table->rows() <= kMaxCells) {
+                        m_cells += t.table->rows();
                         t.table->appendColumns(1);
-                    else
+                    } else {
                         t.col = t.table->columns() - 1;
+                    }
                 }
                 m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
                 m_firstInContainer = m_cursor.block().length() <= 1;

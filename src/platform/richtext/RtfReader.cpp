@@ -82,7 +82,7 @@ public:
         : m_data(data), m_cursor(cursor), m_page(page), m_opt(o)
     {
         m_stack.reserve(64);
-        m_cellBudget = std::max<qint64>(4096, data.size() / 4);
+        m_cellBudget = std::clamp<qint64>(data.size() / 4, 4096, 500000);
     }
 
     void run();
