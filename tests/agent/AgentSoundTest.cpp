@@ -86,7 +86,7 @@ TEST(AgentSpeech, SpokenSentenceReachesTheSoundDevice)
     QProcess rec;
     rec.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=50"});
     ASSERT_TRUE(rec.waitForStarted(5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return rec.bytesAvailable() > 4410; }, 10000)); // the recording runs
     {
         DesktopAgents a;
         a.peedy->Show();
@@ -107,4 +107,65 @@ TEST(AgentSpeech, SpokenSentenceReachesTheSoundDevice)
         if (rms(samples.mid(i, 1102)) > 300)
             ++loudBlocks;
     EXPECT_GT(loudBlocks, 15) << "recorded " << samples.size() << " samples, rms " << rms(samples);
+}
+
+TEST(AgentSpeech, WithoutASoundDeviceTheSpeechTakesItsRealTime)
+{
+    SpeechEngine::setTimeScale(1);
+    SpeechEngine::setDeviceAllowed(false);
+    SpeechEngine &e = SpeechEngine::instance();
+    const QString text = QStringLiteral("Eins, zwei, drei, vier, fünf.");
+    const double seconds = double(e.synthesize(defaultPrefix() + text, VoiceChoice::forLanguage(1031, QString(), false)).size())
+                           / e.sampleRate();
+    DesktopAgents a;
+    QElapsedTimer clock;
+    clock.start();
+    a.peedy->Speak(defaultPrefix() + text);
+    ASSERT_TRUE(waitFor([&] { return a.control->AudioOutput_Status() == 0; }, 20000));
+    const double took = clock.elapsed() / 1000.0;
+    EXPECT_FALSE(e.deviceOutput());
+    EXPECT_GT(took, seconds * 0.9);
+    EXPECT_LT(took, seconds + 1.5);
+}
+
+TEST(AgentSpeech, StopAllSilencesTheSoundDeviceAtOnce)
+{
+    if (qEnvironmentVariableIsEmpty("TP_PULSE"))
+        GTEST_SKIP() << "no private PulseAudio (TP_PULSE not set; run with scripts/test-env.sh)";
+    SpeechEngine::setTimeScale(1);
+    QProcess rec;
+    rec.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=50"});
+    ASSERT_TRUE(rec.waitForStarted(5000));
+    ASSERT_TRUE(waitFor([&] { return rec.bytesAvailable() > 4410; }, 10000)); // the recording runs
+    rec.readAllStandardOutput();
+    qint64 stoppedAfter = 0;
+    {
+        DesktopAgents a;
+        QString text;
+        for (int i = 0; i < 20; ++i)
+            text += kSatz + " ";
+        QElapsedTimer clock;
+        clock.start();
+        a.peedy->Speak(defaultPrefix() + text);
+        QTest::qWait(1500);
+        a.peedy->StopAll();
+        stoppedAfter = clock.elapsed();
+        EXPECT_EQ(a.control->AudioOutput_Status(), 0);
+        QTest::qWait(2500);
+    }
+    rec.terminate();
+    rec.waitForFinished(3000);
+    const QByteArray raw = rec.readAllStandardOutput();
+    QVector<qint16> samples(raw.size() / 2);
+    memcpy(samples.data(), raw.constData(), size_t(samples.size()) * 2);
+    // Sound is heard until the stop and not after it: had the speech gone on, the 2.5 s after
+    // the stop would add as much sound again.
+    int loudBlocks = 0;
+    for (int i = 0; i + 1102 < samples.size(); i += 1102)
+        if (rms(samples.mid(i, 1102)) > 300)
+            ++loudBlocks;
+    const double loudSeconds = loudBlocks * 0.05;
+    EXPECT_GT(loudSeconds, 0.4);
+    RecordProperty("loud_seconds", QString::number(loudSeconds).toStdString());
+    EXPECT_LT(loudSeconds, stoppedAfter / 1000.0 + 0.5) << "recorded " << samples.size() / 22050.0 << " s";
 }

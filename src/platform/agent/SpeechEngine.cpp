@@ -14,6 +14,7 @@ std::mutex g_espeakMutex; // espeak-ng keeps global state: one caller at a time
 int g_espeakRate = 0;
 QString g_espeakVoice;
 double g_timeScale = 0; // 0: not read yet
+int g_deviceAllowed = -1; // -1: not read yet
 
 struct SynthContext
 {
@@ -116,6 +117,8 @@ double SpeechEngine::timeScale()
     }
     return g_timeScale;
 }
+
+void SpeechEngine::setDeviceAllowed(bool allowed) { g_deviceAllowed = allowed ? 1 : 0; }
 
 int SpeechEngine::scaled(int ms) { return int(std::lround(ms / timeScale())); }
 
@@ -381,7 +384,9 @@ void SpeechEngine::ensureOutput()
         return;
     m_lastAccepted = m_clock.elapsed();
     m_deviceTried = true;
-    if (timeScale() > 1.0)
+    if (g_deviceAllowed < 0)
+        g_deviceAllowed = qgetenv("TP_AGENT_AUDIO").trimmed().toLower() == "none" ? 0 : 1;
+    if (timeScale() > 1.0 || g_deviceAllowed == 0)
         return;
     const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
     if (dev.isNull())

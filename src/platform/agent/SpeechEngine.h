@@ -32,6 +32,9 @@ public:
     static bool alive();
 
     static void setTimeScale(double scale); // 1 = real time
+    // Whether the sound device may be used (default yes unless TP_AGENT_AUDIO=none); without it
+    // the speech is timed by the clock.
+    static void setDeviceAllowed(bool allowed);
     static double timeScale();
     // Milliseconds of real time for `ms` of program time (animations, thought balloons).
     static int scaled(int ms);
