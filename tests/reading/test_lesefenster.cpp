@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -326,4 +327,25 @@ TEST_F(Lesefenster, NeitherSpeakerStoredGivesThePeedyAndTheLanguageListFollowsTh
     }
     fenster->Combo1_LostFocus();
     EXPECT_FALSE(fenster->Combo1->isVisibleTo(fenster));
+}
+
+// The same with the real character service: only "peedy.acs" lies in the program folder.
+TEST_F(Lesefenster, RealServiceMissingVrgirlFile)
+{
+    QDir prog(testenv::programFolder());
+    prog.remove("Vrgirl.acs");
+    prog.remove("peedy.acs");
+    ASSERT_TRUE(QFile::copy(QString(TP_BIN_DIR) + "/peedy.acs", prog.filePath("peedy.acs")));
+    QObject eltern;
+    setAgentControl(createDesktopAgentControl(&eltern));
+    auto *w = new frmLesen(Fenstergroesse::Mini);
+    EXPECT_FALSE(w->laden());
+    ASSERT_EQ(dialoge.boxen.size(), 2);
+    EXPECT_TRUE(dialoge.boxen[0].text.contains("Wir müssen die Datei - Vrgirl.exe - nochmals installieren!"));
+    EXPECT_TRUE(dialoge.boxen[1].text.startsWith("Hier die Kurzbeschreibung des Fehlers:\n"));
+    EXPECT_TRUE(dialoge.boxen[1].text.endsWith("\nFehler-Nr.: 53")) << dialoge.boxen[1].text.toStdString();
+    EXPECT_EQ(endcodes, QList<int>{1});
+    EXPECT_EQ(offeneLesefenster(), 0);
+    setAgentControl(&agent);
+    prog.remove("peedy.acs");
 }
