@@ -1,9 +1,6 @@
 #include "recorder/RecDialoge.h"
 
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include "platform/ui/Dialoge.h"
 
 namespace {
 const QString programmTitel = QStringLiteral("TormandPRO-Recorder");
@@ -11,37 +8,29 @@ const QString programmTitel = QStringLiteral("TormandPRO-Recorder");
 
 bool QtRecDialoge::meldung(const QString &text, Knoepfe k, Symbol s, const QString &titel)
 {
-    QMessageBox box(s == Frage ? QMessageBox::Question : QMessageBox::NoIcon,
-                    titel.isEmpty() ? programmTitel : titel, text, QMessageBox::NoButton, eltern);
-    switch (k) {
-    case OK:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case JaNein:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nein"));
-        break;
-    case OKAbbrechen:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-        break;
-    }
-    const int r = box.exec();
-    return r == QMessageBox::Yes || r == QMessageBox::Ok;
+    int stil = k == JaNein ? vbYesNo : k == OKAbbrechen ? vbOKCancel : vbOKOnly;
+    if (s == Frage)
+        stil |= vbQuestion;
+    const MsgErgebnis r = dialoge().meldung(text, stil, titel.isEmpty() ? programmTitel : titel, eltern);
+    return r == vbYes || r == vbOK;
 }
 
 QString QtRecDialoge::eingabe(const QString &aufforderung, const QString &titel, const QString &vorgabe)
 {
-    bool ok = false;
-    const QString t = QInputDialog::getText(eltern, titel.isEmpty() ? programmTitel : titel, aufforderung,
-                                            QLineEdit::Normal, vorgabe, &ok);
-    return ok ? t : QString();
+    return dialoge().eingabe(aufforderung, titel.isEmpty() ? programmTitel : titel, vorgabe, eltern).value_or(QString());
 }
 
 QString QtRecDialoge::speichern(const QString &vorschlag, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(eltern, QString(), vorschlag, filter);
+    DateiDialog d;
+    d.titel = QStringLiteral("Aufnahme speichern");
+    d.filter = filter;
+    d.dateiname = vorschlag;
+    d.standardEndung = QStringLiteral("wav");
+    d.ueberschreibenFragen = true;
+    d.eltern = eltern;
+    const auto r = dialoge().speichern(d);
+    return r ? r->pfad : QString();
 }
 
 QStringList ScriptedRecDialoge::meldungen() const

@@ -25,7 +25,7 @@ public:
     virtual QString speichern(const QString &vorschlag, const QString &filter) = 0;
 };
 
-// Qt's dialogs.
+// The program's dialog service (platform/ui/Dialoge.h).
 class QtRecDialoge : public RecDialoge
 {
 public:
