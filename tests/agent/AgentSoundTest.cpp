@@ -1,5 +1,7 @@
 #include "agent/AgentTestSupport.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -133,8 +135,27 @@ TEST(AgentSpeech, StopAllSilencesTheSoundDeviceAtOnce)
     if (qEnvironmentVariableIsEmpty("TP_PULSE"))
         GTEST_SKIP() << "no private PulseAudio (TP_PULSE not set; run with scripts/test-env.sh)";
     SpeechEngine::setTimeScale(1);
+    // A sink of this test's own, so that other tests playing at the same time are not heard.
+    const QString sink = QStringLiteral("tp_agent_%1").arg(QCoreApplication::applicationPid());
+    QProcess pactl;
+    pactl.start("pactl", {"load-module", "module-null-sink", "sink_name=" + sink});
+    ASSERT_TRUE(pactl.waitForFinished(5000));
+    const QString module = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(module.isEmpty());
+    struct Unload
+    {
+        QString module;
+        ~Unload() { QProcess::execute("pactl", {"unload-module", module}); }
+    } unload{module};
+    ASSERT_TRUE(waitFor([&] {
+        for (const QAudioDevice &d : QMediaDevices::audioOutputs())
+            if (d.id() == sink.toUtf8())
+                return true;
+        return false;
+    }, 5000));
+    SpeechEngine::setOutputDevice(sink.toUtf8());
     QProcess rec;
-    rec.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=50"});
+    rec.start("parec", {"-d", sink + ".monitor", "--format=s16le", "--rate=22050", "--channels=1", "--latency-msec=50"});
     ASSERT_TRUE(rec.waitForStarted(5000));
     ASSERT_TRUE(waitFor([&] { return rec.bytesAvailable() > 4410; }, 10000)); // the recording runs
     rec.readAllStandardOutput();

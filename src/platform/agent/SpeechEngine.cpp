@@ -15,6 +15,7 @@ int g_espeakRate = 0;
 QString g_espeakVoice;
 double g_timeScale = 0; // 0: not read yet
 int g_deviceAllowed = -1; // -1: not read yet
+QByteArray g_deviceId;
 
 struct SynthContext
 {
@@ -119,6 +120,8 @@ double SpeechEngine::timeScale()
 }
 
 void SpeechEngine::setDeviceAllowed(bool allowed) { g_deviceAllowed = allowed ? 1 : 0; }
+
+void SpeechEngine::setOutputDevice(const QByteArray &id) { g_deviceId = id; }
 
 int SpeechEngine::scaled(int ms) { return int(std::lround(ms / timeScale())); }
 
@@ -388,7 +391,11 @@ void SpeechEngine::ensureOutput()
         g_deviceAllowed = qgetenv("TP_AGENT_AUDIO").trimmed().toLower() == "none" ? 0 : 1;
     if (timeScale() > 1.0 || g_deviceAllowed == 0)
         return;
-    const QAudioDevice dev = QMediaDevices::defaultAudioOutput();
+    QAudioDevice dev = QMediaDevices::defaultAudioOutput();
+    if (!g_deviceId.isEmpty())
+        for (const QAudioDevice &d : QMediaDevices::audioOutputs())
+            if (d.id() == g_deviceId)
+                dev = d;
     if (dev.isNull())
         return;
     QAudioFormat fmt;

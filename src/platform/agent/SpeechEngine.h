@@ -35,6 +35,8 @@ public:
     // Whether the sound device may be used (default yes unless TP_AGENT_AUDIO=none); without it
     // the speech is timed by the clock.
     static void setDeviceAllowed(bool allowed);
+    // The sound device by its id (empty: the default device).
+    static void setOutputDevice(const QByteArray &id);
     static double timeScale();
     // Milliseconds of real time for `ms` of program time (animations, thought balloons).
     static int scaled(int ms);
