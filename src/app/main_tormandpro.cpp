@@ -4,6 +4,7 @@
 
 #include "common/Beenden.h"
 #include "platform/agent/AgentControl.h"
+#include "platform/agent/SpeechEngine.h"
 #include "reading/frmLesen.h"
 #include "startup/Einzelinstanz.h"
 #include "startup/frmStart.h"
@@ -18,6 +19,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO"));
     Beenden_bei_Signal();
+    // The sound device by name (tests give each run a sink of its own); default: the system's.
+    if (const QByteArray geraet = qgetenv("TP_AUDIO_SINK"); !geraet.isEmpty())
+        SpeechEngine::setOutputDevice(geraet);
 
     Einzelinstanz instanz;
     if (instanz.andereLaeuft())

@@ -2,6 +2,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,7 +31,7 @@ QList<int> lautstaerken(const QByteArray &roh)
 
 // Started as a new user would: fresh settings, the real sound server. The start window counts the
 // start, the reading window opens after six seconds and the characters greet with time and date
-// (heard on the null sink); a second start ends at once and leaves the first one running.
+// (heard on a null sink of its own); a second start ends at once and leaves the first one running.
 TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
 {
     if (qEnvironmentVariable("TP_PULSE") != QLatin1String("1"))
@@ -50,8 +51,21 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
     env.insert("XDG_CONFIG_HOME", cfg);
     env.insert("TP_TEST", "1");
 
+    // A sink of this test's own, so that other tests playing at the same time are not heard.
+    const QString sink = QStringLiteral("tp_erster_start_%1").arg(QCoreApplication::applicationPid());
+    QProcess pactl;
+    pactl.start("pactl", {"load-module", "module-null-sink", "sink_name=" + sink});
+    ASSERT_TRUE(pactl.waitForFinished(5000));
+    const QString modul = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
+    ASSERT_FALSE(modul.isEmpty());
+    struct Entladen {
+        QString modul;
+        ~Entladen() { QProcess::execute("pactl", {"unload-module", modul}); }
+    } entladen{modul};
+    env.insert("TP_AUDIO_SINK", sink);
+
     QProcess mikro;
-    mikro.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=50"});
+    mikro.start("parec", {"-d", sink + ".monitor", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=50"});
     ASSERT_TRUE(mikro.waitForStarted(3000));
 
     QProcess erstes;
