@@ -86,6 +86,7 @@ frmSettings::frmSettings(modWave &w, RecDialoge &d, std::function<QDateTime()> j
     frmTimes = new QGroupBox(QStringLiteral("Zeitvorwahl der Aufnahme"));
     cboZeitspanne = new QComboBox;
     cboZeitspanne->setEditable(true);
+    cboZeitspanne->setInsertPolicy(QComboBox::NoInsert);
     cmdStartTime = new QPushButton(QStringLiteral("&Beginn"));
     cmdStopTime = new QPushButton(QStringLiteral("&Ende"));
     auto *lt = new QHBoxLayout(frmTimes);
@@ -150,6 +151,9 @@ frmSettings::frmSettings(modWave &w, RecDialoge &d, std::function<QDateTime()> j
         if (audioOeffnen)
             audioOeffnen();
     });
+    // Enter in the duration box presses no button
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &frmSettings::Timer1_Timer);
