@@ -18,6 +18,7 @@ struct Pose
     double headTilt = 0;     // degrees
     bool smile = true;
     enum Prop { None, Book, Pen, Trumpet, Bubble } prop = None;
+    bool operator==(const Pose &) const = default;
 };
 
 namespace art {

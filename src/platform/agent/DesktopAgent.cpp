@@ -198,6 +198,8 @@ CharacterWindow::CharacterWindow(DesktopCharacter &owner, const CharacterDesign 
 
 void CharacterWindow::setPose(const Pose &pose)
 {
+    if (pose == m_pose)
+        return; // nothing to draw anew
     m_pose = pose;
     updateMask();
     update();
