@@ -218,3 +218,16 @@ TEST(AgentGlobal, DefaultControlIsTheDesktopOneAndEndsWithTheProgram)
     EXPECT_NE(c->AudioOutput_Status(), 0);
     QTest::qWait(30);
 }
+
+TEST_F(AgentQueue, ThinkShowsAThoughtBalloonWithoutSound)
+{
+    a.peedy->Show();
+    a.peedy->setBalloon_Style(0x0218000D);
+    a.peedy->Think("Na sowas, das ist aber eine Menge Text...");
+    EXPECT_EQ(status(), 0);
+    ASSERT_TRUE(waitFor([&] { return a.peedy->balloon()->isVisible(); }, 2000));
+    EXPECT_TRUE(a.peedy->balloon()->shownText().contains("Menge Text..."));
+    EXPECT_EQ(status(), 0);
+    ASSERT_TRUE(waitFor([&] { return a.peedy->queued() == 0; }, 3000));
+    EXPECT_FALSE(a.peedy->balloon()->isVisible());
+}
