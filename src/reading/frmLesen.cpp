@@ -980,7 +980,11 @@ void frmLesen::setPauseMenueAktiv(bool aktiv) { m_sprache->setPauseAktiv(aktiv);
 bool frmLesen::pauseMenueAktiv() const { return m_sprache->pauseAktiv(); }
 void frmLesen::setPauseTaste(bool gedrueckt) { m_sprache->setPause(m_sprache->pauseText(), m_sprache->pauseAktiv(), gedrueckt); }
 void frmLesen::setPauseTasteAktiv(bool aktiv) { tbPause->setEnabled(aktiv); }
-void frmLesen::bearbeitenMenue(const BearbeitenMenue &, QPoint) {}
+void frmLesen::bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos)
+{
+    if (dienste().bearbeitenMenue)
+        still([&] { dienste().bearbeitenMenue(*this, zustand, globalPos); });
+}
 bool frmLesen::optMann() const { return Mann_gewaehlt(); }
 bool frmLesen::wortPerClickLesen() const
 {

@@ -57,6 +57,9 @@ public:
         std::function<void()> startfensterEntladen;
         // Builds the menus and the toolbar keys (later); gets the window after its frame is up.
         std::function<void(frmLesen &)> menuesBauen;
+        // Pops the "&Bearbeiten" menu up at a screen position with the items enabled as given
+        // (the right mouse button in the text); set by the menu builder.
+        std::function<void(frmLesen &, const BearbeitenMenue &, QPoint)> bearbeitenMenue;
     };
     static Dienste &dienste();
 
