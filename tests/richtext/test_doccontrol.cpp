@@ -62,7 +62,8 @@ TEST(DocControl, StreamTypesRoundTrip)
 {
     const QString dir = testenv::tempFolder();
     const QString text = QString::fromUtf8("Grüße\r\nzweite Zeile mit € und \\{}\r\n\r\nEnde");
-    for (int type : {DocControl::stPlainText, DocControl::stOwn, DocControl::stHTML, DocControl::stRTF}) {
+    for (int type : {DocControl::stPlainText, DocControl::stOwn, DocControl::stHTML, DocControl::stRTF,
+                     DocControl::stXML}) {
         DocControl a;
         a.setText(text);
         a.setSelStart(0);
@@ -81,7 +82,7 @@ TEST(DocControl, StreamTypesRoundTrip)
             b.setSelStart(2);
             EXPECT_GE(b.textCursor().charFormat().fontWeight(), QFont::Bold) << type;
         }
-        if (type == DocControl::stOwn || type == DocControl::stRTF) {
+        if (type == DocControl::stOwn || type == DocControl::stRTF || type == DocControl::stXML) {
             EXPECT_EQ(b.LoadSaveAttribute(0), 12240) << type;
             EXPECT_EQ(b.LoadSaveAttribute(2), 1000) << type;
             EXPECT_EQ(b.PageWidth(), 12240) << type;
@@ -89,6 +90,31 @@ TEST(DocControl, StreamTypesRoundTrip)
             EXPECT_EQ(b.LoadSaveAttribute(0), 0) << type;
         }
     }
+}
+
+TEST(DocControl, CssAndForeignXml)
+{
+    const QString dir = testenv::tempFolder();
+    DocControl a;
+    a.setText(QStringLiteral("eins\r\nzwei"));
+    a.setSelStart(0);
+    a.setSelLength(4);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    a.textCursor().mergeCharFormat(bold);
+    ASSERT_TRUE(a.Save(dir + "stil.css", 0, DocControl::stCSS).ok());
+    const QByteArray css = readAll(dir + "stil.css");
+    EXPECT_TRUE(css.contains(".p1 { text-align: left; }"));
+    EXPECT_TRUE(css.contains("font-weight: bold;"));
+    DocControl b;
+    ASSERT_TRUE(b.Load(dir + "stil.css", 0, DocControl::stCSS).ok());
+    EXPECT_TRUE(b.Text().startsWith(QStringLiteral(".p1 {")));
+    writeAll(dir + "fremd.xml", "<?xml version=\"1.0\"?><liste><eintrag>Erster <b>fetter</b> Punkt</eintrag>"
+                                "<eintrag>Zweiter</eintrag></liste>");
+    ASSERT_TRUE(b.Load(dir + "fremd.xml", 0, DocControl::stXML).ok());
+    EXPECT_EQ(b.Text(), QStringLiteral("Erster\r\nfetter\r\nPunkt\r\nZweiter"));
+    writeAll(dir + "kaputt.xml", "kein xml <<<");
+    EXPECT_EQ(b.Load(dir + "kaputt.xml", 0, DocControl::stXML).number, RichTextError::InvalidFormat);
 }
 
 TEST(DocControl, SaveAtAnOffsetKeepsTheHeadAndLeavesNothingBehind)

@@ -1,6 +1,7 @@
 #include "platform/doccontrol/DocControl.h"
 
 #include "platform/doccontrol/WordImport.h"
+#include "platform/doccontrol/XmlFormat.h"
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextField.h"
@@ -188,6 +189,18 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
         havePage = true;
         break;
     }
+    case stXML: {
+        RichTextError e = xmlformat::readXml(data, &incoming, &page);
+        if (e.failed())
+            return e;
+        havePage = true;
+        break;
+    }
+    case stCSS: {
+        QTextCursor c(&incoming);
+        c.insertText(TextModel::toDocumentText(plaintext::decode(data), true));
+        break;
+    }
     case stWord: {
         RichTextError e = wordimport::read(data, file, &incoming, &page);
         if (e.failed())
@@ -258,6 +271,18 @@ QByteArray DocControl::serialize(int type, bool selectionOnly, RichTextError &er
     case stHTML: {
         const QString html = part ? sel.selection().toHtml() : document()->toHtml();
         return html.toUtf8();
+    }
+    case stXML:
+    case stCSS: {
+        const QTextDocument *src = document();
+        std::unique_ptr<QTextDocument> part;
+        if (o.from > 0 || o.to >= 0) {
+            part = std::make_unique<QTextDocument>();
+            QTextCursor pc(part.get());
+            pc.insertFragment(sel.selection());
+            src = part.get();
+        }
+        return type == stXML ? xmlformat::writeXml(src, o.page) : xmlformat::writeCss(src);
     }
     case stOwn: {
         QByteArray out;

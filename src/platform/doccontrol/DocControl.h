@@ -30,7 +30,8 @@ public:
     RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false);
     // Writes the document (or the selection) from byte offset on; the bytes in front stay, nothing
     // old stays behind (the file is replaced through a temporary file and a rename). Stream type
-    // 12 (PDF) is written whole, offset ignored.
+    // 12 (PDF) is written whole, offset ignored; 9 (Word) is written as RTF, which Word reads;
+    // 10 is our own XML, 11 the document's formats as CSS rules (read back as plain text).
     RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false);
 
     // 0..5: page width, height, left, top, right, bottom margin in twips as the last Load found
