@@ -112,6 +112,16 @@ TEST_F(Mci, ErrorsOfUnknownAndMisplacedCommands)
     EXPECT_EQ(a, "stopped");
 }
 
+TEST_F(Mci, InputBreakingOffStopsTheRecordingAndKeepsItsData)
+{
+    neu();
+    g.senden("record capture");
+    fake->liefern(1000);
+    fake->abgebrochen = true;
+    EXPECT_EQ(st("mode"), "stopped");
+    EXPECT_EQ(st("length"), "1000");
+}
+
 TEST_F(Mci, FormatCannotChangeUnderRecordedData)
 {
     neu();

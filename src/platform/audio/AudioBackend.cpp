@@ -60,6 +60,11 @@ void QtAudioBackend::aufnahmeBeenden()
     }
 }
 
+bool QtAudioBackend::aufnahmeAbgebrochen()
+{
+    return m_source && m_source->state() == QAudio::StoppedState && m_source->error() != QAudio::NoError;
+}
+
 bool QtAudioBackend::wiedergabeStarten(const wav::Format &f, QIODevice *quelle)
 {
     wiedergabeBeenden();

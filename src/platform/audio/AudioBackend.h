@@ -21,6 +21,8 @@ public:
     virtual void aufnahmePausieren() = 0;
     virtual void aufnahmeFortsetzen() = 0;
     virtual void aufnahmeBeenden() = 0;
+    // The capture broke off by itself (device gone, server ended).
+    virtual bool aufnahmeAbgebrochen() { return false; }
 
     // Plays from `quelle` (already at its start position) to its end.
     virtual bool wiedergabeStarten(const wav::Format &f, QIODevice *quelle) = 0;
@@ -43,6 +45,7 @@ public:
     void aufnahmePausieren() override;
     void aufnahmeFortsetzen() override;
     void aufnahmeBeenden() override;
+    bool aufnahmeAbgebrochen() override;
     bool wiedergabeStarten(const wav::Format &f, QIODevice *quelle) override;
     void wiedergabePausieren() override;
     void wiedergabeFortsetzen() override;
@@ -63,11 +66,13 @@ class FakeAudioBackend : public AudioBackend
 public:
     bool eingangVorhanden = true;
     bool ausgangVorhanden = true;
+    bool abgebrochen = false; // the capture broke off
     QStringList protokoll; // calls in order
 
     void liefern(int ms);
     void abspielen(int ms);
     bool nimmtAuf() const { return m_ziel && !m_aufnahmePause; }
+    bool aufnahmeAbgebrochen() override { return m_ziel && abgebrochen; }
 
     bool aufnahmeStarten(const wav::Format &f, QIODevice *ziel) override;
     void aufnahmePausieren() override;

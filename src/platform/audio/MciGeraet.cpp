@@ -397,8 +397,8 @@ void MciGeraet::aktualisieren()
         m_position = laengeBytes();
         m_modus = Modus::Gestoppt;
     } else if ((m_modus == Modus::Aufnahme || m_modus == Modus::AufnahmePause)
-               && m_daten->size() >= wav::maxDaten) {
-        // a WAVE header cannot describe more
+               && (m_daten->size() >= wav::maxDaten || m_backend->aufnahmeAbgebrochen())) {
+        // a WAVE header cannot describe more, or the input is gone: what was recorded stays
         aufnahmeBeenden();
         m_position = laengeBytes();
     }
