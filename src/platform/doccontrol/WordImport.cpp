@@ -456,6 +456,11 @@ RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetu
     QByteArray xml;
     if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
         return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
+    return readDocumentXml(xml, doc, page);
+}
+
+RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page)
+{
     doc->clear();
     if (page)
         *page = rtf::PageSetup();

@@ -19,6 +19,8 @@ RichTextError read(const QByteArray &data, const QString &file, QTextDocument *d
 
 // The parts, for tests.
 RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
+// The main part (word/document.xml) alone.
+RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page);
 RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
 // The antiword program and its time limit (tests may point it elsewhere).
 void setAntiwordProgram(const QString &program, int timeoutMs = 30000);
