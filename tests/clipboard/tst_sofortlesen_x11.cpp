@@ -1,0 +1,186 @@
+// Started as a new user would, on the test display and the test sound server: the reading window
+// with the instant clipboard reader open; a text copied by another program (xclip) is heard on the
+// null sink within two seconds.
+#include <gtest/gtest.h>
+
+#include "platform/agent/AgentControl.h"
+#include "reading/clipboard/frmSofortlesen.h"
+#include "reading/frmLesen.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int Rate = 16000;
+
+void warten(int ms)
+{
+    QElapsedTimer u;
+    u.start();
+    while (u.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+// Waits until nothing has been spoken for `ruhe` ms (at most `hoechstens` ms).
+bool stillWerden(int ruhe, int hoechstens)
+{
+    QElapsedTimer u, still;
+    u.start();
+    still.start();
+    while (u.elapsed() < hoechstens) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (agentControl()->AudioOutput_Status() != 0)
+            still.restart();
+        else if (still.elapsed() >= ruhe)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// First 20 ms block from sample `ab` on whose loudness (RMS) exceeds `schwelle`; -1 when none.
+qsizetype ersterLaut(const QByteArray &roh, qsizetype ab, int schwelle)
+{
+    const auto *s = reinterpret_cast<const qint16 *>(roh.constData());
+    const qsizetype n = roh.size() / 2;
+    const qsizetype block = Rate / 50;
+    for (qsizetype i = std::max<qsizetype>(0, ab); i + block <= n; i += block) {
+        double summe = 0;
+        for (qsizetype k = i; k < i + block; ++k)
+            summe += double(s[k]) * s[k];
+        if (std::sqrt(summe / double(block)) > schwelle)
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+// The program side, run in a child process on the test display.
+TEST(SofortlesenX11, Programm)
+{
+    if (qEnvironmentVariable("TP_SOFORT_KIND") != QLatin1String("1"))
+        GTEST_SKIP() << "only as the child of SofortlesenX11.KopieWirdGehoert";
+    QElapsedTimer dauer;
+    dauer.start();
+    frmLesen *w = Lesefenster_oeffnen(Fenstergroesse::Midi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(stillWerden(800, 40000)) << "the greeting ends";
+    std::fprintf(stderr, "greeting over after %lld ms\n", (long long)dauer.elapsed());
+    mnuSofortlesen();
+    ASSERT_NE(frmSofortlesen::offen(), nullptr);
+    warten(1300);
+    ASSERT_TRUE(stillWerden(800, 30000)) << "the start text ends";
+    std::fprintf(stderr, "start text over after %lld ms\n", (long long)dauer.elapsed());
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, [](QClipboard::Mode m) {
+        std::fprintf(stderr, "clipboard changed (%d): %s\n", int(m), qPrintable(QGuiApplication::clipboard()->text(m)));
+    });
+    std::printf("BEREIT\n");
+    std::fflush(stdout);
+    warten(20000);   // the test ends it sooner
+    if (frmSofortlesen *f = frmSofortlesen::offen())
+        f->close();
+    agentControl()->Characters().Contains("peedy");
+}
+
+TEST(SofortlesenX11, KopieWirdGehoert)
+{
+    const QString display = qEnvironmentVariable("TP_XVFB_DISPLAY");
+    if (display.isEmpty() || qEnvironmentVariable("TP_PULSE") != QLatin1String("1"))
+        GTEST_SKIP() << "no test display or sound server (source scripts/test-env.sh)";
+    if (QStandardPaths::findExecutable("xclip").isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
+        GTEST_SKIP() << "xclip or parec missing";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prog = dir.path() + "/prog/";
+    const QString cfg = dir.path() + "/cfg";
+    QDir().mkpath(prog);
+    QDir().mkpath(cfg);
+    for (const char *f : {"peedy.acs", "Vrgirl.acs"})
+        ASSERT_TRUE(QFile::copy(QString(TP_BIN_DIR) + "/" + f, prog + f)) << f;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    env.insert("TORMANDPRO_HOME", prog);
+    env.insert("XDG_CONFIG_HOME", cfg);
+    env.insert("TP_SOFORT_KIND", "1");
+
+    QProcess programm;
+    programm.setProcessEnvironment(env);
+    programm.setProcessChannelMode(QProcess::SeparateChannels);
+    programm.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SofortlesenX11.Programm"});
+    ASSERT_TRUE(programm.waitForStarted(5000));
+    QByteArray ausgabe;
+    QElapsedTimer u;
+    u.start();
+    while (!ausgabe.contains("BEREIT") && u.elapsed() < 60000 && programm.state() == QProcess::Running) {
+        programm.waitForReadyRead(200);
+        ausgabe += programm.readAllStandardOutput();
+    }
+    ASSERT_TRUE(ausgabe.contains("BEREIT")) << ausgabe.toStdString() << programm.readAllStandardError().toStdString();
+    std::fprintf(stderr, "%s", programm.readAllStandardError().constData());
+
+    // Recording: the copy's moment is taken as the number of samples received by then.
+    QProcess mikro;
+    QByteArray roh;
+    mikro.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=20"});
+    ASSERT_TRUE(mikro.waitForStarted(3000));
+    auto aufnehmen = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            mikro.waitForReadyRead(10);
+            roh += mikro.readAllStandardOutput();
+        }
+    };
+    u.restart();
+    while (roh.size() < Rate / 4 && u.elapsed() < 10000)
+        aufnehmen(50);
+    ASSERT_GE(roh.size(), Rate / 4) << "the recorder delivers";
+    aufnehmen(300);
+
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert("DISPLAY", display);
+    QProcess xclip;
+    xclip.setProcessEnvironment(xenv);
+    const qsizetype kopie = roh.size() / 2;
+    xclip.start("xclip", {"-selection", "clipboard", "-quiet"});
+    ASSERT_TRUE(xclip.waitForStarted(3000));
+    xclip.write("Guten Tag. Dieser Satz wurde gerade kopiert.");
+    xclip.waitForBytesWritten(2000);
+    xclip.closeWriteChannel();
+
+    aufnehmen(3000);
+    mikro.terminate();
+    mikro.waitForFinished(3000);
+    xclip.terminate();
+    if (!xclip.waitForFinished(3000))
+        xclip.kill();
+    programm.terminate();
+    if (!programm.waitForFinished(10000))
+        programm.kill();
+    const QByteArray protokoll = programm.readAllStandardError();
+
+    roh += mikro.readAllStandardOutput();
+    ASSERT_GT(roh.size() / 2, kopie + 2 * Rate) << "recorded";
+    EXPECT_EQ(ersterLaut(roh.left(int(kopie * 2)), 0, 300), -1) << "silence before the copy";
+    const qsizetype laut = ersterLaut(roh, kopie, 300);
+    ASSERT_GE(laut, 0) << "the copied text is heard\n" << protokoll.toStdString() << xclip.readAllStandardError().toStdString();
+    const qint64 verzug = (laut - kopie) * 1000 / Rate;
+    std::fprintf(stderr, "heard %lld ms after the copy\n", (long long)verzug);
+    EXPECT_LE(verzug, 2000) << "heard " << verzug << " ms after the copy";
+    EXPECT_GE(verzug, 500) << "read about a second after the change, not at once";
+}
