@@ -163,6 +163,27 @@ void BM_TextFieldText10MB(benchmark::State &state)
 }
 BENCHMARK(BM_TextFieldText10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Loading a 10 MB plain-text file into the text field (decode, line ends, layout start).
+void BM_TextFieldLoadText10MB(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gross.txt"));
+    QByteArray data;
+    for (int i = 0; data.size() < (10 << 20); ++i)
+        data += "Zeile " + QByteArray::number(i) + " mit etwas Text, Umlauten \xc3\xa4\xc3\xb6\xc3\xbc und einem Ende.\r\n";
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+    f.close();
+    for (auto _ : state) {
+        TextField t;
+        t.LoadFile(path, TextField::rtfText);
+        benchmark::DoNotOptimize(t.TextLength());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+}
+BENCHMARK(BM_TextFieldLoadText10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Setting and reading SelStart on a 10 MB text (position map: logarithmic per call).
 void BM_TextFieldSelStart10MB(benchmark::State &state)
 {
