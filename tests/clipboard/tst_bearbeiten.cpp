@@ -11,12 +11,13 @@
 
 using Bearbeiten = ClipFixture;
 
-// Cut, copy, paste, delete over selection and clipboard states.
+// Cut, copy, paste, delete (items 1 to 4), empty the clipboard (5) and append a quote (6) over
+// selection and clipboard states.
 TEST_F(Bearbeiten, EditCommandsOverSelectionAndClipboard)
 {
     struct Fall {
         const char *name;
-        int index;
+        int index;                          // 1..4 the edit items, 5 empty, 6 quote to the clipboard
         int start, laenge;                 // selection in "Hallo schöne Welt"
         std::optional<QString> vorher;      // clipboard before (nullopt: empty)
         QString text;                       // window text after
@@ -38,6 +39,12 @@ TEST_F(Bearbeiten, EditCommandsOverSelectionAndClipboard)
         {"paste with empty clipboard", 3, 6, 7, std::nullopt, T, std::nullopt, 6},
         {"delete selection", 4, 5, 7, QStringLiteral("alt"), "Hallo Welt", QStringLiteral("alt"), 5},
         {"delete nothing", 4, 2, 0, std::nullopt, T, std::nullopt, 2},
+        {"empty the clipboard", 5, 6, 6, QStringLiteral("alt"), T, std::nullopt, 6},
+        {"empty an empty clipboard", 5, 0, 0, std::nullopt, T, std::nullopt, 0},
+        {"append the selection", 6, 6, 6, QStringLiteral("alt"), T,
+         QStringLiteral("alt\n......Zitat NR. 1......\n\nschöne\n\n"), 6},
+        {"append to an empty clipboard", 6, 6, 6, std::nullopt, T, std::nullopt, 6},
+        {"append nothing selected", 6, 6, 0, QStringLiteral("alt"), T, QStringLiteral("alt"), 6},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -48,14 +55,21 @@ TEST_F(Bearbeiten, EditCommandsOverSelectionAndClipboard)
             Ablage::leeren();
         ziel.hinzufuegen = -1;
         ziel.zwWoerter = ziel.farbe = 0;
-        Bearbeiten_Click(f.index);
+        setZitatnummer(0);
+        if (f.index == 5)
+            mnuLoeschen_der_Zwischenablage();
+        else if (f.index == 6)
+            mnuZur_Zwischenablage_hinzufuegen();
+        else
+            Bearbeiten_Click(f.index);
         EXPECT_EQ(ziel.feld->Text(), f.text);
         EXPECT_EQ(Ablage::hatText(), f.nachher.has_value());
         if (f.nachher)
             EXPECT_EQ(clip(), *f.nachher);
         EXPECT_EQ(ziel.feld->SelStart(), f.caret);
-        EXPECT_EQ(ziel.hinzufuegen, 1) << "\"&Hinzufügen (zur Zwischenablage)\" is enabled after each";
-        EXPECT_EQ(ziel.zwWoerter, f.index <= 2 ? 1 : 0);
+        const int hinzufuegen = f.index <= 4 ? 1 : f.index == 5 ? 0 : -1;
+        EXPECT_EQ(ziel.hinzufuegen, hinzufuegen) << "\"&Hinzufügen (zur Zwischenablage)\" on after each edit item, off after emptying";
+        EXPECT_EQ(ziel.zwWoerter, (f.index <= 2 || f.index >= 5) ? 1 : 0);
         EXPECT_EQ(ziel.farbe, f.index == 3 ? 1 : 0) << "paste always recolours";
     }
 }
