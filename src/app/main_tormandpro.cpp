@@ -6,6 +6,7 @@
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/SpeechEngine.h"
 #include "reading/frmLesen.h"
+#include "reading/menus/Menues.h"
 #include "startup/Einzelinstanz.h"
 #include "startup/frmStart.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
             Komponenten_pruefen();
     });
 #endif
+    Menues_einrichten();   // the reading window builds its menus and toolbar through this
     bool lesefensterGeoeffnet = false;
     auto *start = new frmStart;
     frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {

@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "common/windows/frmInfo.h"
+#include "common/windows/frmLaudatio.h"
+#include "common/windows/frmTip.h"
+#include "platform/agent/FakeAgentControl.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "reading/frmLesen.h"
+#include "reading/menus/Menues.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+
+inline void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
+
+// A loaded reading window of a size, with its menus, over the recording characters; every box
+// goes to the scripted dialogs.
+class MenueFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::clearSettings();
+        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
+        opt("Show Tips at Startup", "0");
+        opt("20", "0");
+        Tipps_angefordert = false;
+        setAgentControl(&agent);
+        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        frmLesen::dienste().komponentenPruefen = [] {};
+        frmLesen::dienste().programmende = [](int) {};
+        menueZiele() = {};
+        Menues_einrichten();
+    }
+    void TearDown() override
+    {
+        menueZiele() = {};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmInfo *>(w) || qobject_cast<frmTip *>(w) || qobject_cast<frmLaudatio *>(w))
+                w->close();
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmLesen::dienste() = {};
+        setAgentControl(nullptr);
+        Tipps_angefordert = false;
+    }
+    frmLesen *oeffnen(Fenstergroesse g)
+    {
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fenster = new frmLesen(g);
+        EXPECT_TRUE(fenster->laden());
+        agent.clearRequests();
+        menues = Lesefenster_Menues::von(*fenster);
+        return fenster;
+    }
+    // Records the commands instead of running them.
+    void mitschreiben(bool ausfuehren = false)
+    {
+        menueZiele().beobachter = [this, ausfuehren](const QString &b) {
+            befehle << b;
+            return !ausfuehren;
+        };
+    }
+
+    FakeAgentControl agent;
+    ScriptedDialoge dialoge;
+    QPointer<frmLesen> fenster;
+    Lesefenster_Menues *menues = nullptr;
+    QStringList befehle;
+};
