@@ -173,7 +173,6 @@ private:
     bool m_noMoreTables = false;
 
     Picture m_pict;
-    int m_pictDepth = -1;
     int m_imageCounter = 0;
 };
 
@@ -245,8 +244,8 @@ void Reader::run()
     // Unclosed groups: what was read stays.
     flushBytes();
     flushText();
-    if (m_st.dest == Dest::Picture || m_pictDepth >= 0)
-        m_pict = Picture();
+    // A picture left open is dropped.
+    m_pict = Picture();
     if (m_table)
         leaveTable();
     applyParagraphFormat();

@@ -300,13 +300,7 @@ void Writer::writeFrame(const QTextFrame *frame, bool inTable)
         const QTextBlock b = it.currentBlock();
         if (!b.isValid())
             continue;
-        auto nextIt = it;
-        ++nextIt;
-        const bool lastInDoc = !b.next().isValid();
-        writeBlock(b, inTable, lastInDoc);
-        if (!lastInDoc && nextIt.atEnd() && frame != m_doc->rootFrame()) {
-            // handled by the outer frame
-        }
+        writeBlock(b, inTable, !b.next().isValid());
     }
 }
 

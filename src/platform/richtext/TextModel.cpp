@@ -190,15 +190,10 @@ void TextModel::placeCursor(int start, int length)
     QTextCursor c(document());
     c.setPosition(a);
     c.setPosition(b, QTextCursor::KeepAnchor);
-    m_codeSel = true;
-    m_codeAnchor = a;
-    m_codePos = b;
-    m_codeStart = start;
-    m_codeLength = length;
     {
         OpGuard op(*this);
         m_edit->setTextCursor(c);
-        // setTextCursor may drop a cursor that equals the old one; keep the code's values anyway.
+        // The model's values hold while the cursor stays where they put it.
         m_codeSel = true;
         m_codeAnchor = a;
         m_codePos = b;
