@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QGuiApplication *app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Broken pictures make the image decoders talk; that is expected here.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         static int argc = 1;
         static char name[] = "docx_reader_fuzz";
         static char *argv[] = {name, nullptr};

@@ -34,6 +34,8 @@ void ensureApplication()
     static QGuiApplication *app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Broken pictures make the image decoders talk; that is expected here.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         static int argc = 1;
         static char name[] = "rtf_reader_fuzz";
         static char *argv[] = {name, nullptr};
