@@ -118,7 +118,9 @@ TEST_F(Sofortlesen, ManualReadingAndTheSendItems)
     f->mnuLesen->trigger();
     EXPECT_TRUE(f->mnuHinzufuegen_zu_Tormand->isEnabled());
     text(QStringLiteral("Text"));
+    modi.aufrufe.clear();
     f->mnuHinzufuegen_zu_Tormand->trigger();
+    EXPECT_EQ(modi.aufrufe, QStringList{"Countdown_Stop"}) << "countdown reading deletes nothing of the new text";
     EXPECT_EQ(ziel.feld->Text(), QStringLiteral("Text\r\n......Zitat NR. 1......\r\n\r\nZitat\r\n\r\n"));
     f->mnuText_zu_Tormand->trigger();
     EXPECT_EQ(ziel.feld->Text(), QStringLiteral("Zitat"));

@@ -24,6 +24,16 @@ void still(F &&f)
 }
 
 int naechsteZitatnummer() { return ++g_zitatnummer; }
+
+// Countdown reading deletes what it has read by positions in the text: it ends before the text or
+// the selection is changed under it.
+void countdownBeenden()
+{
+    still([] {
+        if (Lesemodi_Anbindung *m = lesemodiAnbindung())
+            m->Countdown_Stop();
+    });
+}
 } // namespace
 
 ZwischenablageZiel *lesefensterZiel();   // LesefensterZiel.cpp
@@ -233,6 +243,7 @@ bool Hinzufuegen_zu_Tormand()
     bool hinzu = false;
     still([&] {
         const QString text = Ablage::textFuerFeld();
+        countdownBeenden();
         Text_anhaengen(Zitatrumpf(text), Zitatkopf(naechsteZitatnummer()));
         hinzu = true;
     });
@@ -244,6 +255,7 @@ bool Text_zu_Tormand()
     ZwischenablageZiel *z = offenesZiel();
     if (!z || !Ablage::hatText())
         return false;
+    countdownBeenden();
     still([&] { z->txtAnzeige().setText(Ablage::textFuerFeld()); });
     return true;
 }
@@ -265,11 +277,7 @@ bool Suchen_weiter(const QString &suche)
     ZwischenablageZiel *z = offenesZiel();
     if (!z)
         return false;
-    // Countdown reading deletes what it has read: it ends before the selection moves.
-    still([] {
-        if (Lesemodi_Anbindung *m = lesemodiAnbindung())
-            m->Countdown_Stop();
-    });
+    countdownBeenden();
     still([] { STOP_Agenten(); });
     TextField &t = z->txtAnzeige();
     int start = 0, laenge = 0;

@@ -83,10 +83,11 @@ inline const QString Hinzufuegen_Hinweis = QStringLiteral(
     "hinzufügen können. Bitte kopieren Sie zunächst Text in die Zwischenablage.\n"
     "Dann können Sie mit dieser Funktion deren Inhalt beliebig erweitern. \n");
 // "&Hinzufügen (zu Tormand)" of the clipboard reader: the clipboard's text as the next quote at the
-// end of the reading window's text. True when added (the clipboard held text).
+// end of the reading window's text (countdown reading ends first). True when added (the clipboard
+// held text).
 bool Hinzufuegen_zu_Tormand();
-// "Text &zu Tormand": the reading window's text becomes the clipboard's text. Without clipboard
-// text the window's text stays as it is (false).
+// "Text &zu Tormand": the reading window's text becomes the clipboard's text (countdown reading
+// ends first). Without clipboard text the window's text stays as it is (false).
 bool Text_zu_Tormand();
 
 // ---- Search ------------------------------------------------------------------------------------
