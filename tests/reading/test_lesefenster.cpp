@@ -349,3 +349,24 @@ TEST_F(Lesefenster, RealServiceMissingVrgirlFile)
     setAgentControl(&agent);
     prog.remove("peedy.acs");
 }
+
+TEST_F(Lesefenster, F12ReadsTheParagraphAtTheCaretAndEscStopsIt)
+{
+    oeffnen(Fenstergroesse::Midi);
+    ASSERT_TRUE(ok);
+    fenster->txtAnzeigeFeld->setText("Erster Absatz.\r\nZweiter Absatz.");
+    fenster->txtAnzeigeFeld->setSelStart(0);
+    agent.clearRequests();
+    fenster->mnuVorlesen->trigger();
+    EXPECT_TRUE(fenster->mnuPause->isEnabled());
+    const QStringList speaks = agent.requests("peedy", "Speak:");
+    ASSERT_FALSE(speaks.isEmpty());
+    EXPECT_TRUE(speaks.first().endsWith("Erster Absatz.")) << speaks.first().toStdString();
+    fenster->mnuPause->trigger();
+    EXPECT_EQ(fenster->mnuPause->text(), "&Weiter");
+    EXPECT_TRUE(fenster->tbPause->isChecked());
+    fenster->cmdStop_Click();
+    EXPECT_EQ(fenster->mnuPause->text(), "&Pause");
+    EXPECT_FALSE(fenster->mnuPause->isEnabled());
+    EXPECT_FALSE(fenster->tbPause->isChecked());
+}

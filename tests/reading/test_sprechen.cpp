@@ -166,6 +166,7 @@ TEST_F(Sprechen, AnsageSprechenNeitherCutsNorStopsNorHides)
 
 TEST_F(Sprechen, StopRoutines)
 {
+    fenster.groesse = SprachFenster::Groesse::Mini;   // paragraph reading is reset in every size
     fenster.setPause("&Weiter", true, true);
 
     STOP_SPRACHAUSGABE();
