@@ -109,7 +109,7 @@ frmSofortlesen::frmSofortlesen()
     auto *mitte = new QWidget(this);
     mitte->setFixedHeight(3);   // 45 twips: the window is its title and its menu
     setCentralWidget(mitte);
-    resize(std::max(152, mb->sizeHint().width()), mb->sizeHint().height() + 3);
+    setFixedSize(std::max(152, mb->sizeHint().width()), mb->sizeHint().height() + 3);
 }
 
 frmSofortlesen::~frmSofortlesen()
