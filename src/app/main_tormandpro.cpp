@@ -27,7 +27,8 @@ int main(int argc, char **argv)
     Einzelinstanz instanz;
     if (instanz.andereLaeuft())
         return 0;   // the running program was asked to come to the front
-    instanz.lauschen();
+    if (!instanz.lauschen() && instanz.andereLaeuft())
+        return 0;   // started at the same moment as another one
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
 
 #ifdef TP_MIT_OPTIONEN

@@ -46,12 +46,23 @@ bool Einzelinstanz::lauschen()
 {
     if (m_server)
         return true;
+    {
+        // another instance that started just now holds the name
+        QLocalSocket s;
+        s.connectToServer(m_name);
+        if (s.waitForConnected(300))
+            return false;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
+        // a socket left behind by a crashed run
         QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
+        if (!m_server->listen(m_name)) {
+            delete m_server;
+            m_server = nullptr;
             return false;
+        }
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *s = m_server->nextPendingConnection()) {

@@ -24,7 +24,8 @@ public:
 
     // True when another instance answers; it has then been asked to come to the front.
     bool andereLaeuft(int wartezeitMs = 1000);
-    // Becomes the running instance (a stale socket of a crashed run is removed first).
+    // Becomes the running instance (a stale socket of a crashed run is removed first). False when
+    // another instance holds the name after all.
     bool lauschen();
 
     QString name() const { return m_name; }

@@ -6,7 +6,9 @@
 #include "startup/frmStart.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QLocalServer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -163,4 +165,26 @@ TEST(Einzelinstanz, SecondInstanceAsksTheFirstAndEnds)
     QTRY_COMPARE_WITH_TIMEOUT(aktiviert, 1, 3000);
     EXPECT_NE(Einzelinstanz::standardName(), name);
     EXPECT_TRUE(Einzelinstanz::standardName().startsWith("TormandPRO-"));
+}
+
+TEST(Einzelinstanz, StaleSocketOfACrashedRunIsTakenOver)
+{
+    const QString name = QStringLiteral("tp-test-alt-%1").arg(QCoreApplication::applicationPid());
+    {
+        // a server that is gone but whose socket file stays behind
+        QLocalServer alt;
+        alt.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(alt.listen(name));
+        const QString datei = alt.fullServerName();
+        alt.close();
+        QFile f(datei);
+        if (!f.exists()) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    Einzelinstanz neu(name);
+    EXPECT_FALSE(neu.andereLaeuft(200));
+    EXPECT_TRUE(neu.lauschen());
+    Einzelinstanz zweite(name);
+    EXPECT_FALSE(zweite.lauschen()) << "the name is held by a living instance";
 }
