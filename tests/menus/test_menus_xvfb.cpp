@@ -12,7 +12,9 @@
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QMenuBar>
+#include <QFrame>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -68,6 +70,12 @@ TEST_F(MenuesX11, DISABLED_Child)
             EXPECT_TRUE(k->isVisible()) << name.toStdString() << " " << a->data().toString().toStdString();
             const QRect r(k->mapTo(fenster, QPoint(0, 0)), k->size());
             EXPECT_TRUE(innen.contains(r)) << name.toStdString() << " " << a->data().toString().toStdString();
+            // and none is covered by the end button or the web address on the toolbar
+            for (QWidget *andere : QList<QWidget *>{fenster->cmdEnde, fenster->fraWebsite})
+                if (andere->isVisible() && andere->parentWidget() == fenster->Toolbar1)
+                    EXPECT_FALSE(r.intersects(QRect(andere->mapTo(fenster, QPoint(0, 0)), andere->size())))
+                        << name.toStdString() << " " << a->data().toString().toStdString() << " under "
+                        << andere->objectName().toStdString();
         }
         fenster->hide();
     }
@@ -106,6 +114,7 @@ TEST_F(MenuesX11, DISABLED_Child)
     const QString recorder = Recorder_Pfad();
     if (QFileInfo(recorder).isExecutable()) {
         const QList<qint64> vorher = laufendeProgramme(recorder);
+        dialoge.boxen.clear();
         QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_F6);
         QList<qint64> neu;
         uhr.restart();
@@ -116,7 +125,8 @@ TEST_F(MenuesX11, DISABLED_Child)
             QTest::qWait(20);
         }
         EXPECT_EQ(neu.size(), 1) << "F6 starts TormandPRO-Recorder";
-        EXPECT_TRUE(dialoge.boxen.isEmpty());
+        for (const auto &b : dialoge.boxen)
+            ADD_FAILURE() << "box " << int(b.art) << ": " << b.titel.toStdString() << " | " << b.text.toStdString();
         for (qint64 p : neu)
             ::kill(pid_t(p), SIGTERM);
     } else {
@@ -131,7 +141,7 @@ TEST(MenuesXvfb, HelpRecorderAndThePicturesOfTheThreeSizes)
     if (display.isEmpty())
         GTEST_SKIP() << "no X display (TP_XVFB_DISPLAY not set; run with scripts/test-env.sh)";
     // a program folder of its own with the help and the recorder
-    const QString ordner = testenv::tempFolder() + "menues-x11/";
+    const QString ordner = testenv::tempFolder() + "/menues-x11/";
     QDir(ordner).removeRecursively();
     QDir().mkpath(ordner);
     for (const char *d : {"TormandPRO.qch", "TormandPRO.qhc", "TIPOFDAY.TXT"})

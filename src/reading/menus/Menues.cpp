@@ -293,6 +293,9 @@ void Lesefenster_Menues::toolbarAufbauen()
         a->setData(key);
         a->setToolTip(t.tipp());
         tb->addAction(a);
+        // narrow keys, so that all of them fit beside the drive list and the web address
+        if (QWidget *knopf = tb->widgetForAction(a))
+            knopf->setFixedWidth(21);
         m_tasten << a;
     }
 }
