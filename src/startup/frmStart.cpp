@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -66,14 +67,20 @@ void frmStart::aufbauen()
     auto titelLabel = [&](const QColor &farbe, int y) {
         auto *l = new QLabel(titel, this);
         l->setFont(titelSchrift);
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         l->setAttribute(Qt::WA_TranslucentBackground);
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, farbe);
         l->setPalette(pal);
-        // as wide as laid out; as high as the window allows, so that no line of the title is cut
-        l->setGeometry(Twips(480, this), Twips(y, this), Twips(4335, this), Twips(2910 - 420 - y, this));
+        l->setGeometry(Twips(480, this), Twips(y, this), Twips(4335, this), Twips(1905, this));
+        // where this system's font runs wider, it gets smaller until the whole title fits
+        QFont f = titelSchrift;
+        while (f.pointSizeF() > 20
+               && QFontMetrics(f).boundingRect(l->contentsRect(), Qt::TextWordWrap | Qt::AlignHCenter, titel).height()
+                      > l->height())
+            f.setPointSizeF(f.pointSizeF() - 1);
+        l->setFont(f);
         return l;
     };
     // shadow first, so that the yellow title lies on top and takes the clicks
