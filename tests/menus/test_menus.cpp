@@ -694,3 +694,30 @@ TEST_F(Menues, OptionsColoursAndFontsStopTheReadingFirst)
     frmOptionen::instanz().hide();
     frmFarben::entladen();
 }
+
+TEST_F(Menues, RightButtonPopsUpTheEditMenuWithItsState)
+{
+    oeffnen(Fenstergroesse::Midi);
+    TextField &t = fenster->txtAnzeige();
+    t.setText("Hallo Welt. Noch ein Satz.");
+    QMenu *m = menues->menue("MenuBearbeiten");
+    struct Fall {
+        bool zw;
+        int start, laenge;
+        const char *an;   // as in the rules table
+    };
+    for (const Fall &f : {Fall{false, 0, 0, "0000000000"}, Fall{true, 6, 4, "1111111111"}, Fall{true, 3, 0, "1110000011"}}) {
+        SCOPED_TRACE(f.an);
+        f.zw ? Ablage::setText("Etwas") : Ablage::leeren();
+        auswahl(t, f.start, f.laenge);
+        fenster->modi()->txtAnzeige_MouseDown(Qt::RightButton, QPoint(120, 140));
+        ASSERT_TRUE(m->isVisible());
+        QString ist;
+        for (const char *name : {"mnuEinfuegen", "mnuZwischenablage_lesen", "mnuLoeschen_der_Zwischenablage",
+                                 "mnuZur_Zwischenablage_hinzufuegen", "mnuAusschneiden", "mnuKopieren", "mnuLoeschen",
+                                 "mnuMarkierung_lesen", "mnuvor_Cursor_auswaehlen", "mnulies_vor_Cursor"})
+            ist += menues->punkt(name)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(ist, QString(f.an));
+        m->close();
+    }
+}

@@ -124,7 +124,14 @@ void Menues_bauen(frmLesen &fenster)
         new Lesefenster_Menues(fenster);
 }
 
-void Menues_einrichten() { frmLesen::dienste().menuesBauen = &Menues_bauen; }
+void Menues_einrichten()
+{
+    frmLesen::dienste().menuesBauen = &Menues_bauen;
+    frmLesen::dienste().bearbeitenMenue = [](frmLesen &w, const BearbeitenMenue &zustand, QPoint pos) {
+        if (Lesefenster_Menues *m = Lesefenster_Menues::von(w))
+            m->Bearbeiten_Popup(zustand, pos);
+    };
+}
 
 // ---- The reading window as the import sees it ---------------------------------------------------
 
@@ -349,8 +356,26 @@ void Lesefenster_Menues::Menue_oeffnen(const QString &menue)
     Regeln_anwenden();
 }
 
+void Lesefenster_Menues::Bearbeiten_Popup(const BearbeitenMenue &zustand, QPoint globalPos)
+{
+    Menuezustand z;
+    z.einfuegen = z.zwischenablageLesen = z.leeren = zustand.einfuegen;
+    z.hinzufuegen = zustand.hinzufuegen;
+    z.ausschneiden = z.kopieren = z.loeschen = z.auswahlLesen = zustand.auswahl;
+    z.vorCursorAuswaehlen = z.liesVorCursor = zustand.vorCursor;
+    for (const auto &[name, an] : Menuezustand_Punkte(z))
+        if (QAction *a = punkt(name))
+            a->setEnabled(an);
+    QMenu *m = menue(QStringLiteral("MenuBearbeiten"));
+    m_regelnAus = true;
+    m->popup(globalPos);
+    m_regelnAus = false;
+}
+
 void Lesefenster_Menues::Regeln_anwenden()
 {
+    if (m_regelnAus)
+        return;
     TextField &t = m_fenster.txtAnzeige();
     bool zwischenablage = false;
     still([&] { zwischenablage = Ablage::hatText(); });

@@ -13,9 +13,11 @@
 // of their shortcuts acts.
 
 #include "reading/menus/MenueTabelle.h"
+#include "reading/modes/LeseFenster.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -88,6 +90,9 @@ public:
     // The opening of a top menu: the history caption (file menu) and the edit items' rules.
     void Menue_oeffnen(const QString &menue);
     void Regeln_anwenden();
+    // The right mouse button in the text: the "&Bearbeiten" menu pops up at a screen position with
+    // the edit items enabled as the reading modes found them.
+    void Bearbeiten_Popup(const BearbeitenMenue &zustand, QPoint globalPos);
 
     DokumentHistorie &historie() const { return *m_historie; }
     DokumentImport &dokumentImport() const { return *m_import; }
@@ -128,4 +133,5 @@ private:
     std::unique_ptr<DokumentImport> m_import;
     DokumentMenue *m_dokumentMenue = nullptr;
     std::unique_ptr<SpeicherDialogZustand> m_speichern;
+    bool m_regelnAus = false;   // the pop-up brings its own state
 };
