@@ -3,6 +3,7 @@
 #include "platform/richtext/TextField.h"
 #include "reading/clipboard/Ablage.h"
 #include "documents/DokumentHistorie.h"
+#include "platform/doccontrol/DocControl.h"
 #include "reading/modes/Lesemodi.h"
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
@@ -720,4 +721,40 @@ TEST_F(Menues, RightButtonPopsUpTheEditMenuWithItsState)
         EXPECT_EQ(ist, QString(f.an));
         m->close();
     }
+}
+
+TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    const QString ordner = testenv::tempFolder() + "/dokumente/";
+    QDir().mkpath(ordner);
+    {
+        QFile f(ordner + "geschichte.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Es war einmal ein kleiner Text.");
+    }
+    // F3: the open dialog, the import, the history, the file browser
+    dialoge.antworteText(ordner + "geschichte.txt");
+    menues->punkt("mnuOeffnen")->trigger();
+    EXPECT_EQ(fenster->txtAnzeige().Text(), "Es war einmal ein kleiner Text.");
+    EXPECT_EQ(menues->historie().AnzahlDokumente(), 1);
+    EXPECT_EQ(QDir(fenster->verzeichnis()).canonicalPath(), QDir(ordner).canonicalPath());
+    EXPECT_EQ(fenster->lblWorte->text(), "6");
+    // F4: the save dialog and the file
+    dialoge.antworteText(ordner + "kopie.txt");
+    menues->punkt("mnuSpeichern")->trigger();
+    QFile kopie(ordner + "kopie.txt");
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(kopie.readAll()).contains("Es war einmal"));
+    // Ctrl+D: the print preview (modal; closed from within)
+    QString vorschau;
+    QTimer::singleShot(100, [&] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            vorschau = m->metaObject()->className();
+            m->close();
+        }
+    });
+    menues->punkt("mnuDrucken")->trigger();
+    EXPECT_EQ(vorschau, "frmPrintPreview");
+    EXPECT_EQ(menues->TXTextControl1()->Text(), "Es war einmal ein kleiner Text.");
 }

@@ -26,6 +26,7 @@
 #include "speech/einfuehrung/Einfuehrung.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIcon>
@@ -177,6 +178,8 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     still([&] { m_historie->Dokument_Verlauf(); });
     m_importFenster = std::make_unique<Importfenster>(fenster, *m_doc);
     m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
+    // the file browser goes to the document the open dialog chose
+    connect(m_import.get(), &DokumentImport::importBegonnen, this, [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
     m_speichern = std::make_unique<SpeicherDialogZustand>();
 
     QMenuBar *leiste = fenster.menuBar();
@@ -195,6 +198,10 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
 
 Lesefenster_Menues::~Lesefenster_Menues()
 {
+    // the help is owned by the reading window: it goes with it
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<HilfeFenster *>(w))
+            h->close();
     delete m_dokumentMenue;
     m_dokumentMenue = nullptr;
     if (frmFarben::leseFenster() == static_cast<EinstellungsZiel *>(&m_fenster))
@@ -395,15 +402,17 @@ void Lesefenster_Menues::Dokument_gewaehlt(QAction *a)
     const int n = name.mid(8).toInt(&ok);
     if (!ok || n < 1)
         return;
-    still([&] {
-        const QString echt = DokumentHistorie::echterPfad(m_historie->eintrag(n));
-        if (echt.isEmpty())
-            return;
-        if (!m_fenster.setVerzeichnis(QFileInfo(echt).absolutePath()))
-            return;
-        if (auto *modell = qobject_cast<QFileSystemModel *>(m_fenster.filDatei->model()))
-            m_fenster.filDatei->setCurrentIndex(modell->index(echt));
-    });
+    still([&] { browserZu(DokumentHistorie::echterPfad(m_historie->eintrag(n))); });
+}
+
+void Lesefenster_Menues::browserZu(const QString &datei)
+{
+    if (datei.isEmpty() || !QFileInfo(datei).isFile())
+        return;
+    if (!m_fenster.setVerzeichnis(QFileInfo(datei).absolutePath()))
+        return;
+    if (auto *modell = qobject_cast<QFileSystemModel *>(m_fenster.filDatei->model()))
+        m_fenster.filDatei->setCurrentIndex(modell->index(QFileInfo(datei).absoluteFilePath()));
 }
 
 // ---- Commands ------------------------------------------------------------------------------------

@@ -108,6 +108,7 @@ private:
     void filterEinsetzen();
     QAction *aktionFuer(const QKeySequence &taste) const;
     void Dokument_gewaehlt(QAction *a);
+    void browserZu(const QString &datei);
 
     // Handlers of this window.
     void Neu();
