@@ -2,6 +2,9 @@
 
 #include "platform/richtext/TextField.h"
 #include "reading/clipboard/Ablage.h"
+#include "reading/clipboard/frmSofortlesen.h"
+#include "reading/clipboard/frmSuchen.h"
+#include "platform/system/Plattform.h"
 #include "documents/DokumentHistorie.h"
 #include "platform/doccontrol/DocControl.h"
 #include "reading/modes/Lesemodi.h"
@@ -757,4 +760,62 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
     menues->punkt("mnuDrucken")->trigger();
     EXPECT_EQ(vorschau, "frmPrintPreview");
     EXPECT_EQ(menues->TXTextControl1()->Text(), "Es war einmal ein kleiner Text.");
+}
+
+TEST_F(Menues, MenuItemsReachTheirParts)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    TextField &t = fenster->txtAnzeige();
+    Lesemodi *m = fenster->modi();
+    const QString text = "Erster Satz hier. Zweiter Satz dort.\r\nNeuer Absatz.";
+    auto frisch = [&] {
+        fenster->mnuStop->trigger();
+        m->Countdown_Stop();
+        t.setText(text);
+        auswahl(t, 7, 4);
+        agent.clearRequests();
+    };
+    QList<QUrl> adressen;
+    setUrlOeffner([&](const QUrl &u) {
+        adressen << u;
+        return true;
+    });
+    struct Fall {
+        const char *punkt;
+        std::function<bool()> wirkung;
+    };
+    const Fall faelle[] = {
+        {"mnuKopieren", [&] { return Ablage::text() == "Satz"; }},
+        {"mnuAusschneiden", [&] { return Ablage::text() == "Satz" && !t.Text().contains("Erster Satz"); }},
+        {"mnuLoeschen", [&] { return t.Text().startsWith("Erster  hier"); }},
+        {"mnuEinfuegen", [&] { return t.Text().startsWith("Erster Ablage hier"); }},
+        {"mnuAlles_auswaehlen", [&] { return t.SelStart() == 0 && t.SelLength() == t.TextLength(); }},
+        {"mnunachCursor_auswaehlen", [&] { return t.SelStart() == 7 && t.SelLength() == t.TextLength() - 7; }},
+        {"mnuvor_Cursor_auswaehlen", [&] { return t.SelStart() == 0 && t.SelLength() == 7; }},
+        {"mnuDauerlesefunktion", [&] { return m->Dauerlesen; }},
+        {"mnuCountdownlesefunktion", [&] { return m->Countdownlesen; }},
+        {"mnuLesen_ab_Cursor", [&] { return !agent.requests("peedy", "Speak").isEmpty(); }},
+        {"mnuZwischenablage_lesen",
+         [&] { return agent.requests("peedy", "Speak").join("|").contains("Ablage"); }},
+        {"mnuEinfuehrung", [&] { return agent.requests("peedy", "Speak").size() > 3; }},
+        {"mnuWebsite", [&] { return !adressen.isEmpty() && adressen.last().toString().contains("tormand"); }},
+        {"mnuSuchen", [&] { return frmSuchen::offen() != nullptr; }},
+        {"mnuSofortlesen", [&] { return frmSofortlesen::offen() != nullptr; }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.punkt);
+        frisch();
+        Ablage::setText("Ablage");
+        if (QString(f.punkt) == "mnuKopieren" || QString(f.punkt) == "mnuAusschneiden")
+            Ablage::leeren();
+        emit menues->menue("MenuBearbeiten")->aboutToShow();
+        menues->punkt(f.punkt)->trigger();
+        EXPECT_TRUE(f.wirkung());
+    }
+    setUrlOeffner({});
+    if (frmSuchen *s = frmSuchen::offen())
+        s->close();
+    if (frmSofortlesen *s = frmSofortlesen::offen())
+        s->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
