@@ -127,8 +127,15 @@ TEST_F(MenuesX11, DISABLED_Child)
         EXPECT_EQ(neu.size(), 1) << "F6 starts TormandPRO-Recorder";
         for (const auto &b : dialoge.boxen)
             ADD_FAILURE() << "box " << int(b.art) << ": " << b.titel.toStdString() << " | " << b.text.toStdString();
+        // the recorder started here ends here
         for (qint64 p : neu)
             ::kill(pid_t(p), SIGTERM);
+        uhr.restart();
+        while (uhr.elapsed() < 3000 && !laufendeProgramme(recorder).isEmpty())
+            QTest::qWait(50);
+        for (qint64 p : laufendeProgramme(recorder))
+            if (neu.contains(p))
+                ::kill(pid_t(p), SIGKILL);
     } else {
         std::puts("no recorder built: F6 not tried");
     }
