@@ -819,3 +819,40 @@ TEST_F(Menues, MenuItemsReachTheirParts)
         s->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(Menues, ToolbarKeysReachTheirParts)
+{
+    oeffnen(Fenstergroesse::Midi);
+    TextField &t = fenster->txtAnzeige();
+    Lesemodi *m = fenster->modi();
+    struct Fall {
+        const char *key;
+        std::function<bool()> wirkung;
+    };
+    const Fall faelle[] = {
+        {"Lesezeit", [&] { return fenster->lblWorte->text() == "6"; }},
+        {"Sprechen", [&] { return m->absatzPollLaeuft() && fenster->tbPause->isEnabled(); }},
+        {"Satzweise", [&] { return m->Dauerlesen; }},
+        {"Countdown", [&] { return m->Countdownlesen; }},
+        {"Markierten Text lesen", [&] { return agent.requests("peedy", "Speak").join("|").contains("Satz"); }},
+        {"Zwischenablage ", [&] { return agent.requests("peedy", "Speak").join("|").contains("Ablage"); }},
+        {"Einfügen", [&] { return t.Text().startsWith("Erster Ablage hier"); }},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.key);
+        fenster->mnuStop->trigger();
+        m->Countdown_Stop();
+        t.setText("Erster Satz hier. Zweiter Satz dort.");
+        auswahl(t, 7, 4);
+        fenster->setAuswahltext("Satz");
+        Ablage::setText("Ablage");
+        agent.clearRequests();
+        menues->Toolbar1_ButtonClick(QString::fromUtf8(f.key));
+        EXPECT_TRUE(f.wirkung());
+    }
+    // "Stop" ends what runs
+    menues->Toolbar1_ButtonClick("Sprechen");
+    menues->Toolbar1_ButtonClick("Stop");
+    EXPECT_FALSE(m->absatzPollLaeuft());
+    EXPECT_FALSE(fenster->tbPause->isEnabled());
+}
