@@ -204,7 +204,7 @@ Lesefenster_Menues::~Lesefenster_Menues()
             h->close();
     delete m_dokumentMenue;
     m_dokumentMenue = nullptr;
-    if (frmFarben::leseFenster() == static_cast<EinstellungsZiel *>(&m_fenster))
+    if (frmFarben::leseFenster() == m_farbziel)
         frmFarben::setLeseFenster(nullptr);
 }
 
@@ -604,7 +604,8 @@ void Lesefenster_Menues::Farben()
 {
     still([] { ::ALLES_STOP(); });
     still([&] {
-        frmFarben::setLeseFenster(&m_fenster);
+        m_farbziel = &m_fenster;
+        frmFarben::setLeseFenster(m_farbziel);
         frmFarben &f = frmFarben::instanz();
         f.show();
         f.raise();

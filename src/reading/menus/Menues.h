@@ -27,6 +27,7 @@ class QAction;
 class QMenu;
 class QWidget;
 class DocControl;
+class EinstellungsZiel;
 class DokumentHistorie;
 class DokumentImport;
 class DokumentMenue;
@@ -135,4 +136,5 @@ private:
     DokumentMenue *m_dokumentMenue = nullptr;
     std::unique_ptr<SpeicherDialogZustand> m_speichern;
     bool m_regelnAus = false;   // the pop-up brings its own state
+    EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
 };
