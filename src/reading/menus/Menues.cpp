@@ -179,7 +179,8 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     m_importFenster = std::make_unique<Importfenster>(fenster, *m_doc);
     m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
     // the file browser goes to the document the open dialog chose
-    connect(m_import.get(), &DokumentImport::importBegonnen, this, [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
+    connect(m_import.get(), &DokumentImport::importBegonnen, this,
+            [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
     m_speichern = std::make_unique<SpeicherDialogZustand>();
 
     QMenuBar *leiste = fenster.menuBar();
