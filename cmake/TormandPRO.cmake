@@ -18,11 +18,16 @@ function(tp_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
 
-# tp_test(name LABELS l1 [l2] SOURCES ... LIBS ...): one GoogleTest executable whose cases are
-# registered with ctest under the given labels. Tests run with the offscreen Qt platform and a
-# private program folder unless they set up their own.
+# tp_test(name [SOUND] LABELS l1 [l2] SOURCES ... LIBS ...): one GoogleTest executable whose cases
+# are registered with ctest under the given labels. Tests run with the offscreen Qt platform and a
+# private program folder unless they set up their own. SOUND marks executables that play into or
+# record from the test sound server: ctest never runs two of them at the same time.
 function(tp_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "SOUND" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  set(_lock)
+  if(A_SOUND)
+    set(_lock RESOURCE_LOCK tp_sound)
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
@@ -39,5 +44,6 @@ function(tp_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TP_TEST=1")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TP_TEST=1"
+               ${_lock})
 endfunction()
