@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include "common/Beenden.h"
+#include "common/ProgrammInfo.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/SpeechEngine.h"
 #include "reading/frmLesen.h"
@@ -19,6 +21,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO"));
+    // The general settings live under the program file's own name.
+    setProgrammName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Beenden_bei_Signal();
     // The sound device by name (tests give each run a sink of its own); default: the system's.
     if (const QByteArray geraet = qgetenv("TP_AUDIO_SINK"); !geraet.isEmpty())

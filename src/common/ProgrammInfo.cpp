@@ -15,6 +15,24 @@ QString Programmtitel()
     return QStringLiteral("TormandPRO");
 }
 
+namespace {
+QString &programmNameWert()
+{
+    static QString name = QStringLiteral("TormandPRO");
+    return name;
+}
+} // namespace
+
+QString ProgrammName()
+{
+    return programmNameWert();
+}
+
+void setProgrammName(const QString &name)
+{
+    programmNameWert() = name.isEmpty() ? QStringLiteral("TormandPRO") : name;
+}
+
 int Version_Major() { return TP_VERSION_MAJOR; }
 int Version_Minor() { return TP_VERSION_MINOR; }
 int Version_Revision() { return TP_VERSION_PATCH; }

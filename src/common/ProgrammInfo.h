@@ -4,6 +4,13 @@
 // The program's title, version and the maker's notice, as the about box, the start window and
 // the help show them.
 QString Programmtitel();                 // "TormandPRO"
+
+// The application name under which the general settings, the history and the voices are kept:
+// the program file's name without its ending, normally "TormandPRO" (the program sets it at
+// start). A program file started under another name starts with fresh general settings; the
+// mail settings always use "TormandPRO".
+QString ProgrammName();
+void setProgrammName(const QString &name);
 int Version_Major();
 int Version_Minor();
 int Version_Revision();

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ProgrammInfo.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ public:
     static constexpr int MaxEintraege = 12;
     static constexpr const char *Abschnitt = "lastDOC";
 
-    explicit DokumentHistorie(const QString &programm = QStringLiteral("TormandPRO"),
+    explicit DokumentHistorie(const QString &programm = ProgrammName(),
                               QObject *parent = nullptr);
 
     // Reads the list from the settings store (the window's load, first of all).

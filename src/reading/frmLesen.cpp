@@ -54,11 +54,11 @@
 namespace {
 QPointer<frmLesen> g_offen;
 
-const QString Programm = QStringLiteral("TormandPRO");
+QString Programm() { return ProgrammName(); }
 
 QString option(const char *key, const QString &standard)
 {
-    return SettingsStore::Read(Programm, QStringLiteral("Options"), QLatin1String(key), standard).trimmed();
+    return SettingsStore::Read(Programm(), QStringLiteral("Options"), QLatin1String(key), standard).trimmed();
 }
 
 QColor oleFarbe(const char *key, long long standard)

@@ -8,11 +8,6 @@
 #include "common/AppPfad.h"
 #include "platform/settings/SettingsStore.h"
 
-QString ProgrammName()
-{
-    // One fixed name: a program file started under another name keeps its settings.
-    return QStringLiteral("TormandPRO");
-}
 
 namespace Optionen {
 

@@ -8,7 +8,7 @@
 // and font flags "True"/"False", check boxes "0"/"1".
 
 // The application name under which "Options", "lastDOC" and the voice sections are kept.
-QString ProgrammName();
+#include "common/ProgrammInfo.h"
 
 namespace OptKey {
 inline constexpr const char *VerzeichnisHintergrund = "1"; // dirVerzeichnis back colour

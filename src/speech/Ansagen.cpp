@@ -1,3 +1,4 @@
+#include "common/ProgrammInfo.h"
 #include "speech/Ansagen.h"
 
 #include "platform/agent/AgentControl.h"
@@ -11,7 +12,7 @@
 namespace {
 bool ansagenAn()
 {
-    return SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("Options"), QStringLiteral("20"),
+    return SettingsStore::Read(ProgrammName(), QStringLiteral("Options"), QStringLiteral("20"),
                                QStringLiteral("1")).trimmed() == QLatin1String("1");
 }
 bool deutsch() { return Sprachlabel() == QLatin1String("DEUTSCH"); }

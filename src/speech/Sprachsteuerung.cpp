@@ -1,3 +1,4 @@
+#include "common/ProgrammInfo.h"
 #include "speech/Sprachsteuerung.h"
 
 #include "platform/agent/AgentControl.h"
@@ -15,8 +16,7 @@ bool g_mann = true;   // the built-in speaker choice
 
 QString programmname()
 {
-    // one fixed name, as the settings of the whole program use it
-    return QStringLiteral("TormandPRO");
+    return ProgrammName();
 }
 
 QString optionLesen(const char *key, const QString &standard)

@@ -1,3 +1,4 @@
+#include "common/ProgrammInfo.h"
 #include "startup/Groessenwahl.h"
 
 #include "platform/settings/SettingsStore.h"
@@ -57,8 +58,7 @@ bool Groessenwahl::aktiv(Fenstergroesse g) const
 
 static QString programmname()
 {
-    // one fixed name, as the settings of the whole program use it
-    return QStringLiteral("TormandPRO");
+    return ProgrammName();
 }
 
 long long Startzaehler_erhoehen()

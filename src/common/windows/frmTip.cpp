@@ -1,3 +1,4 @@
+#include "common/ProgrammInfo.h"
 #include "common/windows/frmTip.h"
 #include "common/windows/Twips.h"
 #include "common/AppPfad.h"
@@ -17,7 +18,7 @@ QPointer<frmTip> frmTip::s_offen;
 
 namespace {
 // The reading window keeps its options under this name and section.
-const QString kApp = QStringLiteral("TormandPRO");
+QString kApp() { return ProgrammName(); }
 const QString kAbschnitt = QStringLiteral("Options");
 const QString kSchluessel = QStringLiteral("Show Tips at Startup");
 
@@ -65,7 +66,7 @@ QString frmTip::FehltText()
 bool frmTip::Tipps_anzeigen()
 {
     bool ok = false;
-    int s = SettingsStore::Read(kApp, kAbschnitt, kSchluessel, QStringLiteral("1")).trimmed().toInt(&ok);
+    int s = SettingsStore::Read(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1")).trimmed().toInt(&ok);
     if (!ok)
         s = 1; // an unreadable value counts as the default
     return s != 0 || Tipps_angefordert;
@@ -124,7 +125,7 @@ frmTip::frmTip(QWidget *eltern)
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::Zufallstipp);
     // Only the user's click stores the value (the load sets the box by code).
     connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, [](bool an) {
-        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
+        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     laden();
@@ -197,7 +198,7 @@ void frmTip::reject()
 {
     // "OK" is the cancel button too (Esc, closing the window).
     if (chkLoadTipsAtStartup->isChecked())
-        SettingsStore::Write(kApp, kAbschnitt, kSchluessel, QStringLiteral("1"));
+        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1"));
     QDialog::reject();
 }
 
