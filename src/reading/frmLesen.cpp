@@ -4,6 +4,7 @@
 #include "common/CenterForm.h"
 #include "common/FormOnTop.h"
 #include "common/ProgrammInfo.h"
+#include "documents/DateiBrowser.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/richtext/TextField.h"
 #include "platform/settings/SettingsStore.h"
@@ -35,18 +36,17 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListView>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QScreen>
-#include <QStorageInfo>
+#include <QFileInfo>
 #include <QTime>
 #include <QToolBar>
 #include <QUrl>
@@ -208,38 +208,30 @@ void frmLesen::aufbauen()
     auto *platz = new QWidget(Toolbar1);
     platz->setFixedSize(tw(53 + 3000 + 60), tw(315));
     Toolbar1->addWidget(platz);
-    drvLaufwerk = new QComboBox(Toolbar1);
-    drvLaufwerk->setObjectName(QStringLiteral("drvLaufwerk"));
+    // The file browser: its three lists go where the layout table puts them (the browser itself
+    // stays hidden and keeps their logic).
+    m_browser = new DateiBrowser(this);
+    m_browser->setObjectName(QStringLiteral("DateiBrowser"));
+    m_browser->hide();
+    m_browser->setPfad(AppPfad());
+    drvLaufwerk = m_browser->drvLaufwerk();
+    drvLaufwerk->setParent(Toolbar1);
     drvLaufwerk->setGeometry(tw(53), 0, tw(3000), tw(315));
-    for (const QStorageInfo &v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady())
-            drvLaufwerk->addItem(v.rootPath());
-    if (drvLaufwerk->count() == 0)
-        drvLaufwerk->addItem(QStringLiteral("/"));
+    drvLaufwerk->show();
     tbPause = new QAction(QStringLiteral("Pause"), this);
     tbPause->setObjectName(QStringLiteral("tbPause"));
     tbPause->setCheckable(true);
     tbPause->setEnabled(false);
 
-    // File browser.
-    m_ordnerModell = new QFileSystemModel(this);
-    m_ordnerModell->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    m_ordnerModell->setRootPath(QString());
-    dirVerzeichnis = new QListView(flaeche);
-    dirVerzeichnis->setObjectName(QStringLiteral("dirVerzeichnis"));
-    dirVerzeichnis->setModel(m_ordnerModell);
+    // Folder and file lists of the file browser.
+    dirVerzeichnis = m_browser->dirVerzeichnis();
+    dirVerzeichnis->setParent(flaeche);
     dirVerzeichnis->setGeometry(tw(L.verzeichnis));
-    m_dateiModell = new QFileSystemModel(this);
-    m_dateiModell->setFilter(QDir::Files | QDir::Hidden);
-    m_dateiModell->setNameFilterDisables(false);
-    m_dateiModell->setRootPath(QString());
-    filDatei = new QListView(flaeche);
-    filDatei->setObjectName(QStringLiteral("filDatei"));
-    filDatei->setModel(m_dateiModell);
+    dirVerzeichnis->show();
+    filDatei = m_browser->filDatei();
+    filDatei->setParent(flaeche);
     filDatei->setGeometry(tw(L.dateien));
-    connect(dirVerzeichnis, &QListView::activated, this, [this](const QModelIndex &i) {
-        setVerzeichnis(m_ordnerModell->filePath(i));
-    });
+    filDatei->show();
 
     // Text.
     picAnzeige = new QFrame(flaeche);
@@ -581,9 +573,7 @@ bool frmLesen::laden()
     });
 #endif
     // 11. File pattern.
-    m_dateiModell->setNameFilters({QStringLiteral("*.txt"), QStringLiteral("*.rtf"), QStringLiteral("*.doc"),
-                                   QStringLiteral("*.htm"), QStringLiteral("*.html"), QStringLiteral("*.pdf"),
-                                   QStringLiteral("*.eml")});
+    m_browser->Richtig_Pattern();
 
     // 12. The male character.
     AgentControl *agent = agentControl();
@@ -1061,32 +1051,30 @@ void frmLesen::setTextHintergrund(const QColor &c)
 }
 QFont frmLesen::textSchrift() const { return txtAnzeigeFeld->Font(); }
 void frmLesen::setTextSchrift(const QFont &f) { txtAnzeigeFeld->setFont(f); }
-QString frmLesen::verzeichnis() const { return m_verzeichnis.isEmpty() ? AppPfad() : m_verzeichnis; }
+QString frmLesen::verzeichnis() const { return m_browser->Pfad().isEmpty() ? AppPfad() : m_browser->Pfad(); }
 bool frmLesen::setVerzeichnis(const QString &pfad)
 {
-    QDir d(pfad);
-    if (pfad.isEmpty() || !d.exists())
+    if (!m_browser->setPfad(pfad))
         return false;
-    m_verzeichnis = d.absolutePath();
-    dirVerzeichnis->setRootIndex(m_ordnerModell->setRootPath(m_verzeichnis));
-    filDatei->setRootIndex(m_dateiModell->setRootPath(m_verzeichnis));
+    m_browser->Richtig_Pattern();
     return true;
 }
-QString frmLesen::laufwerk() const { return drvLaufwerk->currentText(); }
+QString frmLesen::laufwerk() const { return m_browser->Laufwerk(); }
 bool frmLesen::setLaufwerk(const QString &lw)
 {
-    const QStorageInfo s(lw);
-    if (!s.isValid())
+    if (lw.isEmpty() || !QFileInfo::exists(lw))
         return false;
-    int i = drvLaufwerk->findText(s.rootPath());
-    if (i < 0) {
-        drvLaufwerk->addItem(s.rootPath());
-        i = drvLaufwerk->count() - 1;
-    }
-    if (drvLaufwerk->currentIndex() != i) {
-        drvLaufwerk->setCurrentIndex(i);
-        if (!QStorageInfo(verzeichnis()).rootPath().startsWith(s.rootPath()))
-            setVerzeichnis(s.rootPath());
+    const QString vorher = m_browser->Laufwerk();
+    if (!m_browser->setLaufwerk(lw))
+        return false;
+    // Another drive: the folder list goes to it unless the folder already lies on it.
+    const QString neu = m_browser->Laufwerk();
+    if (neu != vorher) {
+        const auto mitSchluss = [](const QString &s) { return s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/'); };
+        if (!mitSchluss(m_browser->Pfad()).startsWith(mitSchluss(neu)))
+            m_browser->setPfad(neu);
+        m_browser->setLaufwerk(neu);
+        m_browser->Richtig_Pattern();
     }
     return true;
 }

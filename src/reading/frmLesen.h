@@ -28,14 +28,14 @@ class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QListView;
+class QListWidget;
 class QMenuBar;
 class QPushButton;
 class QToolBar;
 class SprachFenster;
 class TextField;
 class Lesemodi;
-class QFileSystemModel;
+class DateiBrowser;
 
 class frmLesen : public QMainWindow, public LeseFenster, public EinstellungsZiel, public OptionenLeseFenster
 {
@@ -85,9 +85,13 @@ public:
     // Controls.
     QWidget *flaeche = nullptr;          // the client area (coordinates of the tables)
     QToolBar *Toolbar1 = nullptr;        // menus and keys are added later
+    // The file browser's parts (DateiBrowser), placed by the layout table: the drive list on the
+    // toolbar, the folder and file lists at the left. Enter and a double-click in the file list
+    // import through the menus' DokumentImport.
     QComboBox *drvLaufwerk = nullptr;
-    QListView *dirVerzeichnis = nullptr;
-    QListView *filDatei = nullptr;
+    QListWidget *dirVerzeichnis = nullptr;
+    QListWidget *filDatei = nullptr;
+    DateiBrowser &browser() const { return *m_browser; }
     QFrame *picAnzeige = nullptr;
     TextField *txtAnzeigeFeld = nullptr;
     QLabel *lblDatum = nullptr, *lblUhrzeit = nullptr, *lblSprecher = nullptr, *lblSprache = nullptr,
@@ -233,9 +237,7 @@ private:
     std::unique_ptr<Lesemodi> m_modi;
     struct ModiAnbindung;
     std::unique_ptr<ModiAnbindung> m_anbindung;
-    QFileSystemModel *m_ordnerModell = nullptr;
-    QFileSystemModel *m_dateiModell = nullptr;
-    QString m_verzeichnis;
+    DateiBrowser *m_browser = nullptr;
     bool m_geladen = false;
     bool m_entladen = false;
     bool m_pauseMenueAktiv = false;

@@ -5,6 +5,7 @@
 #include "common/windows/frmInfo.h"
 #include "common/windows/frmLaudatio.h"
 #include "common/windows/frmTip.h"
+#include "documents/DateiBrowser.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/DokumentImport.h"
 #include "documents/DokumentMenue.h"
@@ -28,11 +29,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -177,7 +176,9 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     m_historie = std::make_unique<DokumentHistorie>();
     still([&] { m_historie->Dokument_Verlauf(); });
     m_importFenster = std::make_unique<Importfenster>(fenster, *m_doc);
-    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
+    // Enter in the window's file list imports, a double-click imports and records the document
+    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get(), &fenster.browser());
+    m_import->browserVerbinden();
     // the file browser goes to the document the open dialog chose
     connect(m_import.get(), &DokumentImport::importBegonnen, this,
             [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
@@ -410,10 +411,8 @@ void Lesefenster_Menues::browserZu(const QString &datei)
 {
     if (datei.isEmpty() || !QFileInfo(datei).isFile())
         return;
-    if (!m_fenster.setVerzeichnis(QFileInfo(datei).absolutePath()))
-        return;
-    if (auto *modell = qobject_cast<QFileSystemModel *>(m_fenster.filDatei->model()))
-        m_fenster.filDatei->setCurrentIndex(modell->index(QFileInfo(datei).absoluteFilePath()));
+    // file, pattern, folder and drive of the browser
+    m_fenster.browser().setDateiPfad(QFileInfo(datei).absoluteFilePath());
 }
 
 // ---- Commands ------------------------------------------------------------------------------------
