@@ -64,8 +64,9 @@ TEST_F(Bearbeiten, EditCommandsOverSelectionAndClipboard)
             Bearbeiten_Click(f.index);
         EXPECT_EQ(ziel.feld->Text(), f.text);
         EXPECT_EQ(Ablage::hatText(), f.nachher.has_value());
-        if (f.nachher)
+        if (f.nachher) {
             EXPECT_EQ(clip(), *f.nachher);
+        }
         EXPECT_EQ(ziel.feld->SelStart(), f.caret);
         const int hinzufuegen = f.index <= 4 ? 1 : f.index == 5 ? 0 : -1;
         EXPECT_EQ(ziel.hinzufuegen, hinzufuegen) << "\"&Hinzufügen (zur Zwischenablage)\" on after each edit item, off after emptying";

@@ -123,10 +123,12 @@ TEST(DokumentImport, OneFixturePerFormat)
         EXPECT_EQ(w.zeichen, 1);
         EXPECT_EQ(w.lesezeit, 1);
         EXPECT_EQ(w.farben, 1);
-        if (f.art == DokumentImport::Art::PDF)
+        if (f.art == DokumentImport::Art::PDF) {
             EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
-        if (f.art == DokumentImport::Art::EMail)
+        }
+        if (f.art == DokumentImport::Art::EMail) {
             ASSERT_NE(imp.oMessage(), nullptr);
+        }
     }
     EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
 }

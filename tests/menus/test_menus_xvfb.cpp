@@ -71,11 +71,13 @@ TEST_F(MenuesX11, DISABLED_Child)
             const QRect r(k->mapTo(fenster, QPoint(0, 0)), k->size());
             EXPECT_TRUE(innen.contains(r)) << name.toStdString() << " " << a->data().toString().toStdString();
             // and none is covered by the end button or the web address on the toolbar
-            for (QWidget *andere : QList<QWidget *>{fenster->cmdEnde, fenster->fraWebsite})
-                if (andere->isVisible() && andere->parentWidget() == fenster->Toolbar1)
+            for (QWidget *andere : QList<QWidget *>{fenster->cmdEnde, fenster->fraWebsite}) {
+                if (andere->isVisible() && andere->parentWidget() == fenster->Toolbar1) {
                     EXPECT_FALSE(r.intersects(QRect(andere->mapTo(fenster, QPoint(0, 0)), andere->size())))
                         << name.toStdString() << " " << a->data().toString().toStdString() << " under "
                         << andere->objectName().toStdString();
+                }
+            }
         }
         fenster->hide();
     }

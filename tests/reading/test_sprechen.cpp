@@ -84,10 +84,11 @@ TEST_F(Sprechen, RequestCountsThoughtsAndSlot)
                     erwartet << "Play:Pleased";
                 erwartet << "Think:" + Gedanke2;
                 EXPECT_EQ(log.mid(0, erwartet.size()), erwartet) << f.laenge;
-                if (f.laenge == 800000)
+                if (f.laenge == 800000) {
                     EXPECT_EQ(speaks.last().size() - QString("Speak:").size() - P0.size()
                                   + (mann ? 0 : P0.size() - Sprachtags_Zozu().size()),
                               75000);
+                }
             } else {
                 EXPECT_TRUE(agent.requests(id, "Think:").isEmpty()) << f.laenge;
             }

@@ -263,7 +263,7 @@ TEST(Hilfe, SammlungIstGebautUndZeigtInhaltUndSeiten)
     ASSERT_TRUE(QTest::qWaitFor([&] { return inhalt->rowCount() > 0; }, 10000));
     const QModelIndex wurzel = inhalt->index(0, 0);
     EXPECT_EQ(inhalt->data(wurzel, Qt::DisplayRole).toString(), "TormandPRO-Hilfe");
-    QTest::qWaitFor([&] { return inhalt->rowCount(wurzel) >= 9; }, 5000);
+    (void)QTest::qWaitFor([&] { return inhalt->rowCount(wurzel) >= 9; }, 5000);
     EXPECT_EQ(inhalt->rowCount(wurzel), 9);
 
     EXPECT_TRUE(h.zeigeSeite("lesemodi.html"));

@@ -50,6 +50,14 @@ enum MsgErgebnis : int {
     vbNo = 7,
 };
 
+// A button set, an icon and a default button combine into one style value.
+constexpr int operator|(MsgKnoepfe a, MsgSymbol b) { return int(a) | int(b); }
+constexpr int operator|(MsgSymbol a, MsgKnoepfe b) { return int(a) | int(b); }
+constexpr int operator|(MsgKnoepfe a, MsgVorgabe b) { return int(a) | int(b); }
+constexpr int operator|(MsgVorgabe a, MsgKnoepfe b) { return int(a) | int(b); }
+constexpr int operator|(MsgSymbol a, MsgVorgabe b) { return int(a) | int(b); }
+constexpr int operator|(MsgVorgabe a, MsgSymbol b) { return int(a) | int(b); }
+
 // Parts of a style value.
 inline MsgKnoepfe msgKnoepfe(int stil) { return MsgKnoepfe(stil & 0x0F); }
 inline MsgSymbol msgSymbol(int stil) { return MsgSymbol(stil & 0x70); }
