@@ -120,6 +120,7 @@ public:
     }
     qint64 ms() { pumpen(); return m_roh.size() / 2 * 1000 / Rate; }
     void pumpen() { m_roh += m_p.readAllStandardOutput(); }
+    const QByteArray &roh() { pumpen(); return m_roh; }
     QByteArray stoppen()
     {
         pumpen();
