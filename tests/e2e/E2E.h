@@ -145,27 +145,29 @@ private:
 
 inline const qint16 *proben(const QByteArray &roh) { return reinterpret_cast<const qint16 *>(roh.constData()); }
 
-// Loudness (RMS) of each 20 ms block.
-inline std::vector<int> bloecke(const QByteArray &roh)
+// Loudness (RMS) of each 20 ms block of 16-bit mono at `rate`.
+inline std::vector<int> bloecke(const QByteArray &roh, int rate = Rate)
 {
     std::vector<int> l;
     const qint16 *s = proben(roh);
     const qsizetype n = roh.size() / 2;
-    for (qsizetype i = 0; i + Block <= n; i += Block) {
+    const int block = rate * BlockMs / 1000;
+    for (qsizetype i = 0; i + block <= n; i += block) {
         double summe = 0;
-        for (qsizetype k = i; k < i + Block; ++k)
+        for (qsizetype k = i; k < i + block; ++k)
             summe += double(s[k]) * s[k];
-        l.push_back(int(std::sqrt(summe / Block)));
+        l.push_back(int(std::sqrt(summe / block)));
     }
     return l;
 }
 
 // Stretches of speech: runs of loud blocks, joined over gaps shorter than `luecke` ms.
 struct Abschnitt { int vonMs, bisMs; };
-inline std::vector<Abschnitt> sprechabschnitte(const QByteArray &roh, int schwelle = 300, int luecke = 400)
+inline std::vector<Abschnitt> sprechabschnitte(const QByteArray &roh, int schwelle = 300, int luecke = 400,
+                                              int rate = Rate)
 {
     std::vector<Abschnitt> a;
-    const std::vector<int> l = bloecke(roh);
+    const std::vector<int> l = bloecke(roh, rate);
     for (int i = 0; i < int(l.size()); ++i) {
         if (l[i] <= schwelle)
             continue;
@@ -177,17 +179,17 @@ inline std::vector<Abschnitt> sprechabschnitte(const QByteArray &roh, int schwel
     }
     return a;
 }
-inline int lautMs(const QByteArray &roh, int schwelle = 300)
+inline int lautMs(const QByteArray &roh, int schwelle = 300, int rate = Rate)
 {
     int n = 0;
-    for (int v : bloecke(roh))
+    for (int v : bloecke(roh, rate))
         n += v > schwelle ? BlockMs : 0;
     return n;
 }
-inline int spitze(const QByteArray &roh)
+inline int spitze(const QByteArray &roh, int rate = Rate)
 {
     int m = 0;
-    for (int v : bloecke(roh))
+    for (int v : bloecke(roh, rate))
         m = std::max(m, v);
     return m;
 }
