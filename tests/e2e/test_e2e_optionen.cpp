@@ -1,8 +1,9 @@
 // The options dialog end to end, as a new user would use it: fresh settings, the real reading
 // window on the test display, the real characters and the test sound server (a null sink of the
 // test's own). While Peedy greets, the speaker becomes Girl and the language French; Girl then speaks French in her
-// own, higher voice; closed and started again on the same settings folder, the program greets
-// with Girl in French and the changed voice set.
+// own, higher voice; closed and started again on the same settings folder, the reading window
+// comes up with Girl, French and the changed voice set, and the program itself (build/bin)
+// greets with Girl's voice.
 #include "e2e/E2E.h"
 #include "e2e/ProtokollAgent.h"
 
@@ -157,7 +158,8 @@ TEST(E2EOptionen, DISABLED_ZweiterLauf)
     const qint64 startMs = mikro.ms();
     frmLesen *w = Lesefenster_oeffnen(Fenstergroesse::Midi);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(stillWerden(800, 30000)) << "the greeting ends";
+    ASSERT_TRUE(wartenBis([&] { return lautMs(ab(mikro.roh(), startMs)) >= 2000; }, 30000))
+        << "the greeting is heard";
 
     EXPECT_EQ(w->lblSprecher->text(), "Girl");
     EXPECT_EQ(w->lblSprache->text(), kFranzoesisch);
@@ -178,9 +180,7 @@ TEST(E2EOptionen, DISABLED_ZweiterLauf)
     ASSERT_FALSE(agent.auftraege.isEmpty()) << "the greeting";
     for (const SprechAuftrag &a : agent.auftraege)
         EXPECT_EQ(a.figur.toLower(), "girl") << a.text.toStdString();
-    const QByteArray gruss = ab(mikro.stoppen(), startMs);
-    EXPECT_GT(lautMs(gruss), 800) << "the greeting is heard";
-    melden("f0_gruss", grundfrequenz(gruss));
+    melden("f0_gruss", grundfrequenz(ab(mikro.stoppen(), startMs)));
 
     schliessen(w);
     setAgentControl(nullptr);
@@ -209,10 +209,50 @@ TEST(E2EOptionen, GirlAndFrenchChosenInTheOptionsAreHeardAndKeptAfterARestart)
     std::printf("%s\n", qPrintable(zwei));
     EXPECT_TRUE(ok) << "second run";
 
+    // The program itself (build/bin) on the same settings: after its start window it greets
+    // with Girl's voice; ended, it leaves Girl and French stored.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", qEnvironmentVariable("TP_XVFB_DISPLAY"));
+    env.insert("TORMANDPRO_HOME", prog);
+    env.insert("XDG_CONFIG_HOME", cfg);
+    env.insert("TP_TEST", "1");
+    env.insert("TP_AUDIO_SINK", senke.name);
+    Mikro mikro;
+    ASSERT_TRUE(mikro.starten(senke.monitor()));
+    QProcess programm;
+    programm.setProcessEnvironment(env);
+    programm.setProcessChannelMode(QProcess::MergedChannels);
+    programm.start(QStringLiteral(TP_BIN_DIR "/TormandPRO"), {});
+    ASSERT_TRUE(programm.waitForStarted(5000));
+    const bool gehoert = wartenBis([&] { return lautMs(mikro.roh()) >= 2000; }, 30000);
+    programm.terminate();
+    if (!programm.waitForFinished(10000)) {
+        programm.kill();
+        programm.waitForFinished(3000);
+        ADD_FAILURE() << "TormandPRO did not end on SIGTERM";
+    }
+    const QByteArray programmGruss = mikro.stoppen();
+    EXPECT_TRUE(gehoert) << "TormandPRO greets aloud\n" << programm.readAll().toStdString();
+    {
+        const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(cfg));
+        SettingsStore::reset();
+        EXPECT_EQ(option("15"), kFranzoesisch);
+        EXPECT_EQ(option("17"), "False");
+        EXPECT_EQ(option("18"), "True");
+        EXPECT_EQ(stimme("Frequenz-Zozu"), QString::number(kFrequenz));
+        qputenv("XDG_CONFIG_HOME", vorher);
+        SettingsStore::reset();
+    }
+
     // Girl's voice is clearly higher than Peedy's
     const double mann = gemeldet(eins, "f0_mann"), frau = gemeldet(eins, "f0_frau"), gruss = gemeldet(zwei, "f0_gruss");
-    std::printf("pitch: Peedy %.0f Hz, Girl (test) %.0f Hz, Girl (greeting after restart) %.0f Hz\n", mann, frau, gruss);
+    const double programmF0 = grundfrequenz(programmGruss);
+    std::printf("pitch: Peedy %.0f Hz, Girl (test) %.0f Hz, Girl (greeting after restart) %.0f Hz, "
+                "Girl (greeting of the program) %.0f Hz\n", mann, frau, gruss, programmF0);
     ASSERT_GT(mann, 0);
     EXPECT_GT(frau, mann * 1.3);
     EXPECT_GT(gruss, mann * 1.3);
+    EXPECT_GT(programmF0, mann * 1.3);
 }
