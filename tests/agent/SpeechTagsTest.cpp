@@ -86,6 +86,10 @@ TEST(SpeechTags, EmphasisStressesTheNextWord)
     EXPECT_EQ(ssml("kein\\emp\\ sinnvoller \\emp\\ Text"),
               QStringLiteral("kein <emphasis>sinnvoller</emphasis>  <emphasis>Text</emphasis>"));
     EXPECT_EQ(ssml("guten\\emp\\"), QStringLiteral("guten"));
+    // Between two words the tag keeps them apart, in speech and in the balloon.
+    EXPECT_EQ(ssml("guten\\emp\\Morgen."), QStringLiteral("guten <emphasis>Morgen.</emphasis>"));
+    EXPECT_EQ(plainText(parse("Einen wunderschönen guten\\emp\\Tag.")),
+              QStringLiteral("Einen wunderschönen guten Tag."));
     // outside text cannot inject markup
     EXPECT_EQ(ssml("a <b> & \\emp\\<c>"), QStringLiteral("a &lt;b&gt; &amp; <emphasis>&lt;c&gt;</emphasis>"));
     const auto runs = parse("\\spd=129\\\\emp\\ TormandPRO hat");

@@ -135,6 +135,10 @@ void SpeechTagParser::feed(const QString &input)
             }
             if (next > 0) {
                 if (emp) {
+                    // The emphasis tag stands between words: "guten\emp\Morgen" is two words.
+                    if (!buf.isEmpty() && !buf.back().isSpace() && next < text.size() && !text[next].isSpace()
+                        && text[next] != QLatin1Char('\\'))
+                        buf += QLatin1Char(' ');
                     if (inEmphasis) {
                         buf += EmphasisEnd;
                         inEmphasis = false;
