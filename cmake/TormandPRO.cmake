@@ -24,9 +24,12 @@ endfunction()
 # record from the test sound server: ctest never runs two of them at the same time.
 function(tp_test name)
   cmake_parse_arguments(A "SOUND" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+  # Tests that are not about sound never play any: the characters' speech is only timed.
   set(_lock)
+  set(_env "QT_QPA_PLATFORM=offscreen;TP_TEST=1;TP_AGENT_AUDIO=none")
   if(A_SOUND)
     set(_lock RESOURCE_LOCK tp_sound)
+    set(_env "QT_QPA_PLATFORM=offscreen;TP_TEST=1")
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
@@ -44,6 +47,6 @@ function(tp_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TP_TEST=1"
+               ENVIRONMENT "${_env}"
                ${_lock})
 endfunction()
