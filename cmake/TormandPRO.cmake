@@ -24,17 +24,20 @@ endfunction()
 # record from the test sound server: ctest never runs two of them at the same time.
 function(tp_test name)
   cmake_parse_arguments(A "SOUND" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
-  # Tests that are not about sound never play any: the characters' speech is only timed.
+  # Tests that are not about sound never play any: the characters' speech is only timed
+  # (the test main reads this flag). Property values must not be lists here.
   set(_lock)
-  set(_env "QT_QPA_PLATFORM=offscreen;TP_TEST=1;TP_AGENT_AUDIO=none")
+  set(_mit_ton false)
   if(A_SOUND)
     set(_lock RESOURCE_LOCK tp_sound)
-    set(_env "QT_QPA_PLATFORM=offscreen;TP_TEST=1")
+    set(_mit_ton true)
   endif()
+  set(_flag ${CMAKE_CURRENT_BINARY_DIR}/${name}_ton.cpp)
+  file(CONFIGURE OUTPUT ${_flag} CONTENT "extern const bool tpTestMitTon = ${_mit_ton};\n")
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${_flag})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${TP_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
@@ -47,6 +50,6 @@ function(tp_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
-               ENVIRONMENT "${_env}"
+               ENVIRONMENT "TP_TEST=1"
                ${_lock})
 endfunction()

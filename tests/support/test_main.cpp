@@ -13,8 +13,13 @@ void testenv::clearSettings()
     SettingsStore::reset();
 }
 
+// Set per test program by the build: true for the programs that play or record sound.
+extern const bool tpTestMitTon;
+
 int main(int argc, char **argv)
 {
+    if (!tpTestMitTon && qEnvironmentVariableIsEmpty("TP_AGENT_AUDIO"))
+        qputenv("TP_AGENT_AUDIO", "none");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir().mkpath(testenv::programFolder());
