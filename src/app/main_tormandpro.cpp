@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include "common/Beenden.h"
 #include "common/ProgrammInfo.h"
@@ -56,6 +57,9 @@ int main(int argc, char **argv)
     };
     start->laden();
     start->show();
+    // For the start-up benchmark: end as soon as the start window is on screen.
+    if (qEnvironmentVariableIsSet("TP_NUR_STARTFENSTER"))
+        QTimer::singleShot(0, &app, [] { QApplication::quit(); });
     const int ergebnis = app.exec();
 
     // A goodbye may still be speaking: let it end (at most 3 seconds).
