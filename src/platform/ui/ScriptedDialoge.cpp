@@ -16,6 +16,24 @@ QString ergebnisText(MsgErgebnis e)
     }
     return QString::number(int(e));
 }
+
+// Input boxes and file dialogs take any answer that is not for another kind of box.
+bool textAntwort(const ScriptedDialoge::Antwort &a)
+{
+    return !a.meldung && !a.schrift && !a.farbe && !a.druck;
+}
+
+// A cancel answer is recorded as such and yields no answer, like a missing one.
+std::optional<ScriptedDialoge::Antwort> ohneAbbruch(ScriptedDialoge &d, ScriptedDialoge::Box &b,
+                                                    std::optional<ScriptedDialoge::Antwort> a)
+{
+    if (a && a->abbrechen) {
+        b.antwort = QStringLiteral("Abbrechen");
+        d.boxen.append(b);
+        return std::nullopt;
+    }
+    return a;
+}
 } // namespace
 
 std::function<void(const ScriptedDialoge::Box &)> &ScriptedDialoge::standardBeiFehlenderAntwort()
@@ -177,16 +195,9 @@ std::optional<QString> ScriptedDialoge::eingabe(const QString &aufforderung, con
     b.text = aufforderung;
     b.titel = titel;
     b.vorgabe = vorgabe;
-    auto a = naechste(b, [](const Antwort &a) {
-        return !a.meldung && !a.schrift && !a.farbe && !a.druck;
-    });
-    if (!a || a->abbrechen) {
-        if (a) {
-            b.antwort = QStringLiteral("Abbrechen");
-            boxen.append(b);
-        }
+    auto a = ohneAbbruch(*this, b, naechste(b, textAntwort));
+    if (!a)
         return std::nullopt;
-    }
     b.antwort = a->text;
     boxen.append(b);
     return a->text;
@@ -199,16 +210,9 @@ std::optional<DateiErgebnis> ScriptedDialoge::datei(Art art, const DateiDialog &
     b.text = d.dateiname;
     b.titel = d.titel;
     b.datei = d;
-    auto a = naechste(b, [](const Antwort &a) {
-        return !a.meldung && !a.schrift && !a.farbe && !a.druck;
-    });
-    if (!a || a->abbrechen) {
-        if (a) {
-            b.antwort = QStringLiteral("Abbrechen");
-            boxen.append(b);
-        }
+    auto a = ohneAbbruch(*this, b, naechste(b, textAntwort));
+    if (!a)
         return std::nullopt;
-    }
     DateiErgebnis e;
     e.pfade = a->pfade.isEmpty() ? QStringList{a->text} : a->pfade;
     e.pfad = e.pfade.first();
@@ -234,14 +238,10 @@ std::optional<::Schrift> ScriptedDialoge::schrift(const ::Schrift &start, QWidge
     b.art = Art::Schrift;
     b.titel = QStringLiteral("Schriftart");
     b.schrift = start;
-    auto a = naechste(b, [](const Antwort &a) { return a.schrift.has_value() || a.abbrechen; });
-    if (!a || a->abbrechen) {
-        if (a) {
-            b.antwort = QStringLiteral("Abbrechen");
-            boxen.append(b);
-        }
+    auto a = ohneAbbruch(*this, b,
+                         naechste(b, [](const Antwort &a) { return a.schrift.has_value() || a.abbrechen; }));
+    if (!a)
         return std::nullopt;
-    }
     b.antwort = a->schrift->name;
     boxen.append(b);
     return a->schrift;
@@ -253,14 +253,10 @@ std::optional<QColor> ScriptedDialoge::farbe(const QColor &start, QWidget *)
     b.art = Art::Farbe;
     b.titel = QStringLiteral("Farbe");
     b.farbe = start;
-    auto a = naechste(b, [](const Antwort &a) { return a.farbe.has_value() || a.abbrechen; });
-    if (!a || a->abbrechen) {
-        if (a) {
-            b.antwort = QStringLiteral("Abbrechen");
-            boxen.append(b);
-        }
+    auto a = ohneAbbruch(*this, b,
+                         naechste(b, [](const Antwort &a) { return a.farbe.has_value() || a.abbrechen; }));
+    if (!a)
         return std::nullopt;
-    }
     b.antwort = a->farbe->name();
     boxen.append(b);
     return a->farbe;
@@ -272,14 +268,10 @@ bool ScriptedDialoge::drucken(DruckDialog &d, QPrinter *)
     b.art = Art::Drucken;
     b.titel = QStringLiteral("Drucken");
     b.druck = d;
-    auto a = naechste(b, [](const Antwort &a) { return a.druck.has_value() || a.abbrechen; });
-    if (!a || a->abbrechen) {
-        if (a) {
-            b.antwort = QStringLiteral("Abbrechen");
-            boxen.append(b);
-        }
+    auto a = ohneAbbruch(*this, b,
+                         naechste(b, [](const Antwort &a) { return a.druck.has_value() || a.abbrechen; }));
+    if (!a)
         return false;
-    }
     if (a->druck->kopien > 0) {
         d.von = a->druck->von;
         d.bis = a->druck->bis;
