@@ -13,6 +13,7 @@ const char kMagic[] = "TPAGENT-CHARACTER";
 constexpr int kVersion = 1;
 
 // The two characters as shipped; resources/peedy.acs and resources/Vrgirl.acs hold the same.
+// Each file is its own head (name, figure, size, pitch, colours) and the animations both share.
 const char kPeedy[] = R"(TPAGENT-CHARACTER 1
 {
   "name": "Peedy",
@@ -24,17 +25,6 @@ const char kPeedy[] = R"(TPAGENT-CHARACTER 1
     "shoes": "#2a1e16", "accent": "#e2b93b", "outline": "#2b2b2b",
     "balloon": "#fffde8", "balloonText": "#1a1a1a"
   },
-  "animations": {
-    "pleased": "cheer", "announce": "announce", "blink": "blink", "read": "read",
-    "write": "write", "writereturn": "idle", "suggest": "suggest", "lookup": "look_up",
-    "getattention": "attention", "gestureleft": "point_left", "gestureright": "point_right",
-    "gestureup": "point_up", "explain": "explain", "alert": "alert", "greet": "greet",
-    "lookupleftblink": "look_up_left", "lookupleftreturn": "idle", "startlistening": "listen",
-    "idle1_4": "idle", "idle1_5": "blink", "idle2_2": "idle", "think": "think", "wave": "greet",
-    "congratulate": "cheer", "confused": "think", "surprised": "alert", "thinking": "think",
-    "reading": "read", "writing": "write", "hearing_1": "listen", "show": "greet", "hide": "idle"
-  }
-}
 )";
 
 const char kGirl[] = R"(TPAGENT-CHARACTER 1
@@ -48,7 +38,9 @@ const char kGirl[] = R"(TPAGENT-CHARACTER 1
     "shoes": "#6b2a3a", "accent": "#ffd75e", "outline": "#2b2b2b",
     "balloon": "#fff4f8", "balloonText": "#1a1a1a"
   },
-  "animations": {
+)";
+
+const char kAnimations[] = R"(  "animations": {
     "pleased": "cheer", "announce": "announce", "blink": "blink", "read": "read",
     "write": "write", "writereturn": "idle", "suggest": "suggest", "lookup": "look_up",
     "getattention": "attention", "gestureleft": "point_left", "gestureright": "point_right",
@@ -157,9 +149,9 @@ CharacterDesign CharacterDesign::parse(const QByteArray &content, const QString 
 QByteArray CharacterDesign::builtIn(const QString &id)
 {
     if (id.compare(QLatin1String("peedy"), Qt::CaseInsensitive) == 0)
-        return QByteArray(kPeedy);
+        return QByteArray(kPeedy) + kAnimations;
     if (id.compare(QLatin1String("girl"), Qt::CaseInsensitive) == 0
         || id.compare(QLatin1String("vrgirl"), Qt::CaseInsensitive) == 0)
-        return QByteArray(kGirl);
+        return QByteArray(kGirl) + kAnimations;
     return QByteArray();
 }
