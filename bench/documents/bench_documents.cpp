@@ -5,7 +5,7 @@
 #include "platform/doccontrol/DocControl.h"
 #include "platform/richtext/TextField.h"
 
-#include <QApplication>
+#include "support/BenchMain.h"
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -177,11 +177,5 @@ BENCHMARK(BM_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv);
 }

@@ -1,8 +1,8 @@
 // Counts and reading time on a 10 MB text; countdown reading over a 1 MB text with the cost per
 // paragraph measured at the start, the middle and the end (it must stay flat as the text shrinks).
 #include "modes/TestFenster.h"
+#include "support/BenchMain.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -32,6 +32,32 @@ int64_t asciiWoerter(QStringView t)
         im = w;
     }
     return n;
+}
+
+using Uhr = std::chrono::steady_clock;
+
+// Speaks paragraph after paragraph while `laeuft` holds; the counters give the mean time per
+// paragraph in the first, the middle and the last tenth of the paragraphs.
+template <class Laeuft> void absaetzeMessen(benchmark::State &state, TestFenster &w, Laeuft laeuft)
+{
+    std::vector<double> dauer;
+    while (laeuft()) {
+        const auto t0 = Uhr::now();
+        w.sprichtLos();
+        w.sprichtFertig();
+        dauer.push_back(std::chrono::duration<double, std::micro>(Uhr::now() - t0).count());
+    }
+    const size_t n = dauer.size();
+    auto mittel = [&](size_t von, size_t bis) {
+        double s = 0;
+        for (size_t i = von; i < bis; ++i)
+            s += dauer[i];
+        return bis > von ? s / double(bis - von) : 0.0;
+    };
+    state.counters["Absaetze"] = double(n);
+    state.counters["us_Anfang"] = mittel(0, n / 10);
+    state.counters["us_Mitte"] = mittel(n / 2 - n / 20, n / 2 + n / 20);
+    state.counters["us_Ende"] = mittel(n - n / 10, n);
 }
 
 void BM_Woerter10MB(benchmark::State &state)
@@ -74,26 +100,8 @@ void BM_Countdown1MB(benchmark::State &state)
         TestFenster w;
         w.feld.setText(grosserText(1024 * 1024));
         state.ResumeTiming();
-        using Uhr = std::chrono::steady_clock;
-        std::vector<double> dauer;
         w.modi->mnuCountdownlesefunktion();
-        while (w.modi->Countdownlesen) {
-            const auto t0 = Uhr::now();
-            w.sprichtLos();
-            w.sprichtFertig();
-            dauer.push_back(std::chrono::duration<double, std::micro>(Uhr::now() - t0).count());
-        }
-        const size_t n = dauer.size();
-        auto mittel = [&](size_t von, size_t bis) {
-            double s = 0;
-            for (size_t i = von; i < bis; ++i)
-                s += dauer[i];
-            return bis > von ? s / double(bis - von) : 0.0;
-        };
-        state.counters["Absaetze"] = double(n);
-        state.counters["us_Anfang"] = mittel(0, n / 10);
-        state.counters["us_Mitte"] = mittel(n / 2 - n / 20, n / 2 + n / 20);
-        state.counters["us_Ende"] = mittel(n - n / 10, n);
+        absaetzeMessen(state, w, [&] { return w.modi->Countdownlesen; });
     }
 }
 BENCHMARK(BM_Countdown1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -107,28 +115,10 @@ void BM_Absatzlesen1MB(benchmark::State &state)
         TestFenster w;
         w.feld.setText(grosserText(1024 * 1024));
         state.ResumeTiming();
-        using Uhr = std::chrono::steady_clock;
         const auto s0 = Uhr::now();
         w.modi->mnuVorlesen();
         state.counters["ms_Start"] = std::chrono::duration<double, std::milli>(Uhr::now() - s0).count();
-        std::vector<double> dauer;
-        while (w.modi->absatzPollLaeuft()) {
-            const auto t0 = Uhr::now();
-            w.sprichtLos();
-            w.sprichtFertig();
-            dauer.push_back(std::chrono::duration<double, std::micro>(Uhr::now() - t0).count());
-        }
-        const size_t n = dauer.size();
-        auto mittel = [&](size_t von, size_t bis) {
-            double s = 0;
-            for (size_t i = von; i < bis; ++i)
-                s += dauer[i];
-            return bis > von ? s / double(bis - von) : 0.0;
-        };
-        state.counters["Absaetze"] = double(n);
-        state.counters["us_Anfang"] = mittel(0, n / 10);
-        state.counters["us_Mitte"] = mittel(n / 2 - n / 20, n / 2 + n / 20);
-        state.counters["us_Ende"] = mittel(n - n / 10, n);
+        absaetzeMessen(state, w, [&] { return w.modi->absatzPollLaeuft(); });
     }
 }
 BENCHMARK(BM_Absatzlesen1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -137,10 +127,6 @@ BENCHMARK(BM_Absatzlesen1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // always: the window's own counting is measured
+    return benchMain(argc, argv);
 }

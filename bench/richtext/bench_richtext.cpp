@@ -4,7 +4,7 @@
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
 
-#include <QApplication>
+#include "support/BenchMain.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -206,11 +206,5 @@ BENCHMARK(BM_TextFieldSelStart10MB)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchMain(argc, argv);
 }
