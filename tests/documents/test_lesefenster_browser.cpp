@@ -10,6 +10,7 @@
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
 #include "settings/Einstellungen.h"
+#include "support/LesefensterTest.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -48,16 +49,8 @@ class LesefensterBrowser : public ::testing::TestWithParam<Fenstergroesse>
 protected:
     void SetUp() override
     {
-        testenv::clearSettings();
-        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
-        opt("Show Tips at Startup", "0");
-        opt("20", "0");
-        setAgentControl(&agent);
-        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
-        frmLesen::dienste().komponentenPruefen = [] {};
-        frmLesen::dienste().programmende = [](int) {};
-        menueZiele() = {};
-        Menues_einrichten();
+        testenv::lesefensterVorbereiten(agent, dialoge);
+        testenv::lesefensterMenues();
 
         // A folder with capitals in its name: the documents open by their real path.
         ordner = QDir::cleanPath(testenv::tempFolder() + "/Lesefenster Browser");

@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedDialoge.h"
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
+#include "support/LesefensterTest.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -24,17 +25,9 @@ class MenueFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testenv::clearSettings();
-        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
-        opt("Show Tips at Startup", "0");
-        opt("20", "0");
+        testenv::lesefensterVorbereiten(agent, dialoge);
         Tipps_angefordert = false;
-        setAgentControl(&agent);
-        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
-        frmLesen::dienste().komponentenPruefen = [] {};
-        frmLesen::dienste().programmende = [](int) {};
-        menueZiele() = {};
-        Menues_einrichten();
+        testenv::lesefensterMenues();
     }
     void TearDown() override
     {

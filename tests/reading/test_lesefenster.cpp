@@ -8,6 +8,7 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
+#include "support/LesefensterTest.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -37,12 +38,7 @@ class Lesefenster : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testenv::clearSettings();
-        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
-        opt("Show Tips at Startup", "0");
-        opt("20", "0");
-        setAgentControl(&agent);
-        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        testenv::lesefensterVorbereiten(agent, dialoge);
         frmLesen::dienste().komponentenPruefen = [this] { ++geprueft; };
         frmLesen::dienste().programmende = [this](int code) { endcodes << code; };
         frmLesen::dienste().startfensterEntladen = [this] { ++startEntladen; };

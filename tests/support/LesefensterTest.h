@@ -1,0 +1,37 @@
+#pragma once
+// Set-up shared by the tests that open a real reading window.
+
+#include "platform/agent/FakeAgentControl.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "reading/frmLesen.h"
+#include "reading/menus/Menues.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+
+namespace testenv {
+
+// Fresh settings without the tip of the day and the start counter, the recording characters, and
+// scripted dialogs that let a box without a prepared answer pass.
+inline void lesefensterVorbereiten(FakeAgentControl &agent, ScriptedDialoge &dialoge)
+{
+    clearSettings();
+    QFile::remove(programFolder() + "DuvoDUV.bin");
+    SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
+    SettingsStore::Write("TormandPRO", "Options", "20", "0");
+    setAgentControl(&agent);
+    dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+}
+
+// The menus set up as the program's main does; checking the components and ending the program
+// do nothing.
+inline void lesefensterMenues()
+{
+    frmLesen::dienste().komponentenPruefen = [] {};
+    frmLesen::dienste().programmende = [](int) {};
+    menueZiele() = {};
+    Menues_einrichten();
+}
+
+} // namespace testenv
