@@ -7,12 +7,11 @@
 #include "reading/clipboard/frmSofortlesen.h"
 #include "reading/frmLesen.h"
 #include "support/TestEnv.h"
+#include "support/TestTon.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,34 +20,9 @@
 #include <cstdio>
 
 namespace {
-constexpr int Rate = 16000;
-
-void warten(int ms)
-{
-    QElapsedTimer u;
-    u.start();
-    while (u.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-// Waits until nothing has been spoken for `ruhe` ms (at most `hoechstens` ms).
-bool stillWerden(int ruhe, int hoechstens)
-{
-    QElapsedTimer u, still;
-    u.start();
-    still.start();
-    while (u.elapsed() < hoechstens) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (agentControl()->AudioOutput_Status() != 0)
-            still.restart();
-        else if (still.elapsed() >= ruhe)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
+using testton::Rate;
+using testton::stillWerden;
+using testton::warten;
 
 // First 20 ms block from sample `ab` on whose loudness (RMS) exceeds `schwelle`; -1 when none.
 qsizetype ersterLaut(const QByteArray &roh, qsizetype ab, int schwelle)
@@ -104,18 +78,10 @@ TEST(SofortlesenX11, KopieWirdGehoert)
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString prog = dir.path() + "/prog/";
-    const QString cfg = dir.path() + "/cfg";
-    QDir().mkpath(prog);
-    QDir().mkpath(cfg);
-    for (const char *f : {"peedy.acs", "Vrgirl.acs"})
-        ASSERT_TRUE(QFile::copy(QString(TP_BIN_DIR) + "/" + f, prog + f)) << f;
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    testton::NeuerNutzer nutzer(dir.path(), "xcb");
+    ASSERT_TRUE(nutzer.ok);
+    QProcessEnvironment env = nutzer.umgebung;
     env.insert("DISPLAY", display);
-    env.insert("TORMANDPRO_HOME", prog);
-    env.insert("XDG_CONFIG_HOME", cfg);
     env.insert("TP_SOFORT_KIND", "1");
 
     QProcess programm;
@@ -134,38 +100,23 @@ TEST(SofortlesenX11, KopieWirdGehoert)
     std::fprintf(stderr, "%s", programm.readAllStandardError().constData());
 
     // Recording: the copy's moment is taken as the number of samples received by then.
-    QProcess mikro;
-    QByteArray roh;
-    mikro.start("parec", {"-d", "tp_mic", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=20"});
-    ASSERT_TRUE(mikro.waitForStarted(3000));
-    auto aufnehmen = [&](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            mikro.waitForReadyRead(10);
-            roh += mikro.readAllStandardOutput();
-        }
-    };
-    u.restart();
-    while (roh.size() < Rate / 4 && u.elapsed() < 10000)
-        aufnehmen(50);
-    ASSERT_GE(roh.size(), Rate / 4) << "the recorder delivers";
-    aufnehmen(300);
+    testton::Mikro mikro;
+    ASSERT_TRUE(mikro.starten("tp_mic")) << "the recorder delivers";
+    mikro.aufnehmen(300);
 
     QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
     xenv.insert("DISPLAY", display);
     QProcess xclip;
     xclip.setProcessEnvironment(xenv);
-    const qsizetype kopie = roh.size() / 2;
+    const qsizetype kopie = mikro.roh().size() / 2;
     xclip.start("xclip", {"-selection", "clipboard", "-quiet"});
     ASSERT_TRUE(xclip.waitForStarted(3000));
     xclip.write("Guten Tag. Dieser Satz wurde gerade kopiert.");
     xclip.waitForBytesWritten(2000);
     xclip.closeWriteChannel();
 
-    aufnehmen(3000);
-    mikro.terminate();
-    mikro.waitForFinished(3000);
+    mikro.aufnehmen(3000);
+    const QByteArray roh = mikro.stoppen();
     xclip.terminate();
     if (!xclip.waitForFinished(3000))
         xclip.kill();
@@ -174,7 +125,6 @@ TEST(SofortlesenX11, KopieWirdGehoert)
         programm.kill();
     const QByteArray protokoll = programm.readAllStandardError();
 
-    roh += mikro.readAllStandardOutput();
     ASSERT_GT(roh.size() / 2, kopie + 2 * Rate) << "recorded";
     EXPECT_EQ(ersterLaut(roh.left(int(kopie * 2)), 0, 300), -1) << "silence before the copy";
     const qsizetype laut = ersterLaut(roh, kopie, 300);

@@ -8,6 +8,7 @@
 #include "platform/agent/AgentControl.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestEnv.h"
+#include "support/TestTon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,50 +24,15 @@
 
 namespace e2e {
 
-constexpr int Rate = 16000;          // recordings: 16-bit mono at 16 kHz
+constexpr int Rate = testton::Rate; // recordings: 16-bit mono at 16 kHz
 constexpr int BlockMs = 20;
 constexpr int Block = Rate * BlockMs / 1000;
 
-inline void warten(int ms)
-{
-    QElapsedTimer u;
-    u.start();
-    while (u.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
-// Waits until the audio status has stayed 0 for `ruhe` ms (at most `hoechstens` ms).
-inline bool stillWerden(int ruhe, int hoechstens)
-{
-    QElapsedTimer u, still;
-    u.start();
-    still.start();
-    while (u.elapsed() < hoechstens) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (agentControl()->AudioOutput_Status() != 0)
-            still.restart();
-        else if (still.elapsed() >= ruhe)
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
-
-// Waits until `bedingung` holds (at most `hoechstens` ms).
-template <class F> bool wartenBis(F bedingung, int hoechstens)
-{
-    QElapsedTimer u;
-    u.start();
-    while (!bedingung()) {
-        if (u.elapsed() >= hoechstens)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
+using testton::stillWerden;
+using testton::warten;
+using testton::wartenBis;
+using testton::Mikro;
+using testton::programmOrdner;
 
 // Why the sound tests cannot run here; empty when they can.
 inline QString fehlendeUmgebung(bool display = true)
@@ -81,66 +47,10 @@ inline QString fehlendeUmgebung(bool display = true)
     return {};
 }
 
-// A null sink of this test's own, so that sound of other tests is never heard; unloaded at the end.
-struct EigeneSenke
+// A null sink of this test's own, named after its purpose; unloaded at the end.
+struct EigeneSenke : testton::EigeneSenke
 {
-    QString name;
-    QString modul;
-    explicit EigeneSenke(const QString &zweck)
-    {
-        name = QStringLiteral("tp_e2e_%1_%2").arg(zweck).arg(QCoreApplication::applicationPid());
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                                              QStringLiteral("sink_name=") + name});
-        if (pactl.waitForFinished(5000) && pactl.exitCode() == 0)
-            modul = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
-    }
-    ~EigeneSenke()
-    {
-        if (!modul.isEmpty())
-            QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("unload-module"), modul});
-    }
-    bool ok() const { return !modul.isEmpty(); }
-    QString monitor() const { return name + QStringLiteral(".monitor"); }
-};
-
-// Records a source with parec while the event loop runs.
-class Mikro
-{
-public:
-    bool starten(const QString &quelle)
-    {
-        m_p.start(QStringLiteral("parec"), {QStringLiteral("-d"), quelle, QStringLiteral("--format=s16le"),
-                                            QStringLiteral("--rate=16000"), QStringLiteral("--channels=1"),
-                                            QStringLiteral("--latency-msec=20")});
-        if (!m_p.waitForStarted(3000))
-            return false;
-        // the first samples show that the stream runs
-        return wartenBis([this] { return ms() >= 200; }, 5000);
-    }
-    qint64 ms() { pumpen(); return m_roh.size() / 2 * 1000 / Rate; }
-    void pumpen() { m_roh += m_p.readAllStandardOutput(); }
-    const QByteArray &roh() { pumpen(); return m_roh; }
-    QByteArray stoppen()
-    {
-        pumpen();
-        m_p.terminate();
-        if (!m_p.waitForFinished(3000))
-            m_p.kill();
-        m_roh += m_p.readAllStandardOutput();
-        return m_roh;
-    }
-    ~Mikro()
-    {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.kill();
-            m_p.waitForFinished(2000);
-        }
-    }
-
-private:
-    QProcess m_p;
-    QByteArray m_roh;
+    explicit EigeneSenke(const QString &zweck) : testton::EigeneSenke(QStringLiteral("tp_e2e_") + zweck) {}
 };
 
 inline const qint16 *proben(const QByteArray &roh) { return reinterpret_cast<const qint16 *>(roh.constData()); }
@@ -229,17 +139,6 @@ inline double grundfrequenz(const qint16 *s, qsizetype n, int rate)
     return f[f.size() / 2];
 }
 inline double grundfrequenz(const QByteArray &roh) { return grundfrequenz(proben(roh), roh.size() / 2, Rate); }
-
-// A program folder with the two character files.
-inline bool programmOrdner(const QString &ordner)
-{
-    QDir().mkpath(ordner);
-    for (const char *f : {"peedy.acs", "Vrgirl.acs"})
-        if (!QFile::exists(ordner + QLatin1String(f))
-            && !QFile::copy(QStringLiteral(TP_BIN_DIR "/") + QLatin1String(f), ordner + QLatin1String(f)))
-            return false;
-    return true;
-}
 
 // Runs one test of this executable as a child process on the test display, with the program
 // folder, the settings folder and the sound sink given (empty sink: the default device).

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/TestEnv.h"
+#include "support/TestTon.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,35 +37,18 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
         GTEST_SKIP() << "no test sound server (scripts/test-env.sh)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString prog = dir.path() + "/prog/";
-    const QString cfg = dir.path() + "/cfg";
-    QDir().mkpath(prog);
-    QDir().mkpath(cfg);
-    for (const char *f : {"peedy.acs", "Vrgirl.acs"})
-        ASSERT_TRUE(QFile::copy(QString(TP_BIN_DIR) + "/" + f, prog + f)) << f;
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TORMANDPRO_HOME", prog);
-    env.insert("XDG_CONFIG_HOME", cfg);
+    testton::NeuerNutzer nutzer(dir.path(), "offscreen");
+    ASSERT_TRUE(nutzer.ok);
+    QProcessEnvironment env = nutzer.umgebung;
     env.insert("TP_TEST", "1");
 
     // A sink of this test's own, so that other tests playing at the same time are not heard.
-    const QString sink = QStringLiteral("tp_erster_start_%1").arg(QCoreApplication::applicationPid());
-    QProcess pactl;
-    pactl.start("pactl", {"load-module", "module-null-sink", "sink_name=" + sink});
-    ASSERT_TRUE(pactl.waitForFinished(5000));
-    const QString modul = QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
-    ASSERT_FALSE(modul.isEmpty());
-    struct Entladen {
-        QString modul;
-        ~Entladen() { QProcess::execute("pactl", {"unload-module", modul}); }
-    } entladen{modul};
-    env.insert("TP_AUDIO_SINK", sink);
+    const testton::EigeneSenke senke(QStringLiteral("tp_erster_start"));
+    ASSERT_TRUE(senke.ok());
+    env.insert("TP_AUDIO_SINK", senke.name);
 
-    QProcess mikro;
-    mikro.start("parec", {"-d", sink + ".monitor", "--format=s16le", "--rate=16000", "--channels=1", "--latency-msec=50"});
-    ASSERT_TRUE(mikro.waitForStarted(3000));
+    testton::Mikro mikro;
+    ASSERT_TRUE(mikro.starten(senke.monitor(), 50));
 
     QProcess erstes;
     erstes.setProcessEnvironment(env);
@@ -74,7 +56,7 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
     ASSERT_TRUE(erstes.waitForStarted(5000));
     QThread::msleep(2500);
     // The start window has counted the start.
-    const QString ini = cfg + "/TormandPRO/TormandPRO.ini";
+    const QString ini = nutzer.cfg + "/TormandPRO/TormandPRO.ini";
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Options/21").toString(), "1");
 
     QProcess zweites;
@@ -88,10 +70,7 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
     erstes.terminate();
     EXPECT_TRUE(erstes.waitForFinished(15000));
     EXPECT_EQ(erstes.exitCode(), 0);
-    mikro.terminate();
-    mikro.waitForFinished(3000);
-
-    const QList<int> l = lautstaerken(mikro.readAllStandardOutput());
+    const QList<int> l = lautstaerken(mikro.stoppen());
     ASSERT_GE(l.size(), 10) << "recorded seconds";
     int stillBis5 = 0, lautAb6 = 0;
     for (int i = 0; i < l.size(); ++i) {
