@@ -11,6 +11,7 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
+#include "support/SprachTest.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -53,20 +54,9 @@ class ClipFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testenv::clearSettings();
-        setAgentControl(&agent);
-        agent.Characters().Load("peedy", "peedy.acs");
-        agent.Characters().Load("Girl", "Vrgirl.acs");
-        sf.peedy = agent.Characters()("peedy");
-        sf.zozu = agent.Characters()("Girl");
         sf.fenstertext = [this] { return ziel.feld->Text(); };
         sf.piepen = [this] { ++pieps; };
-        setOffenesSprachFenster(&sf);
-        setLesemodiAnbindung(&modi);
-        setSprecherwahl({});
-        setSprachoptionen({});
-        setStimmenQuelle({});
-        setEingebauterSprecher(true);
+        testenv::sprachseiteVorbereiten(agent, sf, modi);
         setZwischenablageZiel(&ziel);
         setZitatnummer(0);
         Ablage::leeren();
@@ -75,10 +65,7 @@ protected:
     void TearDown() override
     {
         setZwischenablageZiel(nullptr);
-        setOffenesSprachFenster(nullptr);
-        setLesemodiAnbindung(nullptr);
-        setEingebauterSprecher(true);
-        setAgentControl(nullptr);
+        testenv::sprachseiteAufraeumen();
         setBildschirmgroesse(QSize());
         Ablage::leeren();
     }

@@ -5,6 +5,7 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
+#include "support/SprachTest.h"
 #include "support/TestEnv.h"
 
 // The reading modes as the stop routines see them: every call is written down.
@@ -26,33 +27,13 @@ class SpeechFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testenv::clearSettings();
-        setAgentControl(&agent);
-        agent.Characters().Load("peedy", "peedy.acs");
-        agent.Characters().Load("Girl", "Vrgirl.acs");
-        fenster.peedy = agent.Characters()("peedy");
-        fenster.zozu = agent.Characters()("Girl");
         fenster.fenstertext = [this] { return text; };
         fenster.caretBild = [this](bool mann) { caret << (mann ? "Peedy" : "Girl"); };
         fenster.piepen = [this] { ++pieps; };
-        setOffenesSprachFenster(&fenster);
-        setLesemodiAnbindung(&modi);
-        setSprecherwahl({});
-        setSprachoptionen({});
-        setStimmenQuelle({});
-        setEingebauterSprecher(true);
+        testenv::sprachseiteVorbereiten(agent, fenster, modi);
         agent.clearRequests();
     }
-    void TearDown() override
-    {
-        setOffenesSprachFenster(nullptr);
-        setLesemodiAnbindung(nullptr);
-        setSprecherwahl({});
-        setSprachoptionen({});
-        setEingebauterSprecher(true);
-        setStimmenQuelle({});
-        setAgentControl(nullptr);
-    }
+    void TearDown() override { testenv::sprachseiteAufraeumen(); }
     QStringList peedy() const { return agent.requests("peedy"); }
     QStringList girl() const { return agent.requests("Girl"); }
 
