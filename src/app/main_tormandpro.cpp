@@ -6,6 +6,7 @@
 
 #include "common/Beenden.h"
 #include "common/ProgrammInfo.h"
+#include "common/QtDeutsch.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/SpeechEngine.h"
 #include "reading/frmLesen.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO"));
+    Qt_Texte_deutsch(app);
     // The general settings live under the program file's own name.
     setProgrammName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Beenden_bei_Signal();
