@@ -26,9 +26,12 @@ QDateTime jetzt() { return uhr() ? uhr()() : QDateTime::currentDateTime(); }
 
 void setAnsageUhr(std::function<QDateTime()> u) { uhr() = std::move(u); }
 
+// The German announcements name weekday and month in German, whatever the system's language.
+static QLocale deutscheNamen() { return QLocale(QLocale::German, QLocale::Germany); }
+
 QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool de)
 {
-    const QLocale ort;
+    const QLocale ort = deutscheNamen();
     if (!de)
         return {jetzt.time().toString(QStringLiteral("hh:mm:ss"))};
     const int stunde = jetzt.time().hour();
@@ -40,9 +43,9 @@ QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool de)
 
 QString Datum_ansage_text(const QDate &heute, bool de)
 {
-    const QLocale ort;
     if (!de)
-        return ort.toString(heute, QLocale::ShortFormat) + QLatin1Char('!');
+        return QLocale().toString(heute, QLocale::ShortFormat) + QLatin1Char('!');
+    const QLocale ort = deutscheNamen();
     return QStringLiteral("Mein Kalenderblatt schreibt ") + QString::number(heute.day()) + QLatin1Char('.')
            + QLatin1Char(' ') + ort.monthName(heute.month(), QLocale::LongFormat) + QStringLiteral(" , ")
            + QString::number(heute.year()) + QLatin1Char('!');

@@ -142,3 +142,15 @@ TEST_F(Ansagen, IntroductionRequestsOnPeedyEvenWithGirlChosen)
     EXPECT_TRUE(p.contains(QStringLiteral("Speak:") + Einfuehrung_Schlusssatz()));
     EXPECT_TRUE(agent.requests("Girl", "Speak:").isEmpty());
 }
+
+// On a system in another language the German greeting still names weekday and month in German.
+TEST(AnsagenTexte, DeutscheNamenAuchAufEnglischemSystem)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList zeit = Zeit_ansage_texte(QDateTime(QDate(2024, 3, 5), QTime(9, 30)), true);
+    const QString datum = Datum_ansage_text(QDate(2024, 3, 5), true);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(zeit.size(), 3);
+    EXPECT_EQ(zeit.at(1), QStringLiteral("Wir haben heute  Dienstag. "));
+    EXPECT_EQ(datum, QStringLiteral("Mein Kalenderblatt schreibt 5. März , 2024!"));
+}
