@@ -9,6 +9,7 @@
 
 namespace {
 int g_paar[2] = {-1, -1};
+bool g_durchSignal = false;
 
 void handler(int)
 {
@@ -27,6 +28,7 @@ void Beenden_bei_Signal()
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char c;
         [[maybe_unused]] auto r = ::read(g_paar[0], &c, 1);
+        g_durchSignal = true;
         QApplication::closeAllWindows();
         QApplication::quit();
     });
@@ -37,3 +39,5 @@ void Beenden_bei_Signal()
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+bool Beenden_durch_Signal() { return g_durchSignal; }

@@ -1,6 +1,7 @@
 #include "reading/frmLesen.h"
 
 #include "common/AppPfad.h"
+#include "common/Beenden.h"
 #include "common/CenterForm.h"
 #include "common/FormOnTop.h"
 #include "common/ProgrammInfo.h"
@@ -1124,6 +1125,9 @@ bool frmLesen::schriftDialog(QFont &schrift, QColor &farbe)
 }
 std::optional<QString> frmLesen::speicherDialog(const SpeicherDialog &a)
 {
+    // Ended by the system (logout, kill): no dialog, the text goes to the preset file.
+    if (Beenden_durch_Signal())
+        return std::nullopt;
     DateiDialog d;
     d.titel = a.titel;
     d.filter = a.filter;
