@@ -88,7 +88,7 @@ void frmOptionen::aufbauen()
 {
     setStyleSheet(QStringLiteral(
         "QDialog#frmOptionen { background: black; } "
-        "QDialog#frmOptionen > QGroupBox, QDialog#frmOptionen > QGroupBox QRadioButton, "
+        "QDialog#frmOptionen > QGroupBox, "
         "QDialog#frmOptionen > QGroupBox QLabel { color: white; }"));
     auto *haupt = new QHBoxLayout(this);
     auto *links = new QVBoxLayout;
@@ -104,6 +104,13 @@ void frmOptionen::aufbauen()
     optFrau = new QRadioButton(QStringLiteral("&Frau"), stimme);
     optFrau->setObjectName(QStringLiteral("optFrau"));
     optFrau->setToolTip(QStringLiteral("Weiblichen Sprecher wählen"));
+    // White captions on the black frame; the dot of the chosen button stays dark on its white circle.
+    for (QRadioButton *r : {optMann, optFrau}) {
+        QPalette p = r->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        r->setPalette(p);
+    }
     sl->addWidget(optMann);
     sl->addWidget(optFrau);
     m_sprecher = new QButtonGroup(this);
