@@ -190,8 +190,10 @@ std::optional<Schrift> InteraktiveDialoge::schrift(const Schrift &start, QWidget
     layout->addWidget(fd);
 
     auto *zeile = new QHBoxLayout;
-    zeile->addWidget(new QLabel(QStringLiteral("&Farbe:"), &dlg));
+    auto *farbLabel = new QLabel(QStringLiteral("&Farbe:"), &dlg);
+    zeile->addWidget(farbLabel);
     auto *farbwahl = new QComboBox(&dlg);
+    farbLabel->setBuddy(farbwahl); // Alt+F goes to the list; the label shows no "&"
     int gewaehlt = -1;
     const auto &farben = schriftFarben();
     for (int i = 0; i < farben.size(); ++i) {
