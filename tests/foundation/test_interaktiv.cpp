@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -101,6 +103,28 @@ TEST(InteraktiveDialoge, SchriftMitFarbe)
 
     beimNaechstenDialog([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     EXPECT_FALSE(d.schrift(start).has_value());
+}
+
+// Esc in the font part ends the whole font dialog (it used to hide just that part).
+TEST(InteraktiveDialoge, SchriftEscBeendetDenDialog)
+{
+    InteraktiveDialoge d;
+    bool nochOffen = false;
+    beimNaechstenDialog([&](QWidget *w) {
+        auto *fd = w->findChild<QFontDialog *>();
+        ASSERT_TRUE(fd);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(fd, &esc);
+        QPointer<QWidget> dlg(w);
+        QTimer::singleShot(1000, [&nochOffen, dlg] { // so a fault cannot block the test
+            if (dlg && dlg->isVisible()) {
+                nochOffen = true;
+                static_cast<QDialog *>(dlg.data())->reject();
+            }
+        });
+    });
+    EXPECT_FALSE(d.schrift(Schrift{}).has_value());
+    EXPECT_FALSE(nochOffen);
 }
 
 TEST(InteraktiveDialoge, Farbe)

@@ -188,6 +188,9 @@ std::optional<Schrift> InteraktiveDialoge::schrift(const Schrift &start, QWidget
     f.setStrikeOut(start.durchgestrichen);
     fd->setCurrentFont(f);
     layout->addWidget(fd);
+    // Esc (or Enter) inside the font part ends the whole dialog, not just hides that part.
+    QObject::connect(fd, &QDialog::rejected, &dlg, &QDialog::reject);
+    QObject::connect(fd, &QDialog::accepted, &dlg, &QDialog::accept);
 
     auto *zeile = new QHBoxLayout;
     auto *farbLabel = new QLabel(QStringLiteral("&Farbe:"), &dlg);
