@@ -576,62 +576,60 @@ bool frmLesen::laden()
     // 11. File pattern.
     m_browser->Richtig_Pattern();
 
+    // Steps 12 to 17 each end the load with their own boxes when they fail.
+    const auto schritt = [this](Ladefehler art, auto &&arbeit) {
+        try {
+            arbeit();
+            return true;
+        } catch (const AgentError &e) {
+            ladeFehler(art, e.description(), e.number());
+        } catch (const std::exception &e) {
+            ladeFehler(art, QString::fromLocal8Bit(e.what()), 0);
+        }
+        return false;
+    };
+
     // 12. The male character.
     AgentControl *agent = agentControl();
     verbindenMitFiguren();
-    try {
-        agent->Characters().Load(QStringLiteral("peedy"), AppPfad() + QStringLiteral("peedy.acs"));
-        peedy = agent->Characters()(QStringLiteral("peedy"));
-        m_sprache->peedy = peedy;
-    } catch (const AgentError &e) {
-        ladeFehler(Ladefehler::Peedy, e.description(), e.number());
+    if (!schritt(Ladefehler::Peedy, [&] {
+            agent->Characters().Load(QStringLiteral("peedy"), AppPfad() + QStringLiteral("peedy.acs"));
+            peedy = agent->Characters()(QStringLiteral("peedy"));
+            m_sprache->peedy = peedy;
+        }))
         return false;
-    } catch (const std::exception &e) {
-        ladeFehler(Ladefehler::Peedy, QString::fromLocal8Bit(e.what()), 0);
-        return false;
-    }
     // 13.-16. The female character, visibility, places, the chosen speaker shown.
-    try {
-        agent->Characters().Load(QStringLiteral("Girl"), AppPfad() + QStringLiteral("Vrgirl.acs"));
-        zozu = agent->Characters()(QStringLiteral("Girl"));
-        m_sprache->zozu = zozu;
-        Figur_einstellen();
-        const QSize bild = Bildschirmgroesse();
-        for (AgentCharacter *c : {peedy, zozu}) {
-            c->setLeft(bild.width() / 2);
-            c->setTop(bild.height() / 2);
-        }
-        if (Mann_gewaehlt()) {
-            m_sprache->setLblSprecher(QStringLiteral("Peedy"));
-            peedy->Show();
-            peedy->MoveTo(m_layout->peedyX, m_layout->peedyY);
-        } else {
-            m_sprache->setLblSprecher(QStringLiteral("Girl"));
-            zozu->Show();
-        }
-        lblDatum->setText(QDate::currentDate().toString(QStringLiteral(" dd.MM.yy")));
-    } catch (const AgentError &e) {
-        ladeFehler(Ladefehler::Girl, e.description(), e.number());
+    if (!schritt(Ladefehler::Girl, [&] {
+            agent->Characters().Load(QStringLiteral("Girl"), AppPfad() + QStringLiteral("Vrgirl.acs"));
+            zozu = agent->Characters()(QStringLiteral("Girl"));
+            m_sprache->zozu = zozu;
+            Figur_einstellen();
+            const QSize bild = Bildschirmgroesse();
+            for (AgentCharacter *c : {peedy, zozu}) {
+                c->setLeft(bild.width() / 2);
+                c->setTop(bild.height() / 2);
+            }
+            if (Mann_gewaehlt()) {
+                m_sprache->setLblSprecher(QStringLiteral("Peedy"));
+                peedy->Show();
+                peedy->MoveTo(m_layout->peedyX, m_layout->peedyY);
+            } else {
+                m_sprache->setLblSprecher(QStringLiteral("Girl"));
+                zozu->Show();
+            }
+            lblDatum->setText(QDate::currentDate().toString(QStringLiteral(" dd.MM.yy")));
+        }))
         return false;
-    } catch (const std::exception &e) {
-        ladeFehler(Ladefehler::Girl, QString::fromLocal8Bit(e.what()), 0);
-        return false;
-    }
     // 17. Language list, the stored language on both characters, the greeting.
-    try {
-        Sprachen_installierte();
-        Sprache_anwenden();
-        if (option("20", QStringLiteral("1")) == QLatin1String("1")) {
-            Zeit_ansagen();
-            Datum_ansagen();
-        }
-    } catch (const AgentError &e) {
-        ladeFehler(Ladefehler::Sprache, e.description(), e.number());
+    if (!schritt(Ladefehler::Sprache, [&] {
+            Sprachen_installierte();
+            Sprache_anwenden();
+            if (option("20", QStringLiteral("1")) == QLatin1String("1")) {
+                Zeit_ansagen();
+                Datum_ansagen();
+            }
+        }))
         return false;
-    } catch (const std::exception &e) {
-        ladeFehler(Ladefehler::Sprache, QString::fromLocal8Bit(e.what()), 0);
-        return false;
-    }
 
     m_geladen = true;
     Timer1_Timer();
