@@ -4,7 +4,7 @@
 #include "common/CenterForm.h"
 #include "common/DrawGradient.h"
 #include "common/FormOnTop.h"
-#include "common/GetSpecialFolder.h"
+#include "common/Sonderordner.h"
 #include "common/GetStringPart.h"
 #include "common/Hilfsprozeduren.h"
 #include "common/KeyPressed.h"

@@ -1,4 +1,4 @@
-#include "common/GetSpecialFolder.h"
+#include "common/Sonderordner.h"
 #include "platform/system/Plattform.h"
 
 QString GetSpecialFolder(int identifier)
