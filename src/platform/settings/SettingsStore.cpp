@@ -6,11 +6,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringConverter>
-#include <QTextStream>
 #include <QVector>
 
+#include "platform/files/SafeFile.h"
+
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -19,9 +20,41 @@ struct Entry {
     QString key;
     QString value;
 };
+// Keys and section names are found through their case-folded form.
+QString folded(const QString &name) { return name.toCaseFolded(); }
+
 struct Section {
     QString name;
     QVector<Entry> entries;
+    QHash<QString, qsizetype> index; // folded key -> position in entries
+
+    Entry *find(const QString &key)
+    {
+        const auto it = index.constFind(folded(key));
+        return it == index.constEnd() ? nullptr : &entries[*it];
+    }
+    // Sets the value; a new key goes to the end.
+    void set(const QString &key, const QString &value)
+    {
+        QString f = folded(key);
+        if (const auto it = index.constFind(f); it != index.constEnd()) {
+            entries[*it].value = value;
+            return;
+        }
+        index.insert(std::move(f), entries.size());
+        entries.push_back(Entry{key, value});
+    }
+    bool remove(const QString &key)
+    {
+        const auto it = index.constFind(folded(key));
+        if (it == index.constEnd())
+            return false;
+        entries.removeAt(*it);
+        index.clear();
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            index.insert(folded(entries[i].key), i);
+        return true;
+    }
 };
 struct Stamp {
     long long sec = -1, nsec = -1, size = -1, ino = -1;
@@ -37,8 +70,40 @@ Stamp stampOf(const QString &file)
 }
 struct Store {
     QVector<Section> sections;
+    QHash<QString, qsizetype> index; // folded section name -> position in sections
     Stamp stamp;
     bool loaded = false;
+    bool unsaved = false; // the last save failed: the file lags behind
+
+    Section *find(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        return it == index.constEnd() ? nullptr : &sections[*it];
+    }
+    Section &findOrAdd(const QString &name)
+    {
+        if (Section *s = find(name))
+            return *s;
+        index.insert(folded(name), sections.size());
+        sections.push_back(Section{name, {}, {}});
+        return sections.back();
+    }
+    bool remove(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        if (it == index.constEnd())
+            return false;
+        sections.removeAt(*it);
+        index.clear();
+        for (qsizetype i = 0; i < sections.size(); ++i)
+            index.insert(folded(sections[i].name), i);
+        return true;
+    }
+    void clear()
+    {
+        sections.clear();
+        index.clear();
+    }
 };
 
 QMutex &lock()
@@ -87,19 +152,22 @@ QString unescape(const QString &v)
     return out;
 }
 
-// Keys are written as they are; "=" and "]" in a key or section name are escaped with "\".
+// Keys are written as they are; "=", "[" and "]" in a key or section name, and a ";" at the
+// start of a key (which would make the line a comment), are escaped with "\".
 QString escapeName(const QString &v)
 {
     QString out = escape(v);
     out.replace(QLatin1Char('='), QLatin1String("\\="));
     out.replace(QLatin1Char(']'), QLatin1String("\\]"));
     out.replace(QLatin1Char('['), QLatin1String("\\["));
+    if (out.startsWith(QLatin1Char(';')))
+        out.prepend(QLatin1Char('\\'));
     return out;
 }
 
 void parse(Store &st, const QByteArray &data)
 {
-    st.sections.clear();
+    st.clear();
     const QString text = QString::fromUtf8(data);
     Section *current = nullptr;
     const auto lines = text.split(QLatin1Char('\n'));
@@ -122,20 +190,18 @@ void parse(Store &st, const QByteArray &data)
                     raw += line[i];
                 }
             }
-            const QString name = unescape(raw);
-            Section *found = nullptr;
-            for (auto &s : st.sections)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                    found = &s;
-            if (!found) {
-                st.sections.push_back(Section{name, {}});
-                found = &st.sections.back();
-            }
-            current = found;
+            current = &st.findOrAdd(unescape(raw));
             continue;
         }
         if (!current)
             continue;
+        if (!line.contains(QLatin1Char('\\'))) {
+            // Nothing escaped: the key ends at the first "=".
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq >= 0)
+                current->set(line.left(eq), line.mid(eq + 1));
+            continue;
+        }
         qsizetype i = 0;
         QString raw;
         for (; i < line.size(); ++i) {
@@ -150,16 +216,7 @@ void parse(Store &st, const QByteArray &data)
         }
         if (i >= line.size())
             continue; // not a key line
-        const QString key = unescape(raw);
-        const QString value = unescape(line.mid(i + 1));
-        bool replaced = false;
-        for (auto &e : current->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                e.value = value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->entries.push_back(Entry{key, value});
+        current->set(unescape(raw), unescape(line.mid(i + 1)));
     }
 }
 
@@ -170,7 +227,7 @@ Store &load(const QString &app)
     const Stamp stamp = stampOf(file);
     if (st.loaded && stamp == st.stamp)
         return st;
-    st.sections.clear();
+    st.clear();
     QFile f(file);
     if (f.open(QIODevice::ReadOnly))
         parse(st, f.readAll());
@@ -179,13 +236,32 @@ Store &load(const QString &app)
     return st;
 }
 
-bool save(const QString &app, Store &st)
+// Creates a folder and those above it; 0, or the error number of the step that failed.
+int makeFolder(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path)
+        if (const int e = makeFolder(parent))
+            return e;
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+// Writes the whole store; on failure `reason` says why and the file stays as it was.
+bool save(const QString &app, Store &st, QString &reason)
 {
     const QString file = SettingsStore::fileFor(app);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    const QString folder = QFileInfo(file).absolutePath();
+    if (const int e = makeFolder(folder)) {
+        reason = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                     .arg(folder, SafeFile::reason(e));
+        st.unsaved = true;
         return false;
+    }
     QByteArray data;
     for (const auto &s : st.sections) {
         if (s.entries.isEmpty())
@@ -195,19 +271,33 @@ bool save(const QString &app, Store &st)
             data += escapeName(e.key).toUtf8() + '=' + escape(e.value).toUtf8() + '\n';
         data += '\n';
     }
-    out.write(data);
-    if (!out.commit())
+    // Only the user may read the settings (they hold the mail accounts).
+    st.unsaved = !SafeFile::writeAll(file, data, &reason, 0600);
+    if (st.unsaved)
         return false;
     st.stamp = stampOf(file);
     return true;
 }
 
-Section *findSection(Store &st, const QString &section)
+SettingsStore::WriteFailed &failedHandler()
 {
-    for (auto &s : st.sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    static SettingsStore::WriteFailed h;
+    return h;
+}
+
+// Tells the program about a failed write, outside the lock (its message box may read settings).
+bool reported(bool ok, const QString &app, const QString &reason)
+{
+    if (!ok) {
+        SettingsStore::WriteFailed h;
+        {
+            QMutexLocker l(&lock());
+            h = failedHandler();
+        }
+        if (h)
+            h(SettingsStore::fileFor(app), reason);
+    }
+    return ok;
 }
 
 } // namespace
@@ -233,11 +323,9 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
                             const QString &standard)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    if (Section *s = findSection(st, section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
+    if (Section *s = load(app).find(section))
+        if (const Entry *e = s->find(key))
+            return e->value;
     return standard;
 }
 
@@ -256,61 +344,49 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
 bool SettingsStore::Exists(const QString &app, const QString &section, const QString &key)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    if (Section *s = findSection(st, section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    Section *s = load(app).find(section);
+    return s && s->find(key);
 }
 
-void SettingsStore::Write(const QString &app, const QString &section, const QString &key,
+bool SettingsStore::Write(const QString &app, const QString &section, const QString &key,
                           const QString &value)
 {
-    QMutexLocker l(&lock());
-    Store &st = load(app);
-    Section *s = findSection(st, section);
-    if (!s) {
-        st.sections.push_back(Section{section, {}});
-        s = &st.sections.back();
+    QString reason;
+    bool ok = true;
+    {
+        QMutexLocker l(&lock());
+        Store &st = load(app);
+        Section &s = st.findOrAdd(section);
+        if (const Entry *e = s.find(key); e && e->value == value && !st.unsaved)
+            return true;
+        s.set(key, value);
+        ok = save(app, st, reason);
     }
-    bool found = false;
-    for (auto &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            if (e.value == value)
-                return;
-            e.value = value;
-            found = true;
-            break;
-        }
-    if (!found)
-        s->entries.push_back(Entry{key, value});
-    save(app, st);
+    return reported(ok, app, reason);
 }
 
-void SettingsStore::Delete(const QString &app, const QString &section, const QString &key)
+bool SettingsStore::Delete(const QString &app, const QString &section, const QString &key)
+{
+    QString reason;
+    bool ok = true;
+    {
+        QMutexLocker l(&lock());
+        Store &st = load(app);
+        bool changed = false;
+        if (key.isNull())
+            changed = st.remove(section);
+        else if (Section *s = st.find(section))
+            changed = s->remove(key);
+        if (changed)
+            ok = save(app, st, reason);
+    }
+    return reported(ok, app, reason);
+}
+
+void SettingsStore::setWriteFailedHandler(WriteFailed handler)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    bool changed = false;
-    for (qsizetype i = 0; i < st.sections.size(); ++i) {
-        Section &s = st.sections[i];
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        if (key.isNull()) {
-            st.sections.removeAt(i);
-            changed = true;
-            break;
-        }
-        for (qsizetype j = 0; j < s.entries.size(); ++j)
-            if (s.entries[j].key.compare(key, Qt::CaseInsensitive) == 0) {
-                s.entries.removeAt(j);
-                changed = true;
-                break;
-            }
-    }
-    if (changed)
-        save(app, st);
+    failedHandler() = std::move(handler);
 }
 
 void SettingsStore::reset()
