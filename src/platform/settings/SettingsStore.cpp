@@ -16,45 +16,56 @@
 
 namespace {
 
+// Keys and section names are found through their case-folded form.
+QString folded(const QString &name) { return name.toCaseFolded(); }
+
+// Items in the order they came, found by their name without regard to case.
+template <typename T, QString T::*Name>
+struct Named {
+    QVector<T> items;
+    QHash<QString, qsizetype> index; // folded name -> position in items
+
+    T *find(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        return it == index.constEnd() ? nullptr : &items[*it];
+    }
+    // A new name goes to the end.
+    T &findOrAdd(const QString &name)
+    {
+        QString f = folded(name);
+        if (const auto it = index.constFind(f); it != index.constEnd())
+            return items[*it];
+        index.insert(std::move(f), items.size());
+        T &t = items.emplace_back();
+        t.*Name = name;
+        return t;
+    }
+    bool remove(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        if (it == index.constEnd())
+            return false;
+        items.removeAt(*it);
+        index.clear();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            index.insert(folded(items[i].*Name), i);
+        return true;
+    }
+    void clear()
+    {
+        items.clear();
+        index.clear();
+    }
+};
+
 struct Entry {
     QString key;
     QString value;
 };
-// Keys and section names are found through their case-folded form.
-QString folded(const QString &name) { return name.toCaseFolded(); }
-
 struct Section {
     QString name;
-    QVector<Entry> entries;
-    QHash<QString, qsizetype> index; // folded key -> position in entries
-
-    Entry *find(const QString &key)
-    {
-        const auto it = index.constFind(folded(key));
-        return it == index.constEnd() ? nullptr : &entries[*it];
-    }
-    // Sets the value; a new key goes to the end.
-    void set(const QString &key, const QString &value)
-    {
-        QString f = folded(key);
-        if (const auto it = index.constFind(f); it != index.constEnd()) {
-            entries[*it].value = value;
-            return;
-        }
-        index.insert(std::move(f), entries.size());
-        entries.push_back(Entry{key, value});
-    }
-    bool remove(const QString &key)
-    {
-        const auto it = index.constFind(folded(key));
-        if (it == index.constEnd())
-            return false;
-        entries.removeAt(*it);
-        index.clear();
-        for (qsizetype i = 0; i < entries.size(); ++i)
-            index.insert(folded(entries[i].key), i);
-        return true;
-    }
+    Named<Entry, &Entry::key> entries;
 };
 struct Stamp {
     long long sec = -1, nsec = -1, size = -1, ino = -1;
@@ -69,41 +80,10 @@ Stamp stampOf(const QString &file)
                  (long long)st.st_ino};
 }
 struct Store {
-    QVector<Section> sections;
-    QHash<QString, qsizetype> index; // folded section name -> position in sections
+    Named<Section, &Section::name> sections;
     Stamp stamp;
     bool loaded = false;
     bool unsaved = false; // the last save failed: the file lags behind
-
-    Section *find(const QString &name)
-    {
-        const auto it = index.constFind(folded(name));
-        return it == index.constEnd() ? nullptr : &sections[*it];
-    }
-    Section &findOrAdd(const QString &name)
-    {
-        if (Section *s = find(name))
-            return *s;
-        index.insert(folded(name), sections.size());
-        sections.push_back(Section{name, {}, {}});
-        return sections.back();
-    }
-    bool remove(const QString &name)
-    {
-        const auto it = index.constFind(folded(name));
-        if (it == index.constEnd())
-            return false;
-        sections.removeAt(*it);
-        index.clear();
-        for (qsizetype i = 0; i < sections.size(); ++i)
-            index.insert(folded(sections[i].name), i);
-        return true;
-    }
-    void clear()
-    {
-        sections.clear();
-        index.clear();
-    }
 };
 
 QMutex &lock()
@@ -167,7 +147,7 @@ QString escapeName(const QString &v)
 
 void parse(Store &st, const QByteArray &data)
 {
-    st.clear();
+    st.sections.clear();
     const QString text = QString::fromUtf8(data);
     Section *current = nullptr;
     const auto lines = text.split(QLatin1Char('\n'));
@@ -190,7 +170,7 @@ void parse(Store &st, const QByteArray &data)
                     raw += line[i];
                 }
             }
-            current = &st.findOrAdd(unescape(raw));
+            current = &st.sections.findOrAdd(unescape(raw));
             continue;
         }
         if (!current)
@@ -199,7 +179,7 @@ void parse(Store &st, const QByteArray &data)
             // Nothing escaped: the key ends at the first "=".
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq >= 0)
-                current->set(line.left(eq), line.mid(eq + 1));
+                current->entries.findOrAdd(line.left(eq)).value = line.mid(eq + 1);
             continue;
         }
         qsizetype i = 0;
@@ -216,7 +196,7 @@ void parse(Store &st, const QByteArray &data)
         }
         if (i >= line.size())
             continue; // not a key line
-        current->set(unescape(raw), unescape(line.mid(i + 1)));
+        current->entries.findOrAdd(unescape(raw)).value = unescape(line.mid(i + 1));
     }
 }
 
@@ -227,7 +207,7 @@ Store &load(const QString &app)
     const Stamp stamp = stampOf(file);
     if (st.loaded && stamp == st.stamp)
         return st;
-    st.clear();
+    st.sections.clear();
     QFile f(file);
     if (f.open(QIODevice::ReadOnly))
         parse(st, f.readAll());
@@ -263,11 +243,11 @@ bool save(const QString &app, Store &st, QString &reason)
         return false;
     }
     QByteArray data;
-    for (const auto &s : st.sections) {
-        if (s.entries.isEmpty())
+    for (const auto &s : st.sections.items) {
+        if (s.entries.items.isEmpty())
             continue;
         data += '[' + escapeName(s.name).toUtf8() + "]\n";
-        for (const auto &e : s.entries)
+        for (const auto &e : s.entries.items)
             data += escapeName(e.key).toUtf8() + '=' + escape(e.value).toUtf8() + '\n';
         data += '\n';
     }
@@ -323,8 +303,8 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
                             const QString &standard)
 {
     QMutexLocker l(&lock());
-    if (Section *s = load(app).find(section))
-        if (const Entry *e = s->find(key))
+    if (Section *s = load(app).sections.find(section))
+        if (const Entry *e = s->entries.find(key))
             return e->value;
     return standard;
 }
@@ -344,8 +324,8 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
 bool SettingsStore::Exists(const QString &app, const QString &section, const QString &key)
 {
     QMutexLocker l(&lock());
-    Section *s = load(app).find(section);
-    return s && s->find(key);
+    Section *s = load(app).sections.find(section);
+    return s && s->entries.find(key);
 }
 
 bool SettingsStore::Write(const QString &app, const QString &section, const QString &key,
@@ -356,10 +336,10 @@ bool SettingsStore::Write(const QString &app, const QString &section, const QStr
     {
         QMutexLocker l(&lock());
         Store &st = load(app);
-        Section &s = st.findOrAdd(section);
-        if (const Entry *e = s.find(key); e && e->value == value && !st.unsaved)
+        Entry &e = st.sections.findOrAdd(section).entries.findOrAdd(key);
+        if (e.value == value && !e.value.isNull() && !st.unsaved)
             return true;
-        s.set(key, value);
+        e.value = value;
         ok = save(app, st, reason);
     }
     return reported(ok, app, reason);
@@ -374,9 +354,9 @@ bool SettingsStore::Delete(const QString &app, const QString &section, const QSt
         Store &st = load(app);
         bool changed = false;
         if (key.isNull())
-            changed = st.remove(section);
-        else if (Section *s = st.find(section))
-            changed = s->remove(key);
+            changed = st.sections.remove(section);
+        else if (Section *s = st.sections.find(section))
+            changed = s->entries.remove(key);
         if (changed)
             ok = save(app, st, reason);
     }
