@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "common/Beenden.h"
+#include "common/Einstellungsfehler.h"
 #include "common/QtDeutsch.h"
 #include "platform/audio/MciGeraet.h"
 #include "recorder/EinzelInstanz.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO-Recorder"));
     Qt_Texte_deutsch(app);
+    Einstellungsfehler_melden();
 
     EinzelInstanz einzeln(QStringLiteral("TormandPRO-Recorder"));
     if (!einzeln.ersteInstanz())

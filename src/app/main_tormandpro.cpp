@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/Beenden.h"
+#include "common/Einstellungsfehler.h"
 #include "common/ProgrammInfo.h"
 #include "common/QtDeutsch.h"
 #include "platform/agent/AgentControl.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TormandPRO"));
     Qt_Texte_deutsch(app);
+    Einstellungsfehler_melden();
     // The general settings live under the program file's own name.
     setProgrammName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Beenden_bei_Signal();

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <cstdio>
-
 #include "common/AppPfad.h"
 #include "settings/OptionenKeys.h"
 #include "settings/frmFarben.h"
@@ -23,28 +21,6 @@ void farbeAnwenden(const char *key, long long standard, EinstellungsZiel &f,
 {
     if (auto c = FarbeLesen(QLatin1String(key), standard))
         (f.*setter)(*c);
-}
-
-// Writes the text to a temporary file beside the target and renames it over the target.
-bool textSicherSpeichern(EinstellungsZiel &f, const QString &datei)
-{
-    const QFileInfo info(datei);
-    if (!info.absoluteDir().exists())
-        return false;
-    const QString temp = info.absoluteDir().filePath(QStringLiteral(".") + info.fileName()
-                                                     + QStringLiteral(".neu"));
-    QFile::remove(temp);
-    if (!f.textSpeichern(temp) || !QFileInfo::exists(temp)) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(temp).constData(),
-                    QFile::encodeName(info.absoluteFilePath()).constData())
-        != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -115,7 +91,7 @@ void Einstellungen_laden(EinstellungsZiel &fenster)
     fenster.setSprache(Lesen(QLatin1String(OptKey::Sprache)));
 }
 
-void Speichern_der_Einstellungen(EinstellungsZiel &fenster)
+bool Speichern_der_Einstellungen(EinstellungsZiel &fenster)
 {
     using namespace Optionen;
     FarbeSchreiben(QLatin1String(OptKey::VerzeichnisHintergrund), fenster.verzeichnisHintergrund());
@@ -150,10 +126,11 @@ void Speichern_der_Einstellungen(EinstellungsZiel &fenster)
     angaben.flags = 2050;
     const std::optional<QString> gewaehlt = fenster.speicherDialog(angaben);
     QString datei = (gewaehlt && !gewaehlt->isEmpty()) ? *gewaehlt : DuvoDUV_Pfad();
-    textSicherSpeichern(fenster, datei);
+    bool ok = fenster.textSpeichern(datei);
     // The next start reloads DuvoDUV.bin: keep it current when the text went elsewhere too.
     if (QFileInfo(datei).absoluteFilePath() != QFileInfo(DuvoDUV_Pfad()).absoluteFilePath())
-        textSicherSpeichern(fenster, DuvoDUV_Pfad());
+        ok = fenster.textSpeichern(DuvoDUV_Pfad()) && ok;
+    return ok;
 }
 
 void Fontset_aufrufen(EinstellungsZiel &fenster)

@@ -51,7 +51,8 @@ public:
     virtual QString sprache() const = 0;
     virtual void setSprache(const QString &schluessel) = 0;
 
-    // The text as rich text (txtAnzeige LoadFile/SaveFile, RTF). false on failure.
+    // The text as rich text (txtAnzeige LoadFile/SaveFile, RTF). false on failure; a failed
+    // save leaves the old file as it was (SafeFile).
     virtual bool textLaden(const QString &datei) = 0;
     virtual bool textSpeichern(const QString &datei) = 0;
 
@@ -86,9 +87,9 @@ QString DuvoDUV_Pfad();
 void Einstellungen_laden(EinstellungsZiel &fenster);
 
 // Writes the window's keys ("1".."15", "17", "18") and then its text through the save dialog
-// (preset DuvoDUV.bin; cancelled = DuvoDUV.bin). The text is written to a temporary file and
-// renamed, so a failed save never leaves a half file.
-void Speichern_der_Einstellungen(EinstellungsZiel &fenster);
+// (preset DuvoDUV.bin; cancelled = DuvoDUV.bin). false when the text could not be saved; the
+// old file then stays as it was. Nothing is shown.
+bool Speichern_der_Einstellungen(EinstellungsZiel &fenster);
 
 // The font dialog for the whole text; writes "6" to "9" and "27" and gives the colour dialog's
 // text sample the colour.

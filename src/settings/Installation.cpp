@@ -11,13 +11,12 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
-#include <cstdio>
-
 #include "common/AppPfad.h"
 #ifdef TP_MIT_FIGURDATEI
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/CharacterFile.h"
 #endif
+#include "platform/files/SafeFile.h"
 #include "platform/system/Plattform.h"
 #include "platform/system/Prozess.h"
 #include "platform/ui/Dialoge.h"
@@ -202,21 +201,7 @@ bool LinuxKomponenten::paketAusfuehren(const QString &name)
     const QByteArray inhalt = figurVorlage()(figur);
     if (inhalt.isEmpty())
         return false;
-    const QString temp = ziel + QStringLiteral(".neu");
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(inhalt) != inhalt.size()
-        || !f.flush()) {
-        f.close();
-        QFile::remove(temp);
-        return false;
-    }
-    f.close();
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(ziel).constData())
-        != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return SafeFile::writeAll(ziel, inhalt);
 }
 
 QString LinuxKomponenten::betriebssystem() { return Betriebssystemname(); }

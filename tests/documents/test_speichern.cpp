@@ -2,6 +2,7 @@
 #include "platform/richtext/TextField.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ TEST(Speichern, TextAndRtfCancelAndFailure)
     auto e = Datei_speichern(feld, z);
     EXPECT_TRUE(e.gespeichert);
     EXPECT_EQ(e.pfad, o + "/brief.txt");
-    EXPECT_EQ(lesen(o + "/brief.txt"), QByteArray("Gr\xfc\xdf" "e\r\nZeile zwei"));
+    EXPECT_EQ(lesen(o + "/brief.txt"), QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\nZeile zwei"));
     EXPECT_FALSE(QFile::exists(o + "/brief.rtf"));
     EXPECT_EQ(dlg.boxen[0].datei.titel, "TormandPRO - Datei speichern");
     EXPECT_EQ(dlg.boxen[0].datei.standardEndung, "txt");
@@ -74,6 +75,32 @@ TEST(Speichern, TextAndRtfCancelAndFailure)
     EXPECT_FALSE(e.gespeichert);
     EXPECT_TRUE(e.meldung.startsWith("Die Datei ")) << e.meldung.toStdString();
     EXPECT_EQ(dlg.meldungsTexte().size(), 1);
+}
+
+// F4 over an existing file on a full disk: the error box gives the reason, the old file stays.
+TEST(Speichern, FullDiskShowsTheReasonAndKeepsTheOldFile)
+{
+    TP_VOLLER_DATENTRAEGER(disk);
+    ASSERT_TRUE(disk.anlegen("brief.txt", "alter Brief"));
+    disk.fuellen();
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+    TextField feld;
+    feld.setText(QString::fromUtf8("Ein neuer, längerer Brief"));
+    SpeicherDialogZustand z;
+    for (int eintrag : {1, 2}) {
+        ScriptedDialoge::Antwort a;
+        a.text = disk.pfad(eintrag == 1 ? "brief.txt" : "brief.rtf");
+        a.filterIndex = eintrag;
+        dlg.antworte(a);
+        const auto e = Datei_speichern(feld, z);
+        EXPECT_FALSE(e.gespeichert);
+        EXPECT_EQ(e.meldung, "Die Datei " + a.text + " konnte nicht gespeichert werden. Grund: Der Datenträger ist voll.");
+    }
+    EXPECT_EQ(dlg.meldungsTexte().size(), 2);
+    EXPECT_EQ(dlg.boxen.last().symbol, vbExclamation);
+    EXPECT_EQ(disk.lesen("brief.txt"), "alter Brief");
+    EXPECT_EQ(disk.dateien(), QStringList({"brief.txt", "fuellung"}));
 }
 
 #include "documents/preview/frmPrintPreview.h"

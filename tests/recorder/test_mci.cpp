@@ -193,3 +193,37 @@ TEST_F(Mci, SaveReplacesCompleteFileAndNeverLosesTheOld)
     EXPECT_EQ(g.senden("save capture " + dir.filePath("ordner.wav")), MciGeraet::Dateifehler);
     EXPECT_EQ(wav::lesen(pfad).datenBytes, 2204);
 }
+
+// Numbers beyond what a command can hold get the error reply, never a wrapped-around position.
+TEST_F(Mci, NumbersOutOfRangeAreRefused)
+{
+    neu();
+    g.senden("record capture");
+    fake->liefern(1000);
+    g.senden("stop capture");
+    ASSERT_EQ(g.senden("seek capture to 500"), 0);
+    const struct {
+        const char *befehl;
+        int fehler;
+    } faelle[] = {
+        {"seek capture to 999999999999999999", MciGeraet::Bereich},
+        {"seek capture to 99999999999999999999999", MciGeraet::Bereich},
+        {"seek capture to 4294967296", MciGeraet::Bereich},
+        {"seek capture to 4294967295", MciGeraet::Bereich},
+        {"seek capture to 1001", MciGeraet::Bereich},
+        {"seek capture to -1", MciGeraet::FalscherParameter},
+        {"seek capture to 1e3", MciGeraet::FalscherParameter},
+        {"play capture from 999999999999999999", MciGeraet::Bereich},
+        {"play capture from 18446744073709551616", MciGeraet::Bereich},
+        {"set capture bytespersec 99999999999999999999", MciGeraet::FalscherParameter},
+        {"set capture samplespersec 4294967296", MciGeraet::FalscherParameter},
+    };
+    for (const auto &f : faelle) {
+        EXPECT_EQ(g.senden(f.befehl), f.fehler) << f.befehl;
+        EXPECT_EQ(st("mode"), "stopped") << f.befehl;
+    }
+    g.senden("set capture time format ms");
+    EXPECT_EQ(st("position"), "500"); // where the last good seek put it
+    EXPECT_EQ(g.senden("seek capture to 1000"), 0);
+    EXPECT_EQ(st("position"), "1000");
+}

@@ -17,6 +17,7 @@
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
 
 namespace {
 const QString frage = "Alle ungespeicherten Daten gehen verloren! Fortsetzen?";
@@ -383,6 +384,31 @@ TEST_F(Programmiert, FailingStartIsNotRepeatedAndFailingSaveIsNotReportedAsSaved
     EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich - Dateiname: Tormand_von_"));
     EXPECT_EQ(m[1], "Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern...");
     EXPECT_TRUE(f->ungespeichert());
+}
+
+// On a full disk the automatic save and then the manual one leave an older recording of the
+// same name whole and say that saving failed, never that it was saved.
+TEST_F(Programmiert, FullDiskKeepsTheOldRecordingAndSaysSo)
+{
+    TP_VOLLER_DATENTRAEGER(disk);
+    const QString name = "Tormand_von_17.04.2003_16.05.01_bis_17.04.2003_16.05.02.wav";
+    ASSERT_TRUE(disk.anlegen(name, "alte Aufnahme"));
+    disk.fuellen();
+    QDir::setCurrent(disk.ordner());
+    programmieren(uhr.addSecs(1), uhr.addSecs(2));
+    laufen(3000);
+    EXPECT_EQ(d.meldungen(), QStringList({"Speichern nicht möglich - Dateiname: " + name,
+                                          "Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
+    EXPECT_TRUE(f->ungespeichert());
+
+    d.boxen.clear();
+    d.texte.push_back(disk.pfad(name));
+    f->cmdSave_Click();
+    EXPECT_EQ(d.meldungen(), QStringList({"Speichern nicht möglich - Dateiname: " + disk.pfad(name)}));
+    EXPECT_TRUE(f->ungespeichert());
+    EXPECT_EQ(disk.lesen(name), "alte Aufnahme");
+    EXPECT_EQ(disk.dateien(), QStringList({name, "fuellung"}));
+    QDir::setCurrent(dir.path()); // before the disk goes
 }
 
 TEST_F(Programmiert, RunningRecordingStaysStoppableWhenSettingsWindowCloses)

@@ -2,6 +2,7 @@
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/TextModel.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
 
 #include <QFile>
 #include <QImage>
@@ -90,6 +91,39 @@ TEST(DocControl, StreamTypesRoundTrip)
             EXPECT_EQ(b.LoadSaveAttribute(0), 0) << type;
         }
     }
+}
+
+// Every stream type on a full disk: the save fails with the reason, the old file stays whole.
+TEST(DocControl, SaveOnAFullDiskKeepsTheOldFile)
+{
+    TP_VOLLER_DATENTRAEGER(disk);
+    ASSERT_TRUE(disk.anlegen("dok", "alter Inhalt"));
+    disk.fuellen();
+    DocControl a;
+    a.setText(QString::fromUtf8("Neuer Text, länger als der alte, Grüße"));
+    for (int type : {DocControl::stPlainText, DocControl::stOwn, DocControl::stHTML, DocControl::stRTF,
+                     DocControl::stXML, DocControl::stCSS, DocControl::stPDF, DocControl::stWord}) {
+        const RichTextError e = a.Save(disk.pfad("dok"), 0, type);
+        EXPECT_EQ(e.number, RichTextError::PathFileAccess) << type;
+        EXPECT_EQ(e.description, QString::fromUtf8("Der Datenträger ist voll.")) << type;
+    }
+    EXPECT_FALSE(a.Save(disk.pfad("dok"), 4, DocControl::stPlainText).ok()); // behind a kept head
+    EXPECT_EQ(disk.lesen("dok"), "alter Inhalt");
+    EXPECT_EQ(disk.dateien(), QStringList({"dok", "fuellung"}));
+}
+
+// Plain text is written as UTF-8; a Windows-1252 file still reads as before.
+TEST(DocControl, PlainTextIsWrittenAsUtf8)
+{
+    const QString datei = testenv::tempFolder() + "/utf8-dok.txt";
+    DocControl a;
+    a.setText(QString::fromUtf8("Müller\r\n€"));
+    ASSERT_TRUE(a.Save(datei, 0, DocControl::stPlainText).ok());
+    EXPECT_EQ(readAll(datei), QByteArray("M\xc3\xbcller\r\n\xe2\x82\xac"));
+    writeAll(datei, QByteArray("M\xfcller \x80"));
+    DocControl b;
+    ASSERT_TRUE(b.Load(datei, 0, DocControl::stPlainText).ok());
+    EXPECT_EQ(b.Text(), QString::fromUtf8("Müller €"));
 }
 
 TEST(DocControl, CssAndForeignXml)

@@ -289,6 +289,7 @@ TEST(PlainText, Utf8OrWindows1252)
     EXPECT_EQ(plaintext::decode("Gr\xc3\xbc\xc3\x9f" "e"), QString::fromUtf8("Grüße"));
     EXPECT_EQ(plaintext::decode("\xEF\xBB\xBF" "\xc3\xa4"), QString::fromUtf8("ä"));
     EXPECT_EQ(plaintext::decode("Gr\xfc\xdf" "e \x80\x84"), QString::fromUtf8("Grüße €„"));
-    EXPECT_EQ(plaintext::encode(QString::fromUtf8("Grüße €")), QByteArray("Gr\xfc\xdf" "e \x80"));
-    EXPECT_EQ(plaintext::encode(QString::fromUtf8("台")), QByteArray("\xEF\xBB\xBF\xe5\x8f\xb0"));
+    // written as UTF-8 without a BOM, whatever the characters
+    EXPECT_EQ(plaintext::encode(QString::fromUtf8("Grüße €")), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    EXPECT_EQ(plaintext::encode(QString::fromUtf8("台")), QByteArray("\xe5\x8f\xb0"));
 }

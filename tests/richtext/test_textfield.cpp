@@ -1,6 +1,7 @@
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -261,9 +262,30 @@ TEST(TextField, FilesAndTheirErrors)
     ASSERT_TRUE(f.SaveFile(dir + "t.txt", TextField::rtfText).ok());
     QFile t(dir + "t.txt");
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));
-    EXPECT_EQ(t.readAll(), QByteArray("Gr\xfc\xdf" "e aus K\xf6ln\r\nZweite Zeile \x80\r\nDritte\r\nVierte"));
+    // plain text goes out as UTF-8, also when it came from a Windows-1252 file
+    EXPECT_EQ(t.readAll(), want.toUtf8());
     // Saving into a folder that does not exist fails with an error, not silently.
     EXPECT_TRUE(f.SaveFile(dir + "nix/da/x.rtf", TextField::rtfRTF).failed());
+}
+
+// Saving onto a full disk fails with the reason and leaves the old file whole, as text and as
+// RTF (DuvoDUV.bin at close is the RTF case).
+TEST(TextField, SaveOnAFullDiskKeepsTheOldFile)
+{
+    TP_VOLLER_DATENTRAEGER(disk);
+    ASSERT_TRUE(disk.anlegen("DuvoDUV.bin", "{\\rtf1 alt}"));
+    ASSERT_TRUE(disk.anlegen("text.txt", "alt"));
+    disk.fuellen();
+    TextField f;
+    f.setText(QString::fromUtf8("Ein ganz neuer Text für die Datei"));
+    for (const auto &[name, typ] : {std::pair{"DuvoDUV.bin", int(TextField::rtfRTF)}, {"text.txt", int(TextField::rtfText)}}) {
+        const RichTextError e = f.SaveFile(disk.pfad(name), typ);
+        EXPECT_EQ(e.number, RichTextError::PathFileAccess) << name;
+        EXPECT_EQ(e.description, QString::fromUtf8("Der Datenträger ist voll.")) << name;
+    }
+    EXPECT_EQ(disk.lesen("DuvoDUV.bin"), "{\\rtf1 alt}");
+    EXPECT_EQ(disk.lesen("text.txt"), "alt");
+    EXPECT_EQ(disk.dateien(), QStringList({"DuvoDUV.bin", "fuellung", "text.txt"}));
 }
 
 TEST(TextField, TextRtfTakesPlainTextAsText)

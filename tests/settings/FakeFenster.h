@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <deque>
 
+#include "platform/files/SafeFile.h"
 #include "settings/Einstellungen.h"
 #include "settings/frmOptionen.h"
 
@@ -77,14 +78,8 @@ public:
         geladenAus = datei;
         return true;
     }
-    bool textSpeichern(const QString &datei) override
-    {
-        QFile f(datei);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        f.write(text.toUtf8());
-        return true;
-    }
+    // As the window's text field: through SafeFile.
+    bool textSpeichern(const QString &datei) override { return SafeFile::writeAll(datei, text.toUtf8()); }
     void textGanzFaerben(const QColor &c) override
     {
         textFarbe = c;

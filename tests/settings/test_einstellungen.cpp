@@ -14,6 +14,9 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
+
+#include <QScopeGuard>
 
 class EinstellungenTest : public ::testing::Test
 {
@@ -61,7 +64,7 @@ TEST_F(EinstellungenTest, SaveWritesAllKeysAndTheTextThenLoadRestoresThem)
     a.pos = 17;
     a.sprach = "Französisch";
     a.text = "{\\rtf1 gespeichert}";
-    Speichern_der_Einstellungen(a);   // the dialog is cancelled: DuvoDUV.bin
+    EXPECT_TRUE(Speichern_der_Einstellungen(a));   // the dialog is cancelled: DuvoDUV.bin
 
     EXPECT_EQ(a.speicherAufrufe, 1);
     EXPECT_EQ(a.speicherGefragt.titel, "TormandPRO - Datei speichern");
@@ -150,6 +153,27 @@ TEST_F(EinstellungenTest, ConfirmedOtherNameAlsoKeepsDuvoDUVCurrent)
     Speichern_der_Einstellungen(a);
     EXPECT_EQ(datei(AppPfad() + "anders.rtf"), "Inhalt");
     EXPECT_EQ(datei(DuvoDUV_Pfad()), "Inhalt");
+}
+
+// The close on a full disk: the text of the last close stays whole and the close says it failed.
+TEST_F(EinstellungenTest, CloseOnAFullDiskKeepsTheTextOfTheLastClose)
+{
+    TP_VOLLER_DATENTRAEGER(disk);
+    ASSERT_TRUE(disk.anlegen("DuvoDUV.bin", "{\\rtf1 alt}"));
+    disk.fuellen();
+    const QByteArray home = qgetenv("TORMANDPRO_HOME");
+    const auto zurueck = qScopeGuard([&] { qputenv("TORMANDPRO_HOME", home); });
+    qputenv("TORMANDPRO_HOME", QFile::encodeName(disk.ordner() + "/"));
+    ASSERT_EQ(DuvoDUV_Pfad(), disk.pfad("DuvoDUV.bin"));
+
+    FakeFenster a;
+    a.text = QString::fromUtf8("{\\rtf1 der neue, längere Text}");
+    EXPECT_FALSE(Speichern_der_Einstellungen(a)); // cancelled dialog: DuvoDUV.bin
+    a.speicherAntwort = disk.pfad("anders.rtf");
+    EXPECT_FALSE(Speichern_der_Einstellungen(a)); // confirmed another name: both fail
+    EXPECT_EQ(disk.lesen("DuvoDUV.bin"), "{\\rtf1 alt}");
+    EXPECT_EQ(disk.dateien(), QStringList({"DuvoDUV.bin", "fuellung"}));
+    EXPECT_EQ(Optionen::Lesen("14"), QString::number(a.pos)); // the keys live elsewhere
 }
 
 TEST_F(EinstellungenTest, FontSizeWithFractionSurvivesALocaleChange)

@@ -2,24 +2,32 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include "platform/files/SafeFile.h"
 
 #include <optional>
 
 namespace {
 constexpr int antwortMax = 255;
 
-bool zahl(const QString &s, int64_t &wert)
+// Numbers in commands are whole numbers of 32 bits, written in decimal without sign.
+enum class Zahl { Ok, KeineZahl, ZuGross };
+Zahl zahlLesen(const QString &s, int64_t &wert)
 {
     if (s.isEmpty())
-        return false;
+        return Zahl::KeineZahl;
     for (QChar c : s)
-        if (!c.isDigit() || c.unicode() > '9')
-            return false;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return Zahl::KeineZahl;
     bool ok = false;
-    wert = s.toLongLong(&ok);
-    return ok;
+    const qulonglong v = s.toULongLong(&ok);
+    if (!ok || v > 0xFFFFFFFFull)
+        return Zahl::ZuGross;
+    wert = int64_t(v);
+    return Zahl::Ok;
 }
+
+bool zahl(const QString &s, int64_t &wert) { return zahlLesen(s, wert) == Zahl::Ok; }
 
 void antworten(QString *antwort, const QString &text)
 {
@@ -295,8 +303,11 @@ int MciGeraet::spielen(const QStringList &t)
     int64_t start = -1;
     if (t.size() == 4 && t[2].toLower() == QLatin1String("from")) {
         int64_t v = 0;
-        if (!zahl(t[3], v))
+        const Zahl z = zahlLesen(t[3], v);
+        if (z == Zahl::KeineZahl)
             return FalscherParameter;
+        if (z == Zahl::ZuGross)
+            return Bereich;
         start = zuBytes(v);
     } else if (t.size() != 2) {
         return FalscherParameter;
@@ -336,10 +347,12 @@ int MciGeraet::suchen(const QStringList &t)
         m_position = 0;
     else if (ziel == QLatin1String("end"))
         m_position = laengeBytes();
-    else if (zahl(ziel, v) && zuBytes(v) <= laengeBytes())
-        m_position = zuBytes(v);
-    else
+    else if (const Zahl z = zahlLesen(ziel, v); z == Zahl::KeineZahl)
+        return FalscherParameter;
+    else if (z == Zahl::ZuGross || zuBytes(v) > laengeBytes())
         return Bereich;
+    else
+        m_position = zuBytes(v);
     return Ok;
 }
 
@@ -352,22 +365,15 @@ int MciGeraet::speichern(const QString &ziel)
     QFile quelle(m_daten->fileName());
     if (!quelle.open(QIODevice::ReadOnly))
         return Dateifehler;
-    // written beside the target and renamed over it when complete
-    QSaveFile datei(ziel);
-    if (!datei.open(QIODevice::WriteOnly))
+    // an existing file is replaced only by a complete new one
+    SafeFile datei(ziel);
+    if (!datei.write(wav::kopf(m_format, uint32_t(laenge))))
         return Dateifehler;
-    bool ok = datei.write(wav::kopf(m_format, uint32_t(laenge))) == 44;
-    int64_t rest = laenge;
-    while (ok && rest > 0) {
+    for (int64_t rest = laenge; rest > 0;) {
         const QByteArray b = quelle.read(std::min<int64_t>(rest, 1 << 20));
-        if (b.isEmpty())
-            break;
-        ok = datei.write(b) == b.size();
+        if (b.isEmpty() || !datei.write(b))
+            return Dateifehler;
         rest -= b.size();
-    }
-    if (!ok || rest != 0) {
-        datei.cancelWriting();
-        return Dateifehler;
     }
     return datei.commit() ? Ok : Dateifehler;
 }

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/files/SafeFile.h"
 
 RichTextError RichTextError::fileNotFound(const QString &)
 {
@@ -56,15 +57,9 @@ RichTextError writeFile(const QString &path, qint64 offset, const QByteArray &da
         if (head.size() < offset)
             head.append(QByteArray(offset - head.size(), '\0'));
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return RichTextError::access(path);
-    if ((!head.isEmpty() && f.write(head) != head.size()) || f.write(data) != data.size()) {
-        f.cancelWriting();
-        return RichTextError::access(path);
-    }
-    if (!f.commit())
-        return RichTextError::access(path);
+    SafeFile f(path);
+    if (!f.write(head) || !f.write(data) || !f.commit())
+        return RichTextError::make(RichTextError::PathFileAccess, f.error());
     return {};
 }
 

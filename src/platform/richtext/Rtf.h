@@ -59,6 +59,6 @@ QByteArray write(const QTextDocument *doc, const WriteOptions &options = {});
 namespace plaintext {
 // UTF-8 when valid (a BOM is dropped), otherwise Windows-1252. Line ends stay as they are.
 QString decode(const QByteArray &data);
-// Windows-1252 when every character fits, else UTF-8 with a BOM.
+// UTF-8 without a BOM, the system's own encoding.
 QByteArray encode(const QString &text);
 } // namespace plaintext

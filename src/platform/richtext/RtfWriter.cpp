@@ -377,17 +377,6 @@ QString decode(const QByteArray &data)
     return codepage::decode1252(bytes);
 }
 
-QByteArray encode(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const int b = codepage::encode1252(c.unicode());
-        if (b < 0)
-            return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-        out.append(char(b));
-    }
-    return out;
-}
+QByteArray encode(const QString &text) { return text.toUtf8(); }
 
 } // namespace plaintext

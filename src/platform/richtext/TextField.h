@@ -95,9 +95,9 @@ public:
     void setLocked(bool locked);
 
     // RTF (0) or plain text (1). Plain text is read as UTF-8 when valid, else Windows-1252, with
-    // CR LF, LF or CR line ends; it is written as Windows-1252 (UTF-8 when a character needs it)
-    // with CR LF. Loading replaces the text; a file that is not RTF fails with InvalidFormat.
-    // Saving replaces the file through a temporary file and a rename.
+    // CR LF, LF or CR line ends; it is written as UTF-8 with CR LF. Loading replaces the text; a
+    // file that is not RTF fails with InvalidFormat. Saving goes through SafeFile: a failure
+    // (number 75, the reason as description) leaves the old file as it was.
     RichTextError LoadFile(const QString &path, int type = rtfRTF);
     RichTextError SaveFile(const QString &path, int type = rtfRTF) const;
 

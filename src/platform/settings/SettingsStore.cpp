@@ -6,14 +6,58 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringConverter>
-#include <QTextStream>
 #include <QVector>
 
+#include "platform/files/SafeFile.h"
+
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
+
+// Keys and section names are found through their case-folded form.
+QString folded(const QString &name) { return name.toCaseFolded(); }
+
+// Items in the order they came, found by their name without regard to case.
+template <typename T, QString T::*Name>
+struct Named {
+    QVector<T> items;
+    QHash<QString, qsizetype> index; // folded name -> position in items
+
+    T *find(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        return it == index.constEnd() ? nullptr : &items[*it];
+    }
+    // A new name goes to the end.
+    T &findOrAdd(const QString &name)
+    {
+        QString f = folded(name);
+        if (const auto it = index.constFind(f); it != index.constEnd())
+            return items[*it];
+        index.insert(std::move(f), items.size());
+        T &t = items.emplace_back();
+        t.*Name = name;
+        return t;
+    }
+    bool remove(const QString &name)
+    {
+        const auto it = index.constFind(folded(name));
+        if (it == index.constEnd())
+            return false;
+        items.removeAt(*it);
+        index.clear();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            index.insert(folded(items[i].*Name), i);
+        return true;
+    }
+    void clear()
+    {
+        items.clear();
+        index.clear();
+    }
+};
 
 struct Entry {
     QString key;
@@ -21,7 +65,7 @@ struct Entry {
 };
 struct Section {
     QString name;
-    QVector<Entry> entries;
+    Named<Entry, &Entry::key> entries;
 };
 struct Stamp {
     long long sec = -1, nsec = -1, size = -1, ino = -1;
@@ -36,9 +80,10 @@ Stamp stampOf(const QString &file)
                  (long long)st.st_ino};
 }
 struct Store {
-    QVector<Section> sections;
+    Named<Section, &Section::name> sections;
     Stamp stamp;
     bool loaded = false;
+    bool unsaved = false; // the last save failed: the file lags behind
 };
 
 QMutex &lock()
@@ -87,13 +132,16 @@ QString unescape(const QString &v)
     return out;
 }
 
-// Keys are written as they are; "=" and "]" in a key or section name are escaped with "\".
+// Keys are written as they are; "=", "[" and "]" in a key or section name, and a ";" at the
+// start of a key (which would make the line a comment), are escaped with "\".
 QString escapeName(const QString &v)
 {
     QString out = escape(v);
     out.replace(QLatin1Char('='), QLatin1String("\\="));
     out.replace(QLatin1Char(']'), QLatin1String("\\]"));
     out.replace(QLatin1Char('['), QLatin1String("\\["));
+    if (out.startsWith(QLatin1Char(';')))
+        out.prepend(QLatin1Char('\\'));
     return out;
 }
 
@@ -122,20 +170,18 @@ void parse(Store &st, const QByteArray &data)
                     raw += line[i];
                 }
             }
-            const QString name = unescape(raw);
-            Section *found = nullptr;
-            for (auto &s : st.sections)
-                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                    found = &s;
-            if (!found) {
-                st.sections.push_back(Section{name, {}});
-                found = &st.sections.back();
-            }
-            current = found;
+            current = &st.sections.findOrAdd(unescape(raw));
             continue;
         }
         if (!current)
             continue;
+        if (!line.contains(QLatin1Char('\\'))) {
+            // Nothing escaped: the key ends at the first "=".
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq >= 0)
+                current->entries.findOrAdd(line.left(eq)).value = line.mid(eq + 1);
+            continue;
+        }
         qsizetype i = 0;
         QString raw;
         for (; i < line.size(); ++i) {
@@ -150,16 +196,7 @@ void parse(Store &st, const QByteArray &data)
         }
         if (i >= line.size())
             continue; // not a key line
-        const QString key = unescape(raw);
-        const QString value = unescape(line.mid(i + 1));
-        bool replaced = false;
-        for (auto &e : current->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                e.value = value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->entries.push_back(Entry{key, value});
+        current->entries.findOrAdd(unescape(raw)).value = unescape(line.mid(i + 1));
     }
 }
 
@@ -179,35 +216,68 @@ Store &load(const QString &app)
     return st;
 }
 
-bool save(const QString &app, Store &st)
+// Creates a folder and those above it; 0, or the error number of the step that failed.
+int makeFolder(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path)
+        if (const int e = makeFolder(parent))
+            return e;
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+// Writes the whole store; on failure `reason` says why and the file stays as it was.
+bool save(const QString &app, Store &st, QString &reason)
 {
     const QString file = SettingsStore::fileFor(app);
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    const QString folder = QFileInfo(file).absolutePath();
+    if (const int e = makeFolder(folder)) {
+        reason = QStringLiteral("Der Ordner %1 kann nicht angelegt werden. %2")
+                     .arg(folder, SafeFile::reason(e));
+        st.unsaved = true;
         return false;
+    }
     QByteArray data;
-    for (const auto &s : st.sections) {
-        if (s.entries.isEmpty())
+    for (const auto &s : st.sections.items) {
+        if (s.entries.items.isEmpty())
             continue;
         data += '[' + escapeName(s.name).toUtf8() + "]\n";
-        for (const auto &e : s.entries)
+        for (const auto &e : s.entries.items)
             data += escapeName(e.key).toUtf8() + '=' + escape(e.value).toUtf8() + '\n';
         data += '\n';
     }
-    out.write(data);
-    if (!out.commit())
+    // Only the user may read the settings (they hold the mail accounts).
+    st.unsaved = !SafeFile::writeAll(file, data, &reason, 0600);
+    if (st.unsaved)
         return false;
     st.stamp = stampOf(file);
     return true;
 }
 
-Section *findSection(Store &st, const QString &section)
+SettingsStore::WriteFailed &failedHandler()
 {
-    for (auto &s : st.sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    static SettingsStore::WriteFailed h;
+    return h;
+}
+
+// Tells the program about a failed write, outside the lock (its message box may read settings).
+bool reported(bool ok, const QString &app, const QString &reason)
+{
+    if (!ok) {
+        SettingsStore::WriteFailed h;
+        {
+            QMutexLocker l(&lock());
+            h = failedHandler();
+        }
+        if (h)
+            h(SettingsStore::fileFor(app), reason);
+    }
+    return ok;
 }
 
 } // namespace
@@ -233,11 +303,9 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
                             const QString &standard)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    if (Section *s = findSection(st, section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
+    if (Section *s = load(app).sections.find(section))
+        if (const Entry *e = s->entries.find(key))
+            return e->value;
     return standard;
 }
 
@@ -256,61 +324,49 @@ QString SettingsStore::Read(const QString &app, const QString &section, const QS
 bool SettingsStore::Exists(const QString &app, const QString &section, const QString &key)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    if (Section *s = findSection(st, section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    Section *s = load(app).sections.find(section);
+    return s && s->entries.find(key);
 }
 
-void SettingsStore::Write(const QString &app, const QString &section, const QString &key,
+bool SettingsStore::Write(const QString &app, const QString &section, const QString &key,
                           const QString &value)
 {
-    QMutexLocker l(&lock());
-    Store &st = load(app);
-    Section *s = findSection(st, section);
-    if (!s) {
-        st.sections.push_back(Section{section, {}});
-        s = &st.sections.back();
+    QString reason;
+    bool ok = true;
+    {
+        QMutexLocker l(&lock());
+        Store &st = load(app);
+        Entry &e = st.sections.findOrAdd(section).entries.findOrAdd(key);
+        if (e.value == value && !e.value.isNull() && !st.unsaved)
+            return true;
+        e.value = value;
+        ok = save(app, st, reason);
     }
-    bool found = false;
-    for (auto &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            if (e.value == value)
-                return;
-            e.value = value;
-            found = true;
-            break;
-        }
-    if (!found)
-        s->entries.push_back(Entry{key, value});
-    save(app, st);
+    return reported(ok, app, reason);
 }
 
-void SettingsStore::Delete(const QString &app, const QString &section, const QString &key)
+bool SettingsStore::Delete(const QString &app, const QString &section, const QString &key)
+{
+    QString reason;
+    bool ok = true;
+    {
+        QMutexLocker l(&lock());
+        Store &st = load(app);
+        bool changed = false;
+        if (key.isNull())
+            changed = st.sections.remove(section);
+        else if (Section *s = st.sections.find(section))
+            changed = s->entries.remove(key);
+        if (changed)
+            ok = save(app, st, reason);
+    }
+    return reported(ok, app, reason);
+}
+
+void SettingsStore::setWriteFailedHandler(WriteFailed handler)
 {
     QMutexLocker l(&lock());
-    Store &st = load(app);
-    bool changed = false;
-    for (qsizetype i = 0; i < st.sections.size(); ++i) {
-        Section &s = st.sections[i];
-        if (s.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        if (key.isNull()) {
-            st.sections.removeAt(i);
-            changed = true;
-            break;
-        }
-        for (qsizetype j = 0; j < s.entries.size(); ++j)
-            if (s.entries[j].key.compare(key, Qt::CaseInsensitive) == 0) {
-                s.entries.removeAt(j);
-                changed = true;
-                break;
-            }
-    }
-    if (changed)
-        save(app, st);
+    failedHandler() = std::move(handler);
 }
 
 void SettingsStore::reset()

@@ -1,0 +1,182 @@
+#include "platform/files/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// The file a path finally names, following symbolic links.
+QString resolveLinks(const QString &path)
+{
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int i = 0; i < 40; ++i) {
+        const QFileInfo fi(p);
+        if (!fi.isSymLink())
+            break;
+        p = fi.symLinkTarget();
+    }
+    return p;
+}
+
+QString randomPart()
+{
+    static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < 6; ++i)
+        s += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
+    return s;
+}
+
+// Syncs the folder, so that the rename is on the disk too.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+SafeFile::SafeFile(const QString &path, int newFileMode) : m_path(path), m_mode(newFileMode) {}
+
+SafeFile::~SafeFile() { discard(); }
+
+QString SafeFile::reason(int e)
+{
+    switch (e) {
+    case ENOSPC: return QStringLiteral("Der Datenträger ist voll.");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("Der zugeteilte Speicherplatz ist aufgebraucht.");
+#endif
+    case EACCES:
+    case EPERM: return QStringLiteral("Keine Berechtigung, in diesen Ordner zu schreiben.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case ENOENT: return QStringLiteral("Der Ordner existiert nicht.");
+    case ENOTDIR: return QStringLiteral("Ein Teil des Pfades ist kein Ordner.");
+    case EISDIR: return QStringLiteral("Unter diesem Namen steht bereits ein Ordner.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
+    case EFBIG: return QStringLiteral("Die Datei ist zu groß.");
+    case EIO: return QStringLiteral("Ein- oder Ausgabefehler beim Schreiben.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Zu viele geöffnete Dateien.");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("Die Datei ist in Benutzung.");
+    default: return QStringLiteral("Schreibfehler: %1").arg(QString::fromLocal8Bit(std::strerror(e)));
+    }
+}
+
+bool SafeFile::fail(int errorNumber)
+{
+    if (m_error.isEmpty())
+        m_error = reason(errorNumber);
+    m_failed = true;
+    discard();
+    return false;
+}
+
+bool SafeFile::open()
+{
+    if (m_fd >= 0)
+        return true;
+    if (m_failed || m_committed)
+        return false;
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("Kein Dateiname angegeben.");
+        m_failed = true;
+        return false;
+    }
+    m_target = resolveLinks(m_path);
+    const QFileInfo ziel(m_target);
+    struct stat alt;
+    const bool vorhanden = ::stat(native(m_target).constData(), &alt) == 0;
+    if (vorhanden && S_ISDIR(alt.st_mode))
+        return fail(EISDIR);
+    const QString ordner = ziel.absolutePath();
+    const QString basis = ziel.fileName().left(200);
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        m_temp = ordner + QStringLiteral("/.") + basis + QLatin1Char('.') + randomPart();
+        m_fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      vorhanden ? (alt.st_mode & 0777) : (m_mode & 0777));
+        if (m_fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        const int e = errno;
+        m_temp.clear();
+        return fail(e);
+    }
+    // A replaced file keeps its permissions exactly (the umask does not narrow them). Some file
+    // systems refuse modes; that does not make the contents any less safe.
+    if (vorhanden)
+        (void)::fchmod(m_fd, alt.st_mode & 07777);
+    return true;
+}
+
+bool SafeFile::write(const char *data, qint64 size)
+{
+    if (m_failed || !open())
+        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            return fail(EIO);
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool SafeFile::commit()
+{
+    if (m_failed || !open())
+        return false;
+    if (::fsync(m_fd) != 0)
+        return fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return fail(errno);
+    if (::rename(native(m_temp).constData(), native(m_target).constData()) != 0)
+        return fail(errno);
+    m_temp.clear();
+    m_committed = true;
+    syncFolder(QFileInfo(m_target).absolutePath());
+    return true;
+}
+
+void SafeFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.isEmpty()) {
+        ::unlink(native(m_temp).constData());
+        m_temp.clear();
+    }
+}
+
+bool SafeFile::writeAll(const QString &path, const QByteArray &data, QString *error, int newFileMode)
+{
+    SafeFile f(path, newFileMode);
+    const bool ok = f.write(data) && f.commit();
+    if (error)
+        *error = f.error();
+    return ok;
+}
