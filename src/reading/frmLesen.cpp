@@ -878,7 +878,10 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
         if (o == lblSprecher) lblSprecher_Click();
         else if (o == lblDatum) still([] { Datum_ansagen(); });
         else if (o == lblUhrzeit) still([] { Zeit_ansagen(); });
-        else if (o == URL || o == fraWebsite) Website_Click();
+        else if (o == URL || o == fraWebsite) {
+            Website_Click();
+            return true;   // a click on the label does not reach its frame as a second one
+        }
         else if (o == lblCopyright) {
 #ifdef TP_MIT_FENSTERN
             still([&] { frmInfo::zeigen(this, false); });
@@ -968,7 +971,7 @@ void frmLesen::Combo1_verbergen()
 
 void frmLesen::Website_Click()
 {
-    still([&] { UrlOeffnen(QUrl(URL->text())); });
+    still([&] { UrlOeffnen(Webadresse(URL->text())); });
 }
 
 void frmLesen::cmdStop_Click() { ::ALLES_STOP(); }

@@ -3,6 +3,7 @@
 #include "platform/agent/FakeAgentControl.h"
 #include "platform/richtext/TextField.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/system/Plattform.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "reading/frmLesen.h"
 #include "settings/Installation.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
@@ -393,6 +395,26 @@ TEST_F(Lesefenster, LanguageBoxOpensUnderARealClickAndItsListIsReadable)
     QTest::mouseMove(fenster->txtAnzeigeFeld->viewport(), QPoint(60, 50));
     EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+}
+
+TEST_F(Lesefenster, WebAddressWithoutSchemeOpensOnceAsAWebPage)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    // by a click on the label and by the menu's route
+    QList<QUrl> geoeffnet;
+    setUrlOeffner([&](const QUrl &u) {
+        geoeffnet << u;
+        return true;
+    });
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster));
+    ASSERT_FALSE(fenster->URL->text().contains("://"));
+    QTest::mouseClick(fenster->URL, Qt::LeftButton);
+    fenster->Website_Click();
+    setUrlOeffner({});
+    const QUrl erwartet("https://" + fenster->URL->text());
+    EXPECT_EQ(geoeffnet, QList<QUrl>({erwartet, erwartet}));
 }
 
 // The same with the real character service: only "peedy.acs" lies in the program folder.
