@@ -397,6 +397,15 @@ TEST_F(Lesefenster, LanguageBoxOpensUnderARealClickAndItsListIsReadable)
     EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
 }
 
+TEST_F(Lesefenster, FirstStartHasTheTextGroundOfTheFirstColourPass)
+{
+    // fresh settings, no saved text
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fenster->textHintergrund(), TextField::colorFromOle(0xC0FFFF));
+    EXPECT_EQ(fenster->picAnzeige->palette().color(QPalette::Window), TextField::colorFromOle(0xC0FFFF));
+}
+
 TEST_F(Lesefenster, WebAddressWithoutSchemeOpensOnceAsAWebPage)
 {
     oeffnen(Fenstergroesse::Maxi);
