@@ -459,8 +459,9 @@ void Lesefenster_Menues::befehleEintragen()
 
     // "&Datei"
     b[QStringLiteral("mnuOeffnen")] = ziel(&MenueZiele::oeffnen, [this] { m_import->Alle_Dateien_oeffnen(); });
-    b[QStringLiteral("mnuSpeichern")] =
-        ziel(&MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, nullptr, &w); });
+    // the file list shows what was saved into its folder
+    b[QStringLiteral("mnuSpeichern")] = ziel(
+        &MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w); });
     b[QStringLiteral("mnuDrucken")] =
         ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
     b[QStringLiteral("mnuSofortlesen")] = [] { ::mnuSofortlesen(); };
