@@ -462,8 +462,13 @@ void Lesefenster_Menues::befehleEintragen()
     // the file list shows what was saved into its folder
     b[QStringLiteral("mnuSpeichern")] = ziel(
         &MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w); });
-    b[QStringLiteral("mnuDrucken")] =
-        ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
+    // the menu stops the speech before the preview, the toolbar key does not
+    const auto vorschau = ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
+    b[QStringLiteral("mnuDrucken")] = [vorschau] {
+        still([] { ::ALLES_STOP(); });
+        vorschau();
+    };
+    b[QStringLiteral("tbDrucken")] = vorschau;
     b[QStringLiteral("mnuSofortlesen")] = [] { ::mnuSofortlesen(); };
     b[QStringLiteral("mnuBeenden")] = [&w] { w.mnuBeenden->trigger(); };
 
