@@ -259,8 +259,7 @@ void Lesefenster_Menues::menuesAufbauen()
             u->menuAction()->setObjectName(name);
             m_menues.insert(name, u);
             m_punkte.insert(name, u->menuAction());
-            m_dokumentMenue = new DokumentMenue(u, *m_historie, nullptr, this);
-            connect(u, &QMenu::triggered, this, &Lesefenster_Menues::Dokument_gewaehlt);
+            m_dokumentMenue = new DokumentMenue(u, *m_historie, &w.browser(), this);
             continue;
         }
         QAction *a = vorhanden.value(name);
@@ -392,19 +391,6 @@ void Lesefenster_Menues::Regeln_anwenden()
     for (const auto &[name, an] : Menuezustand_Punkte(z))
         if (QAction *a = punkt(name))
             a->setEnabled(an);
-}
-
-void Lesefenster_Menues::Dokument_gewaehlt(QAction *a)
-{
-    // an entry "mnuPlatz<n>" of the history: the file browser goes to the document
-    const QString name = a ? a->objectName() : QString();
-    if (!name.startsWith(QLatin1String("mnuPlatz")))
-        return;
-    bool ok = false;
-    const int n = name.mid(8).toInt(&ok);
-    if (!ok || n < 1)
-        return;
-    still([&] { browserZu(DokumentHistorie::echterPfad(m_historie->eintrag(n))); });
 }
 
 void Lesefenster_Menues::browserZu(const QString &datei)
