@@ -151,9 +151,14 @@ DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
     d.eltern = m_fenster.fensterWidget();
     const auto wahl = dialoge().oeffnen(d);
     if (!wahl || wahl->pfad.isEmpty()) {
+        // nothing imported; counts, focus and colour are refreshed, and so is the file list
         zaehlen();
         m_fenster.txtAnzeige().setFocus();
         m_fenster.MyColor();
+        if (m_browser) {
+            m_browser->DateilisteAktualisieren();
+            m_browser->setDateilisteAktiv(true);
+        }
         return {Ausgang::Abgebrochen, Art::Keine, {}};
     }
     const QString pfad = wahl->pfad;

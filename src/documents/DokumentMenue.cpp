@@ -4,6 +4,7 @@
 #include "documents/DokumentHistorie.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 DokumentMenue::DokumentMenue(QMenu *menue, DokumentHistorie &historie, DateiBrowser *browser, QObject *parent)
@@ -51,7 +52,15 @@ bool DokumentMenue::Eintrag_waehlen(int n)
     if (eintrag.isEmpty() || !m_browser)
         return false;
     const QString echt = DokumentHistorie::echterPfad(eintrag);
-    return !echt.isEmpty() && m_browser->setDateiPfad(echt);
+    if (!echt.isEmpty() && QFileInfo(echt).isFile())
+        return m_browser->setDateiPfad(echt);
+    // The document is gone: the browser still goes to its folder, with nothing selected. A folder
+    // that is gone too leaves the browser where it is.
+    const QString ordner = DokumentHistorie::echterPfad(QFileInfo(eintrag).path());
+    if (ordner.isEmpty() || !m_browser->setPfad(ordner))
+        return false;
+    m_browser->Richtig_Pattern();
+    return true;
 }
 
 void DokumentMenue::Leeren_waehlen()

@@ -20,7 +20,8 @@ public:
 
     // Captions and the separator as the file menu opens.
     void aktualisieren();
-    // Entry n (from 1) chosen: the browser goes to the document. False when it is not found.
+    // Entry n (from 1) chosen: the browser goes to the document, or to its folder when the
+    // document is gone. False when neither is found (the browser stays where it is).
     bool Eintrag_waehlen(int n);
     void Leeren_waehlen();
 

@@ -31,12 +31,14 @@
 #include "common/windows/frmTip.h"
 #endif
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -47,6 +49,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QFileInfo>
 #include <QTime>
 #include <QToolBar>
@@ -327,8 +330,13 @@ void frmLesen::aufbauen()
     // The hidden language list.
     Combo1 = new QComboBox(flaeche);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; }")
+    // white on dark blue; its open list dark on white, the chosen entry in the box's colours
+    Combo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; } "
+                                         "QComboBox QAbstractItemView { background: white; color: black; "
+                                         "selection-background-color: %1; selection-color: white; }")
                               .arg(TextField::colorFromOle(0x800000).name()));
+    // entries drawn in the list's own colours, not in the box's white writing
+    Combo1->setItemDelegate(new QStyledItemDelegate(Combo1));
     Combo1->hide();
     Combo1->installEventFilter(this);
     connect(Combo1, &QComboBox::activated, this, [this](int i) { Combo1_Click(Combo1->itemText(i)); });
@@ -384,6 +392,8 @@ void frmLesen::aufbauen()
     connect(mnuStop, &QAction::triggered, this, [] { ::ALLES_STOP(); });
     connect(mnuBeenden, &QAction::triggered, this, &frmLesen::mnuBeenden_Click);
 
+    // The language list goes away when the mouse moves over the text.
+    connect(txtAnzeigeFeld, &TextField::MouseMove, this, [this](int, int, int, int) { Combo1_verbergen(); });
     // The text field's events go to the reading modes.
     connect(txtAnzeigeFeld, &TextField::Change, this, [this] {
         ::Lesetext = txtAnzeigeFeld->Text();
@@ -868,7 +878,10 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
         if (o == lblSprecher) lblSprecher_Click();
         else if (o == lblDatum) still([] { Datum_ansagen(); });
         else if (o == lblUhrzeit) still([] { Zeit_ansagen(); });
-        else if (o == URL || o == fraWebsite) Website_Click();
+        else if (o == URL || o == fraWebsite) {
+            Website_Click();
+            return true;   // a click on the label does not reach its frame as a second one
+        }
         else if (o == lblCopyright) {
 #ifdef TP_MIT_FENSTERN
             still([&] { frmInfo::zeigen(this, false); });
@@ -889,18 +902,27 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
 #endif
     if (o == lblSprache && (t == QEvent::Enter || t == QEvent::MouseMove))
         lblSprache_MouseMove();
-    if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove)
-        && !Combo1->hasFocus())
-        Combo1->hide();
+    if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove))
+        Combo1_verbergen();
     if (o == fraWebsite && t == QEvent::Enter)
         setFarbe(fraWebsite, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
     if (o == flaeche && t == QEvent::Enter)
         setFarbe(fraWebsite, QPalette::Window, Qt::white);
-    if (o == Combo1) {
-        if (t == QEvent::FocusIn)
-            Combo1_GotFocus();
-        else if (t == QEvent::FocusOut)
+    // The focus going into the box's own open list and back is no loss of focus.
+    if (o == Combo1 && t == QEvent::FocusOut) {
+        QWidget *liste = Combo1->view()->window();
+        QWidget *neu = QApplication::focusWidget();
+        if (static_cast<QFocusEvent *>(e)->reason() == Qt::PopupFocusReason || (neu && liste->isAncestorOf(neu))) {
+            m_combo1ListeOffen = true;
+        } else {
+            m_combo1ListeOffen = false;
             Combo1_LostFocus();
+        }
+    } else if (o == Combo1 && t == QEvent::FocusIn) {
+        if (m_combo1ListeOffen)
+            m_combo1ListeOffen = false;
+        else
+            Combo1_GotFocus();
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -940,9 +962,16 @@ void frmLesen::Combo1_LostFocus()
     Combo1->hide();
 }
 
+void frmLesen::Combo1_verbergen()
+{
+    // not while its list is open: the user is choosing
+    if (Combo1->isVisible() && !Combo1->view()->isVisible())
+        Combo1->hide();
+}
+
 void frmLesen::Website_Click()
 {
-    still([&] { UrlOeffnen(QUrl(URL->text())); });
+    still([&] { UrlOeffnen(Webadresse(URL->text())); });
 }
 
 void frmLesen::cmdStop_Click() { ::ALLES_STOP(); }

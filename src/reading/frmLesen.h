@@ -127,6 +127,8 @@ public:
     void Combo1_GotFocus();
     void Combo1_Click(const QString &eintrag);
     void Combo1_LostFocus();
+    // Hides the language list unless its list is open (mouse over the text and other controls).
+    void Combo1_verbergen();
     void Website_Click();
     void cmdStop_Click();
 
@@ -241,6 +243,7 @@ private:
     bool m_geladen = false;
     bool m_entladen = false;
     bool m_pauseMenueAktiv = false;
+    bool m_combo1ListeOffen = false;   // the focus went from Combo1 into its own open list
     Schliessweg m_weg = Schliessweg::Titelleiste;
     QList<QMetaObject::Connection> m_figurVerbindungen;
 };

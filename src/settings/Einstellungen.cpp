@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "common/AppPfad.h"
+#include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
@@ -42,8 +43,10 @@ void Einstellungen_laden(EinstellungsZiel &fenster)
         opt.chkBegruessung->setChecked(*v != 0);
 
     // 3. The text of the last close. Missing or damaged: the rest is restored all the same.
-    if (opt.chkSpeichern->isChecked() && QFileInfo::exists(DuvoDUV_Pfad()))
-        fenster.textLaden(DuvoDUV_Pfad());
+    const bool textVerlangt = opt.chkSpeichern->isChecked();
+    bool textGeladen = false;
+    if (textVerlangt && QFileInfo::exists(DuvoDUV_Pfad()))
+        textGeladen = fenster.textLaden(DuvoDUV_Pfad());
 
     // 4. Colours.
     farbeAnwenden(OptKey::VerzeichnisHintergrund, 0, fenster,
@@ -54,8 +57,12 @@ void Einstellungen_laden(EinstellungsZiel &fenster)
                   &EinstellungsZiel::setDateiHintergrund);
     farbeAnwenden(OptKey::DateiVordergrund, 0xFFFFFF, fenster,
                   &EinstellungsZiel::setDateiVordergrund);
-    farbeAnwenden(OptKey::TextHintergrund, StandardTextHintergrundLaden, fenster,
-                  &EinstellungsZiel::setTextHintergrund);
+    // Without a stored text colour the load's own default (&H80FFFF) comes in only behind a saved
+    // text; at the first start the text keeps the window's first colour (&HC0FFFF).
+    if (SettingsStore::Exists(ProgrammName(), QLatin1String(Abschnitt), QLatin1String(OptKey::TextHintergrund))
+        || !textVerlangt || textGeladen)
+        farbeAnwenden(OptKey::TextHintergrund, StandardTextHintergrundLaden, fenster,
+                      &EinstellungsZiel::setTextHintergrund);
 
     // 5. Font; each part on its own.
     QFont schrift = fenster.textSchrift();

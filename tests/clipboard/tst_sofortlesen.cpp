@@ -1,12 +1,14 @@
 #include "Fixture.h"
 
 #include "reading/clipboard/frmSofortlesen.h"
+#include "settings/frmOptionen.h"
 
 #include <QAction>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 class Sofortlesen : public ClipFixture
@@ -140,6 +142,40 @@ TEST_F(Sofortlesen, ClosingTheReadingWindowClosesTheReader)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmSofortlesen::offen(), nullptr);
+}
+
+TEST_F(Sofortlesen, SpeakerAndLanguageOptionsAreModalAndOwnedByTheReader)
+{
+    frmSofortlesen *f = frmSofortlesen::oeffnen();
+    frmOptionen &o = frmOptionen::instanz();
+    o.show();   // open modeless already, as the reading window's toolbar leaves it
+
+    // "&Sprache/Sprecher wechseln": modal, owned by the reader, until the user leaves it
+    struct Gesehen {
+        bool sichtbar = false, modal = false;
+        QWidget *eigner = nullptr;
+    } g;
+    QTimer::singleShot(0, [&] {
+        g = {o.isVisible(), QApplication::activeModalWidget() == &o, o.parentWidget()};
+        o.close();   // only hides the options window
+    });
+    f->mnuOptionen->trigger();
+    EXPECT_TRUE(g.sichtbar);
+    EXPECT_TRUE(g.modal);
+    EXPECT_EQ(g.eigner, f);
+    // afterwards it belongs to the program again, modeless as the reading window shows it
+    EXPECT_FALSE(o.isVisible());
+    EXPECT_EQ(o.parentWidget(), nullptr);
+    EXPECT_EQ(o.windowModality(), Qt::NonModal);
+
+    // the reader closing while the options are open takes them down with it, not away
+    QTimer::singleShot(0, [&] { f->close(); });
+    f->mnuOptionen->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSofortlesen::offen(), nullptr);
+    ASSERT_TRUE(frmOptionen::geladen());
+    EXPECT_EQ(frmOptionen::instanz().parentWidget(), nullptr);
+    EXPECT_FALSE(frmOptionen::instanz().isVisible());
 }
 
 TEST(SofortlesenPlatz, FullyOnScreenAtEverySize)

@@ -90,3 +90,41 @@ TEST(DokumentMenue, EntriesMoveTheBrowserAndClearing)
     EXPECT_TRUE(m.mnuPlatz().isEmpty());
     EXPECT_FALSE(SettingsStore::Exists("TormandPRO", "lastDOC", "1"));
 }
+
+// An entry whose document has gone still takes the browser to its folder; only a folder that has
+// gone too leaves the browser where it is.
+TEST(DokumentMenue, EntryOfADocumentThatHasGone)
+{
+    testenv::clearSettings();
+    const QString o = testenv::tempFolder() + "/Verlauf Weg";
+    QDir(o).removeRecursively();
+    QDir().mkpath(o + "/Alte Briefe");
+    QDir().mkpath(o + "/Leer");
+    for (const char *n : {"/Alte Briefe/Brief.txt", "/Alte Briefe/Rest.txt", "/Leer/weg.txt"}) {
+        QFile f(o + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DokumentHistorie h;
+    h.Dokument_Verlauf();
+    h.Eintrag_hinzufuegen(o + "/Alte Briefe/Brief.txt");
+    h.Eintrag_hinzufuegen(o + "/Leer/weg.txt");
+    DateiBrowser b;
+    QMenu menue;
+    DokumentMenue m(&menue, h, &b);
+    ASSERT_TRUE(QFile::remove(o + "/Alte Briefe/Brief.txt"));
+    ASSERT_TRUE(QDir(o + "/Leer").removeRecursively());
+
+    const QString start = QDir::tempPath();
+    b.setPfad(start);
+    b.setMuster("*.csv");
+    EXPECT_TRUE(m.Eintrag_waehlen(1));
+    EXPECT_EQ(b.Pfad(), o + "/Alte Briefe");   // its real case, found from the stored lower case
+    EXPECT_EQ(b.Muster(), DateiBrowser::StandardMuster());
+    EXPECT_EQ(b.Dateien(), QStringList{"Rest.txt"});
+    EXPECT_EQ(b.DateiName(), QString());
+
+    b.setPfad(start);
+    EXPECT_FALSE(m.Eintrag_waehlen(2));
+    EXPECT_EQ(b.Pfad(), QDir(start).absolutePath());
+    QDir(o).removeRecursively();
+}

@@ -251,6 +251,34 @@ TEST_P(LesefensterBrowser, AFileThatFailsGivesItsMessageAndTheWindowKeepsGoing)
     EXPECT_TRUE(fenster->filDatei->isEnabled());
 }
 
+// The file list shows what has come into its folder after F4 and after a cancelled F3, by the
+// menu and by the toolbar key.
+TEST_P(LesefensterBrowser, SavingAndACancelledOpenDialogRefreshTheFileList)
+{
+    oeffnen();
+    enter("notiz.txt");
+    ASSERT_EQ(fenster->txtAnzeige().Text(), "Eine kurze Notiz.");
+
+    dialoge.antworteText(ordner + "/gesichert.txt");
+    menues->punkt("mnuSpeichern")->trigger();
+    EXPECT_NE(datei("gesichert.txt"), nullptr) << "F4 saved into the shown folder";
+    dialoge.antworteText(ordner + "/zweite.txt");
+    menues->Toolbar1_ButtonClick("Speichern");
+    EXPECT_NE(datei("zweite.txt"), nullptr) << "the toolbar key too";
+
+    // a file that came in behind the browser's back shows after a cancelled open dialog, which
+    // leaves the text and the history as they were
+    schreibe(ordner + "/von_aussen.txt", "Neu.");
+    ASSERT_EQ(datei("von_aussen.txt"), nullptr);
+    dialoge.antworteAbbrechen();
+    menues->punkt("mnuOeffnen")->trigger();
+    EXPECT_NE(datei("von_aussen.txt"), nullptr);
+    EXPECT_EQ(fenster->txtAnzeige().Text(), "Eine kurze Notiz.");
+    EXPECT_EQ(menues->historie().AnzahlDokumente(), 0);
+    EXPECT_EQ(fenster->verzeichnis(), ordner);
+    EXPECT_TRUE(dialoge.meldungsTexte().isEmpty()) << dialoge.meldungsTexte().join(" | ").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Groessen, LesefensterBrowser,
                          ::testing::Values(Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini),
                          [](const auto &info) {

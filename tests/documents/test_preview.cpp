@@ -3,6 +3,7 @@
 #include "platform/ui/ScriptedDialoge.h"
 #include "support/TestEnv.h"
 
+#include <QCursor>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -178,4 +179,38 @@ TEST(PrintPreview, DocumentControlPagesPrintedToPdf)
     p.start("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
     p.waitForFinished(10000);
     EXPECT_TRUE(p.readAllStandardOutput().contains("Zeile 1 des Dokuments"));
+}
+
+// Over the pages the pointer is a magnifying glass of our own: a lens (a ring, clear in the
+// middle, where it points) with a handle to the lower right, visible on white and on dark blue.
+TEST(PrintPreview, MagnifyingGlassOverThePages)
+{
+    FakeDokument doc(2);
+    frmPrintPreview f;
+    f.vorbereiten(doc);
+    for (int box : {1, 2}) {
+        const QCursor c = f.seitenBox(box)->cursor();
+        ASSERT_EQ(c.shape(), Qt::BitmapCursor) << box;
+        const QImage bild = c.pixmap().toImage();
+        ASSERT_EQ(bild.size(), QSize(32, 32));
+        EXPECT_EQ(c.hotSpot(), QPoint(12, 12));
+        auto deckend = [&](int x, int y) { return qAlpha(bild.pixel(x, y)) > 200; };
+        // the ring round the hot spot, its clear middle, the handle, and nothing in the corners
+        for (QPoint p : {QPoint(12, 3), QPoint(3, 12), QPoint(21, 12), QPoint(12, 21)})
+            EXPECT_TRUE(deckend(p.x(), p.y())) << "ring at " << p.x() << "," << p.y();
+        EXPECT_LT(qAlpha(bild.pixel(12, 12)), 160) << "the lens is see-through";
+        EXPECT_TRUE(deckend(25, 25)) << "handle";
+        EXPECT_FALSE(deckend(0, 31) || deckend(31, 0)) << "corners";
+        // dark and light in the ring, so that it shows on both grounds
+        int dunkel = 0, hell = 0;
+        for (int x = 0; x < 32; ++x) {
+            const QColor px = bild.pixelColor(x, 12);
+            if (px.alpha() > 200 && px.lightness() < 80)
+                ++dunkel;
+            else if (px.alpha() > 200 && px.lightness() > 200)
+                ++hell;
+        }
+        EXPECT_GT(dunkel, 0);
+        EXPECT_GT(hell, 0);
+    }
 }

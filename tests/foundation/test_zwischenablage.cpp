@@ -17,6 +17,24 @@ TEST(Zwischenablage, TextUndAenderungssignal)
     EXPECT_GE(spy.count(), 2);
 }
 
+TEST(Webadresse, OhneSchemaWirdEsEineWebseite)
+{
+    const struct {
+        const char *text, *url;
+    } faelle[] = {
+        {"www.tormand.example", "https://www.tormand.example"},
+        {"  www.tormand.example/seite?a=1 ", "https://www.tormand.example/seite?a=1"},
+        {"tormand.example:8080/x", "https://tormand.example:8080/x"},
+        {"http://www.tormand.example", "http://www.tormand.example"},
+        {"HTTPS://www.tormand.example/", "HTTPS://www.tormand.example/"},
+        {"ftp://dateien.example/a.txt", "ftp://dateien.example/a.txt"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(Webadresse(QString::fromUtf8(f.text)), QUrl(QString::fromUtf8(f.url))) << f.text;
+    EXPECT_EQ(Webadresse(QStringLiteral("www.tormand.example")).scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(Webadresse(QStringLiteral("   ")).isValid());
+}
+
 TEST(UrlOeffnen, GehtAnDenEingesetztenOeffner)
 {
     QList<QUrl> geoeffnet;

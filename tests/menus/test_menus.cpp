@@ -258,7 +258,7 @@ TEST_F(Menues, HistoryCaptionWhenTheFileMenuOpens)
 TEST_F(Menues, ToolbarKeysRunTheirCommandsByTheKeyText)
 {
     const QHash<QString, QString> ziel = {
-        {"Neu", "tbNeu"}, {"Öffnen", "mnuOeffnen"}, {"Speichern", "mnuSpeichern"}, {"Drucken", "mnuDrucken"},
+        {"Neu", "tbNeu"}, {"Öffnen", "mnuOeffnen"}, {"Speichern", "mnuSpeichern"}, {"Drucken", "tbDrucken"},
         {"Löschen", "tbLoeschen"}, {"Löschen der Zwischenablage", "tbLoeschen_der_Zwischenablage"},
         {"Ausschneiden", "tbAusschneiden"}, {"Zur Zwischenablage hinzufügen", "tbZur_Zwischenablage_hinzufuegen"},
         {"Kopieren", "tbKopieren"}, {"Einfügen", "tbEinfuegen"}, {"Suchen", "mnuSuchen"},
@@ -760,6 +760,37 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
     menues->punkt("mnuDrucken")->trigger();
     EXPECT_EQ(vorschau, "frmPrintPreview");
     EXPECT_EQ(menues->TXTextControl1()->Text(), "Es war einmal ein kleiner Text.");
+}
+
+// "&Drucken" stops the reading before the preview; the toolbar key shows the preview as the
+// reading goes on.
+TEST_F(Menues, PrintFromTheMenuStopsTheReadingTheToolbarKeyDoesNot)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    int vorschauen = 0;
+    menueZiele().drucken = [&](frmLesen &) { ++vorschauen; };
+    fenster->txtAnzeige().setText("Erster Absatz.\r\nZweiter Absatz.");
+    fenster->txtAnzeige().setSelStart(0);
+    const struct {
+        const char *wie;
+        std::function<void()> drucken;
+        bool stoppt;
+    } faelle[] = {
+        {"toolbar", [&] { menues->Toolbar1_ButtonClick("Drucken"); }, false},
+        {"menu", [&] { menues->punkt("mnuDrucken")->trigger(); }, true},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.wie);
+        fenster->mnuVorlesen->trigger();
+        ASSERT_TRUE(fenster->mnuPause->isEnabled()) << "reading";
+        agent.clearRequests();
+        const int vorher = vorschauen;
+        f.drucken();
+        EXPECT_EQ(vorschauen, vorher + 1);
+        EXPECT_EQ(agent.requests("peedy").contains("StopAll"), f.stoppt);
+        EXPECT_EQ(fenster->mnuPause->isEnabled(), !f.stoppt);
+        fenster->mnuStop->trigger();
+    }
 }
 
 TEST_F(Menues, MenuItemsReachTheirParts)

@@ -3,14 +3,17 @@
 #include "platform/agent/FakeAgentControl.h"
 #include "platform/richtext/TextField.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/system/Plattform.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "reading/frmLesen.h"
+#include "settings/Installation.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 #include "support/LesefensterTest.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,9 +21,21 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
+
+// Every speech component present: all nine languages are offered.
+class AlleKomponenten : public KomponentenBackend
+{
+public:
+    ~AlleKomponenten() override { setKomponenten(nullptr); }
+    bool dateiInstalliert(const QString &) override { return true; }
+    bool paketVorhanden(const QString &) override { return true; }
+    bool paketAusfuehren(const QString &) override { return true; }
+    QString betriebssystem() override { return "Debian GNU/Linux 12 (bookworm)"; }
+};
 
 int offeneLesefenster()
 {
@@ -303,6 +318,8 @@ TEST_F(Lesefenster, CharacterClicksAndStopKeys)
 
 TEST_F(Lesefenster, NeitherSpeakerStoredGivesThePeedyAndTheLanguageListFollowsTheMouse)
 {
+    AlleKomponenten alle;
+    setKomponenten(&alle);
     opt("17", "False");
     opt("18", "False");
     oeffnen(Fenstergroesse::Maxi);
@@ -315,14 +332,98 @@ TEST_F(Lesefenster, NeitherSpeakerStoredGivesThePeedyAndTheLanguageListFollowsTh
     EXPECT_EQ(fenster->Combo1->geometry(), fenster->lblSprache->geometry());
     EXPECT_EQ(fenster->Combo1->currentText(), "DEUTSCH");
     fenster->Combo1_GotFocus();
-    EXPECT_GE(fenster->Combo1->count(), 1);
+    ASSERT_GE(fenster->Combo1->findText("ENGLISCH"), 0) << "every language is installed here";
     fenster->Combo1_Click("ENGLISCH");
-    if (fenster->Combo1->findText("ENGLISCH") >= 0) {
-        EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
-        EXPECT_TRUE(agent.requests("peedy").contains("LanguageID=1033"));
-    }
+    EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+    EXPECT_TRUE(agent.requests("peedy").contains("LanguageID=1033"));
     fenster->Combo1_LostFocus();
     EXPECT_FALSE(fenster->Combo1->isVisibleTo(fenster));
+}
+
+// The language box as the user meets it: the mouse over the label shows it, a click opens its
+// list (and the box stays), a click on an entry chooses the language, the mouse over the text
+// takes the box away.
+TEST_F(Lesefenster, LanguageBoxOpensUnderARealClickAndItsListIsReadable)
+{
+    AlleKomponenten alle;
+    setKomponenten(&alle);
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    fenster->show();
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    QComboBox *box = fenster->Combo1;
+
+    QTest::mouseMove(fenster->lblSprache);
+    ASSERT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView *liste = box->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->isVisible(); }, 2000)) << "the list opens";
+    QTest::qWait(50);
+    EXPECT_TRUE(box->isVisible()) << "the box stays while its list is open";
+    EXPECT_TRUE(liste->isVisible());
+
+    // readable: dark writing on a light ground (an entry that is not the chosen one)
+    const int spanisch = box->findText("Spanisch");
+    ASSERT_GE(spanisch, 0);
+    const QRect zeile = liste->visualRect(liste->model()->index(spanisch, 0));
+    const QImage bild = liste->viewport()->grab().toImage().copy(zeile);
+    int hellster = 0, dunkelster = 255;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const int l = bild.pixelColor(x, y).lightness();
+            hellster = qMax(hellster, l);
+            dunkelster = qMin(dunkelster, l);
+        }
+    EXPECT_GT(bild.pixelColor(bild.width() - 2, bild.height() / 2).lightness(), 200) << "light ground";
+    EXPECT_LT(dunkelster, 90) << "dark writing";
+
+    // a click on an entry chooses it (a moment later, as a hand does: the release of the opening
+    // click itself chooses nothing)
+    const int englisch = box->findText("ENGLISCH");
+    ASSERT_GE(englisch, 0);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualRect(liste->model()->index(englisch, 0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !liste->isVisible(); }, 2000));
+    EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+    EXPECT_TRUE(agent.requests("peedy").contains("LanguageID=1033"));
+    EXPECT_TRUE(box->isVisible());
+
+    // the mouse over the text takes the box away
+    QTest::mouseMove(fenster->txtAnzeigeFeld->viewport(), QPoint(40, 40));
+    QTest::mouseMove(fenster->txtAnzeigeFeld->viewport(), QPoint(60, 50));
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(fenster->lblSprache->text(), "ENGLISCH");
+}
+
+TEST_F(Lesefenster, FirstStartHasTheTextGroundOfTheFirstColourPass)
+{
+    // fresh settings, no saved text
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(fenster->textHintergrund(), TextField::colorFromOle(0xC0FFFF));
+    EXPECT_EQ(fenster->picAnzeige->palette().color(QPalette::Window), TextField::colorFromOle(0xC0FFFF));
+}
+
+TEST_F(Lesefenster, WebAddressWithoutSchemeOpensOnceAsAWebPage)
+{
+    oeffnen(Fenstergroesse::Maxi);
+    ASSERT_TRUE(ok);
+    // by a click on the label and by the menu's route
+    QList<QUrl> geoeffnet;
+    setUrlOeffner([&](const QUrl &u) {
+        geoeffnet << u;
+        return true;
+    });
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster));
+    ASSERT_FALSE(fenster->URL->text().contains("://"));
+    QTest::mouseClick(fenster->URL, Qt::LeftButton);
+    fenster->Website_Click();
+    setUrlOeffner({});
+    const QUrl erwartet("https://" + fenster->URL->text());
+    EXPECT_EQ(geoeffnet, QList<QUrl>({erwartet, erwartet}));
 }
 
 // The same with the real character service: only "peedy.acs" lies in the program folder.

@@ -4,6 +4,8 @@
 #include "support/VollerDatentraeger.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -320,4 +322,86 @@ TEST(TextField, FontAppliesToTheWholeText)
     EXPECT_EQ(f.SelColor(), QColor(0, 0, 255));
     EXPECT_EQ(TextField::colorFromOle(0x80FFFF), QColor(0xFF, 0xFF, 0x80));
     EXPECT_EQ(TextField::colorToOle(QColor(0xFF, 0xFF, 0x80)), 0x80FFFF);
+}
+
+namespace {
+// A caret picture as the reading window makes it: a stripe and a dark round badge.
+QPixmap badge()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter m(&p);
+    m.setPen(Qt::NoPen);
+    m.setBrush(QColor(0x20, 0x60, 0xC0));
+    m.drawRect(0, 0, 4, 32);
+    m.drawEllipse(QRectF(6, 2, 24, 24));
+    return p;
+}
+
+// Whether any pixel of the rectangle differs from the colour.
+bool etwasAnderesAls(const QImage &bild, const QRect &r, const QColor &farbe)
+{
+    for (int y = qMax(0, r.top()); y <= qMin(bild.height() - 1, r.bottom()); ++y)
+        for (int x = qMax(0, r.left()); x <= qMin(bild.width() - 1, r.right()); ++x)
+            if (bild.pixelColor(x, y).rgb() != farbe.rgb())
+                return true;
+    return false;
+}
+} // namespace
+
+// The speaker's picture at the caret: it covers no character, stands level with the caret's line
+// and leaves nothing behind where the caret was (what the screen shows, not a fresh drawing).
+TEST(TextField, CaretPictureBesideTheTextFollowsTheCaret)
+{
+    const QColor grund(255, 255, 192);
+    QWidget fenster;
+    fenster.resize(420, 320);
+    TextField f(&fenster);
+    f.setGeometry(0, 0, 420, 320);
+    f.setBackColor(grund);
+    f.setFontSize(14);
+    f.setText(QStringLiteral("Erste Zeile\r\nZweite Zeile\r\nDritte Zeile\r\nVierte Zeile"));
+    fenster.show();
+    fenster.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    f.setFocus();
+    f.setSelStart(6);   // before the "Z" of "Zeile"
+    QCoreApplication::processEvents();
+
+    // the character after the caret, in the text area, without and with the picture
+    auto zeichenNachCaret = [&] {
+        const QRect caret = f.cursorRect();
+        f.setSelStart(7);
+        const int rechts = f.cursorRect().left();
+        f.setSelStart(6);
+        QCoreApplication::processEvents();
+        const QRect r(caret.left() + 3, caret.top(), rechts - caret.left() - 3, caret.height());
+        return f.viewport()->grab().toImage().copy(r);
+    };
+    const QImage ohne = zeichenNachCaret();
+    f.setCaretPicture(badge());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zeichenNachCaret(), ohne) << "the picture covers the character after the caret";
+
+    // beside the text, level with the caret's line
+    const QRect bild1 = f.caretPictureRect();
+    ASSERT_FALSE(bild1.isEmpty());
+    EXPECT_LE(bild1.right(), f.viewport()->geometry().left());
+    const QRect zeile1 = f.cursorRect().translated(f.viewport()->pos());
+    EXPECT_TRUE(bild1.top() <= zeile1.center().y() && zeile1.center().y() <= bild1.bottom());
+
+    // the caret goes to the third line: the picture with it, nothing of it stays on line one
+    f.setSelStart(int(QStringLiteral("Erste Zeile\r\nZweite Zeile\r\n").size()));
+    QTest::qWait(50);
+    const QRect bild3 = f.caretPictureRect();
+    EXPECT_GT(bild3.top(), bild1.bottom());
+    const QImage schirm = fenster.screen()->grabWindow(fenster.winId()).toImage();
+    const QPoint ursprung = f.mapTo(&fenster, QPoint(0, 0));
+    EXPECT_FALSE(etwasAnderesAls(schirm, bild1.translated(ursprung), grund)) << "an old picture stayed";
+    EXPECT_TRUE(etwasAnderesAls(schirm, bild3.translated(ursprung), grund));
+
+    // taken away: the text has the whole width again
+    f.setCaretPicture(QPixmap());
+    EXPECT_TRUE(f.caretPictureRect().isEmpty());
+    EXPECT_EQ(f.viewport()->geometry().left(), f.contentsRect().left());
 }

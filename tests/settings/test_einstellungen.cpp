@@ -116,6 +116,7 @@ TEST_F(EinstellungenTest, MissingTextFileOrABadValueNeverStopsTheRest)
 
     FakeFenster f;
     const QColor vorher = f.vh;
+    const QColor grundVorher = f.th;
     Einstellungen_laden(f);
     EXPECT_EQ(f.vh, vorher);
     EXPECT_EQ(f.vv, QColor(255, 0, 0));
@@ -125,7 +126,44 @@ TEST_F(EinstellungenTest, MissingTextFileOrABadValueNeverStopsTheRest)
     EXPECT_EQ(f.lh, QColor(0, 255, 0));
     EXPECT_EQ(f.pos, 5);
     EXPECT_EQ(f.sprach, "Spanisch");
-    EXPECT_EQ(f.th, FarbeAusWert(0x80FFFF));     // "5" absent
+    EXPECT_EQ(f.th, grundVorher);   // "5" absent and no saved text: the window's first colour stays
+}
+
+// Key "5" absent: its default of the load (&H80FFFF) comes in only where the load gets past the
+// saved text; at the first start the text keeps the window's first colour.
+TEST_F(EinstellungenTest, TextGroundWithoutAStoredValue)
+{
+    const struct {
+        const char *fall;
+        const char *key16;      // nullptr: absent (reload on)
+        bool textDa;
+        const char *key5;       // nullptr: absent
+        QColor erwartet;        // invalid: the window's colour stays
+    } faelle[] = {
+        {"first start", nullptr, false, nullptr, QColor()},
+        {"saved text there", nullptr, true, nullptr, FarbeAusWert(0x80FFFF)},
+        {"no reload asked", "0", false, nullptr, FarbeAusWert(0x80FFFF)},
+        {"stored colour, no text", nullptr, false, "255", QColor(255, 0, 0)},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.fall);
+        testenv::clearSettings();
+        frmOptionen::entladen();
+        QFile::remove(DuvoDUV_Pfad());
+        if (f.key16)
+            Optionen::Schreiben("16", f.key16);
+        if (f.key5)
+            Optionen::Schreiben("5", f.key5);
+        if (f.textDa) {
+            QFile d(DuvoDUV_Pfad());
+            ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+            d.write("{\\rtf1 gespeichert}");
+        }
+        FakeFenster w;
+        const QColor vorher = w.th;
+        Einstellungen_laden(w);
+        EXPECT_EQ(w.th, f.erwartet.isValid() ? f.erwartet : vorher);
+    }
 }
 
 TEST_F(EinstellungenTest, TextIsReloadedOnlyWithKey16)

@@ -3,6 +3,7 @@
 #include "platform/doccontrol/DocControl.h"
 #include "platform/ui/Dialoge.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,7 +34,7 @@ public:
     SeitenBox(frmPrintPreview *vorschau, int nummer, QWidget *parent)
         : QWidget(parent), m_vorschau(vorschau), m_nummer(nummer)
     {
-        setCursor(Qt::CrossCursor); // the magnifying glass of the page boxes
+        setCursor(frmPrintPreview::Lupenzeiger());
         setAutoFillBackground(true);
         QPalette pal = palette();
         pal.setColor(QPalette::Window, Qt::white);
@@ -59,6 +60,29 @@ private:
     frmPrintPreview *m_vorschau;
     int m_nummer;
 };
+
+QCursor frmPrintPreview::Lupenzeiger()
+{
+    // A lens (light glass in a dark ring with a white edge, so it shows on white pages and on the
+    // dark page area) and a handle to the lower right.
+    QPixmap bild(32, 32);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF mitte(12.5, 12.5);
+    p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(28.5, 28.5));
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(28, 28));
+    p.setBrush(QColor(200, 225, 255, 110));
+    p.setPen(QPen(Qt::white, 5));
+    p.drawEllipse(mitte, 9, 9);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 2.5));
+    p.drawEllipse(mitte, 9, 9);
+    p.end();
+    return QCursor(bild, 12, 12);
+}
 
 int frmPrintPreview::px(double twips) { return int(std::lround(twips / 15.0)); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 class DocControl;
+class QCursor;
 class QLabel;
 class QPainter;
 class QPrinter;
@@ -81,6 +82,9 @@ public:
     QScrollBar *scrollH() const { return m_scrollH; }
     QWidget *seitenBox(int n) const { return n == 2 ? m_box2 : m_box1; }
     int gemalteSeite(int box) const;   // the page the box shows (0: none)
+
+    // The mouse pointer over the pages: a magnifying glass, pointing with the middle of its lens.
+    static QCursor Lupenzeiger();
 
     // Twips and pixels of the preview (15 twips to a pixel).
     static int px(double twips);

@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QUrl>
 #include <QAbstractTextDocumentLayout>
+#include <algorithm>
 
 namespace {
 int shiftState(Qt::KeyboardModifiers m)
@@ -388,11 +389,85 @@ int TextField::LineCount() const
     return GetLineFromChar(m_model->length()) + 1;
 }
 
+// The margin left of the text that shows the caret picture level with the caret's line. It is
+// painted whole every time the caret, the text or the scroll position changes, so no picture of
+// an earlier caret position stays behind.
+class TextField::CaretMargin : public QWidget
+{
+public:
+    explicit CaretMargin(TextField *field) : QWidget(field), m_field(field)
+    {
+        setObjectName(QStringLiteral("caretMargin"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(field, &QTextEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+        connect(field->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(field->document(), &QTextDocument::contentsChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    // The picture's place in this margin's coordinates.
+    QRect pictureRect() const
+    {
+        const QPixmap &pic = m_field->m_caretPicture;
+        if (pic.isNull())
+            return {};
+        const QSize size = pic.deviceIndependentSize().toSize();
+        const QRect line = m_field->cursorRect();   // viewport coordinates; same top as the margin
+        const int y = std::clamp(line.center().y() - size.height() / 2, 0, std::max(0, height() - size.height()));
+        return QRect(QPoint(0, y), size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_field->BackColor());
+        const QRect r = pictureRect();
+        if (r.isValid() && r.bottom() >= 0 && r.top() < height())
+            p.drawPixmap(r.topLeft(), m_field->m_caretPicture);
+    }
+
+private:
+    TextField *m_field;
+};
+
 void TextField::setCaretPicture(const QPixmap &picture)
 {
     m_caretPicture = picture;
-    setCursorWidth(picture.isNull() ? 1 : 0);
-    viewport()->update();
+    if (picture.isNull()) {
+        setCursorWidth(1);
+        setViewportMargins(0, 0, 0, 0);
+        if (m_caretMargin)
+            m_caretMargin->hide();
+        return;
+    }
+    setCursorWidth(2);
+    if (!m_caretMargin)
+        m_caretMargin = new CaretMargin(this);
+    setViewportMargins(picture.deviceIndependentSize().toSize().width(), 0, 0, 0);
+    placeCaretMargin();
+    m_caretMargin->show();
+    m_caretMargin->update();
+}
+
+QRect TextField::caretPictureRect() const
+{
+    if (!m_caretMargin || m_caretPicture.isNull())
+        return {};
+    return m_caretMargin->pictureRect().translated(m_caretMargin->pos());
+}
+
+void TextField::placeCaretMargin()
+{
+    if (!m_caretMargin)
+        return;
+    const QRect inner = contentsRect();
+    m_caretMargin->setGeometry(inner.left(), inner.top(), viewport()->x() - inner.left(), viewport()->height());
+}
+
+void TextField::resizeEvent(QResizeEvent *e)
+{
+    QTextEdit::resizeEvent(e);
+    placeCaretMargin();
 }
 
 QColor TextField::colorFromOle(qint64 ole)
@@ -533,16 +608,6 @@ void TextField::mouseDoubleClickEvent(QMouseEvent *e)
 void TextField::contextMenuEvent(QContextMenuEvent *e)
 {
     e->accept();
-}
-
-void TextField::paintEvent(QPaintEvent *e)
-{
-    QTextEdit::paintEvent(e);
-    if (!m_caretPicture.isNull() && hasFocus()) {
-        QPainter p(viewport());
-        const QRect r = cursorRect();
-        p.drawPixmap(r.topLeft(), m_caretPicture);
-    }
 }
 
 bool TextField::canInsertFromMimeData(const QMimeData *source) const

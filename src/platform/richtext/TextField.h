@@ -105,8 +105,13 @@ public:
     int GetLineFromChar(int pos) const;
     int LineCount() const;                // displayed lines
 
-    // A picture as the caret (the speaker's picture); a null pixmap gives the normal caret back.
+    // The speaker's picture at the caret: it stands in a margin left of the text, level with the
+    // caret's line, so that it covers no character; the caret itself is a bar two pixels wide.
+    // A null pixmap takes picture and margin away again.
     void setCaretPicture(const QPixmap &picture);
+    QPixmap caretPicture() const { return m_caretPicture; }
+    // Where the picture stands now, in the field's coordinates (empty without one).
+    QRect caretPictureRect() const;
 
     // Colours as the settings store them (&HBBGGRR, decimal).
     static QColor colorFromOle(qint64 ole);
@@ -136,7 +141,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -146,7 +151,11 @@ private:
     void applyToAll(const std::function<void(QTextCharFormat &)> &change);
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 
+    class CaretMargin;
+    void placeCaretMargin();
+
     std::unique_ptr<TextModel> m_model;
     QPixmap m_caretPicture;
+    CaretMargin *m_caretMargin = nullptr;
     bool m_dblClick = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/system/Plattform.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -76,6 +77,16 @@ bool UrlOeffnen(const QUrl &url)
 void setUrlOeffner(std::function<bool(const QUrl &)> oeffner)
 {
     g_urlOeffner = std::move(oeffner);
+}
+
+QUrl Webadresse(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QUrl();
+    static const QRegularExpression mitSchema(QStringLiteral("^[a-z][a-z0-9+.-]*://"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return QUrl(mitSchema.match(t).hasMatch() ? t : QStringLiteral("https://") + t);
 }
 
 QString benutzerordner(Benutzerordner art)

@@ -22,6 +22,9 @@ bool nachVorn(QWidget *fenster, bool aktivieren);
 // recorder in its place.
 bool UrlOeffnen(const QUrl &url);
 void setUrlOeffner(std::function<bool(const QUrl &)> oeffner); // empty = the desktop
+// A web address as people write it ("www.x.example"): "https://" in front when it names no
+// scheme, so that the desktop does not take it for a file name.
+QUrl Webadresse(const QString &text);
 
 // The user's folders (XDG), "" when unknown.
 enum class Benutzerordner { Schreibtisch, Dokumente, Musik, Bilder, Videos, Downloads, Vorlagen,

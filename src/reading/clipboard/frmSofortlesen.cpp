@@ -114,6 +114,7 @@ frmSofortlesen::frmSofortlesen()
 
 frmSofortlesen::~frmSofortlesen()
 {
+    optionenZurueckgeben();
     if (auto *cb = QGuiApplication::clipboard())
         disconnect(cb, nullptr, this, nullptr);
 }
@@ -235,12 +236,37 @@ void frmSofortlesen::mnuMaximieren_Click()
 
 void frmSofortlesen::mnuOptionen_Click()
 {
-    still([&] {
-        frmOptionen &o = frmOptionen::instanz();
-        o.show();
-        o.raise();
-        o.activateWindow();
-    });
+    // Modal and owned by this window, so it stays above it on top of the others. Already open
+    // (from the reading window's toolbar), it is taken over as it is.
+    QPointer<frmSofortlesen> selbst(this);
+    QPointer<frmOptionen> o;
+    still([&] { o = &frmOptionen::instanz(); });
+    if (!o || m_optionenOffen)
+        return;
+    m_optionenOffen = true;
+    o->hide();
+    o->setParent(this, o->windowFlags());
+    o->setWindowModality(Qt::ApplicationModal);
+    still([&] { o->exec(); });
+    if (o)
+        o->setWindowModality(Qt::NonModal);
+    if (selbst) {
+        m_optionenOffen = false;
+        optionenZurueckgeben();
+    }
+}
+
+void frmSofortlesen::optionenZurueckgeben()
+{
+    // The options window is shared: it never goes with this window.
+    if (!frmOptionen::geladen())
+        return;
+    frmOptionen &o = frmOptionen::instanz();
+    if (o.parentWidget() == this) {
+        const Qt::WindowFlags flags = o.windowFlags();
+        o.hide();
+        o.setParent(nullptr, flags);
+    }
 }
 
 void frmSofortlesen::showEvent(QShowEvent *e)

@@ -66,12 +66,14 @@ private:
     void sprechen(const QString &text);
     void lesefensterWiederherstellen();
     void platzieren();
+    void optionenZurueckgeben();
 
     QPointer<QWidget> m_lesefenster;
     Qt::WindowStates m_lesefensterZustand = Qt::WindowNoState;
     QString m_starttext;     // spoken once, a second after opening
     bool m_neu = false;      // a new clipboard text waits for the timer
     bool m_entladen = false;
+    bool m_optionenOffen = false;
 };
 
 // "&Sofortlesen" (F8): stops everything; restores the reader when it is minimised, otherwise

@@ -109,7 +109,7 @@ const QList<Toolbartaste> &Toolbartasten()
         {"Neu", nullptr, "New", nullptr, true, true, true, "tbNeu"},
         {"Öffnen", nullptr, "Open", nullptr, true, true, true, "mnuOeffnen"},
         {"Speichern", nullptr, "Save", nullptr, true, true, true, "mnuSpeichern"},
-        {"Drucken", nullptr, "Print", nullptr, true, true, true, "mnuDrucken"},
+        {"Drucken", nullptr, "Print", nullptr, true, true, true, "tbDrucken"},
         {"Löschen", nullptr, "Delete", nullptr, true, true, false, "tbLoeschen"},
         {"Löschen der Zwischenablage", nullptr, "Note11", nullptr, true, false, false, "tbLoeschen_der_Zwischenablage"},
         {"Ausschneiden", nullptr, "Cut", nullptr, true, true, false, "tbAusschneiden"},

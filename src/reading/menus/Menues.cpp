@@ -259,8 +259,7 @@ void Lesefenster_Menues::menuesAufbauen()
             u->menuAction()->setObjectName(name);
             m_menues.insert(name, u);
             m_punkte.insert(name, u->menuAction());
-            m_dokumentMenue = new DokumentMenue(u, *m_historie, nullptr, this);
-            connect(u, &QMenu::triggered, this, &Lesefenster_Menues::Dokument_gewaehlt);
+            m_dokumentMenue = new DokumentMenue(u, *m_historie, &w.browser(), this);
             continue;
         }
         QAction *a = vorhanden.value(name);
@@ -394,19 +393,6 @@ void Lesefenster_Menues::Regeln_anwenden()
             a->setEnabled(an);
 }
 
-void Lesefenster_Menues::Dokument_gewaehlt(QAction *a)
-{
-    // an entry "mnuPlatz<n>" of the history: the file browser goes to the document
-    const QString name = a ? a->objectName() : QString();
-    if (!name.startsWith(QLatin1String("mnuPlatz")))
-        return;
-    bool ok = false;
-    const int n = name.mid(8).toInt(&ok);
-    if (!ok || n < 1)
-        return;
-    still([&] { browserZu(DokumentHistorie::echterPfad(m_historie->eintrag(n))); });
-}
-
 void Lesefenster_Menues::browserZu(const QString &datei)
 {
     if (datei.isEmpty() || !QFileInfo(datei).isFile())
@@ -459,10 +445,16 @@ void Lesefenster_Menues::befehleEintragen()
 
     // "&Datei"
     b[QStringLiteral("mnuOeffnen")] = ziel(&MenueZiele::oeffnen, [this] { m_import->Alle_Dateien_oeffnen(); });
-    b[QStringLiteral("mnuSpeichern")] =
-        ziel(&MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, nullptr, &w); });
-    b[QStringLiteral("mnuDrucken")] =
-        ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
+    // the file list shows what was saved into its folder
+    b[QStringLiteral("mnuSpeichern")] = ziel(
+        &MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w); });
+    // the menu stops the speech before the preview, the toolbar key does not
+    const auto vorschau = ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
+    b[QStringLiteral("mnuDrucken")] = [vorschau] {
+        still([] { ::ALLES_STOP(); });
+        vorschau();
+    };
+    b[QStringLiteral("tbDrucken")] = vorschau;
     b[QStringLiteral("mnuSofortlesen")] = [] { ::mnuSofortlesen(); };
     b[QStringLiteral("mnuBeenden")] = [&w] { w.mnuBeenden->trigger(); };
 

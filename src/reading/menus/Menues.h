@@ -108,7 +108,6 @@ private:
     void befehleEintragen();
     void filterEinsetzen();
     QAction *aktionFuer(const QKeySequence &taste) const;
-    void Dokument_gewaehlt(QAction *a);
     void browserZu(const QString &datei);
 
     // Handlers of this window.
