@@ -3,7 +3,7 @@
 #include "common/Beenden.h"
 #include "common/QtDeutsch.h"
 #include "platform/audio/MciGeraet.h"
-#include "recorder/EinzelInstanz.h"
+#include "platform/system/Einzelinstanz.h"
 #include "recorder/RecDialoge.h"
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("TormandPRO-Recorder"));
     Qt_Texte_deutsch(app);
 
-    EinzelInstanz einzeln(QStringLiteral("TormandPRO-Recorder"));
+    Einzelinstanz einzeln(Einzelinstanz::standardName(QStringLiteral("TormandPRO-Recorder")));
     if (!einzeln.ersteInstanz())
         return 0; // the running recorder comes to the front
 
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     modWave wave(geraet, dialoge);
     frmTormandRecorder fenster(wave, dialoge);
     dialoge.eltern = &fenster;
-    QObject::connect(&einzeln, &EinzelInstanz::aktivieren, &fenster, [&fenster] {
+    QObject::connect(&einzeln, &Einzelinstanz::aktivieren, &fenster, [&fenster] {
         fenster.showNormal();
         fenster.raise();
         fenster.activateWindow();
