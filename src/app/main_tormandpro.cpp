@@ -13,6 +13,7 @@
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
 #include "startup/FensterNachVorn.h"
+#include "startup/Tonhinweis.h"
 #include "startup/frmStart.h"
 
 #ifdef TP_MIT_OPTIONEN
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     if (!instanz.ersteInstanz())
         return 0;   // the running program was asked to come to the front
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
+    Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
 
 #ifdef TP_MIT_OPTIONEN
     frmStart::setInstallation([](long long startzahl) {
