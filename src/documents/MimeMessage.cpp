@@ -131,8 +131,8 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         // Headers only: no body.
         return true;
     }
-    // Nesting this deep is no real mail; the parser gives up on the innermost levels, and their
-    // text would be lost without a word.
+    // Nesting this deep is no real mail; further down the parser gives up, and the text in
+    // there would be lost without a word.
     if (verschachtelung(wurzel, MaxVerschachtelung) > MaxVerschachtelung) {
         d = std::make_unique<Daten>();
         return false;

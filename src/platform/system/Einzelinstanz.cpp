@@ -28,8 +28,8 @@ Einzelinstanz::Einzelinstanz(QString name, QString ordner, QObject *parent)
 
 Einzelinstanz::~Einzelinstanz()
 {
-    // The socket goes first, then the lock: a program started meanwhile finds either both or
-    // the lock free.
+    // The socket goes first, then the lock: a program started in between waits for the lock
+    // and takes over.
     delete m_server;
     m_server = nullptr;
     m_sperre.reset();
