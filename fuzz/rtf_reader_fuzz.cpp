@@ -1,9 +1,9 @@
 // Fuzz target of the RTF reader: reads the input into a document, writes it back and reads that
 // again. Built as a libFuzzer binary under clang (TP_BUILD_FUZZ) and, with replay_main.cpp, as a
 // plain test program that replays the seed corpus and deterministic mutations of it.
+#include "fuzz_app.h"
 #include "platform/richtext/Rtf.h"
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstddef>
@@ -28,26 +28,11 @@ namespace {
     }
     abort();
 }
-
-void ensureApplication()
-{
-    static QGuiApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Broken pictures make the image decoders talk; that is expected here.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-        static int argc = 1;
-        static char name[] = "rtf_reader_fuzz";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ensureApplication();
+    fuzzAnwendung("rtf_reader_fuzz");
     if (size > (1u << 20))
         return 0;
     const QByteArray in = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));

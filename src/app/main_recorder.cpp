@@ -4,7 +4,7 @@
 #include "common/Einstellungsfehler.h"
 #include "common/QtDeutsch.h"
 #include "platform/audio/MciGeraet.h"
-#include "recorder/EinzelInstanz.h"
+#include "platform/system/Einzelinstanz.h"
 #include "recorder/RecDialoge.h"
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     Qt_Texte_deutsch(app);
     Einstellungsfehler_melden();
 
-    EinzelInstanz einzeln(QStringLiteral("TormandPRO-Recorder"));
+    Einzelinstanz einzeln(Einzelinstanz::standardName(QStringLiteral("TormandPRO-Recorder")));
     if (!einzeln.ersteInstanz())
         return 0; // the running recorder comes to the front
 
@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     modWave wave(geraet, dialoge);
     frmTormandRecorder fenster(wave, dialoge);
     dialoge.eltern = &fenster;
-    QObject::connect(&einzeln, &EinzelInstanz::aktivieren, &fenster, [&fenster] {
+    QObject::connect(&einzeln, &Einzelinstanz::aktivieren, &fenster, [&fenster] {
         fenster.showNormal();
         fenster.raise();
         fenster.activateWindow();

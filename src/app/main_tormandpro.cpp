@@ -10,9 +10,11 @@
 #include "common/QtDeutsch.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/SpeechEngine.h"
+#include "platform/system/Einzelinstanz.h"
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
-#include "startup/Einzelinstanz.h"
+#include "startup/FensterNachVorn.h"
+#include "startup/Tonhinweis.h"
 #include "startup/frmStart.h"
 
 #ifdef TP_MIT_OPTIONEN
@@ -33,12 +35,11 @@ int main(int argc, char **argv)
     if (const QByteArray geraet = qgetenv("TP_AUDIO_SINK"); !geraet.isEmpty())
         SpeechEngine::setOutputDevice(geraet);
 
-    Einzelinstanz instanz;
-    if (instanz.andereLaeuft())
+    Einzelinstanz instanz(Einzelinstanz::standardName(QStringLiteral("TormandPRO")));
+    if (!instanz.ersteInstanz())
         return 0;   // the running program was asked to come to the front
-    if (!instanz.lauschen() && instanz.andereLaeuft())
-        return 0;   // started at the same moment as another one
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
+    Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
 
 #ifdef TP_MIT_OPTIONEN
     frmStart::setInstallation([](long long startzahl) {

@@ -6,7 +6,10 @@
 #undef signals
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
+#include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,44 @@ QString teilText(GMimeObject *teil)
     QString r = ausUtf8(s);
     g_free(s);
     return r;
+}
+
+// Deepest nesting of multiparts and attached messages, counted without recursion; the count
+// stops as soon as it passes `grenze`.
+int verschachtelung(GMimeObject *wurzel, int grenze)
+{
+    std::vector<std::pair<GMimeObject *, int>> offen{{wurzel, 1}};
+    int tiefste = 0;
+    while (!offen.empty() && tiefste <= grenze) {
+        const auto oben = offen.back();
+        offen.pop_back();
+        GMimeObject *teil = oben.first;
+        const int tiefe = oben.second;
+        if (!teil)
+            continue;
+        tiefste = std::max(tiefste, tiefe);
+        if (GMIME_IS_MULTIPART(teil)) {
+            GMimeMultipart *mp = GMIME_MULTIPART(teil);
+            for (int i = 0, n = g_mime_multipart_get_count(mp); i < n; ++i)
+                offen.emplace_back(g_mime_multipart_get_part(mp, i), tiefe + 1);
+        } else if (GMIME_IS_MESSAGE_PART(teil)) {
+            if (GMimeMessage *m = g_mime_message_part_get_message(GMIME_MESSAGE_PART(teil)))
+                offen.emplace_back(g_mime_message_get_mime_part(m), tiefe + 1);
+        }
+    }
+    return tiefste;
+}
+
+// Whether anything but blanks follows the header block.
+bool hatRumpf(const QByteArray &data)
+{
+    qsizetype ende = data.indexOf("\n\n");
+    const qsizetype crlf = data.indexOf("\r\n\r\n");
+    if (crlf >= 0 && (ende < 0 || crlf < ende))
+        ende = crlf;
+    if (ende < 0)
+        return false;
+    return !data.mid(ende).trimmed().isEmpty();
 }
 
 QString zeilenendenCrLf(const QString &text)
@@ -90,10 +131,18 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         // Headers only: no body.
         return true;
     }
+    // Nesting this deep is no real mail; further down the parser gives up, and the text in
+    // there would be lost without a word.
+    if (verschachtelung(wurzel, MaxVerschachtelung) > MaxVerschachtelung) {
+        d = std::make_unique<Daten>();
+        return false;
+    }
     GMimePartIter *iter = g_mime_part_iter_new(wurzel);
-    auto ansehen = [this](GMimeObject *teil) {
+    int teile = 0;
+    auto ansehen = [this, &teile](GMimeObject *teil) {
         if (!GMIME_IS_PART(teil))
             return;
+        ++teile;
         GMimePart *p = GMIME_PART(teil);
         if (g_mime_part_is_attachment(p)) {
             d->anhaenge << ausUtf8(g_mime_part_get_filename(p));
@@ -115,6 +164,12 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         } while (g_mime_part_iter_next(iter));
     }
     g_mime_part_iter_free(iter);
+    if (teile == 0 && hatRumpf(data)) {
+        // A body came in, but no part of it could be told apart (a multipart without its
+        // boundary, or with another one than its parts use): broken.
+        d = std::make_unique<Daten>();
+        return false;
+    }
     return true;
 }
 

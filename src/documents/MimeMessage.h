@@ -16,10 +16,14 @@ public:
     MimeMessage(const MimeMessage &) = delete;
     MimeMessage &operator=(const MimeMessage &) = delete;
 
-    // False when the file cannot be read or holds no message.
+    // False when the file cannot be read or holds no message, when its parts are nested deeper
+    // than MaxVerschachtelung, or when it has a body in which no part can be found.
     bool LoadFromFile(const QString &path);
     bool LoadFromData(const QByteArray &data);
     bool isLoaded() const;
+
+    // Multiparts and attached messages inside each other; real mail stays far below.
+    static constexpr int MaxVerschachtelung = 100;
 
     QString Subject() const;
     QString From() const;

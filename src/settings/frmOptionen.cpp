@@ -302,8 +302,8 @@ void frmOptionen::aufbauen()
         {chkBegruessung, OptKey::Begruessung},  {chkSpeichern, OptKey::TextSpeichern},
         {chkFigur, OptKey::Figur},              {chkWort_per_Click_lesen, OptKey::WortPerClick},
         {chkOnlineverbindung, OptKey::Onlinehinweis}, {chkRouter, OptKey::Router}};
-    for (auto [box, key] : boxen)
-        connect(box, &QCheckBox::toggled, this, [this, box, key] { checkKlick(box, key); });
+    for (const auto &[box, key] : boxen)
+        connect(box, &QCheckBox::toggled, this, [this, box = box, key = key] { checkKlick(box, key); });
     connect(vsbVolume, &QSlider::valueChanged, m_lautstaerke, &Wellenlautstaerke::setzen);
     connect(cmdFertig, &QPushButton::clicked, this, &QWidget::hide);
 }

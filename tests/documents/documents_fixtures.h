@@ -49,4 +49,22 @@ inline QByteArray emlNurHtml()
         "<html><body><h1>\xc3\x9c" "berschrift</h1><p>Nur HTML &amp; mehr</p></body></html>\r\n");
 }
 
+// A mail whose text sits `tiefe` levels down: in multiparts inside each other, or in attached
+// messages (message/rfc822) inside each other.
+inline QByteArray emlVerschachtelt(int tiefe, bool nachrichten)
+{
+    QByteArray m = "From: a@example.org\r\nSubject: tief\r\nMIME-Version: 1.0\r\n";
+    for (int i = 0; i < tiefe; ++i) {
+        if (nachrichten)
+            m += "Content-Type: message/rfc822\r\n\r\nSubject: weitergeleitet " + QByteArray::number(i) + "\r\n";
+        else
+            m += "Content-Type: multipart/mixed; boundary=\"g" + QByteArray::number(i) + "\"\r\n\r\n--g"
+                 + QByteArray::number(i) + "\r\n";
+    }
+    m += "Content-Type: text/plain; charset=UTF-8\r\n\r\nGanz innen\r\n";
+    for (int i = tiefe - 1; i >= 0 && !nachrichten; --i)
+        m += "--g" + QByteArray::number(i) + "--\r\n";
+    return m;
+}
+
 } // namespace fixtures

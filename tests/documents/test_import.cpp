@@ -336,3 +336,31 @@ TEST(DokumentImport, EndingsDecideTheKind)
     for (const auto &f : faelle)
         EXPECT_EQ(DokumentImport::ArtNachEndung(f.name), f.art) << f.name;
 }
+
+// A mail nested 10000 levels deep is a file that cannot be read: the import says so and the text
+// in the window stays; a forwarded mail nested as real mail is still imported.
+TEST(DokumentImport, DeepMailIsAnErrorNestedMailLoads)
+{
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {}; // every box is OK only
+    const QString o = ordner("tief");
+    {
+        TestFenster w;
+        w.feld.setText("ungesicherter Text");
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(schreiben(o + "/tief.eml", fixtures::emlVerschachtelt(10000, false)));
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Fehler);
+        EXPECT_EQ(e.meldung,
+                  QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei enthält keine lesbare E-Mail."));
+        EXPECT_EQ(w.feld.Text(), "ungesicherter Text");
+    }
+    ASSERT_EQ(dlg.meldungsTexte().size(), 1);
+    {
+        TestFenster w;
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(schreiben(o + "/weiter.eml", fixtures::emlVerschachtelt(5, true)));
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen);
+        EXPECT_EQ(w.feld.Text().trimmed(), "Ganz innen");
+    }
+    EXPECT_EQ(dlg.meldungsTexte().size(), 1);
+}

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/settings/SettingsStore.h"
-#include "startup/Einzelinstanz.h"
 #include "startup/Groessenwahl.h"
 #include "startup/frmStart.h"
 #include "support/TestEnv.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QLocalServer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -150,41 +147,4 @@ TEST_F(Startfenster, EveryChoiceRestartsTheSixSecondsAndTheTitleStartsAtOnce)
     EXPECT_EQ(geoeffnet.size(), 2);
     EXPECT_EQ(geoeffnet.last(), Fenstergroesse::Midi);
     EXPECT_FALSE(start->Timer2.isActive());
-}
-
-TEST(Einzelinstanz, SecondInstanceAsksTheFirstAndEnds)
-{
-    const QString name = QStringLiteral("tp-test-instanz-%1").arg(QCoreApplication::applicationPid());
-    Einzelinstanz erste(name);
-    EXPECT_FALSE(erste.andereLaeuft(200)) << "nobody runs yet";
-    ASSERT_TRUE(erste.lauschen());
-    int aktiviert = 0;
-    QObject::connect(&erste, &Einzelinstanz::aktivieren, [&] { ++aktiviert; });
-    Einzelinstanz zweite(name);
-    EXPECT_TRUE(zweite.andereLaeuft());
-    QTRY_COMPARE_WITH_TIMEOUT(aktiviert, 1, 3000);
-    EXPECT_NE(Einzelinstanz::standardName(), name);
-    EXPECT_TRUE(Einzelinstanz::standardName().startsWith("TormandPRO-"));
-}
-
-TEST(Einzelinstanz, StaleSocketOfACrashedRunIsTakenOver)
-{
-    const QString name = QStringLiteral("tp-test-alt-%1").arg(QCoreApplication::applicationPid());
-    {
-        // a server that is gone but whose socket file stays behind
-        QLocalServer alt;
-        alt.setSocketOptions(QLocalServer::UserAccessOption);
-        ASSERT_TRUE(alt.listen(name));
-        const QString datei = alt.fullServerName();
-        alt.close();
-        QFile f(datei);
-        if (!f.exists()) {
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        }
-    }
-    Einzelinstanz neu(name);
-    EXPECT_FALSE(neu.andereLaeuft(200));
-    EXPECT_TRUE(neu.lauschen());
-    Einzelinstanz zweite(name);
-    EXPECT_FALSE(zweite.lauschen()) << "the name is held by a living instance";
 }
