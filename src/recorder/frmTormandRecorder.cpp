@@ -1,5 +1,7 @@
 #include "recorder/frmTormandRecorder.h"
 
+#include "common/Fensterplatz.h"
+
 #include "recorder/RecDialoge.h"
 #include "recorder/RecorderEinstellungen.h"
 #include "recorder/frmSettings.h"
@@ -208,14 +210,11 @@ void frmTormandRecorder::laden()
 
 void frmTormandRecorder::platzieren()
 {
-    QPoint p = RecorderEinstellungen::position();
-    if (const QScreen *sc = QGuiApplication::primaryScreen()) {
-        const QRect r = sc->availableGeometry();
-        const QSize g = sizeHint().expandedTo(QSize(1, 1));
-        p.setX(std::clamp(p.x(), r.left(), std::max(r.left(), r.right() - g.width())));
-        p.setY(std::clamp(p.y(), r.top(), std::max(r.top(), r.bottom() - g.height())));
-    }
-    move(p);
+    // The caption is the only status display: the whole window with its title bar stays on the
+    // screen, whatever position was stored.
+    adjustSize();
+    move(RecorderEinstellungen::position());
+    Ganz_auf_dem_Bildschirm(this);
 }
 
 void frmTormandRecorder::manuelleAufnahmeVorbereiten()

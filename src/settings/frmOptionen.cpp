@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/Fensterplatz.h"
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
@@ -525,9 +526,19 @@ void frmOptionen::changeEvent(QEvent *e)
     }
 }
 
+frmOptionen &frmOptionen::zeigen(QWidget *besitzer)
+{
+    frmOptionen &o = instanz();
+    o.m_besitzer = besitzer;
+    Vor_dem_Besitzer_zeigen(&o, besitzer ? besitzer : dynamic_cast<QWidget *>(g_leseFenster));
+    return o;
+}
+
 void frmOptionen::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // in front of the window that opened it, the reading window unless another one did
+    Besitzer_setzen(this, m_besitzer ? m_besitzer.data() : dynamic_cast<QWidget *>(g_leseFenster));
     if (!m_zentriert) {
         m_zentriert = true;
         if (QScreen *s = screen()) {
@@ -535,6 +546,12 @@ void frmOptionen::showEvent(QShowEvent *e)
             move(r.center() - rect().center());
         }
     }
+}
+
+void frmOptionen::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    m_besitzer = nullptr;
 }
 
 void frmOptionen::closeEvent(QCloseEvent *e)

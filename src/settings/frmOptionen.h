@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "settings/Sprachen.h"
@@ -47,6 +48,8 @@ public:
     static void entladen();
 
     static void setLeseFenster(OptionenLeseFenster *fenster);
+    // Shows the window in front of the window that opens it (default: the reading window).
+    static frmOptionen &zeigen(QWidget *besitzer = nullptr);
     static OptionenLeseFenster *leseFenster();
 
     // Controls other windows read directly.
@@ -118,6 +121,7 @@ signals:
 protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -137,4 +141,5 @@ private:
     bool m_laden = false;      // the window's load is running: no voice set is written
     bool m_zentriert = false;
     Wellenlautstaerke *m_lautstaerke = nullptr;
+    QPointer<QWidget> m_besitzer;   // the window that opened it, when not the reading window
 };

@@ -1,6 +1,7 @@
 #include "common/windows/frmInfo.h"
 #include "common/windows/Twips.h"
 #include "common/DrawGradient.h"
+#include "common/Fensterplatz.h"
 #include "common/ProgrammInfo.h"
 
 #include <QKeyEvent>
@@ -100,9 +101,7 @@ frmInfo *frmInfo::zeigen(QWidget *eltern, bool modal)
 {
     if (s_offen) {
         // Already open (modeless): bring it to the front.
-        s_offen->show();
-        s_offen->raise();
-        s_offen->activateWindow();
+        Vor_dem_Besitzer_zeigen(s_offen, eltern);
         return s_offen;
     }
     auto *f = new frmInfo(eltern);
@@ -112,7 +111,7 @@ frmInfo *frmInfo::zeigen(QWidget *eltern, bool modal)
         f->exec();
         return nullptr;
     }
-    f->show();
+    Vor_dem_Besitzer_zeigen(f, eltern);
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include "common/windows/Twips.h"
 #include "common/AppPfad.h"
 #include "common/CenterForm.h"
+#include "common/Fensterplatz.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -154,8 +155,7 @@ frmTip *frmTip::zeigen(QWidget *eltern)
         return nullptr;
     if (!s_offen)
         s_offen = new frmTip(eltern);
-    s_offen->show();
-    s_offen->raise();
+    Vor_dem_Besitzer_zeigen(s_offen, eltern);
     return s_offen;
 }
 

@@ -235,12 +235,7 @@ void frmSofortlesen::mnuMaximieren_Click()
 
 void frmSofortlesen::mnuOptionen_Click()
 {
-    still([&] {
-        frmOptionen &o = frmOptionen::instanz();
-        o.show();
-        o.raise();
-        o.activateWindow();
-    });
+    still([&] { frmOptionen::zeigen(this); });
 }
 
 void frmSofortlesen::showEvent(QShowEvent *e)
