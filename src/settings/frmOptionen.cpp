@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "common/Fensterplatz.h"
+#include "common/SprachDatum.h"
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
@@ -436,11 +436,9 @@ void frmOptionen::Speichern_Speak()
     Stimmen::Speichern(QString::fromUtf8(sprache->abschnitt), s);
 }
 
-QString frmOptionen::Testtext()
+QString frmOptionen::Testtext(const QString &sprache, const QDateTime &jetzt)
 {
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    const QLocale loc;
-    return loc.toString(jetzt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+    return Kurzdatum_in_Sprache(jetzt.date(), sprache) + QLatin1Char(' ')
            + jetzt.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("+ ")
            + QStringLiteral("1 2 3 4 5 6 7 8 9 ");
 }
@@ -505,7 +503,7 @@ void frmOptionen::testen(bool frau)
 {
     Testsprechen();
     if (g_leseFenster)
-        g_leseFenster->Testsprechen(frau, Testtext());
+        g_leseFenster->Testsprechen(frau, Testtext(lblSprache->text(), QDateTime::currentDateTime()));
 }
 
 void frmOptionen::changeEvent(QEvent *e)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -107,8 +108,9 @@ public:
     void Wiederherstellen();
     void Speichern_Speak();
 
-    // The test text: short date and time, "+ ", "1 2 3 4 5 6 7 8 9 ".
-    static QString Testtext();
+    // The test text: short date (in the output language of the key sprache) and time, "+ ",
+    // "1 2 3 4 5 6 7 8 9 ".
+    static QString Testtext(const QString &sprache, const QDateTime &jetzt);
 
 signals:
     // The speaker was switched (click or by code): frau = the female speaker is selected.

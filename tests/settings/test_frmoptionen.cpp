@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -187,6 +188,32 @@ TEST_F(FrmOptionenTest, TestButtonSetsTheGlobalsAndTheChosenTabSpeaks)
     o.cmdSAVEZozu->click();
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Frequenz-Zozu"), "250");
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Woerter-Peedy"), "130");
+}
+
+// The test text names the date in the language of the voice, not in the system's (here C).
+TEST_F(FrmOptionenTest, TestTextDateInTheLanguageOfTheVoice)
+{
+    QLocale::setDefault(QLocale::c());
+    const QDateTime t(QDate(2024, 3, 5), QTime(9, 5, 3));
+    const std::pair<const char *, const char *> faelle[] = {
+        {"DEUTSCH", "05.03.24"},      {"ENGLISCH", "3/5/24"},       {"Englisch_GB", "05/03/2024"},
+        {"Französisch", "05/03/2024"}, {"Spanisch", "5/3/24"},      {"Holländisch", "05-03-2024"},
+        {"Italienisch", "05/03/24"},  {"Portugiesisch", "05/03/2024"}, {"Russisch", "05.03.2024"},
+        {"UNBEKANNT", "05.03.24"}};
+    for (auto [sprache, datum] : faelle)
+        EXPECT_EQ(frmOptionen::Testtext(QString::fromUtf8(sprache), t),
+                  QString::fromUtf8(datum) + " 09:05:03+ 1 2 3 4 5 6 7 8 9 ")
+            << sprache;
+
+    // "Testen" with English chosen
+    frmOptionen &o = frmOptionen::instanz();
+    o.optEnglisch->click();
+    ASSERT_EQ(o.lblSprache->text(), "ENGLISCH");
+    fenster.log.clear();
+    o.cmdPeedyTest->click();
+    ASSERT_EQ(fenster.log.size(), 1);
+    EXPECT_TRUE(fenster.log[0].startsWith("test Mann " + QDate::currentDate().toString("M/d/yy") + " "))
+        << fenster.log[0].toStdString();
 }
 
 TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
