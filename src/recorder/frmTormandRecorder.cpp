@@ -127,7 +127,16 @@ frmTormandRecorder::frmTormandRecorder(modWave &w, RecDialoge &d, std::function<
     auto *frame4 = new QGroupBox(QStringLiteral("Information: "), this);
     StatisticsLabel = new QLabel;
     StatisticsLabel->setToolTip(QStringLiteral("Information zur Aufnahme"));
-    StatisticsLabel->setMinimumHeight(80);
+    {
+        // room for the longest statistics, those of a programmed recording with its two times
+        const QDateTime t(QDate(2028, 12, 28), QTime(23, 58, 58));
+        const QString muster = QStringLiteral("Aufnahmelänge:  59 Minuten 59 Sekunden\nDateigröße:  1.024,00 MB "
+                                              "(1073741824 Byte)\nStereo - 16 Bit - 44100 Hz \n\n"
+                                              "Automatische Aufnahme (Speicherung automatisch)\nBeginn:  ")
+                               + DatumZeitText(t) + QStringLiteral("\nEnde:     ") + DatumZeitText(t);
+        StatisticsLabel->setMinimumSize(StatisticsLabel->fontMetrics().boundingRect(QRect(), 0, muster).size()
+                                        + QSize(8, 8));
+    }
     StatisticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(frame4))->addWidget(StatisticsLabel);
 
