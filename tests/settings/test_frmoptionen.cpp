@@ -216,6 +216,68 @@ TEST_F(FrmOptionenTest, TestTextDateInTheLanguageOfTheVoice)
         << fenster.log[0].toStdString();
 }
 
+// The captions of the two three-step sliders stand level with the slider's positions.
+TEST_F(FrmOptionenTest, StepCaptionsBesideTheirSliderPositions)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.show();
+    for (int tab : {0, 1}) {
+        o.SSTab1->setCurrentIndex(tab);
+        QTest::qWait(1);
+        const bool frau = tab == 1;
+        for (QSlider *s : {frau ? o.SlidermikuAusgabe : o.SliderPeedyAusgabe,
+                           frau ? o.SlidermikuTextinhalt : o.SliderPeedyTextinhalt}) {
+            SCOPED_TRACE(s->objectName().toStdString());
+            ASSERT_EQ(s->minimum(), 1);
+            ASSERT_EQ(s->maximum(), 3);
+            const QRect r(s->mapTo(&o, QPoint(0, 0)), s->size());
+            QList<int> mitten;
+            for (int i = 1; i <= 3; ++i) {
+                auto *l = o.findChild<QLabel *>(s->objectName() + "_Stufe" + QString::number(i));
+                ASSERT_NE(l, nullptr) << i;
+                ASSERT_TRUE(l->isVisible());
+                const QRect lr(l->mapTo(&o, QPoint(0, 0)), l->size());
+                EXPECT_FALSE(lr.intersects(r)) << "beside the slider, not on it";
+                EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text())) << "not cut";
+                mitten << lr.center().y();
+            }
+            // the first at the top end, the second in the middle, the third at the bottom end
+            const int drittel = r.height() / 3;
+            EXPECT_LT(mitten[0], r.top() + drittel);
+            EXPECT_NEAR(mitten[1], r.center().y(), drittel / 3);
+            EXPECT_GT(mitten[2], r.bottom() - drittel);
+            EXPECT_NEAR(mitten[1] - mitten[0], mitten[2] - mitten[1], 2) << "evenly, as the positions";
+            // and the handle stands at the caption of its value
+            for (int v = 1; v <= 3; ++v) {
+                s->setValue(v);
+                QTest::qWait(1);
+                const QImage bild = s->grab().toImage();
+                // the handle is the widest thing drawn across the slider: the rows where most pixels differ from
+                // the slider's own background; its centre is the middle of those rows
+                const QColor grund = bild.pixelColor(0, 0);
+                QList<int> zahl;
+                for (int y = 0; y < bild.height(); ++y) {
+                    int n = 0;
+                    for (int x = 0; x < bild.width(); ++x)
+                        n += bild.pixelColor(x, y) != grund;
+                    zahl << n;
+                }
+                const int breiteste = *std::max_element(zahl.begin(), zahl.end());
+                int erste = -1, letzte = -1;
+                for (int y = 0; y < zahl.size(); ++y)
+                    if (zahl[y] >= breiteste - 1) {
+                        if (erste < 0)
+                            erste = y;
+                        letzte = y;
+                    }
+                const int besteZeile = (erste + letzte) / 2;
+                EXPECT_NEAR(r.top() + besteZeile, mitten[v - 1], 4) << "value " << v;
+            }
+        }
+    }
+    o.hide();
+}
+
 TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
 {
     frmOptionen &o = frmOptionen::instanz();
