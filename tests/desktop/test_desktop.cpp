@@ -142,6 +142,15 @@ struct Lesefenster {
 
 } // namespace
 
+// A recorder window over a fake sound device.
+struct Recorder {
+    std::shared_ptr<FakeAudioBackend> fake = std::make_shared<FakeAudioBackend>();
+    MciGeraet g{fake};
+    ScriptedRecDialoge d;
+    modWave w{g, d};
+    frmTormandRecorder fenster{w, d, {}, false};
+};
+
 // ---- in the child, on the display with the window manager ----------------------------------
 
 TEST(DesktopKind, DISABLED_TipAtStartInFrontOfTheMaximisedReadingWindow)
@@ -240,11 +249,8 @@ TEST(DesktopKind, DISABLED_RecorderFullyOnScreenWhateverIsStored)
         testenv::clearSettings();
         SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Top", f.top);
         SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Left", f.left);
-        auto fake = std::make_shared<FakeAudioBackend>();
-        MciGeraet g(fake);
-        ScriptedRecDialoge d;
-        modWave w(g, d);
-        frmTormandRecorder fenster(w, d, {}, false);
+        Recorder r;
+        frmTormandRecorder &fenster = r.fenster;
         fenster.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
         const QRect flaeche = fenster.screen()->availableGeometry();
@@ -271,11 +277,9 @@ TEST(DesktopKind, DISABLED_AudioButtonOpensTheSoundServersPanel)
 {
     if (!imKind())
         GTEST_SKIP();
-    auto fake = std::make_shared<FakeAudioBackend>();
-    MciGeraet g(fake);
-    ScriptedRecDialoge d;
-    modWave w(g, d);
-    frmTormandRecorder fenster(w, d, {}, false);
+    Recorder r;
+    frmTormandRecorder &fenster = r.fenster;
+    ScriptedRecDialoge &d = r.d;
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
     const QString programm = QStandardPaths::findExecutable(QStringLiteral("pavucontrol"));
@@ -310,20 +314,10 @@ void imKindLaufen(const char *fall)
     const QString display = qEnvironmentVariable("TP_XVFB_WM_DISPLAY");
     if (display.isEmpty())
         GTEST_SKIP() << "no display with a window manager (TP_XVFB_WM_DISPLAY; run with scripts/test-env.sh)";
-    QProcess kind;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
-    env.insert("TP_DESKTOP_KIND", "1");
-    kind.setProcessEnvironment(env);
-    kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=DesktopKind.DISABLED_") + QLatin1String(fall),
-                QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(kind.waitForFinished(120000));
-    const QString aus = QString::fromLocal8Bit(kind.readAll());
-    EXPECT_EQ(kind.exitCode(), 0) << aus.toStdString();
-    EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
+    const testenv::KindLauf l = testenv::imKindAufDisplay(
+        display, QStringLiteral("DesktopKind.DISABLED_") + QLatin1String(fall), "TP_DESKTOP_KIND", 120000);
+    EXPECT_EQ(l.exitCode, 0) << l.ausgabe.toStdString();
+    EXPECT_TRUE(l.ausgabe.contains("[  PASSED  ] 1 test")) << l.ausgabe.toStdString();
 }
 } // namespace
 
