@@ -11,11 +11,12 @@
 #include <functional>
 
 namespace {
-void zeigenUndAktivieren(QWidget *fenster)
+void zeigen(QWidget *fenster, bool aktivieren)
 {
     fenster->show();
     fenster->raise();
-    fenster->activateWindow();
+    if (aktivieren)
+        fenster->activateWindow();
 }
 
 // Runs once when the watched window is shown, then removes itself.
@@ -45,7 +46,7 @@ private:
 };
 
 // Places the frame where it was meant to be once the window manager has put it around the
-// window (it comes a moment after the window is shown).
+// window (it comes a moment after the window is shown), for a second after each show.
 class Rahmenwaechter : public QObject
 {
 public:
@@ -71,16 +72,14 @@ private:
     void pruefen()
     {
         QWidget *f = m_fenster;
-        if (!f || !f->isVisible()) {
+        if (!f || !f->isVisible() || ++m_versuche > 20) {
             m_uhr.stop();
             return;
         }
+        // for a second after showing: the frame may come late, and the window may still grow
         const QRect rahmen = f->frameGeometry();
-        const bool rahmenDa = rahmen != f->geometry();
-        // without a window manager there is no frame: after a second the place stays as it is
-        if (!rahmenDa && ++m_versuche < 20)
-            return;
-        m_uhr.stop();
+        if (rahmen == f->geometry())
+            return;   // no frame yet (without a window manager there is none: the place stays)
         const QScreen *s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
         if (!s)
             return;
@@ -95,31 +94,31 @@ private:
 };
 } // namespace
 
-void Vor_dem_Besitzer_zeigen(QWidget *fenster, QWidget *besitzer)
+void Vor_dem_Besitzer_zeigen(QWidget *fenster, QWidget *besitzer, bool aktivieren)
 {
     if (!fenster)
         return;
     QWidget *oben = besitzer ? besitzer->window() : nullptr;
     if (!oben || oben == fenster) {
-        zeigenUndAktivieren(fenster);
+        zeigen(fenster, aktivieren);
         return;
     }
     if (!oben->isVisible()) {
         // Shown now; when the owner appears it is shown again, so that the window manager puts
         // it in front of the owner (a window mapped before its owner is not kept above it).
-        zeigenUndAktivieren(fenster);
+        zeigen(fenster, aktivieren);
         QPointer<QWidget> f(fenster);
         QPointer<QWidget> b(oben);
-        new BeimZeigen(oben, [f, b] {
+        new BeimZeigen(oben, [f, b, aktivieren] {
             if (f && b && f->isVisible()) {
                 f->hide();
-                Vor_dem_Besitzer_zeigen(f, b);
+                Vor_dem_Besitzer_zeigen(f, b, aktivieren);
             }
         });
         return;
     }
     Besitzer_setzen(fenster, oben);
-    zeigenUndAktivieren(fenster);
+    zeigen(fenster, aktivieren);
 }
 
 void Besitzer_setzen(QWidget *fenster, QWidget *besitzer)

@@ -4,11 +4,12 @@
 
 class QWidget;
 
-// Shows a dialog or tool window in front of its owner and activates it. The window manager keeps it
-// above the owner (it is marked as the owner's transient window). A window shown while its owner
-// is not yet on the screen is shown again in front of the owner as soon as the owner appears.
-// Without an owner the window is just shown, raised and activated.
-void Vor_dem_Besitzer_zeigen(QWidget *fenster, QWidget *besitzer);
+// Shows and raises a dialog or tool window in front of its owner, and activates it unless
+// aktivieren is false (a window manager may still give it the focus, as it does to new windows).
+// The window manager keeps it above the owner (it is marked as the owner's transient window). A
+// window shown while its owner is not yet on the screen is shown again in front of the owner as
+// soon as the owner appears.
+void Vor_dem_Besitzer_zeigen(QWidget *fenster, QWidget *besitzer, bool aktivieren = true);
 
 // Marks a window without parent widget (a dialog kept for the whole run) as the owner's
 // transient window, so that the window manager keeps it above the owner. Call it before the

@@ -113,7 +113,7 @@ frmInfo *frmInfo::zeigen(QWidget *eltern, bool modal)
         f->exec();
         return nullptr;
     }
-    Vor_dem_Besitzer_zeigen(f, eltern);
+    Vor_dem_Besitzer_zeigen(f, eltern, false);
     return f;
 }
 

@@ -161,7 +161,7 @@ frmTip *frmTip::zeigen(QWidget *eltern)
         return nullptr;
     if (!s_offen)
         s_offen = new frmTip(eltern);
-    Vor_dem_Besitzer_zeigen(s_offen, eltern);
+    Vor_dem_Besitzer_zeigen(s_offen, eltern, false);
     return s_offen;
 }
 
