@@ -15,6 +15,8 @@ unset PULSE_SERVER
 tp_env_stop() {
   HOME="$TP_PULSE_HOME" pulseaudio --kill >/dev/null 2>&1 || true
   if [ -n "${TP_XVFB_PID:-}" ]; then kill "$TP_XVFB_PID" >/dev/null 2>&1 || true; fi
+  if [ -n "${TP_WM_PID:-}" ]; then kill "$TP_WM_PID" >/dev/null 2>&1 || true; fi
+  if [ -n "${TP_XVFB_WM_PID:-}" ]; then kill "$TP_XVFB_WM_PID" >/dev/null 2>&1 || true; fi
   rm -rf "$TP_ENV_DIR"
 }
 trap tp_env_stop EXIT
@@ -36,17 +38,43 @@ else
   echo "test-env: PulseAudio could not be started; sound tests will be skipped"
 fi
 
+# Starts Xvfb on the first free display from $1 on; sets TP_NEUES_DISPLAY and TP_NEUES_PID.
+tp_xvfb_starten() {
+  TP_NEUES_DISPLAY=""
+  TP_NEUES_PID=""
+  local n
+  for n in $(seq "$1" $(($1 + 30))); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb-$n.log" 2>&1 &
+      TP_NEUES_PID=$!
+      for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+      done
+      TP_NEUES_DISPLAY=":$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # A display for the tests that show real windows (screenshots, clipboard between processes).
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb.log" 2>&1 &
-    TP_XVFB_PID=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    export TP_XVFB_DISPLAY=":$n"
-    echo "test-env: Xvfb on :$n"
-    break
-  fi
-done
+if tp_xvfb_starten 90; then
+  TP_XVFB_PID=$TP_NEUES_PID
+  export TP_XVFB_DISPLAY=$TP_NEUES_DISPLAY
+  echo "test-env: Xvfb on $TP_XVFB_DISPLAY"
+fi
+
+# A second display with a window manager (openbox), as on a desktop: for the tests of which
+# window comes up in front of which, and where windows are placed with their frames.
+if command -v openbox >/dev/null 2>&1 && tp_xvfb_starten 121; then
+  TP_XVFB_WM_PID=$TP_NEUES_PID
+  DISPLAY=$TP_NEUES_DISPLAY openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
+  TP_WM_PID=$!
+  for _ in $(seq 1 50); do
+    DISPLAY=$TP_NEUES_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  export TP_XVFB_WM_DISPLAY=$TP_NEUES_DISPLAY
+  echo "test-env: Xvfb with openbox on $TP_XVFB_WM_DISPLAY"
+fi

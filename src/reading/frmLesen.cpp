@@ -1166,7 +1166,10 @@ std::optional<QString> frmLesen::speicherDialog(const SpeicherDialog &a)
         return std::nullopt;
     return r->pfad;
 }
-std::optional<QColor> frmLesen::farbDialog(const QColor &start) { return dialoge().farbe(start, this); }
+std::optional<QColor> frmLesen::farbDialog(const QColor &start, QWidget *besitzer)
+{
+    return dialoge().farbe(start, besitzer ? besitzer : this);
+}
 
 // ---- OptionenLeseFenster -----------------------------------------------------------------------
 

@@ -203,7 +203,7 @@ public:
     QColor textFarbeAmCaret() const override;
     bool schriftDialog(QFont &schrift, QColor &farbe) override;
     std::optional<QString> speicherDialog(const SpeicherDialog &angaben) override;
-    std::optional<QColor> farbDialog(const QColor &start) override;
+    std::optional<QColor> farbDialog(const QColor &start, QWidget *besitzer) override;
 
     // ---- OptionenLeseFenster ----------------------------------------------------------------
     QString sprachKennung() const override;

@@ -1,5 +1,7 @@
 #include "recorder/frmTormandRecorder.h"
 
+#include "common/Fensterplatz.h"
+
 #include "recorder/RecDialoge.h"
 #include "recorder/RecorderEinstellungen.h"
 #include "recorder/frmSettings.h"
@@ -125,7 +127,16 @@ frmTormandRecorder::frmTormandRecorder(modWave &w, RecDialoge &d, std::function<
     auto *frame4 = new QGroupBox(QStringLiteral("Information: "), this);
     StatisticsLabel = new QLabel;
     StatisticsLabel->setToolTip(QStringLiteral("Information zur Aufnahme"));
-    StatisticsLabel->setMinimumHeight(80);
+    {
+        // room for the longest statistics, those of a programmed recording with its two times
+        const QDateTime t(QDate(2028, 12, 28), QTime(23, 58, 58));
+        const QString muster = QStringLiteral("Aufnahmelänge:  59 Minuten 59 Sekunden\nDateigröße:  1.024,00 MB "
+                                              "(1073741824 Byte)\nStereo - 16 Bit - 44100 Hz \n\n"
+                                              "Automatische Aufnahme (Speicherung automatisch)\nBeginn:  ")
+                               + DatumZeitText(t) + QStringLiteral("\nEnde:     ") + DatumZeitText(t);
+        StatisticsLabel->setMinimumSize(StatisticsLabel->fontMetrics().boundingRect(QRect(), 0, muster).size()
+                                        + QSize(8, 8));
+    }
     StatisticsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(frame4))->addWidget(StatisticsLabel);
 
@@ -208,14 +219,11 @@ void frmTormandRecorder::laden()
 
 void frmTormandRecorder::platzieren()
 {
-    QPoint p = RecorderEinstellungen::position();
-    if (const QScreen *sc = QGuiApplication::primaryScreen()) {
-        const QRect r = sc->availableGeometry();
-        const QSize g = sizeHint().expandedTo(QSize(1, 1));
-        p.setX(std::clamp(p.x(), r.left(), std::max(r.left(), r.right() - g.width())));
-        p.setY(std::clamp(p.y(), r.top(), std::max(r.top(), r.bottom() - g.height())));
-    }
-    move(p);
+    // The caption is the only status display: the whole window with its title bar stays on the
+    // screen, whatever position was stored.
+    adjustSize();
+    move(RecorderEinstellungen::position());
+    Ganz_auf_dem_Bildschirm(this);
 }
 
 void frmTormandRecorder::manuelleAufnahmeVorbereiten()

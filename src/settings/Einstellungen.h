@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class QWidget;
+
 // What the reading window offers to the loading and saving of its settings. The reading window
 // implements it over its controls (dirVerzeichnis, filDatei, drvLaufwerk, txtAnzeige and picAnzeige,
 // lblSprache, CMDialog); the tests implement it with plain members.
@@ -75,7 +77,8 @@ public:
     };
     virtual bool schriftDialog(QFont &schrift, QColor &farbe) = 0;
     virtual std::optional<QString> speicherDialog(const SpeicherDialog &angaben) = 0;
-    virtual std::optional<QColor> farbDialog(const QColor &start) = 0;
+    // besitzer: the window the colour dialog comes up in front of (null: this window).
+    virtual std::optional<QColor> farbDialog(const QColor &start, QWidget *besitzer) = 0;
 };
 
 // Name of the file that keeps the window text between runs, in the program folder.

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/Fensterplatz.h"
 #include "settings/Einstellungen.h"
 #include "settings/OptionenKeys.h"
 
@@ -224,8 +225,9 @@ void frmFarben::farbKnopf(int welcher)
     default: jetzt = f->textHintergrund(); break;
     }
     m_dialogOffen = true;
-    const std::optional<QColor> neu = f->farbDialog(jetzt);
+    const std::optional<QColor> neu = f->farbDialog(jetzt, this);
     m_dialogOffen = false;
+    nachVorn();
     if (!neu || !neu->isValid())
         return;   // cancelled: nothing changes
     switch (welcher) {
@@ -266,6 +268,7 @@ void frmFarben::fontset()
         m_dialogOffen = true;
         Fontset_aufrufen(*f);
         m_dialogOffen = false;
+        nachVorn();
     }
     Farben_anzeigen();
 }
@@ -300,8 +303,19 @@ void frmFarben::Fertig()
     entladen();
 }
 
+void frmFarben::nachVorn()
+{
+    // back in front after one of its own dialogs, ready for the next colour
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
 void frmFarben::showEvent(QShowEvent *e)
 {
+    // kept above the reading window it colours
+    Besitzer_setzen(this, dynamic_cast<QWidget *>(g_fenster));
     // Loaded hidden by the font command, it may be shown much later: show the current colours.
     QDialog::showEvent(e);
     Farben_anzeigen();

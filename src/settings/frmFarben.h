@@ -52,5 +52,6 @@ private:
     ~frmFarben() override;
     void farbKnopf(int welcher);
     void fontset();
+    void nachVorn();
     bool m_dialogOffen = false;   // a colour or font dialog of ours is open
 };

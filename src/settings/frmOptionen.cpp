@@ -9,14 +9,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "common/Fensterplatz.h"
+#include "common/SprachDatum.h"
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
@@ -40,6 +44,80 @@ void setzeKnopf(QButtonGroup *gruppe, QAbstractButton *knopf, bool wert)
     knopf->setChecked(false);
     gruppe->setExclusive(true);
 }
+
+// A vertical slider under its title with a caption beside each position, level with the handle
+// there (the first value at the top).
+class Skalenregler : public QWidget
+{
+public:
+    Skalenregler(QSlider *regler, const QString &titel, const QStringList &stufen, QWidget *eltern)
+        : QWidget(eltern), m_regler(regler)
+    {
+        m_titel = new QLabel(titel, this);
+        regler->setParent(this);
+        for (int i = 0; i < stufen.size(); ++i) {
+            auto *l = new QLabel(stufen.at(i), this);
+            l->setObjectName(regler->objectName() + QStringLiteral("_Stufe") + QString::number(i + 1));
+            m_stufen << l;
+        }
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        int breite = 0;
+        for (QLabel *l : m_stufen)
+            breite = std::max(breite, l->sizeHint().width());
+        breite = std::max(m_titel->sizeHint().width(), breite + kAbstand + m_regler->sizeHint().width());
+        const int zeile = fontMetrics().height();
+        return {breite, m_titel->sizeHint().height() + kAbstand + int(m_stufen.size()) * (zeile + kAbstand) + zeile};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { anordnen(); }
+
+private:
+    static constexpr int kAbstand = 6;
+
+    // Centre of the handle at value v, in this widget.
+    int griffMitte(int v) const
+    {
+        QStyleOptionSlider o;
+        o.initFrom(m_regler);
+        o.orientation = Qt::Vertical;
+        o.minimum = m_regler->minimum();
+        o.maximum = m_regler->maximum();
+        o.sliderPosition = o.sliderValue = v;
+        o.singleStep = m_regler->singleStep();
+        o.pageStep = m_regler->pageStep();
+        o.tickPosition = m_regler->tickPosition();
+        o.tickInterval = m_regler->tickInterval();
+        o.upsideDown = !m_regler->invertedAppearance();
+        o.rect = m_regler->rect();
+        const QRect griff = m_regler->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, m_regler);
+        return m_regler->y() + griff.center().y();
+    }
+
+    void anordnen()
+    {
+        const int oben = m_titel->sizeHint().height() + kAbstand;
+        m_titel->setGeometry(0, 0, width(), oben - kAbstand);
+        int links = 0;
+        for (QLabel *l : m_stufen)
+            links = std::max(links, l->sizeHint().width());
+        const int rb = m_regler->sizeHint().width();
+        m_regler->setGeometry(links + kAbstand, oben, rb, height() - oben);
+        for (int i = 0; i < m_stufen.size(); ++i) {
+            QLabel *l = m_stufen.at(i);
+            const int h = l->sizeHint().height();
+            l->setGeometry(0, griffMitte(m_regler->minimum() + i) - h / 2, links, h);
+        }
+    }
+
+    QSlider *m_regler;
+    QLabel *m_titel;
+    QList<QLabel *> m_stufen;
+};
 
 } // namespace
 
@@ -191,12 +269,14 @@ void frmOptionen::aufbauen()
         g->addWidget(f, r, 1);
         g->addWidget(new QLabel(frau ? QStringLiteral("400") : QStringLiteral("200"), rahmen), r++, 2);
         auto *stil = new QHBoxLayout;
-        auto *ausgabeText = new QLabel(QStringLiteral("Ausgabe\nnormal\nmonoton\nflüstert"), rahmen);
-        auto *inhaltText = new QLabel(QStringLiteral("Textinhalt\nAdressen\ne-Mail\nStandard"), rahmen);
-        stil->addWidget(ausgabeText);
-        stil->addWidget(a);
-        stil->addWidget(inhaltText);
-        stil->addWidget(t);
+        stil->addWidget(new Skalenregler(a, QStringLiteral("Ausgabe"),
+                                         {QStringLiteral("normal"), QStringLiteral("monoton"), QStringLiteral("flüstert")},
+                                         rahmen));
+        stil->addSpacing(24);
+        stil->addWidget(new Skalenregler(t, QStringLiteral("Textinhalt"),
+                                         {QStringLiteral("Adressen"), QStringLiteral("e-Mail"), QStringLiteral("Standard")},
+                                         rahmen));
+        stil->addStretch(1);
         g->addLayout(stil, r++, 0, 1, 3);
         g->addWidget(new QLabel(QStringLiteral("Volume"), rahmen), r++, 0, 1, 3);
         g->addWidget(new QLabel(QStringLiteral("min"), rahmen), r, 0);
@@ -435,11 +515,9 @@ void frmOptionen::Speichern_Speak()
     Stimmen::Speichern(QString::fromUtf8(sprache->abschnitt), s);
 }
 
-QString frmOptionen::Testtext()
+QString frmOptionen::Testtext(const QString &sprache, const QDateTime &jetzt)
 {
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    const QLocale loc;
-    return loc.toString(jetzt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+    return Kurzdatum_in_Sprache(jetzt.date(), sprache) + QLatin1Char(' ')
            + jetzt.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("+ ")
            + QStringLiteral("1 2 3 4 5 6 7 8 9 ");
 }
@@ -504,7 +582,7 @@ void frmOptionen::testen(bool frau)
 {
     Testsprechen();
     if (g_leseFenster)
-        g_leseFenster->Testsprechen(frau, Testtext());
+        g_leseFenster->Testsprechen(frau, Testtext(lblSprache->text(), QDateTime::currentDateTime()));
 }
 
 void frmOptionen::changeEvent(QEvent *e)
@@ -525,9 +603,19 @@ void frmOptionen::changeEvent(QEvent *e)
     }
 }
 
+frmOptionen &frmOptionen::zeigen(QWidget *besitzer)
+{
+    frmOptionen &o = instanz();
+    o.m_besitzer = besitzer;
+    Vor_dem_Besitzer_zeigen(&o, besitzer ? besitzer : dynamic_cast<QWidget *>(g_leseFenster));
+    return o;
+}
+
 void frmOptionen::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // in front of the window that opened it, the reading window unless another one did
+    Besitzer_setzen(this, m_besitzer ? m_besitzer.data() : dynamic_cast<QWidget *>(g_leseFenster));
     if (!m_zentriert) {
         m_zentriert = true;
         if (QScreen *s = screen()) {
@@ -535,6 +623,12 @@ void frmOptionen::showEvent(QShowEvent *e)
             move(r.center() - rect().center());
         }
     }
+}
+
+void frmOptionen::hideEvent(QHideEvent *e)
+{
+    QDialog::hideEvent(e);
+    m_besitzer = nullptr;
 }
 
 void frmOptionen::closeEvent(QCloseEvent *e)

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDateTime>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "settings/Sprachen.h"
@@ -47,6 +49,8 @@ public:
     static void entladen();
 
     static void setLeseFenster(OptionenLeseFenster *fenster);
+    // Shows the window in front of the window that opens it (default: the reading window).
+    static frmOptionen &zeigen(QWidget *besitzer = nullptr);
     static OptionenLeseFenster *leseFenster();
 
     // Controls other windows read directly.
@@ -104,8 +108,9 @@ public:
     void Wiederherstellen();
     void Speichern_Speak();
 
-    // The test text: short date and time, "+ ", "1 2 3 4 5 6 7 8 9 ".
-    static QString Testtext();
+    // The test text: short date (in the output language of the key sprache) and time, "+ ",
+    // "1 2 3 4 5 6 7 8 9 ".
+    static QString Testtext(const QString &sprache, const QDateTime &jetzt);
 
 signals:
     // The speaker was switched (click or by code): frau = the female speaker is selected.
@@ -118,6 +123,7 @@ signals:
 protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
@@ -137,4 +143,5 @@ private:
     bool m_laden = false;      // the window's load is running: no voice set is written
     bool m_zentriert = false;
     Wellenlautstaerke *m_lautstaerke = nullptr;
+    QPointer<QWidget> m_besitzer;   // the window that opened it, when not the reading window
 };

@@ -1,4 +1,5 @@
 #include "common/ProgrammInfo.h"
+#include "common/SprachDatum.h"
 #include "speech/Ansagen.h"
 
 #include "platform/agent/AgentControl.h"
@@ -15,7 +16,8 @@ bool ansagenAn()
     return SettingsStore::Read(ProgrammName(), QStringLiteral("Options"), QStringLiteral("20"),
                                QStringLiteral("1")).trimmed() == QLatin1String("1");
 }
-bool deutsch() { return Sprachlabel() == QLatin1String("DEUTSCH"); }
+const QString kDeutsch = QStringLiteral("DEUTSCH");
+bool deutsch() { return Sprachlabel() == kDeutsch; }
 std::function<QDateTime()> &uhr()
 {
     static std::function<QDateTime()> u;
@@ -41,10 +43,10 @@ QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool de)
             QStringLiteral("Es ist jetzt ") + jetzt.time().toString(QStringLiteral("hh:mm")) + QLatin1Char('!')};
 }
 
-QString Datum_ansage_text(const QDate &heute, bool de)
+QString Datum_ansage_text(const QDate &heute, const QString &sprache)
 {
-    if (!de)
-        return QLocale().toString(heute, QLocale::ShortFormat) + QLatin1Char('!');
+    if (sprache != kDeutsch)
+        return Kurzdatum_in_Sprache(heute, sprache) + QLatin1Char('!');
     const QLocale ort = deutscheNamen();
     return QStringLiteral("Mein Kalenderblatt schreibt ") + QString::number(heute.day()) + QLatin1Char('.')
            + QLatin1Char(' ') + ort.monthName(heute.month(), QLocale::LongFormat) + QStringLiteral(" , ")
@@ -78,7 +80,7 @@ try {
         return;
     if (Mann_gewaehlt() && f->peedy)
         f->peedy->setBalloon_Style(0x0218000D);
-    Ansage_sprechen(Datum_ansage_text(jetzt().date(), deutsch()));
+    Ansage_sprechen(Datum_ansage_text(jetzt().date(), Sprachlabel()));
 } catch (...) {
     // As above.
 }

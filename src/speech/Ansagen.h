@@ -15,4 +15,6 @@ void setAnsageUhr(std::function<QDateTime()> uhr);
 
 // The texts for a given moment (German or not), as spoken in order.
 QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool deutsch);
-QString Datum_ansage_text(const QDate &heute, bool deutsch);
+// sprache: the output language key ("DEUTSCH", "ENGLISCH", ...); other languages than German get
+// the short date of that language.
+QString Datum_ansage_text(const QDate &heute, const QString &sprache);

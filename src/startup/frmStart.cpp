@@ -3,6 +3,7 @@
 #include "common/DrawGradient.h"
 #include "common/FormOnTop.h"
 #include "common/ProgrammInfo.h"
+#include "common/Schriftgroesse.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -75,12 +76,7 @@ void frmStart::aufbauen()
         l->setPalette(pal);
         l->setGeometry(Twips(480, this), Twips(y, this), Twips(4335, this), Twips(1905, this));
         // where this system's font runs wider, it gets smaller until the whole title fits
-        QFont f = titelSchrift;
-        while (f.pointSizeF() > 20
-               && QFontMetrics(f).boundingRect(l->contentsRect(), Qt::TextWordWrap | Qt::AlignHCenter, titel).height()
-                      > l->height())
-            f.setPointSizeF(f.pointSizeF() - 1);
-        l->setFont(f);
+        l->setFont(Schrift_die_passt(titelSchrift, l->contentsRect(), titel, Qt::TextWordWrap | Qt::AlignHCenter, 20));
         return l;
     };
     // shadow first, so that the yellow title lies on top and takes the clicks
@@ -115,15 +111,17 @@ void frmStart::aufbauen()
     QFont versionSchrift(QStringLiteral("Arial"));
     versionSchrift.setPointSizeF(8.25);
     versionSchrift.setBold(true);
+    // White on the dark top of the gradient (its bottom is white), "SP1a" on the same line.
     lblVersion = new QLabel(this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setFont(versionSchrift);
     lblVersion->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    lblVersion->setGeometry(Twips(4080, this), Twips(2340, this), Twips(1000, this), Twips(240, this));
-    auto *sp = new QLabel(QStringLiteral("SP1a"), this);
-    sp->setFont(versionSchrift);
-    sp->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    sp->setGeometry(Twips(4080, this), Twips(2580, this), Twips(1000, this), Twips(240, this));
+    lblVersion->move(Twips(90, this), Twips(60, this));
+    lblSP = new QLabel(QStringLiteral("SP1a"), this);
+    lblSP->setObjectName(QStringLiteral("lblSP"));
+    lblSP->setFont(versionSchrift);
+    lblSP->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    versionAnordnen();
 
     imgXPic = new QLabel(this);
     imgXPic->setObjectName(QStringLiteral("imgXPic"));
@@ -165,6 +163,7 @@ void frmStart::laden()
     update();
     // 6. version
     lblVersion->setText(QStringLiteral("Version ") + Versionsnummer(Version_Major(), Version_Minor(), Version_Revision()));
+    versionAnordnen();
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
 }
@@ -206,6 +205,14 @@ void frmStart::Programm_starten()
     Fenstergroesse g;
     if (Fenstergroesse_lesen(g) && g_oeffner)
         g_oeffner(g);
+}
+
+void frmStart::versionAnordnen()
+{
+    lblVersion->adjustSize();
+    lblSP->adjustSize();
+    lblSP->move(lblVersion->geometry().right() + 1 + QFontMetrics(lblVersion->font()).horizontalAdvance(QLatin1Char(' ')),
+                lblVersion->y());
 }
 
 void frmStart::paintEvent(QPaintEvent *)

@@ -49,6 +49,7 @@ public:
     QPushButton *opt800 = nullptr;
     QPushButton *opt1024 = nullptr;
     QLabel *lblVersion = nullptr;
+    QLabel *lblSP = nullptr;       // "SP1a" beside the version
     QLabel *imgXPic = nullptr;     // close picture
 
 protected:
@@ -58,6 +59,7 @@ protected:
 private:
     void aufbauen();
     void optionenZeigen();
+    void versionAnordnen();
     QPushButton *knopf(Fenstergroesse g) const;
 
     std::unique_ptr<Groessenwahl> m_wahl;

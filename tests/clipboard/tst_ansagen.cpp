@@ -77,8 +77,8 @@ TEST_F(Ansagen, OtherLanguageFemaleSpeakerAndOptionOff)
     uhr(9, 5, 3);
     Zeit_ansagen();
     Datum_ansagen();
-    EXPECT_EQ(ohnePrefix("Girl"),
-              (QStringList{QStringLiteral("09:05:03"), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat) + "!"}));
+    // the date in the voice's language (American English), not in the system's (German here)
+    EXPECT_EQ(ohnePrefix("Girl"), (QStringList{QStringLiteral("09:05:03"), QStringLiteral("3/5/24!")}));
     EXPECT_TRUE(agent.requests("peedy").isEmpty()) << "no announce animation, no balloon change";
     EXPECT_FALSE(agent.requests("Girl").join(' ').contains("Balloon"));
 
@@ -148,9 +148,35 @@ TEST(AnsagenTexte, DeutscheNamenAuchAufEnglischemSystem)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList zeit = Zeit_ansage_texte(QDateTime(QDate(2024, 3, 5), QTime(9, 30)), true);
-    const QString datum = Datum_ansage_text(QDate(2024, 3, 5), true);
+    const QString datum = Datum_ansage_text(QDate(2024, 3, 5), QStringLiteral("DEUTSCH"));
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(zeit.size(), 3);
     EXPECT_EQ(zeit.at(1), QStringLiteral("Wir haben heute  Dienstag. "));
     EXPECT_EQ(datum, QStringLiteral("Mein Kalenderblatt schreibt 5. März , 2024!"));
+}
+
+// On a system without a German (or any) locale every date is spoken in the language of the voice.
+TEST_F(Ansagen, DateInTheLanguageOfTheVoiceOnACLocale)
+{
+    QLocale::setDefault(QLocale::c());
+    uhr(9, 5, 3);
+    const std::pair<const char *, const char *> faelle[] = {
+        {"DEUTSCH", "Mein Kalenderblatt schreibt 5. März , 2024!"},
+        {"ENGLISCH", "3/5/24!"},
+        {"Englisch_GB", "05/03/2024!"},
+        {"Französisch", "05/03/2024!"},
+        {"Russisch", "05.03.2024!"},
+    };
+    for (auto [sprache, text] : faelle) {
+        SCOPED_TRACE(sprache);
+        sf.setLblSpracheText(QString::fromUtf8(sprache));
+        agent.clearRequests();
+        Datum_ansagen();
+        EXPECT_EQ(ohnePrefix("peedy"), QStringList{QString::fromUtf8(text)});
+    }
+    // the German time announcement names the weekday in German there too
+    sf.setLblSpracheText(QStringLiteral("DEUTSCH"));
+    agent.clearRequests();
+    Zeit_ansagen();
+    EXPECT_TRUE(ohnePrefix("peedy").contains(QStringLiteral("Wir haben heute  Dienstag. ")));
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 
 namespace {
 const char *name(Fenstergroesse g)
@@ -121,6 +122,40 @@ TEST_F(Startfenster, LoadCountsChecksAndPreselects)
     EXPECT_TRUE(start->opt800->isChecked());
     EXPECT_FALSE(start->opt1024->isEnabled());
     EXPECT_TRUE(Fenster_Midi);
+}
+
+// "Version x.yz" and "SP1a" stand on one line, in white on a dark part of the gradient.
+TEST_F(Startfenster, VersionLineIsReadableOnOneLine)
+{
+    start->laden();
+    const QRect v = start->lblVersion->geometry(), sp = start->lblSP->geometry();
+    EXPECT_EQ(start->lblSP->text(), "SP1a");
+    EXPECT_EQ(v.top(), sp.top()) << "one line";
+    EXPECT_GT(sp.left(), v.right()) << "SP1a after the version";
+    for (const QRect &r : {v, sp}) {
+        EXPECT_TRUE(start->rect().contains(r));
+        EXPECT_FALSE(r.intersects(start->imgXPic->geometry())) << "not under the close picture";
+    }
+    // every label's text fits on its single line
+    for (QLabel *l : {start->lblVersion, start->lblSP}) {
+        EXPECT_FALSE(l->wordWrap());
+        EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text()));
+    }
+    // the background behind the text is dark enough for white text (a contrast of 4.5 at least)
+    start->lblVersion->hide();
+    start->lblSP->hide();
+    const QImage bild = start->grab().toImage();
+    double hellste = 0;
+    for (const QRect &r : {v, sp})
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                // only the gradient: the title's letters may lie near the line
+                if (c.red() == c.green() && c.green() == c.blue())
+                    hellste = std::max(hellste, double(c.redF()));
+            }
+    const auto leuchtdichte = [](double k) { return k <= 0.03928 ? k / 12.92 : std::pow((k + 0.055) / 1.055, 2.4); };
+    EXPECT_GE(1.05 / (leuchtdichte(hellste) + 0.05), 4.5) << "brightest grey behind the text: " << hellste;
 }
 
 TEST_F(Startfenster, EveryChoiceRestartsTheSixSecondsAndTheTitleStartsAtOnce)

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -297,6 +298,24 @@ TEST_F(Programmiert, StartsOnceStopsAndSavesAutomatically)
     // the automatic name is stored at close
     f->close();
     EXPECT_EQ(SettingsStore::Read("TormandPRO-Recorder", "StartUp", "WaveFileName"), name);
+}
+
+// In timed mode the information frame shows every line, down to "Ende:", at the window's own size.
+TEST_F(Programmiert, InformationShowsTheStopTimeLine)
+{
+    programmieren(uhr.addSecs(60), uhr.addSecs(360));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    poll();
+    QLabel *l = f->StatisticsLabel;
+    ASSERT_TRUE(l->text().contains("\r\nEnde:     17.04.2003 16:11:00"));
+    // every line of the text is inside the label, and the label inside its frame and the window
+    const QRect innen = l->contentsRect();
+    const QRect text = l->fontMetrics().boundingRect(innen, int(l->alignment()), l->text());
+    EXPECT_LE(text.height(), innen.height()) << "lines cut off at the bottom";
+    EXPECT_LE(text.width(), innen.width()) << "lines cut off at the right";
+    const QRect imFenster(l->mapTo(f.get(), QPoint(0, 0)), l->size());
+    EXPECT_TRUE(f->rect().contains(imFenster));
 }
 
 TEST_F(Programmiert, WithoutAutomaticSavingReminds_RecordThenAsks)

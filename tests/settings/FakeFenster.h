@@ -108,7 +108,7 @@ public:
         ++speicherAufrufe;
         return speicherAntwort;
     }
-    std::optional<QColor> farbDialog(const QColor &) override
+    std::optional<QColor> farbDialog(const QColor &, QWidget *) override
     {
         if (imFarbDialog)
             imFarbDialog();

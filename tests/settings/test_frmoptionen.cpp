@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -187,6 +188,94 @@ TEST_F(FrmOptionenTest, TestButtonSetsTheGlobalsAndTheChosenTabSpeaks)
     o.cmdSAVEZozu->click();
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Frequenz-Zozu"), "250");
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Deutsch", "Woerter-Peedy"), "130");
+}
+
+// The test text names the date in the language of the voice, not in the system's (here C).
+TEST_F(FrmOptionenTest, TestTextDateInTheLanguageOfTheVoice)
+{
+    QLocale::setDefault(QLocale::c());
+    const QDateTime t(QDate(2024, 3, 5), QTime(9, 5, 3));
+    const std::pair<const char *, const char *> faelle[] = {
+        {"DEUTSCH", "05.03.24"},      {"ENGLISCH", "3/5/24"},       {"Englisch_GB", "05/03/2024"},
+        {"Französisch", "05/03/2024"}, {"Spanisch", "5/3/24"},      {"Holländisch", "05-03-2024"},
+        {"Italienisch", "05/03/24"},  {"Portugiesisch", "05/03/2024"}, {"Russisch", "05.03.2024"},
+        {"UNBEKANNT", "05.03.24"}};
+    for (auto [sprache, datum] : faelle)
+        EXPECT_EQ(frmOptionen::Testtext(QString::fromUtf8(sprache), t),
+                  QString::fromUtf8(datum) + " 09:05:03+ 1 2 3 4 5 6 7 8 9 ")
+            << sprache;
+
+    // "Testen" with English chosen
+    frmOptionen &o = frmOptionen::instanz();
+    o.optEnglisch->click();
+    ASSERT_EQ(o.lblSprache->text(), "ENGLISCH");
+    fenster.log.clear();
+    o.cmdPeedyTest->click();
+    ASSERT_EQ(fenster.log.size(), 1);
+    EXPECT_TRUE(fenster.log[0].startsWith("test Mann " + QDate::currentDate().toString("M/d/yy") + " "))
+        << fenster.log[0].toStdString();
+}
+
+// The captions of the two three-step sliders stand level with the slider's positions.
+TEST_F(FrmOptionenTest, StepCaptionsBesideTheirSliderPositions)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    o.show();
+    for (int tab : {0, 1}) {
+        o.SSTab1->setCurrentIndex(tab);
+        QTest::qWait(1);
+        const bool frau = tab == 1;
+        for (QSlider *s : {frau ? o.SlidermikuAusgabe : o.SliderPeedyAusgabe,
+                           frau ? o.SlidermikuTextinhalt : o.SliderPeedyTextinhalt}) {
+            SCOPED_TRACE(s->objectName().toStdString());
+            ASSERT_EQ(s->minimum(), 1);
+            ASSERT_EQ(s->maximum(), 3);
+            const QRect r(s->mapTo(&o, QPoint(0, 0)), s->size());
+            QList<int> mitten;
+            for (int i = 1; i <= 3; ++i) {
+                auto *l = o.findChild<QLabel *>(s->objectName() + "_Stufe" + QString::number(i));
+                ASSERT_NE(l, nullptr) << i;
+                ASSERT_TRUE(l->isVisible());
+                const QRect lr(l->mapTo(&o, QPoint(0, 0)), l->size());
+                EXPECT_FALSE(lr.intersects(r)) << "beside the slider, not on it";
+                EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text())) << "not cut";
+                mitten << lr.center().y();
+            }
+            // the first at the top end, the second in the middle, the third at the bottom end
+            const int drittel = r.height() / 3;
+            EXPECT_LT(mitten[0], r.top() + drittel);
+            EXPECT_NEAR(mitten[1], r.center().y(), drittel / 3);
+            EXPECT_GT(mitten[2], r.bottom() - drittel);
+            EXPECT_NEAR(mitten[1] - mitten[0], mitten[2] - mitten[1], 2) << "evenly, as the positions";
+            // and the handle stands at the caption of its value
+            for (int v = 1; v <= 3; ++v) {
+                s->setValue(v);
+                QTest::qWait(1);
+                const QImage bild = s->grab().toImage();
+                // the handle is the widest thing drawn across the slider: the rows where most pixels differ from
+                // the slider's own background; its centre is the middle of those rows
+                const QColor grund = bild.pixelColor(0, 0);
+                QList<int> zahl;
+                for (int y = 0; y < bild.height(); ++y) {
+                    int n = 0;
+                    for (int x = 0; x < bild.width(); ++x)
+                        n += bild.pixelColor(x, y) != grund;
+                    zahl << n;
+                }
+                const int breiteste = *std::max_element(zahl.begin(), zahl.end());
+                int erste = -1, letzte = -1;
+                for (int y = 0; y < zahl.size(); ++y)
+                    if (zahl[y] >= breiteste - 1) {
+                        if (erste < 0)
+                            erste = y;
+                        letzte = y;
+                    }
+                const int besteZeile = (erste + letzte) / 2;
+                EXPECT_NEAR(r.top() + besteZeile, mitten[v - 1], 4) << "value " << v;
+            }
+        }
+    }
+    o.hide();
 }
 
 TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)

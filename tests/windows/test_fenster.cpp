@@ -185,6 +185,22 @@ TEST(Info, AufbauFarbverlaufUndSchliessen)
     EXPECT_FALSE(f);
 }
 
+// The big title in this system's fonts, which run taller than the box was laid out for.
+TEST(Info, TitelPasstGanzInDenKasten)
+{
+    QPointer<frmInfo> f = frmInfo::zeigen(nullptr, false);
+    ASSERT_TRUE(f);
+    const QRect kasten = f->Label2->contentsRect();
+    const QRect text = QFontMetrics(f->Label2->font()).boundingRect(kasten, Qt::AlignCenter, f->Label2->text());
+    EXPECT_TRUE(kasten.contains(text)) << text.width() << "x" << text.height() << " in " << kasten.width() << "x"
+                                       << kasten.height();
+    EXPECT_GE(f->Label2->font().pointSizeF(), 36) << "still a big title";
+    // nor does the title run into the version line
+    EXPECT_LE(f->Label2->mapTo(f.data(), text.bottomLeft()).y(), f->lblVersion->y());
+    f->close();
+    QTest::qWait(1);
+}
+
 TEST(Info, SchliesstSichSelbstUndPerKlick)
 {
     QPointer<frmInfo> f = frmInfo::zeigen(nullptr, false);

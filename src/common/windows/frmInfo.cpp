@@ -1,6 +1,8 @@
 #include "common/windows/frmInfo.h"
 #include "common/windows/Twips.h"
 #include "common/DrawGradient.h"
+#include "common/Fensterplatz.h"
+#include "common/Schriftgroesse.h"
 #include "common/ProgrammInfo.h"
 
 #include <QKeyEvent>
@@ -33,10 +35,11 @@ frmInfo::frmInfo(QWidget *eltern)
     QFont titel(QStringLiteral("Times New Roman"));
     titel.setPointSize(72);
     titel.setBold(true);
-    Label2->setFont(titel);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet(QStringLiteral("color: #FFFF80; background: transparent;")); // &H80FFFF
     Label2->setGeometry(0, 0, width(), height() - twips(270) - twips(300));
+    // the whole title, also where the font runs taller or wider than the box was laid out for
+    Label2->setFont(Schrift_die_passt(titel, Label2->contentsRect(), Label2->text(), Qt::AlignCenter, 24));
 
     lblVersion = new QLabel(Versionstext(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
@@ -100,9 +103,7 @@ frmInfo *frmInfo::zeigen(QWidget *eltern, bool modal)
 {
     if (s_offen) {
         // Already open (modeless): bring it to the front.
-        s_offen->show();
-        s_offen->raise();
-        s_offen->activateWindow();
+        Vor_dem_Besitzer_zeigen(s_offen, eltern);
         return s_offen;
     }
     auto *f = new frmInfo(eltern);
@@ -112,7 +113,7 @@ frmInfo *frmInfo::zeigen(QWidget *eltern, bool modal)
         f->exec();
         return nullptr;
     }
-    f->show();
+    Vor_dem_Besitzer_zeigen(f, eltern, false);
     return f;
 }
 

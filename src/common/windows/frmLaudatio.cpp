@@ -1,6 +1,7 @@
 #include "common/windows/frmLaudatio.h"
 #include "common/windows/Twips.h"
 #include "common/CenterForm.h"
+#include "common/Fensterplatz.h"
 #include "common/ProgrammInfo.h"
 
 #include <QKeyEvent>
@@ -69,9 +70,7 @@ frmLaudatio *frmLaudatio::zeigen(QWidget *eltern)
 {
     if (!s_offen)
         s_offen = new frmLaudatio(eltern);
-    s_offen->show();
-    s_offen->raise();
-    s_offen->activateWindow();
+    Vor_dem_Besitzer_zeigen(s_offen, eltern);
     return s_offen;
 }
 

@@ -3,6 +3,7 @@
 #include "common/windows/Twips.h"
 #include "common/AppPfad.h"
 #include "common/CenterForm.h"
+#include "common/Fensterplatz.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <algorithm>
 
 bool Tipps_angefordert = false;
 QPointer<frmTip> frmTip::s_offen;
@@ -116,6 +118,11 @@ frmTip::frmTip(QWidget *eltern)
     cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
     cmdNextTip->setGeometry(twips(3975), twips(600), twips(1335), twips(375));
     cmdNextTip->setAutoDefault(false);
+    // buttons as wide as their captions need in this system's font; the window grows with them
+    const int knopfBreite = std::max({twips(1335), cmdOK->sizeHint().width(), cmdNextTip->sizeHint().width()});
+    for (QPushButton *k : {cmdOK, cmdNextTip})
+        k->resize(knopfBreite, k->height());
+    setFixedSize(std::max(width(), cmdNextTip->x() + knopfBreite + twips(105)), height());
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Tipps beim Starten anzeigen"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
@@ -154,8 +161,7 @@ frmTip *frmTip::zeigen(QWidget *eltern)
         return nullptr;
     if (!s_offen)
         s_offen = new frmTip(eltern);
-    s_offen->show();
-    s_offen->raise();
+    Vor_dem_Besitzer_zeigen(s_offen, eltern, false);
     return s_offen;
 }
 
