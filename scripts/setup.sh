@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libgmime-3.0-dev libzip-dev
   poppler-utils antiword
   pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
+  openbox
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   unrtf html2text ghostscript

@@ -14,6 +14,8 @@ unset PULSE_SERVER
 
 tp_env_stop() {
   HOME="$TP_PULSE_HOME" pulseaudio --kill >/dev/null 2>&1 || true
+  if [ -n "${TP_WM_PID:-}" ]; then kill "$TP_WM_PID" >/dev/null 2>&1 || true; fi
+  if [ -n "${TP_WM_XVFB_PID:-}" ]; then kill "$TP_WM_XVFB_PID" >/dev/null 2>&1 || true; fi
   if [ -n "${TP_XVFB_PID:-}" ]; then kill "$TP_XVFB_PID" >/dev/null 2>&1 || true; fi
   rm -rf "$TP_ENV_DIR"
 }
@@ -50,3 +52,27 @@ for n in $(seq 90 120); do
     break
   fi
 done
+
+# A second display with a window manager (openbox) for the tests of window stacking; the first
+# one stays without, as the other tests expect.
+if command -v openbox >/dev/null 2>&1; then
+  for n in $(seq 121 150); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb-wm.log" 2>&1 &
+      TP_WM_XVFB_PID=$!
+      for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+      done
+      DISPLAY=":$n" HOME="$TP_ENV_DIR" openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
+      TP_WM_PID=$!
+      for _ in $(seq 1 50); do
+        DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+      done
+      export TP_WM_DISPLAY=":$n"
+      echo "test-env: Xvfb with openbox on :$n"
+      break
+    fi
+  done
+fi
