@@ -175,6 +175,11 @@ SpeechEngine::~SpeechEngine()
     for (const Retired &r : m_retired)
         delete r.sink;
     m_retired.clear();
+    std::lock_guard<std::mutex> lock(g_espeakMutex);
+    if (g_espeakRate > 0)
+        espeak_Terminate();
+    g_espeakRate = 0;
+    g_espeakVoice.clear();
 }
 
 quint64 SpeechEngine::speak(const Job &job)
@@ -218,18 +223,11 @@ void SpeechEngine::cancel(quint64 id)
     }
     m_cv.notify_all();
     m_started.erase(id);
-    // Its sound in the output's buffer is dropped, unless another speech follows it there (then
-    // at most the buffer's length of it is still heard).
-    bool buffered = false;
-    for (auto it = m_ends.begin(); it != m_ends.end();) {
-        if (it->id == id) {
-            buffered = true;
-            it = m_ends.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    const bool followed = m_playingId != 0 && m_playingId != id;
+    // No more of it is written. What is in the output's buffer (a fifth of a second at most) is
+    // still heard: closing the stream would drop it, but a new stream can take seconds to be heard
+    // on a desktop's sound server, and the next speech (a resumed paragraph) would wait for it.
+    for (auto it = m_ends.begin(); it != m_ends.end();)
+        it = it->id == id ? m_ends.erase(it) : it + 1;
     if (m_haveCur && m_cur.id == id)
         m_haveCur = false;
     if (m_playingId == id) {
@@ -238,11 +236,6 @@ void SpeechEngine::cancel(quint64 id)
         m_spokenDone.clear();
         m_curSentence.clear();
         m_curSentenceNo = -1;
-        buffered = true;
-    }
-    if (buffered && !followed && m_io) {
-        closeStream(); // silence at once
-        finishHeard(m_clock.elapsed(), true); // what was still in the buffer before it went too
     }
 }
 
@@ -458,9 +451,10 @@ void SpeechEngine::ensureOutput(qint64 now)
             return;
         }
         m_sink = new QAudioSink(dev, fmt);
-        m_sink->setBufferSize(m_rate * 2 / 5); // 200 ms
         m_sinkDevice = g_deviceId;
     }
+    // Asked for at every start: the output keeps what the server granted last time, which can be tiny.
+    m_sink->setBufferSize(m_rate * 2 / 5); // 200 ms
     m_io = m_sink->start();
     m_written = 0;
     m_lastAccepted = now;

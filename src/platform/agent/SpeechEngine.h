@@ -24,8 +24,8 @@ class QIODevice;
 //
 // The sound output is opened once and stays open between speeches, so the next speech follows
 // without the start-up of a new stream. A speech counts as finished when its last sample has
-// left the output's buffer. Stopping closes the stream (its buffered sound is dropped) but keeps
-// the output object; an output is deleted only after the sound server can no longer call it.
+// left the output's buffer; a stopped speech is not written on (the buffer's fifth of a second
+// is still heard). An output object is deleted only after the sound server can no longer call it.
 //
 // Test setting: the environment variable TP_AGENT_SPEED ("fast" = 25 times, or a number) or
 // setTimeScale(). Any scale above 1 also uses the silent clock output.
