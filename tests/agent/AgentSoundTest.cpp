@@ -1,13 +1,12 @@
 #include "agent/AgentTestSupport.h"
+#include "support/Pausen.h"
 #include "support/TestTon.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,47 +194,6 @@ TEST(AgentSpeech, StopAllSilencesTheSoundDeviceAtOnce)
     EXPECT_LT(loudSeconds, stoppedAfter / 1000.0 + 0.5) << "recorded " << samples.size() / 22050.0 << " s";
 }
 
-namespace {
-
-// Silent stretches of 16-bit mono at `rate`: runs of 10 ms blocks whose loudness stays below 300.
-struct Stille
-{
-    int vonMs, bisMs;
-    int ms() const { return bisMs - vonMs; }
-};
-std::vector<Stille> stillen(const qint16 *s, qsizetype n, int rate)
-{
-    std::vector<Stille> out;
-    const int block = rate / 100;
-    for (qsizetype i = 0; i + block <= n; i += block) {
-        double sum = 0;
-        for (qsizetype k = i; k < i + block; ++k)
-            sum += double(s[k]) * s[k];
-        const int ms = int(i / block) * 10;
-        if (std::sqrt(sum / block) >= 300)
-            continue;
-        if (!out.empty() && out.back().bisMs == ms)
-            out.back().bisMs = ms + 10;
-        else
-            out.push_back({ms, ms + 10});
-    }
-    return out;
-}
-
-// The engine's own silence before and after the sound of a text, in ms.
-std::pair<int, int> eigenePausen(const QString &text, const VoiceChoice &voice)
-{
-    SpeechEngine &e = SpeechEngine::instance();
-    const QVector<qint16> s = e.synthesize(text, voice);
-    const std::vector<Stille> st = stillen(s.constData(), s.size(), e.sampleRate());
-    const int endeMs = int(s.size() / (e.sampleRate() / 100)) * 10;
-    const int vorne = !st.empty() && st.front().vonMs == 0 ? st.front().bisMs : 0;
-    const int hinten = !st.empty() && st.back().bisMs >= endeMs ? endeMs - st.back().vonMs : 0;
-    return {vorne, hinten};
-}
-
-} // namespace
-
 // Queued speech as the reading modes drive it: a poll every 50 ms, and the next paragraph is spoken
 // when the status has fallen to 0. Between two paragraphs no more silence is heard than the
 // engine's own pause after a sentence (and before the next). The recorder asks for a long latency:
@@ -280,29 +238,8 @@ TEST(AgentSpeech, NextParagraphFollowsAsSoonAsTheOutputFallsIdle)
     const QByteArray roh = mikro.stoppen();
     SpeechEngine::setOutputDevice({});
 
-    // the silences between the first and the last sound; the longest two are the paragraph ends
-    std::vector<Stille> st = stillen(reinterpret_cast<const qint16 *>(roh.constData()), roh.size() / 2, testton::Rate);
-    ASSERT_GE(st.size(), 4u) << "nothing heard";
-    const int anfang = st.front().bisMs, ende = st.back().vonMs;
-    st.erase(st.begin());
-    st.pop_back();
-    std::sort(st.begin(), st.end(), [](const Stille &x, const Stille &y) { return x.ms() > y.ms(); });
-    st.resize(2);
-    std::sort(st.begin(), st.end(), [](const Stille &x, const Stille &y) { return x.vonMs < y.vonMs; });
-    const VoiceChoice peedy = VoiceChoice::forLanguage(1031, QString(), false);
-    const int grenzen[] = {anfang, st[0].vonMs, st[0].bisMs, st[1].vonMs, st[1].bisMs, ende};
-    for (int i = 0; i < 3; ++i) {
-        const QString text = defaultPrefix() + absaetze[i];
-        const auto [vorne, hinten] = eigenePausen(text, peedy);
-        const int klangMs = int(SpeechEngine::instance().synthesize(text, peedy).size() * 1000
-                                / SpeechEngine::instance().sampleRate()) - vorne - hinten;
-        EXPECT_NEAR(grenzen[2 * i + 1] - grenzen[2 * i], klangMs, klangMs / 4 + 100) << "paragraph " << i + 1 << " heard whole";
-        if (i == 2)
-            break;
-        const int luecke = grenzen[2 * i + 2] - grenzen[2 * i + 1];
-        const int eigen = hinten + eigenePausen(defaultPrefix() + absaetze[i + 1], peedy).first;
-        RecordProperty(QStringLiteral("luecke_%1_ms").arg(i + 1).toStdString(), luecke);
-        std::printf("gap after paragraph %d: %d ms, the engine's own pause %d ms\n", i + 1, luecke, eigen);
-        EXPECT_LT(luecke, eigen + 300) << "after paragraph " << i + 1;
-    }
+    QStringList texte;
+    for (const QString &t : absaetze)
+        texte << defaultPrefix() + t;
+    pausen::pruefeLuecken(roh, testton::Rate, texte, VoiceChoice::forLanguage(1031, QString(), false));
 }
