@@ -38,41 +38,41 @@ else
   echo "test-env: PulseAudio could not be started; sound tests will be skipped"
 fi
 
-# A display for the tests that show real windows (screenshots, clipboard between processes).
-for n in $(seq 90 120); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb.log" 2>&1 &
-    TP_XVFB_PID=$!
-    for _ in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    export TP_XVFB_DISPLAY=":$n"
-    echo "test-env: Xvfb on :$n"
-    break
-  fi
-done
-
-# A second display with a window manager (openbox) for the tests of window stacking; the first
-# one stays without, as the other tests expect.
-if command -v openbox >/dev/null 2>&1; then
-  for n in $(seq 121 150); do
+# Starts Xvfb on the first free display numbered $1 to $2: sets TP_NEW_DISPLAY and TP_NEW_PID.
+tp_xvfb() {
+  local n
+  for n in $(seq "$1" "$2"); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb-wm.log" 2>&1 &
-      TP_WM_XVFB_PID=$!
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$TP_ENV_DIR/xvfb-$n.log" 2>&1 &
+      TP_NEW_PID=$!
       for _ in $(seq 1 50); do
         [ -e "/tmp/.X11-unix/X$n" ] && break
         sleep 0.1
       done
-      DISPLAY=":$n" HOME="$TP_ENV_DIR" openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
-      TP_WM_PID=$!
-      for _ in $(seq 1 50); do
-        DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-      done
-      export TP_WM_DISPLAY=":$n"
-      echo "test-env: Xvfb with openbox on :$n"
-      break
+      TP_NEW_DISPLAY=":$n"
+      return 0
     fi
   done
+  return 1
+}
+
+# A display for the tests that show real windows (screenshots, clipboard between processes).
+if tp_xvfb 90 120; then
+  TP_XVFB_PID=$TP_NEW_PID
+  export TP_XVFB_DISPLAY=$TP_NEW_DISPLAY
+  echo "test-env: Xvfb on $TP_XVFB_DISPLAY"
+fi
+
+# A second display with a window manager (openbox) for the tests of window stacking; the first
+# one stays without, as the other tests expect.
+if command -v openbox >/dev/null 2>&1 && tp_xvfb 121 150; then
+  TP_WM_XVFB_PID=$TP_NEW_PID
+  DISPLAY=$TP_NEW_DISPLAY HOME="$TP_ENV_DIR" openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
+  TP_WM_PID=$!
+  for _ in $(seq 1 50); do
+    DISPLAY=$TP_NEW_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  export TP_WM_DISPLAY=$TP_NEW_DISPLAY
+  echo "test-env: Xvfb with openbox on $TP_WM_DISPLAY"
 fi

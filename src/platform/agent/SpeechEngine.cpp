@@ -230,13 +230,8 @@ void SpeechEngine::cancel(quint64 id)
         it = it->id == id ? m_ends.erase(it) : it + 1;
     if (m_haveCur && m_cur.id == id)
         m_haveCur = false;
-    if (m_playingId == id) {
-        m_playingId = 0;
-        m_level = 0;
-        m_spokenDone.clear();
-        m_curSentence.clear();
-        m_curSentenceNo = -1;
-    }
+    if (m_playingId == id)
+        forgetPlaying();
 }
 
 bool SpeechEngine::isPending(quint64 id) const
@@ -502,15 +497,19 @@ void SpeechEngine::finishHeard(qint64 now, bool all)
     }
 }
 
+void SpeechEngine::forgetPlaying()
+{
+    m_playingId = 0;
+    m_level = 0;
+    m_spokenDone.clear();
+    m_curSentence.clear();
+    m_curSentenceNo = -1;
+}
+
 void SpeechEngine::finishPlaying(quint64 id)
 {
-    if (id == m_playingId) {
-        m_playingId = 0;
-        m_level = 0;
-        m_spokenDone.clear();
-        m_curSentence.clear();
-        m_curSentenceNo = -1;
-    }
+    if (id == m_playingId)
+        forgetPlaying();
     m_started.erase(id);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

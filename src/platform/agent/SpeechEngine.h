@@ -119,6 +119,7 @@ private:
     void retireSink();
     void finishHeard(qint64 now, bool all);
     void finishPlaying(quint64 id);
+    void forgetPlaying();     // nothing is playing any more
     bool moreToPlay() const;
 
     int m_rate = 22050;
