@@ -69,7 +69,7 @@ fi
 # window comes up in front of which, and where windows are placed with their frames.
 if command -v openbox >/dev/null 2>&1 && tp_xvfb_starten 121; then
   TP_XVFB_WM_PID=$TP_NEUES_PID
-  DISPLAY=$TP_NEUES_DISPLAY openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
+  DISPLAY=$TP_NEUES_DISPLAY HOME="$TP_ENV_DIR" openbox --sm-disable >"$TP_ENV_DIR/openbox.log" 2>&1 &
   TP_WM_PID=$!
   for _ in $(seq 1 50); do
     DISPLAY=$TP_NEUES_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

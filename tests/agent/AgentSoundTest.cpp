@@ -1,8 +1,11 @@
 #include "agent/AgentTestSupport.h"
+#include "support/Pausen.h"
+#include "support/TestTon.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -189,4 +192,54 @@ TEST(AgentSpeech, StopAllSilencesTheSoundDeviceAtOnce)
     EXPECT_GT(loudSeconds, 0.4);
     RecordProperty("loud_seconds", QString::number(loudSeconds).toStdString());
     EXPECT_LT(loudSeconds, stoppedAfter / 1000.0 + 0.5) << "recorded " << samples.size() / 22050.0 << " s";
+}
+
+// Queued speech as the reading modes drive it: a poll every 50 ms, and the next paragraph is spoken
+// when the status has fallen to 0. Between two paragraphs no more silence is heard than the
+// engine's own pause after a sentence (and before the next). The recorder asks for a long latency:
+// then nothing else keeps the sink at a short one, as on a desktop, where a new sound stream can
+// take two seconds to be heard.
+TEST(AgentSpeech, NextParagraphFollowsAsSoonAsTheOutputFallsIdle)
+{
+    if (qEnvironmentVariableIsEmpty("TP_PULSE"))
+        GTEST_SKIP() << "no private PulseAudio (TP_PULSE not set; run with scripts/test-env.sh)";
+    SpeechEngine::setTimeScale(1);
+    testton::EigeneSenke senke(QStringLiteral("tp_agent_luecke"));
+    ASSERT_TRUE(senke.ok());
+    SpeechEngine::setOutputDevice(senke.name.toUtf8());
+    testton::Mikro mikro;
+    ASSERT_TRUE(mikro.starten(senke.monitor(), 2000));
+    const QStringList absaetze = {QStringLiteral("Der erste Absatz ist kurz."),
+                                  QStringLiteral("Dann folgt der zweite Absatz mit ein paar Wörtern mehr."),
+                                  QStringLiteral("Zum Schluss kommt der dritte.")};
+    {
+        DesktopAgents a;
+        a.peedy->Show();
+        int naechster = 0;
+        auto sprechen = [&] { a.peedy->Speak(defaultPrefix() + absaetze[naechster++]); };
+        int zuletzt = 0, gesprochen = 0;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const int s = a.control->AudioOutput_Status();
+            if (s == zuletzt)
+                return;
+            zuletzt = s;
+            if (s != 0)
+                return;
+            if (++gesprochen < absaetze.size())
+                sprechen();
+        });
+        sprechen();
+        poll.start();
+        ASSERT_TRUE(waitFor([&] { return gesprochen == absaetze.size(); }, 30000));
+    }
+    mikro.aufnehmen(2500); // the recorder's latency
+    const QByteArray roh = mikro.stoppen();
+    SpeechEngine::setOutputDevice({});
+
+    QStringList texte;
+    for (const QString &t : absaetze)
+        texte << defaultPrefix() + t;
+    pausen::pruefeLuecken(roh, testton::Rate, texte, VoiceChoice::forLanguage(1031, QString(), false));
 }

@@ -1,9 +1,10 @@
-// Paragraph reading end to end: the real reading window on the test display, the real characters
-// and the test sound server. F12 on a text of three paragraphs reads them one after the other,
-// each heard on a null sink of the test's own, and then stops by itself with the caret behind
-// the last paragraph.
+// Paragraph and sentence reading end to end: the real reading window on the test display, the real
+// characters and the test sound server. F12 on a text of three paragraphs reads them one after the
+// other, each heard on a null sink of the test's own, and then stops by itself with the caret
+// behind the last paragraph; F2 reads three sentences the same way.
 #include "e2e/E2E.h"
 #include "e2e/ProtokollAgent.h"
+#include "support/Pausen.h"
 
 #include "platform/agent/SpeechEngine.h"
 #include "platform/richtext/TextField.h"
@@ -22,7 +23,65 @@ namespace {
 const QStringList kAbsaetze = {QStringLiteral("Der erste Absatz ist kurz."),
                                QStringLiteral("Dann folgt der zweite Absatz mit ein paar Wörtern mehr."),
                                QStringLiteral("Zum Schluss kommt der dritte.")};
+
+// In the child: the reading window (Midi) speaking through `agent` into the parent's sink, recorded
+// by `mikro`, with `text` in its text field, the caret at 0 and the request log empty.
+void fensterMitText(ProtokollAgent &agent, Mikro &mikro, const QString &text, frmLesen **fenster)
+{
+    const QString senke = qEnvironmentVariable("TP_E2E_SINK");
+    SpeechEngine::setOutputDevice(senke.toUtf8());
+    Optionen::Schreiben(QStringLiteral("20"), QStringLiteral("0"));   // no greeting: straight to the text
+    setAgentControl(&agent);
+    Menues_einrichten();
+    frmLesen *w = Lesefenster_oeffnen(Fenstergroesse::Midi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(stillWerden(500, 20000));
+    ASSERT_NE(w->modi(), nullptr);
+    ASSERT_TRUE(mikro.starten(senke + QStringLiteral(".monitor")));
+    warten(300);
+    w->txtAnzeige().setText(text);
+    ASSERT_EQ(w->txtAnzeige().Text(), text);
+    w->txtAnzeige().setSelStart(0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtAnzeige().setFocus();
+    agent.auftraege.clear();
+    *fenster = w;
 }
+
+void schliessen(frmLesen *w)
+{
+    w->cmdEnde_Click();
+    wartenBis([] { return frmLesen::offen() == nullptr; }, 5000);
+    stillWerden(300, 3000);
+    setAgentControl(nullptr);
+}
+
+QStringList gesprocheneTexte(const ProtokollAgent &agent)
+{
+    QStringList t;
+    for (const SprechAuftrag &a : agent.auftraege)
+        t << a.text;
+    return t;
+}
+
+// In the parent: runs the child test `test` with a program folder, settings and a sink of its own.
+void imKindPruefen(const char *test, const QString &zweck)
+{
+    if (const QString fehlt = fehlendeUmgebung(); !fehlt.isEmpty())
+        GTEST_SKIP() << fehlt.toStdString();
+    EigeneSenke senke(zweck);
+    ASSERT_TRUE(senke.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(programmOrdner(dir.path() + "/prog/"));
+    QDir().mkpath(dir.path() + "/cfg");
+    bool ok = false;
+    const QString aus = kind(QLatin1String(test), dir.path() + "/prog/", dir.path() + "/cfg", senke.name, &ok);
+    std::printf("%s\n", qPrintable(aus));
+    EXPECT_TRUE(ok);
+}
+} // namespace
 
 // The program side, in a child process (see below).
 TEST(E2EAbsatz, DISABLED_Kind)
@@ -31,28 +90,13 @@ TEST(E2EAbsatz, DISABLED_Kind)
         GTEST_SKIP();
     QElapsedTimer dauer;
     dauer.start();
-    const QString senke = qEnvironmentVariable("TP_E2E_SINK");
-    SpeechEngine::setOutputDevice(senke.toUtf8());
-    Optionen::Schreiben(QStringLiteral("20"), QStringLiteral("0"));   // no greeting: straight to the text
     ProtokollAgent agent;
-    setAgentControl(&agent);
-    Menues_einrichten();
-    frmLesen *w = Lesefenster_oeffnen(Fenstergroesse::Midi);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(stillWerden(500, 20000));
-    ASSERT_NE(w->modi(), nullptr);
-
     Mikro mikro;
-    ASSERT_TRUE(mikro.starten(senke + QStringLiteral(".monitor")));
-    warten(300);
     const QString text = kAbsaetze.join(QStringLiteral("\r\n"));
-    w->txtAnzeige().setText(text);
-    ASSERT_EQ(w->txtAnzeige().Text(), text);
-    w->txtAnzeige().setSelStart(0);
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->txtAnzeige().setFocus();
-    agent.auftraege.clear();
+    frmLesen *w = nullptr;
+    fensterMitText(agent, mikro, text, &w);
+    if (HasFatalFailure())
+        return;
     const qint64 f12Ms = mikro.ms();
     const qint64 f12Uhr = agent.uhr().elapsed();
     QTest::keyClick(&w->txtAnzeige(), Qt::Key_F12);
@@ -102,25 +146,45 @@ TEST(E2EAbsatz, DISABLED_Kind)
     EXPECT_FALSE(w->modi()->Pause);
     EXPECT_EQ(agentControl()->AudioOutput_Status(), 0);
 
-    w->cmdEnde_Click();
-    wartenBis([] { return frmLesen::offen() == nullptr; }, 5000);
-    stillWerden(300, 3000);
-    setAgentControl(nullptr);
+    // between two paragraphs no more silence than the engine's own pause
+    pausen::pruefeLuecken(roh, Rate, gesprocheneTexte(agent), agent.figur(QStringLiteral("peedy"))->voice());
+
+    schliessen(w);
     std::printf("child took %lld ms\n", (long long)dauer.elapsed());
 }
 
 TEST(E2EAbsatz, F12ReadsThreeParagraphsAloudInOrderAndStops)
 {
-    if (const QString fehlt = fehlendeUmgebung(); !fehlt.isEmpty())
-        GTEST_SKIP() << fehlt.toStdString();
-    EigeneSenke senke(QStringLiteral("absatz"));
-    ASSERT_TRUE(senke.ok());
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(programmOrdner(dir.path() + "/prog/"));
-    QDir().mkpath(dir.path() + "/cfg");
-    bool ok = false;
-    const QString aus = kind("E2EAbsatz.DISABLED_Kind", dir.path() + "/prog/", dir.path() + "/cfg", senke.name, &ok);
-    std::printf("%s\n", qPrintable(aus));
-    EXPECT_TRUE(ok);
+    imKindPruefen("E2EAbsatz.DISABLED_Kind", QStringLiteral("absatz"));
+}
+
+// Continuous reading (F2) of three sentences: one request per sentence, and between two sentences
+// no more silence than the engine's own pause.
+TEST(E2ESaetze, DISABLED_Kind)
+{
+    if (!imKind())
+        GTEST_SKIP();
+    ProtokollAgent agent;
+    Mikro mikro;
+    const QString text = kAbsaetze.join(QLatin1Char(' '));
+    frmLesen *w = nullptr;
+    fensterMitText(agent, mikro, text, &w);
+    if (HasFatalFailure())
+        return;
+    const qint64 f2Ms = mikro.ms();
+    QTest::keyClick(&w->txtAnzeige(), Qt::Key_F2);
+    ASSERT_TRUE(wartenBis([&] { return !agent.auftraege.isEmpty(); }, 2000)) << "F2 starts the reading";
+    ASSERT_TRUE(wartenBis([&] { mikro.pumpen(); return !w->modi()->Dauerlesen; }, 40000)) << "reading ends by itself";
+    ASSERT_TRUE(stillWerden(1500, 10000));
+    const QByteArray roh = mikro.stoppen().mid(int(f2Ms * Rate / 1000) * 2);
+    ASSERT_EQ(agent.auftraege.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(agent.auftraege[i].text.trimmed().endsWith(kAbsaetze[i])) << agent.auftraege[i].text.toStdString();
+    pausen::pruefeLuecken(roh, Rate, gesprocheneTexte(agent), agent.figur(QStringLiteral("peedy"))->voice());
+    schliessen(w);
+}
+
+TEST(E2ESaetze, F2ReadsSentenceAfterSentenceWithoutAPause)
+{
+    imKindPruefen("E2ESaetze.DISABLED_Kind", QStringLiteral("saetze"));
 }

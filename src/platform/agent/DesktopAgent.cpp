@@ -1,4 +1,5 @@
 #include "platform/agent/DesktopAgent.h"
+#include "platform/agent/DialogWatch.h"
 #include "platform/agent/SpeechEngine.h"
 
 #include <QBitmap>
@@ -23,7 +24,9 @@ Qt::WindowFlags figureFlags()
 
 void prepareWindow(QWidget *w)
 {
-    w->setWindowFlags(figureFlags());
+    Qt::WindowFlags flags = figureFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, !DialogWatch::instance().dialogOpen());
+    w->setWindowFlags(flags);
     w->setAttribute(Qt::WA_TranslucentBackground);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->setAttribute(Qt::WA_QuitOnClose, false);
@@ -134,8 +137,11 @@ void BalloonWindow::present(const QString &text, bool thought, uint32_t style, c
             setMask(QRegion(shape().toFillPolygon().toPolygon()).united(QRect()));
         update();
     }
-    if (!isVisible())
+    if (!isVisible()) {
         show();
+        if (DialogWatch::instance().dialogOpen())
+            DialogWatch::instance().raiseDialogs();
+    }
 }
 
 QPainterPath BalloonWindow::shape() const
@@ -313,6 +319,16 @@ DesktopCharacter::DesktopCharacter(DesktopAgentControl &control, const QString &
     });
     connect(&SpeechEngine::instance(), &SpeechEngine::finished, this, &DesktopCharacter::onSpeechFinished);
     m_nextBlink = 2000 + QRandomGenerator::global()->bounded(3000);
+    // While a dialog of the program is open the figure does not stand above all windows.
+    connect(&DialogWatch::instance(), &DialogWatch::dialogOpenChanged, this, [this](bool open) {
+        DialogWatch::setOnTop(m_window, !open);
+        DialogWatch::setOnTop(m_balloon, !open);
+        if (!open && m_visible) {
+            m_window->raise();
+            if (m_balloon->isVisible())
+                m_balloon->raise();
+        }
+    });
 }
 
 DesktopCharacter::~DesktopCharacter()
@@ -395,7 +411,7 @@ void DesktopCharacter::showNow()
     m_visible = true;
     m_window->resize(m_width, m_height);
     m_window->show();
-    m_window->raise();
+    raiseWindow();
     if (!m_frame.isActive())
         m_frame.start();
     if (!was)
@@ -555,8 +571,17 @@ bool DesktopCharacter::Activate()
 {
     if (!m_visible)
         return false;
-    m_window->raise();
+    raiseWindow();
     return true;
+}
+
+void DesktopCharacter::raiseWindow()
+{
+    DialogWatch &watch = DialogWatch::instance();
+    if (watch.dialogOpen())
+        watch.raiseDialogs(); // a window that just came up would stand above them
+    else
+        m_window->raise();
 }
 
 int DesktopCharacter::Left() const { return m_window->x(); }

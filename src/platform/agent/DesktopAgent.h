@@ -127,6 +127,7 @@ private:
     void done();
     void showNow();
     void hideNow();
+    void raiseWindow();
     void frame();
     void onSpeechFinished(quint64 id);
     void placeBalloon();

@@ -5,10 +5,16 @@
 #include <QCoreApplication>
 #include <QMediaDevices>
 #include <QAudioDevice>
+#include <chrono>
 #include <cmath>
 #include <espeak-ng/speak_lib.h>
 
 namespace {
+
+constexpr int kIdleCloseMs = 30000; // a stream silent this long is closed
+constexpr int kRetryMs = 10000;     // a failed device is tried again after this
+constexpr int kRetireMs = 2000;     // a stopped output is deleted after this
+constexpr int kHeardGraceMs = 1500; // the last sample counts as heard at the latest this long after its time
 
 std::mutex g_espeakMutex; // espeak-ng keeps global state: one caller at a time
 int g_espeakRate = 0;
@@ -136,6 +142,12 @@ SpeechEngine::SpeechEngine()
     m_timer.setInterval(10);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SpeechEngine::pump);
+    m_idleClose.setSingleShot(true);
+    m_idleClose.setInterval(kIdleCloseMs);
+    connect(&m_idleClose, &QTimer::timeout, this, [this] {
+        if (!moreToPlay())
+            closeStream();
+    });
     m_clock.start();
     m_worker = std::thread([this] { workerLoop(); });
 }
@@ -149,7 +161,25 @@ SpeechEngine::~SpeechEngine()
     m_cv.notify_all();
     if (m_worker.joinable())
         m_worker.join();
-    stopOutput();
+    m_timer.stop();
+    m_idleClose.stop();
+    const bool justPlayed = m_lastWrite >= 0 && m_clock.elapsed() - m_lastWrite < kRetireMs;
+    retireSink();
+    // Stopped outputs are deleted once the server can no longer answer for them: a drain asked for
+    // when the buffer ran empty is answered within a moment of the stop.
+    bool recent = justPlayed;
+    for (const Retired &r : m_retired)
+        recent = recent || m_clock.elapsed() - r.since < kRetireMs;
+    if (recent)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const Retired &r : m_retired)
+        delete r.sink;
+    m_retired.clear();
+    std::lock_guard<std::mutex> lock(g_espeakMutex);
+    if (g_espeakRate > 0)
+        espeak_Terminate();
+    g_espeakRate = 0;
+    g_espeakVoice.clear();
 }
 
 quint64 SpeechEngine::speak(const Job &job)
@@ -161,6 +191,7 @@ quint64 SpeechEngine::speak(const Job &job)
         m_jobs.push_back({id, job});
     }
     m_cv.notify_all();
+    m_idleClose.stop();
     if (!m_timer.isActive()) {
         m_lastTick = m_clock.elapsed();
         m_clockDebt = 0;
@@ -192,14 +223,15 @@ void SpeechEngine::cancel(quint64 id)
     }
     m_cv.notify_all();
     m_started.erase(id);
+    // No more of it is written. What is in the output's buffer (a fifth of a second at most) is
+    // still heard: closing the stream would drop it, but a new stream can take seconds to be heard
+    // on a desktop's sound server, and the next speech (a resumed paragraph) would wait for it.
+    for (auto it = m_ends.begin(); it != m_ends.end();)
+        it = it->id == id ? m_ends.erase(it) : it + 1;
     if (m_haveCur && m_cur.id == id)
         m_haveCur = false;
-    if (m_playingId == id) {
-        m_playingId = 0;
-        m_draining = false;
-        m_level = 0;
-        stopOutput(); // silence at once: the device's buffer is dropped
-    }
+    if (m_playingId == id)
+        forgetPlaying();
 }
 
 bool SpeechEngine::isPending(quint64 id) const
@@ -379,63 +411,105 @@ QVector<qint16> SpeechEngine::synthesize(const QString &text, const VoiceChoice 
     return out;
 }
 
-void SpeechEngine::ensureOutput()
+bool SpeechEngine::moreToPlay() const
 {
-    if (m_deviceTried && m_deviceFailedAt >= 0 && m_clock.elapsed() - m_deviceFailedAt > 10000)
-        m_deviceTried = false; // try the device again now and then
-    if (m_sink || m_deviceTried)
-        return;
-    m_lastAccepted = m_clock.elapsed();
-    m_deviceTried = true;
+    if (m_haveCur || !m_ends.empty())
+        return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_chunks.empty() || !m_jobs.empty() || m_workingId != 0;
+}
+
+void SpeechEngine::ensureOutput(qint64 now)
+{
     if (g_deviceAllowed < 0)
         g_deviceAllowed = qgetenv("TP_AGENT_AUDIO").trimmed().toLower() == "none" ? 0 : 1;
-    if (timeScale() > 1.0 || g_deviceAllowed == 0)
+    const bool allowed = timeScale() <= 1.0 && g_deviceAllowed != 0;
+    if (m_sink && m_ends.empty() && (!allowed || m_sinkDevice != g_deviceId))
+        retireSink(); // the device is no longer wanted, or another one was chosen
+    if (m_io || !allowed)
         return;
-    QAudioDevice dev = QMediaDevices::defaultAudioOutput();
-    if (!g_deviceId.isEmpty())
-        for (const QAudioDevice &d : QMediaDevices::audioOutputs())
-            if (d.id() == g_deviceId)
-                dev = d;
-    if (dev.isNull())
-        return;
-    QAudioFormat fmt;
-    fmt.setSampleRate(m_rate);
-    fmt.setChannelCount(1);
-    fmt.setSampleFormat(QAudioFormat::Int16);
-    if (!dev.isFormatSupported(fmt))
-        return;
-    m_sink = new QAudioSink(dev, fmt, this);
+    if (m_deviceFailedAt >= 0 && now - m_deviceFailedAt < kRetryMs)
+        return; // try the device again now and then
+    m_deviceFailedAt = -1;
+    if (!m_sink) {
+        QAudioDevice dev = QMediaDevices::defaultAudioOutput();
+        if (!g_deviceId.isEmpty())
+            for (const QAudioDevice &d : QMediaDevices::audioOutputs())
+                if (d.id() == g_deviceId)
+                    dev = d;
+        QAudioFormat fmt;
+        fmt.setSampleRate(m_rate);
+        fmt.setChannelCount(1);
+        fmt.setSampleFormat(QAudioFormat::Int16);
+        if (dev.isNull() || !dev.isFormatSupported(fmt)) {
+            m_deviceFailedAt = now;
+            return;
+        }
+        m_sink = new QAudioSink(dev, fmt);
+        m_sinkDevice = g_deviceId;
+    }
+    // Asked for at every start: the output keeps what the server granted last time, which can be tiny.
     m_sink->setBufferSize(m_rate * 2 / 5); // 200 ms
     m_io = m_sink->start();
-    if (!m_io || m_sink->error() != QAudio::NoError) {
-        delete m_sink;
-        m_sink = nullptr;
-        m_io = nullptr;
-    }
+    m_written = 0;
+    m_lastAccepted = now;
+    if (!m_io || m_sink->error() != QAudio::NoError)
+        deviceFailed(now);
 }
 
-void SpeechEngine::stopOutput()
+void SpeechEngine::closeStream()
+{
+    if (m_sink && m_io)
+        m_sink->reset(); // the stream is closed; the output object is started again when needed
+    m_io = nullptr;
+    m_written = 0;
+}
+
+void SpeechEngine::deviceFailed(qint64 now)
+{
+    // Go on with the clock, so the speech still ends in its time; the device is tried again later.
+    retireSink();
+    m_deviceFailedAt = now;
+    finishHeard(now, true);
+}
+
+void SpeechEngine::retireSink()
 {
     if (m_sink) {
-        m_sink->reset();
         m_sink->stop();
-        delete m_sink;
+        m_retired.push_back({m_sink, m_clock.elapsed()});
     }
     m_sink = nullptr;
+    m_sinkDevice.clear();
     m_io = nullptr;
-    m_deviceTried = false;
-    m_deviceFailedAt = -1;
+    m_written = 0;
 }
 
-void SpeechEngine::finishPlaying()
+void SpeechEngine::finishHeard(qint64 now, bool all)
 {
-    const quint64 id = m_playingId;
+    qint64 heard = m_written;
+    if (m_io && !all)
+        heard -= std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree()) / 2;
+    while (!m_ends.empty() && (all || m_ends.front().at <= heard || now >= m_ends.front().deadline)) {
+        const quint64 id = m_ends.front().id;
+        m_ends.pop_front();
+        finishPlaying(id);
+    }
+}
+
+void SpeechEngine::forgetPlaying()
+{
     m_playingId = 0;
-    m_draining = false;
     m_level = 0;
     m_spokenDone.clear();
     m_curSentence.clear();
     m_curSentenceNo = -1;
+}
+
+void SpeechEngine::finishPlaying(quint64 id)
+{
+    if (id == m_playingId)
+        forgetPlaying();
     m_started.erase(id);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -449,52 +523,47 @@ void SpeechEngine::pump()
     const qint64 now = m_clock.elapsed();
     const qint64 dt = now - m_lastTick;
     m_lastTick = now;
-
-    if (m_draining) {
-        const bool empty = !m_sink || m_sink->bytesFree() >= m_sink->bufferSize() * 95 / 100;
-        if (empty || now - m_drainStart > 600) {
-            finishPlaying();
-            bool more;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                more = !m_chunks.empty() || !m_jobs.empty() || m_workingId != 0;
-            }
-            if (!more)
-                stopOutput();
+    for (auto it = m_retired.begin(); it != m_retired.end();) {
+        if (now - it->since >= kRetireMs) {
+            delete it->sink;
+            it = m_retired.erase(it);
+        } else {
+            ++it;
         }
-        return;
     }
 
-    ensureOutput();
-    if (m_sink && m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
-        // the device went away: go on with the clock, so the speech still ends in its time
-        stopOutput();
-        m_deviceTried = true;
-        m_deviceFailedAt = now;
+    bool haveChunks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        haveChunks = !m_chunks.empty();
     }
-    qint64 budget;
-    if (m_sink) {
+    if (m_haveCur || haveChunks)
+        ensureOutput(now);
+    if (m_io) {
+        const QAudio::Error e = m_sink->error();
+        if (e == QAudio::OpenError || e == QAudio::IOError || e == QAudio::FatalError)
+            deviceFailed(now); // the device went away
+    }
+    qint64 budget = 0;
+    if (m_io) {
         budget = m_sink->bytesFree() / 2;
-        if (budget > 0 || !m_haveCur)
+        if (budget > 0 || (!m_haveCur && !haveChunks))
             m_lastAccepted = now;
-        else if (now - m_lastAccepted > 3000) {
-            // the device takes nothing any more
-            stopOutput();
-            m_deviceTried = true;
-            m_deviceFailedAt = now;
-            budget = 0;
-        }
-    } else {
+        else if (now - m_lastAccepted > 3000)
+            deviceFailed(now); // the device takes nothing any more
+    }
+    if (!m_io) {
         m_clockDebt += double(dt) * m_rate / 1000.0 * timeScale();
         budget = qint64(m_clockDebt);
         m_clockDebt -= double(budget);
     }
 
     QByteArray out;
+    std::vector<std::pair<quint64, qint64>> ended; // speeches whose last sample is in `out`
     double sumSq = 0;
     qint64 nSq = 0;
     bool underrun = false;
-    while (budget > 0 || (m_haveCur && m_cur.last) || !m_haveCur) {
+    while (budget > 0 || !m_haveCur || m_cur.last) {
         if (!m_haveCur) {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_chunks.empty()) {
@@ -509,10 +578,6 @@ void SpeechEngine::pump()
             m_cv.notify_all();
         }
         if (m_cur.id != m_playingId) {
-            if (m_playingId != 0) {
-                // The previous speech ended without its end mark (cancelled): start afresh.
-                m_spokenDone.clear();
-            }
             m_playingId = m_cur.id;
             m_curSentenceNo = -1;
             m_curSentence.clear();
@@ -520,16 +585,10 @@ void SpeechEngine::pump()
         }
         if (m_cur.last) {
             m_haveCur = false;
-            if (m_io && !out.isEmpty()) {
-                m_io->write(out);
-                out.clear();
-            }
-            if (m_sink) {
-                m_draining = true;
-                m_drainStart = now;
-                break;
-            }
-            finishPlaying();
+            if (m_io)
+                ended.emplace_back(m_cur.id, m_written + out.size() / 2);
+            else
+                finishPlaying(m_cur.id); // the clock has played it
             continue;
         }
         if (m_cur.sentenceNo != m_curSentenceNo) {
@@ -549,7 +608,7 @@ void SpeechEngine::pump()
                 sumSq += double(p[i]) * p[i];
                 ++nSq;
             }
-            if (m_sink)
+            if (m_io)
                 out.append(reinterpret_cast<const char *>(p), n * 2);
             if (m_started.insert(m_cur.id).second)
                 emit audioStarted(m_cur.id);
@@ -562,22 +621,26 @@ void SpeechEngine::pump()
         if (budget <= 0 && m_haveCur)
             break;
     }
-    if (m_io && !out.isEmpty())
+    if (m_io && !out.isEmpty()) {
         m_io->write(out);
+        m_written += out.size() / 2;
+        m_lastWrite = now;
+    }
+    if (m_io) {
+        // Heard when it has left the buffer; should the device not answer, after the buffer's time.
+        const qint64 buffered = std::max<qint64>(0, m_sink->bufferSize() - m_sink->bytesFree()) / 2;
+        for (const auto &[id, at] : ended)
+            m_ends.push_back({id, at, now + buffered * 1000 / m_rate + kHeardGraceMs});
+    }
+    finishHeard(now, !m_io);
     if (nSq > 0)
         m_level = std::min(1.0, std::sqrt(sumSq / nSq) / 6000.0);
     else if (underrun)
         m_level *= 0.5;
 
-    if (underrun && !m_haveCur && m_playingId == 0 && !m_draining) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_jobs.empty() && m_workingId == 0 && m_chunks.empty()) {
-            m_timer.stop();
-            if (m_sink)
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_timer.isActive())
-                        stopOutput();
-                });
-        }
+    if (underrun && !moreToPlay()) {
+        m_timer.stop();
+        if (m_io)
+            m_idleClose.start();
     }
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 class QAudioSink;
 class QIODevice;
@@ -20,6 +21,11 @@ class QIODevice;
 // by sentence and handed in chunks to the sound output (QAudioSink on the default device), so a
 // long text starts at once. Speeches play one after the other. Without a sound device the
 // output is a clock that consumes the samples in real time, or faster under the test setting.
+//
+// The sound output is opened once and stays open between speeches, so the next speech follows
+// without the start-up of a new stream. A speech counts as finished when its last sample has
+// left the output's buffer; a stopped speech is not written on (the buffer's fifth of a second
+// is still heard). An output object is deleted only after the sound server can no longer call it.
 //
 // Test setting: the environment variable TP_AGENT_SPEED ("fast" = 25 times, or a number) or
 // setTimeScale(). Any scale above 1 also uses the silent clock output.
@@ -60,7 +66,7 @@ public:
     // Loudness of what plays now, 0..1 (for the mouth).
     double level() const { return m_level; }
     quint64 playing() const { return m_playingId; }
-    bool deviceOutput() const { return m_sink != nullptr; }
+    bool deviceOutput() const { return m_io != nullptr; }
 
     // The status of the audio output: the characters count their queued speech requests here.
     void requestQueued();
@@ -94,13 +100,27 @@ private:
         Job job;
     };
 
+    // A speech whose last sample is in the output's buffer: `at` counts samples written since
+    // the stream was opened; without an answer of the device it counts as heard at `deadline`.
+    struct PendingEnd
+    {
+        quint64 id;
+        qint64 at;
+        qint64 deadline;
+    };
+
     void workerLoop();
     void synthJob(const WorkerJob &wj);
     bool cancelled(quint64 id) const;
     void pump();
-    void ensureOutput();
-    void stopOutput();
-    void finishPlaying();
+    void ensureOutput(qint64 now);
+    void closeStream();       // drops the buffered sound; the output object stays
+    void deviceFailed(qint64 now);
+    void retireSink();
+    void finishHeard(qint64 now, bool all);
+    void finishPlaying(quint64 id);
+    void forgetPlaying();     // nothing is playing any more
+    bool moreToPlay() const;
 
     int m_rate = 22050;
 
@@ -117,20 +137,28 @@ private:
 
     // Output state (main thread).
     QTimer m_timer;
+    QTimer m_idleClose;       // a long silent stream is closed, so the device may rest
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
     double m_clockDebt = 0;
     QAudioSink *m_sink = nullptr;
-    QIODevice *m_io = nullptr;
-    bool m_deviceTried = false;
+    QByteArray m_sinkDevice;  // the device it was made for
+    QIODevice *m_io = nullptr; // the open stream
     qint64 m_deviceFailedAt = -1;
     qint64 m_lastAccepted = 0;
+    qint64 m_written = 0;     // samples written since the stream was opened
+    qint64 m_lastWrite = -1;  // clock time of the last write
+    std::deque<PendingEnd> m_ends;
+    struct Retired
+    {
+        QAudioSink *sink;
+        qint64 since;
+    };
+    std::vector<Retired> m_retired; // stopped outputs the sound server may still answer for
     Chunk m_cur;
     qsizetype m_curPos = 0;
     bool m_haveCur = false;
     quint64 m_playingId = 0;
-    bool m_draining = false;
-    qint64 m_drainStart = 0;
     QString m_spokenDone;     // finished sentences of the playing speech
     QString m_curSentence;
     int m_curSentenceNo = -1;
