@@ -273,7 +273,9 @@ void TextModel::setText(const QString &newText)
 
 void TextModel::onContentsChange(int, int removed, int added)
 {
+    // A stale text is not kept: it is rebuilt when asked for.
     m_cacheValid = false;
+    m_cache = QString();
     if (m_formatOnly > 0 || (removed == 0 && added == 0))
         return;
     m_codeSel = false;

@@ -10,7 +10,7 @@ class QTextCursor;
 // positions), a soft line break (U+2028 in the document) as a lone LF, every other character as
 // itself. Selections set by code are remembered exactly, also a position between CR and LF,
 // as long as the caret stays where they put it; otherwise they come from the edit's cursor.
-// The CR LF text is cached and rebuilt once after each change.
+// The CR LF text is cached and rebuilt once after each change; a change drops the old one.
 class TextModel : public QObject
 {
     Q_OBJECT
