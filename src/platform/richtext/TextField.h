@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class LineIndex;
 class TextModel;
 
 // The program's rich-text box (`txtAnzeige` and friends): a QTextEdit with the text model the
@@ -147,6 +148,7 @@ private:
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 
     std::unique_ptr<TextModel> m_model;
+    std::unique_ptr<LineIndex> m_lines;
     QPixmap m_caretPicture;
     bool m_dblClick = false;
 };
