@@ -107,6 +107,24 @@ void BM_ZaehlenImFenster10MB(benchmark::State &state)
 }
 BENCHMARK(BM_ZaehlenImFenster10MB)->Unit(benchmark::kMillisecond);
 
+// The line display of a 10 MB text with the caret at its start (0) and at its end (1): the same cost.
+void BM_Zeilenanzeige10MB(benchmark::State &state)
+{
+    TestFenster w;
+    w.feld.setText(leseText(10 * 1024 * 1024));
+    const int laenge = w.feld.TextLength();
+    w.modi->Zeilennummer(); // the text is laid out once
+    int k = 0;
+    for (auto _ : state) {
+        const int pos = state.range(0) == 0 ? (k * 997) % 100000 : laenge - 1 - (k * 997) % 100000;
+        ++k;
+        w.modi->auswahlSetzen(pos, 0);
+        w.modi->Zeilennummer();
+    }
+    state.SetLabel(w.lblZeichen.toStdString());
+}
+BENCHMARK(BM_Zeilenanzeige10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // The three reading modes over range(0) KiB, each step being one paragraph or sentence spoken to its end.
 void BM_Countdown(benchmark::State &state)
 {
