@@ -132,17 +132,27 @@ void BM_DocxLang_Peer_PlainDocument(benchmark::State &state)
 }
 BENCHMARK(BM_DocxLang_Peer_PlainDocument)->Arg(3500)->Arg(7000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// One table of range(0) rows, from .docx and from RTF into the document control.
-void BM_DocxTabelle(benchmark::State &state)
+// The time per row as a counter.
+void jeZeile(benchmark::State &state)
 {
-    const QString pfad = docxTabelle(int(state.range(0)));
+    state.counters["us_je_Zeile"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// One table of range(0) rows loaded into the document control.
+void tabelleLaden(benchmark::State &state, const QString &pfad, int typ)
+{
     DocControl d;
     for (auto _ : state) {
         d.ResetContents();
-        d.Load(pfad, 0, DocControl::stWord);
+        d.Load(pfad, 0, typ);
     }
-    state.counters["us_je_Zeile"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    jeZeile(state);
+}
+
+void BM_DocxTabelle(benchmark::State &state)
+{
+    tabelleLaden(state, docxTabelle(int(state.range(0))), DocControl::stWord);
 }
 BENCHMARK(BM_DocxTabelle)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -153,13 +163,7 @@ void BM_RtfTabelle(benchmark::State &state)
     if (f.open(QIODevice::WriteOnly))
         f.write(rtfTabelle(int(state.range(0))));
     f.close();
-    DocControl d;
-    for (auto _ : state) {
-        d.ResetContents();
-        d.Load(pfad, 0, DocControl::stRTF);
-    }
-    state.counters["us_je_Zeile"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    tabelleLaden(state, pfad, DocControl::stRTF);
 }
 BENCHMARK(BM_RtfTabelle)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -178,8 +182,7 @@ void BM_Tabelle_Peer_PlainTable(benchmark::State &state)
         c.endEditBlock();
         benchmark::DoNotOptimize(d.characterCount());
     }
-    state.counters["us_je_Zeile"] = benchmark::Counter(double(zeilen) * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    jeZeile(state);
 }
 BENCHMARK(BM_Tabelle_Peer_PlainTable)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

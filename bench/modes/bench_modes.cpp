@@ -125,23 +125,9 @@ void BM_Zeilenanzeige10MB(benchmark::State &state)
 }
 BENCHMARK(BM_Zeilenanzeige10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The three reading modes over range(0) KiB, each step being one paragraph or sentence spoken to its end.
-void BM_Countdown(benchmark::State &state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        TestFenster w;
-        w.feld.setText(leseText(state.range(0) * 1024));
-        state.ResumeTiming();
-        w.modi->mnuCountdownlesefunktion();
-        absaetzeMessen(state, w, [&] { return w.modi->Countdownlesen; });
-    }
-}
-BENCHMARK(BM_Countdown)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Paragraph reading (F12): the first step (split, first paragraph, line display) and the mean time
-// per paragraph at the start, the middle and the end.
-void BM_Absatzlesen(benchmark::State &state)
+// A reading mode over a text of range(0) KiB: `start` begins it, the steps run while `laeuft`
+// holds; the first step (split, first paragraph or sentence, line display) is counted apart.
+template <class Start, class Laeuft> void lesemodusMessen(benchmark::State &state, Start start, Laeuft laeuft)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -149,26 +135,31 @@ void BM_Absatzlesen(benchmark::State &state)
         w.feld.setText(leseText(state.range(0) * 1024));
         state.ResumeTiming();
         const auto s0 = Uhr::now();
-        w.modi->mnuVorlesen();
+        start(*w.modi);
         state.counters["ms_Start"] = std::chrono::duration<double, std::milli>(Uhr::now() - s0).count();
-        absaetzeMessen(state, w, [&] { return w.modi->absatzPollLaeuft(); });
+        absaetzeMessen(state, w, [&] { return laeuft(*w.modi); });
     }
+}
+
+// Countdown reading (F7), the peer: it has always been flat.
+void BM_Countdown(benchmark::State &state)
+{
+    lesemodusMessen(state, [](Lesemodi &m) { m.mnuCountdownlesefunktion(); },
+                    [](Lesemodi &m) { return m.Countdownlesen; });
+}
+BENCHMARK(BM_Countdown)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Paragraph reading (F12).
+void BM_Absatzlesen(benchmark::State &state)
+{
+    lesemodusMessen(state, [](Lesemodi &m) { m.mnuVorlesen(); }, [](Lesemodi &m) { return m.absatzPollLaeuft(); });
 }
 BENCHMARK(BM_Absatzlesen)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Continuous sentence reading (F2), sentence after sentence.
 void BM_Satzlesen(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        TestFenster w;
-        w.feld.setText(leseText(state.range(0) * 1024));
-        state.ResumeTiming();
-        const auto s0 = Uhr::now();
-        w.modi->mnuDauerlesefunktion();
-        state.counters["ms_Start"] = std::chrono::duration<double, std::milli>(Uhr::now() - s0).count();
-        absaetzeMessen(state, w, [&] { return w.modi->Dauerlesen; });
-    }
+    lesemodusMessen(state, [](Lesemodi &m) { m.mnuDauerlesefunktion(); }, [](Lesemodi &m) { return m.Dauerlesen; });
 }
 BENCHMARK(BM_Satzlesen)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 

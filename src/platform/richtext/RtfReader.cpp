@@ -14,6 +14,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -840,6 +841,12 @@ void Reader::controlSymbol(int c)
 // Control words by name.
 #define IS(w) (len == int(sizeof(w) - 1) && std::memcmp(word, w, sizeof(w) - 1) == 0)
 
+// Optional destinations (behind \*) whose text is read.
+bool isReadOptionalDestination(const char *word, int len)
+{
+    return IS("shppict") || IS("fldrslt");
+}
+
 // Destinations whose text is not read.
 bool isSkippedDestination(const char *word, int len)
 {
@@ -862,8 +869,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     }
     if (m_star) {
         m_star = false;
-        // Optional destinations that we read.
-        if (IS("shppict") || IS("fldrslt")) {
+        if (isReadOptionalDestination(word, len)) {
             m_st.dest = Dest::Text;
             return;
         }
@@ -1111,12 +1117,9 @@ int Reader::rowsAhead() const
                     --skipUc;
                     continue;
                 }
-                if (star) {
-                    star = false;
-                    if (IS("shppict") || IS("fldrslt")) {
-                        g.text = true;
-                        continue;
-                    }
+                if (std::exchange(star, false) && isReadOptionalDestination(word, len)) {
+                    g.text = true;
+                    continue;
                 }
                 if (IS("bin") && w.hasParam && w.param > 0) {
                     pos += std::min(w.param, m_size - pos);
