@@ -14,7 +14,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QUrl>
+#include <QAbstractTextDocumentLayout>
 
 namespace {
 int shiftState(Qt::KeyboardModifiers m)
