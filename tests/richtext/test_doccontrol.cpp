@@ -293,6 +293,17 @@ TEST(DocControl, WordTablesHaveTheRowsTheyShow)
     const QByteArray gitter = "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
     auto tabelle = [&](const QByteArray &zeilen) { return "<w:tbl>" + gitter + zeilen + "</w:tbl>"; };
     auto zeile = [&](const char *a, const char *b) { return "<w:tr>" + zelle(a) + zelle(b) + "</w:tr>"; };
+    QByteArray langeZeilen, langeZeilenMitRPr;
+    QStringList langeTexte;
+    for (int i = 0; i < 70; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        langeZeilen += zeile(n, "x");
+        langeZeilenMitRPr += "<w:tr><w:tc><w:p><w:r><w:rPr><w:tr/></w:rPr><w:t>" + n + "</w:t></w:r></w:p></w:tc>" + zelle("x")
+                             + "</w:tr>";
+        langeTexte << QString::number(i) + "|x";
+    }
+    const QByteArray lang = tabelle(langeZeilen), langMitRPr = tabelle(langeZeilenMitRPr);
+    const QString langAufbau = "\n[" + langeTexte.join(QStringLiteral(" / ")) + "]\n";
     struct Fall { const char *name; QByteArray body; QString aufbau; };
     const Fall faelle[] = {
         {"three rows", absatz("Vor") + tabelle(zeile("a", "b") + zeile("c", "d") + zeile("e", "f")) + absatz("Nach"),
@@ -313,6 +324,10 @@ TEST(DocControl, WordTablesHaveTheRowsTheyShow)
          "\n[a|b| / c|d|e]\n"},
         {"a table cut off by the end of the file", tabelle(zeile("a", "b") + zeile("c", "d")).chopped(8),
          "\n[a|b / c|d]\n"},
+        // Long tables get the rest of their rows at once, counted by the same rules.
+        {"a long table", lang, langAufbau},
+        {"a long table with row elements in run properties", langMitRPr, langAufbau},
+        {"a long table cut off by the end of the file", lang.chopped(8), langAufbau},
     };
     for (const Fall &f : faelle) {
         const QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"

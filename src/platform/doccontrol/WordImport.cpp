@@ -25,6 +25,8 @@ int g_timeoutMs = 30000;
 constexpr qint64 kMaxPartBytes = 32LL << 20;
 constexpr int kMaxParagraphs = 1000000;
 constexpr int kMaxCells = 500000;
+// A table grows row by row up to this many rows; one that gets longer has its rows counted.
+constexpr int kRowsOneByOne = 32;
 
 RichTextError unreadable(const QString &why = QString())
 {
@@ -170,21 +172,22 @@ private:
         QTextTable *table = nullptr;
         int row = -1, col = -1;
         QList<int> grid;
-        int rowsAhead = 1; // rows the table will have, counted beforehand
+        int index = 0; // among the real tables
     };
     QList<Table> m_tables; // open tables; only the outermost is a real table
     int m_nestedTables = 0;
-    QList<int> m_tableRows; // rows of each real table in order, counted at the first one
+    QList<int> m_tableRows; // rows of each real table in order, counted at the first long one
     bool m_rowsCounted = false;
     int m_realTables = 0;
+    int countedRows(const Table &t);
     const QByteArray *m_xml = nullptr;
     int m_paragraphs = 0;
     int m_cells = 0;
 };
 
 // Rows of each table that the reader makes a real table (one outside any paragraph and any other
-// table), in document order, with the reader's own rules for what counts. A table is made with all
-// its rows at once: one grown row by row would have its cell index rebuilt at every row.
+// table), in document order, with the reader's own rules for what counts. A long table gets its
+// rows at once: one grown row by row has its cell index rebuilt at every row.
 QList<int> countTableRows(const QByteArray &xml)
 {
     QList<int> rows;
@@ -234,6 +237,15 @@ QList<int> countTableRows(const QByteArray &xml)
         }
     }
     return rows;
+}
+
+int DocxReader::countedRows(const Table &t)
+{
+    if (!m_rowsCounted) {
+        m_tableRows = countTableRows(*m_xml);
+        m_rowsCounted = true;
+    }
+    return std::max(1, m_tableRows.value(t.index));
 }
 
 void DocxReader::startParagraph()
@@ -429,12 +441,8 @@ bool DocxReader::read(const QByteArray &xml)
                 if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
                     ++m_nestedTables;
                 } else {
-                    if (!m_rowsCounted) {
-                        m_tableRows = countTableRows(*m_xml);
-                        m_rowsCounted = true;
-                    }
                     Table t;
-                    t.rowsAhead = std::max(1, m_tableRows.value(m_realTables++));
+                    t.index = m_realTables++;
                     m_tables.append(t);
                 }
             } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
@@ -445,8 +453,8 @@ bool DocxReader::read(const QByteArray &xml)
                 Table &t = m_tables.back();
                 const int cols = t.table ? t.table->columns() : std::max<int>(1, int(t.grid.size()));
                 if (!t.table) {
-                    // All rows at once, as far as the cells allow.
-                    const int rows = std::min(t.rowsAhead, (kMaxCells - m_cells) / cols);
+                    // All rows at once when they are counted, as far as the cells allow.
+                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
                     if (rows < 1) {
                         // Not even its first row fits: read like a nested table, as text.
                         m_tables.removeLast();
@@ -465,12 +473,15 @@ bool DocxReader::read(const QByteArray &xml)
                         tf.setColumnWidthConstraints(widths);
                     t.table = m_cursor.insertTable(rows, cols, tf);
                 } else if (t.row + 1 >= t.table->rows()) {
-                    if (m_cells + cols > kMaxCells) {
+                    // A short table grows row by row, a long one gets all the rest of its rows at once.
+                    int more = t.table->rows() >= kRowsOneByOne ? countedRows(t) - t.table->rows() : 1;
+                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
+                    if (more < 1) {
                         // Too many cells: the rest of the table goes into its last row.
                         continue;
                     }
-                    m_cells += cols;
-                    t.table->appendRows(1);
+                    m_cells += more * cols;
+                    t.table->appendRows(more);
                 }
                 ++t.row;
                 t.col = -1;
