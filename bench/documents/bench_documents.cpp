@@ -72,7 +72,7 @@ BENCHMARK(BM_DeTag)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 void BM_DeTag_Muster(benchmark::State &state)
 {
     static const char *const muster[] = {"&amp;amp;", "x&nbsp;", "<", "<!--<", "<title>ab</title>", "a<b<c>",
-                                         "\r\n \t", "&#65;"};
+                                         "\r\n \t", "&#65;", "Ein title steht, ein /title endet. "};
     const QByteArray stueck = muster[state.range(0)];
     const QString text = QString::fromLatin1(stueck.repeated((state.range(1) << 20) / stueck.size()));
     for (auto _ : state) {
@@ -85,7 +85,7 @@ void BM_DeTag_Muster(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
     state.SetLabel(stueck.toStdString());
 }
-BENCHMARK(BM_DeTag_Muster)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeTag_Muster)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 4}})->Unit(benchmark::kMillisecond);
 
 void BM_html2text(benchmark::State &state)
 {

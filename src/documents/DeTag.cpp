@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 // Positions in comments are counted from 1 where the conversion's rules speak of them so.
 
@@ -250,81 +251,122 @@ QString Entities_umwandeln(const QString &text)
 QString Titel_entfernen(const QString &text, bool strip)
 {
     // The current text is "out" followed by text[r..]; a cut moves both. Searches run in the
-    // upper-case copy of the input, which the cuts never change behind r.
+    // upper-case copy of the input, which the cuts never change behind r. Each search moves only
+    // forward through the input and the "<" of out are kept on a stack, so the removal takes one
+    // pass however many candidates the text holds.
     const QString U = grossPositionstreu(text);
     QString out;
+    std::vector<qsizetype> outKleiner; // positions (from 0) of each "<" in out
     qsizetype r = 0;
+    int schnitte = 0;
     auto laenge = [&] { return out.size() + (text.size() - r); };
     auto logisch = [&](qsizetype idx0) { return out.size() + (idx0 - r) + 1; };
     auto gross = [&](qsizetype pos1) {
         return pos1 <= out.size() ? out[pos1 - 1].toUpper() : U[r + pos1 - 1 - out.size()];
     };
+    qsizetype geprueft = 0, letztesKleiner = -1; // input before `geprueft` looked at; its last "<"
     auto letztesKleinerAb = [&](qsizetype idx0) -> qsizetype { // "<" at or before, from 1; 0 none
-        const qsizetype k = text.lastIndexOf(QLatin1Char('<'), idx0);
+        qsizetype k;
+        if (idx0 + 1 >= geprueft) {
+            for (; geprueft <= idx0; ++geprueft)
+                if (text[geprueft] == u'<')
+                    letztesKleiner = geprueft;
+            k = letztesKleiner;
+        } else {
+            k = text.lastIndexOf(QLatin1Char('<'), idx0);
+        }
         if (k >= r)
             return logisch(k);
-        const qsizetype o = out.lastIndexOf(QLatin1Char('<'));
-        return o >= 0 ? o + 1 : 0;
+        return outKleiner.empty() ? 0 : outKleiner.back() + 1;
     };
+    VorwaertsSuche schlussTitel{U, QStringLiteral("/TITLE")};
+    VorwaertsSuche groesserNachTitel{text, QStringLiteral(">")};
+    VorwaertsSuche groesserNachSchluss{text, QStringLiteral(">")};
     auto ohneLeer = [](QChar c) { return c.unicode() == 32 || c.unicode() == 160; };
+
+    // Where "<TITLE>" ends when read from s on, blanks passed over, or where "</TITLE>" begins when
+    // read back from t; -1 when the text there differs. The last answer is kept while no cut
+    // moved the text, so a long run of blanks is not read again for every candidate.
+    static const QString anfang = QStringLiteral("<TITLE>"), ende = QStringLiteral("</TITLE>");
+    struct Antwort { qsizetype von = -1; int schnitte = -1; qsizetype pos = -1; };
+    Antwort vorn, hinten;
+    auto anfangBis = [&](qsizetype s) {
+        if (vorn.von != s || vorn.schnitte != schnitte) {
+            qsizetype k = 0, p = s, pos = -1;
+            for (; p <= laenge(); ++p) {
+                const QChar c = gross(p);
+                if (ohneLeer(c))
+                    continue;
+                if (c != anfang[k++])
+                    break;
+                if (k == anfang.size()) {
+                    pos = p;
+                    break;
+                }
+            }
+            vorn = {s, schnitte, pos};
+        }
+        return vorn.pos;
+    };
+    auto endeAb = [&](qsizetype t) {
+        if (hinten.von != t || hinten.schnitte != schnitte) {
+            qsizetype k = ende.size(), p = t, pos = -1;
+            for (; p >= 1; --p) {
+                const QChar c = gross(p);
+                if (ohneLeer(c))
+                    continue;
+                if (c != ende[--k])
+                    break;
+                if (k == 0) {
+                    pos = p;
+                    break;
+                }
+            }
+            hinten = {t, schnitte, pos};
+        }
+        return hinten.pos;
+    };
 
     qsizetype l = 1;
     while (l < laenge()) {
         const qsizetype f0 = U.indexOf(QLatin1String("TITLE"), r + (l - 1 - out.size()));
         if (f0 < 0)
             break;
-        const qsizetype g0 = U.indexOf(QLatin1String("/TITLE"), f0 + 6);
+        const qsizetype g0 = schlussTitel.finde(f0 + 6);
         if (g0 < 0)
             break;
-        const qsizetype f = logisch(f0), g = logisch(g0);
+        const qsizetype g = logisch(g0);
         qsizetype s = letztesKleinerAb(f0);
         if (s == 0)
             s = 1;
-        const qsizetype t0 = text.indexOf(QLatin1Char('>'), g0);
+        const qsizetype t0 = groesserNachSchluss.finde(g0);
         const qsizetype t = t0 < 0 ? laenge() : logisch(t0);
 
         // Does s..t without blanks begin with "<TITLE>" and end with "</TITLE>"?
-        static const QString anfang = QStringLiteral("<TITLE>"), ende = QStringLiteral("</TITLE>");
-        bool passt = true;
-        qsizetype k = 0;
-        for (qsizetype p = s; p <= t && k < anfang.size(); ++p) {
-            const QChar c = gross(p);
-            if (ohneLeer(c))
-                continue;
-            if (c != anfang[k++]) {
-                passt = false;
-                break;
-            }
-        }
-        passt = passt && k == anfang.size();
-        if (passt) {
-            k = ende.size();
-            for (qsizetype p = t; p >= s && k > 0; --p) {
-                const QChar c = gross(p);
-                if (ohneLeer(c))
-                    continue;
-                if (c != ende[--k]) {
-                    passt = false;
-                    break;
-                }
-            }
-            passt = passt && k == 0;
-        }
-        if (passt) {
-            const qsizetype gt0 = text.indexOf(QLatin1Char('>'), f0);
+        const qsizetype a = anfangBis(s);
+        const qsizetype schluss = a >= 0 && a <= t ? endeAb(t) : -1;
+        if (a >= 0 && a <= t && schluss >= s) {
+            const qsizetype gt0 = groesserNachTitel.finde(f0);
             const qsizetype d = (gt0 < 0 ? laenge() : logisch(gt0)) + 1;
             const qsizetype e = letztesKleinerAb(g0) - 1;
             if (e - d >= 1 && strip) {
-                if (s - 1 <= out.size())
+                if (s - 1 <= out.size()) {
                     out.truncate(s - 1);
-                else
-                    out.append(QStringView(text).mid(r, s - 1 - out.size()));
+                    while (!outKleiner.empty() && outKleiner.back() >= out.size())
+                        outKleiner.pop_back();
+                } else {
+                    const qsizetype n = s - 1 - out.size();
+                    for (qsizetype i = r; i < r + n; ++i)
+                        if (text[i] == u'<')
+                            outKleiner.push_back(out.size() + (i - r));
+                    out.append(QStringView(text).mid(r, n));
+                }
                 r = t0 < 0 ? text.size() : t0 + 1;
+                ++schnitte;
                 l = s;
                 continue;
             }
         }
-        (void)f;
         l = g + 7;
     }
     if (r == 0 && out.isEmpty())

@@ -2,6 +2,7 @@
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -37,6 +38,7 @@ TEST(DeTag, TableOfInputs)
         {"title with blanks in tags", "< title >Ab< /title >X", "X"},
         {"title with attributes stays", "<title lang=de>Ab</title>X", "AbX"},
         {"title in capitals", "<HTML><TITLE>Kopf</TITLE><BODY>Rumpf</BODY>", "Rumpf"},
+        {"titles joined across cuts", "< <<title>ab</title>title>cd</title>title>ef</title>Z", "Z"},
         {"malformed tag", "a<x<y>c", "a\r\n###<x<y>###\r\nc"},
         {"comment with inner <", "x<!-- a <b> -->y", "xy"},
         {"comment without inner <", "x<!-- a > b -->y", "x b -->y"},
@@ -68,6 +70,59 @@ TEST(DeTag, TableOfInputs)
     };
     for (const auto &f : faelle)
         EXPECT_EQ(conv(f.html), f.text) << f.name;
+}
+
+// The title removal goes through the text once. It must cut exactly what the rule cuts when it is
+// followed step by step: "TITLE", then "/TITLE" behind it, widened to the "<" before and the ">"
+// after, compared without blanks, cut when the title has two or more characters, and on from the
+// cut or behind the "/TITLE".
+TEST(DeTag, TitleRemovalFollowsTheRuleStepByStep)
+{
+    auto gross = [](const QString &t) {
+        QString u = t;
+        for (QChar &c : u)
+            c = c.toUpper();
+        return u;
+    };
+    auto schritte = [&](QString t, bool strip) {
+        QString u = gross(t);
+        qsizetype l = 1;
+        while (l < t.size()) {
+            const qsizetype f = u.indexOf(QLatin1String("TITLE"), l - 1) + 1;
+            if (f == 0)
+                break;
+            const qsizetype g = u.indexOf(QLatin1String("/TITLE"), f + 5) + 1;
+            if (g == 0)
+                break;
+            const qsizetype s = u.lastIndexOf(u'<', f - 1) + 1 > 0 ? u.lastIndexOf(u'<', f - 1) + 1 : 1;
+            const qsizetype gt = u.indexOf(u'>', g - 1) + 1;
+            const qsizetype e = gt > 0 ? gt : t.size();
+            const QString kandidat = detager::Leerzeichen_entfernen(u.mid(s - 1, e - s + 1));
+            if (kandidat.startsWith(QLatin1String("<TITLE>")) && kandidat.endsWith(QLatin1String("</TITLE>"))) {
+                const qsizetype d = u.indexOf(u'>', f - 1) + 2;
+                const qsizetype ende = u.lastIndexOf(u'<', g - 1);
+                if (ende - d >= 1 && strip) {
+                    t.remove(s - 1, e - s + 1);
+                    u = gross(t);
+                    l = s;
+                    continue;
+                }
+            }
+            l = g + 7;
+        }
+        return t;
+    };
+    const QString teile[] = {"<", ">", "title", "TITLE", "/title", "/Title", " ", QString(QChar(0xA0)), "x", "ab",
+                             "<title>", "</title>", "< title >", "< /title >", "<title lang=de>", QString::fromUtf8("ä")};
+    std::mt19937 zufall(23);
+    for (int runde = 0; runde < 4000; ++runde) {
+        QString t;
+        const int n = int(zufall() % 24);
+        for (int k = 0; k < n; ++k)
+            t += teile[zufall() % std::size(teile)];
+        const bool strip = runde % 5 != 0;
+        ASSERT_EQ(detager::Titel_entfernen(t, strip), schritte(t, strip)) << runde << ": " << t.toStdString();
+    }
 }
 
 TEST(DeTag, ChunkSizeAndStripChecks)

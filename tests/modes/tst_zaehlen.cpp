@@ -2,6 +2,7 @@
 #include "TestFenster.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -23,6 +24,44 @@ TEST(Zaehlen, WordCountTable)
     for (const Fall &f : faelle) {
         EXPECT_EQ(Lesemodi::anzahlWoerter(f.text), f.woerter) << f.text.toStdString();
         EXPECT_EQ(Lesemodi::Anzahl_W(f.text), QString::number(f.woerter));
+    }
+}
+
+// The count takes ASCII runs eight at a time; it must agree with the plain definition (runs of
+// letters and digits of any script, a surrogate pair as one character) wherever the other
+// characters fall, including at the edges of those runs and of the text.
+TEST(Zaehlen, WordCountAgreesWithThePlainDefinitionAtEveryPosition)
+{
+    auto schlicht = [](QStringView t) {
+        qint64 n = 0;
+        bool im = false;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            char32_t c = t[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(t[i].unicode(), t[i + 1].unicode());
+                ++i;
+            }
+            const bool w = QChar::isLetterOrNumber(c);
+            n += w && !im;
+            im = w;
+        }
+        return n;
+    };
+    const QString teile[] = {"a", "Z", "7", " ", "-", "\r\n", QString::fromUtf8("ä"), QString::fromUtf8("ß"),
+                             QString::fromUtf8("П"), QString::fromUtf8("€"), QString(QChar(0xA0)),
+                             QStringLiteral("\U0001D49C"),          // letter beyond 16 bits
+                             QStringLiteral("\U0001F600"),          // symbol beyond 16 bits
+                             QString(QChar(0xD835)), QString(QChar(0xDC9C))}; // lone halves
+    std::mt19937 zufall(17);
+    for (int runde = 0; runde < 3000; ++runde) {
+        QString t;
+        const int laenge = int(zufall() % 60);
+        for (int k = 0; k < laenge; ++k) {
+            // Mostly ASCII letters, so that whole runs of eight occur.
+            const unsigned r = zufall() % 40;
+            t += r < 26 ? teile[r % 2] : teile[r - 25];
+        }
+        ASSERT_EQ(Lesemodi::anzahlWoerter(t), schlicht(t)) << runde << ": " << t.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/TextModel.h"
+#include "richtext/DokumentAufbau.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
@@ -316,6 +317,62 @@ TEST(DocControl, WordFilesByTheirContent)
     EXPECT_TRUE(d.Text().startsWith(QString::fromUtf8("Привет")));
 }
 
+// Word tables are made with their rows counted before. Tables in paragraphs or cells are read as
+// text, row elements where the reader does not look (in run properties, inside text) are no rows,
+// and a row longer than the grid adds columns: each table has exactly the rows it shows.
+TEST(DocControl, WordTablesHaveTheRowsTheyShow)
+{
+    auto zelle = [](const char *t) { return "<w:tc><w:p><w:r><w:t>" + QByteArray(t) + "</w:t></w:r></w:p></w:tc>"; };
+    auto absatz = [](const char *t) { return "<w:p><w:r><w:t>" + QByteArray(t) + "</w:t></w:r></w:p>"; };
+    const QByteArray gitter = "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+    auto tabelle = [&](const QByteArray &zeilen) { return "<w:tbl>" + gitter + zeilen + "</w:tbl>"; };
+    auto zeile = [&](const char *a, const char *b) { return "<w:tr>" + zelle(a) + zelle(b) + "</w:tr>"; };
+    QByteArray langeZeilen, langeZeilenMitRPr;
+    QStringList langeTexte;
+    for (int i = 0; i < 70; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        langeZeilen += zeile(n, "x");
+        langeZeilenMitRPr += "<w:tr><w:tc><w:p><w:r><w:rPr><w:tr/></w:rPr><w:t>" + n + "</w:t></w:r></w:p></w:tc>" + zelle("x")
+                             + "</w:tr>";
+        langeTexte << QString::number(i) + "|x";
+    }
+    const QByteArray lang = tabelle(langeZeilen), langMitRPr = tabelle(langeZeilenMitRPr);
+    const QString langAufbau = "\n[" + langeTexte.join(QStringLiteral(" / ")) + "]\n";
+    struct Fall { const char *name; QByteArray body; QString aufbau; };
+    const Fall faelle[] = {
+        {"three rows", absatz("Vor") + tabelle(zeile("a", "b") + zeile("c", "d") + zeile("e", "f")) + absatz("Nach"),
+         "Vor\n[a|b / c|d / e|f]\nNach"},
+        {"two tables", tabelle(zeile("a", "b")) + absatz("Mitte") + tabelle(zeile("c", "d") + zeile("e", "f")),
+         "\n[a|b]\nMitte\n[c|d / e|f]\n"},
+        {"a table inside a paragraph is text", "<w:p>" + tabelle(zeile("a", "b")) + "</w:p>" + tabelle(zeile("c", "d")),
+         " a b\n[c|d]\n"},
+        {"a table in a cell is text in that cell",
+         tabelle("<w:tr><w:tc>" + tabelle(zeile("x", "y") + zeile("z", "w")) + "</w:tc>" + zelle("b") + "</w:tr>"
+                 + zeile("c", "d")),
+         "\n[x^y^z^w|b / c|d]\n"},
+        {"row elements in run properties and in text are no rows",
+         tabelle("<w:tr><w:tc><w:p><w:r><w:rPr><w:tr/><w:tr/></w:rPr><w:t>a<w:tr/>b</w:t></w:r></w:p></w:tc>"
+                 + zelle("c") + "</w:tr>"),
+         "\n[ab|c]\n"},
+        {"a row longer than the grid", tabelle(zeile("a", "b") + "<w:tr>" + zelle("c") + zelle("d") + zelle("e") + "</w:tr>"),
+         "\n[a|b| / c|d|e]\n"},
+        {"a table cut off by the end of the file", tabelle(zeile("a", "b") + zeile("c", "d")).chopped(8),
+         "\n[a|b / c|d]\n"},
+        // Long tables get the rest of their rows at once, counted by the same rules.
+        {"a long table", lang, langAufbau},
+        {"a long table with row elements in run properties", langMitRPr, langAufbau},
+        {"a long table cut off by the end of the file", lang.chopped(8), langAufbau},
+    };
+    for (const Fall &f : faelle) {
+        const QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                               "wordprocessingml/2006/main\"><w:body>" + f.body;
+        QTextDocument d;
+        const bool ganz = !f.body.endsWith("</w:tr>");
+        ASSERT_TRUE(wordimport::readDocumentXml(ganz ? xml + "</w:body></w:document>" : xml, &d, nullptr).ok()) << f.name;
+        EXPECT_EQ(dokumentAufbau(d), f.aufbau) << f.name;
+    }
+}
+
 TEST(DocControl, UnreadableWordFilesFailInGerman)
 {
     const QString dir = testenv::tempFolder();
@@ -347,6 +404,43 @@ TEST(DocControl, UnreadableWordFilesFailInGerman)
     EXPECT_EQ(e.number, RichTextError::WordNotReadable);
     EXPECT_TRUE(e.description.contains(QStringLiteral("antiword")));
     wordimport::setAntiwordProgram(QStringLiteral("antiword"));
+}
+
+// Into an empty control a Word or RTF file is read in place. A Word file that turns out broken
+// halfway leaves the control empty, not half filled; files that read give the same document as a
+// load over old text.
+TEST(DocControl, FilesReadInPlaceAreAllOrNothing)
+{
+    const QString kaputt = testenv::tempFolder() + "halb.docx";
+    const QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"w\"><w:body>"
+                           "<w:p><w:r><w:t>Anfang</w:t></w:r></w:p><w:p><w:r><w:t>kaputt</w:x></w:p></w:body></w:document>";
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(kaputt).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    ASSERT_GE(zip_file_add(z, "word/document.xml", zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0),
+                           ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    DocControl leer;
+    EXPECT_EQ(leer.Load(kaputt, 0, DocControl::stWord).number, RichTextError::WordNotReadable);
+    EXPECT_TRUE(leer.document()->isEmpty());
+    EXPECT_EQ(leer.Text(), QString());
+
+    struct Fall { const char *datei; int typ; };
+    for (const Fall &f : {Fall{"sample.docx", DocControl::stWord}, Fall{"tables.rtf", DocControl::stRTF},
+                          Fall{"pictures.rtf", DocControl::stRTF}}) {
+        DocControl vorOrt, ueberText;
+        ueberText.setText(QStringLiteral("alter Text"));
+        ASSERT_TRUE(vorOrt.Load(kFix + f.datei, 0, f.typ).ok()) << f.datei;
+        ASSERT_TRUE(ueberText.Load(kFix + f.datei, 0, f.typ).ok()) << f.datei;
+        EXPECT_EQ(vorOrt.Text(), ueberText.Text()) << f.datei;
+        EXPECT_EQ(dokumentAufbau(*vorOrt.document()), dokumentAufbau(*ueberText.document())) << f.datei;
+        EXPECT_EQ(vorOrt.Save(testenv::tempFolder() + "a.rtf", 0, DocControl::stRTF).ok(), true);
+        EXPECT_EQ(ueberText.Save(testenv::tempFolder() + "b.rtf", 0, DocControl::stRTF).ok(), true);
+        EXPECT_EQ(readAll(testenv::tempFolder() + "a.rtf"), readAll(testenv::tempFolder() + "b.rtf")) << f.datei;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(vorOrt.LoadSaveAttribute(i), ueberText.LoadSaveAttribute(i)) << f.datei;
+        EXPECT_FALSE(vorOrt.document()->isUndoAvailable()) << f.datei;
+    }
 }
 
 TEST(DocControl, PackedWordFilesThatUnpackTooLargeAreRefused)

@@ -1,7 +1,9 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextModel.h"
+#include "richtext/DokumentAufbau.h"
 #include "support/TestEnv.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTextBlock>
@@ -164,6 +166,62 @@ TEST(RtfRead, Tables)
     ASSERT_TRUE(rtf::read(rtf::write(&d), &back).ok());
     EXPECT_EQ(describe(back), describe(d));
     EXPECT_EQ(modelText(back), modelText(d));
+}
+
+// Tables are made with the rows counted ahead. Whatever the input looks like behind a row, the
+// table must come out with exactly the rows the text begins: no empty rows left over, none lost,
+// each cell with its text.
+TEST(RtfRead, TablesHaveTheRowsTheirTextBegins)
+{
+    const QByteArray zeile = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl ";
+    QByteArray png;
+    {
+        QImage bild(2, 2, QImage::Format_RGB32);
+        bild.fill(Qt::red);
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        bild.save(&puffer, "PNG");
+    }
+    const QByteArray bild = "{\\pict\\pngblip " + png.toHex() + "}";
+    struct Fall { const char *name; QByteArray rtf; QString aufbau; };
+    const Fall faelle[] = {
+        {"three rows", "Vor\\par " + zeile + "a\\cell b\\cell\\row " + zeile + "c\\cell d\\cell\\row " + zeile
+                           + "e\\cell f\\cell\\row\\pard Nach\\par",
+         "Vor\n[a|b / c|d / e|f]\nNach\n"},
+        {"rows without their own definition", "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row "
+                                              "\\intbl c\\cell d\\cell\\row\\pard Nach",
+         "\n[a|b / c|d]\nNach"},
+        {"an empty row mark ends no row", zeile + "a\\cell b\\cell\\row\\row\\row " + zeile + "c\\cell d\\cell\\row\\pard\\par",
+         "\n[a|b / c|d]\n\n"},
+        {"the table at the very end", zeile + "a\\cell b\\cell\\row " + zeile + "c\\cell d\\cell\\row", "\n[a|b / c|d]\n"},
+        {"a row of 8-bit text only, ended by its row mark", "\\trowd\\cellx1000\\pard\\intbl\\'e4\\row "
+                                                          "\\trowd\\cellx1000\\pard\\intbl b\\cell\\row "
+                                                          "\\trowd\\cellx1000\\pard\\intbl c\\cell\\row\\pard Ende",
+         QString::fromUtf8("\n[ä / b / c]\nEnde")},
+        {"rows in groups, destinations and fields in cells",
+         "{" + zeile + "{\\*\\bkmkstart x}a\\cell {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\cell\\row}"
+             + "{" + zeile + "\\u8364?\\cell {\\fonttbl{\\f0 Arial;}}d\\cell\\row}\\pard Nach",
+         QString::fromUtf8("\n[a|7 / €|d]\nNach")},
+        {"a paragraph mark between rows", zeile + "a\\cell b\\cell\\row\\pard\\par " + zeile + "c\\cell d\\cell\\row\\pard x",
+         "\n[a|b]\n\n[c|d]\nx"},
+        {"a second table right behind", zeile + "a\\cell b\\cell\\row\\pard Mitte\\par\\trowd\\cellx1000\\pard\\intbl "
+                                               "c\\cell\\row\\intbl d\\cell\\row\\pard Ende",
+         "\n[a|b]\nMitte\n[c / d]\nEnde"},
+        {"more cells in a later row", "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000"
+                                      "\\cellx3000\\pard\\intbl b\\cell c\\cell d\\cell\\row\\pard x",
+         "\n[a|| / b|c|d]\nx"},
+        {"paragraphs inside a cell", zeile + "a\\par zwei\\cell b\\cell\\row " + zeile + "c\\cell d\\par\\par\\cell\\row\\pard x",
+         "\n[a^zwei|b / c|d^^]\nx"},
+        {"a picture behind the table ends it", zeile + "a\\cell b\\cell\\row\\pard " + bild + zeile + "c\\cell d\\cell\\row\\pard x",
+         QStringLiteral("\n[a|b]\n\uFFFC\n[c|d]\nx")},
+        {"text after the last row mark, still in the table", zeile + "a\\cell b\\cell\\row\\intbl c\\cell\\pard x",
+         "\n[a|b / c|]\nx"},
+    };
+    for (const Fall &f : faelle) {
+        QTextDocument d;
+        ASSERT_TRUE(rtf::read("{\\rtf1\\ansi " + f.rtf + "}", &d).ok()) << f.name;
+        EXPECT_EQ(dokumentAufbau(d), f.aufbau) << f.name;
+    }
 }
 
 TEST(RtfRead, PicturesPngAndJpeg)

@@ -10,7 +10,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QAbstractTextDocumentLayout>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
@@ -54,6 +58,47 @@ TEST(TextModel, EverySelectionRoundTrips)
                 ASSERT_EQ(f.SelText(), kSample.mid(start, len)) << pass << ": " << start << "," << len;
             }
         }
+    }
+}
+
+// Positions are mapped by walking from the places asked for last; after any change those are
+// forgotten. Between changes, positions far apart and next to each other are asked for in turn,
+// and each must match the mapping counted from the text itself.
+TEST(TextModel, PositionMappingStaysRightAcrossChanges)
+{
+    TextField f;
+    std::mt19937 zufall(11);
+    const QString stuecke[] = {"Wort ", "\r\n", "\n", "ä", "\r\n\r\n", "lang und länger "};
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += stuecke[zufall() % std::size(stuecke)];
+    f.setText(text);
+    for (int runde = 0; runde < 40; ++runde) {
+        const QString t = f.Text();
+        // Document position of each model position, counted: an LF after a CR is no character.
+        std::vector<int> intern(size_t(t.size() + 1));
+        int d = 0;
+        for (qsizetype i = 0; i <= t.size(); ++i) {
+            intern[size_t(i)] = d;
+            if (i < t.size() && !(t[i] == u'\n' && i > 0 && t[i - 1] == u'\r'))
+                ++d;
+        }
+        for (int k = 0; k < 60; ++k) {
+            const int p = k % 3 == 0 ? int(zufall() % uint(t.size() + 1))
+                                     : std::min(int(t.size()), int(zufall() % 8) + (k > 0 ? k * 37 % int(t.size() + 1) : 0));
+            bool zwischen = false;
+            const int i = f.model().toInternal(p, &zwischen);
+            const bool zwischenSoll = p > 0 && p < t.size() && t[p - 1] == u'\r' && t[p] == u'\n';
+            // Between CR and LF: the end of that paragraph, where the CR stands.
+            ASSERT_EQ(i, intern[size_t(zwischenSoll ? p - 1 : p)]) << "round " << runde << " at " << p;
+            ASSERT_EQ(zwischen, zwischenSoll) << "round " << runde << " at " << p;
+            if (!zwischen) {
+                ASSERT_EQ(f.model().toExternal(i), p) << "round " << runde << " at " << p;
+            }
+        }
+        f.setSelStart(int(zufall() % uint(t.size() + 1)));
+        f.setSelLength(int(zufall() % 40));
+        f.setSelText(runde % 2 ? QString() : stuecke[zufall() % std::size(stuecke)].repeated(int(zufall() % 5)));
     }
 }
 
@@ -230,6 +275,101 @@ TEST(TextField, LineFromChar)
     EXPECT_EQ(f.GetLineFromChar(11), 2); // after the soft break
     EXPECT_EQ(f.GetLineFromChar(18), 3);
     EXPECT_EQ(f.GetLineFromChar(f.TextLength()), 4);
+}
+
+// The line numbers are kept per paragraph and counted again only where something changed. After
+// every kind of change they must equal the lines counted by walking all paragraphs of the layout:
+// typing, deleting across paragraphs, a larger font on a part (new breaks), a narrower window,
+// a new font for all, and edits inside a table whose columns share the width by their content.
+// A look at an early line between two changes leaves the paragraphs behind it to be counted
+// later, after the next change has moved them.
+TEST(TextField, LineNumbersFollowEveryChangeOfTextAndLayout)
+{
+    auto gezaehlt = [](TextField &f, int pos) {
+        QTextDocument *doc = f.document();
+        const int p = f.model().toInternal(pos);
+        const QTextBlock block = doc->findBlock(p);
+        doc->documentLayout()->blockBoundingRect(block);
+        int n = 0;
+        for (QTextBlock b = doc->begin(); b.isValid() && b != block; b = b.next())
+            n += (b.layout() && b.layout()->lineCount() > 0) ? b.layout()->lineCount() : 1;
+        const QTextLine line = block.layout()->lineForTextPosition(p - block.position());
+        return n + (line.isValid() ? line.lineNumber() : std::max(0, block.layout()->lineCount() - 1));
+    };
+    TextField f;
+    f.resize(320, 200);
+    f.show();
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Absatz %1 ").arg(i) + QStringLiteral("mit Wörtern ").repeated(i % 7 * 3) + "\r\n";
+    f.setText(text);
+
+    std::mt19937 zufall(5);
+    auto stelle = [&](int bis) { return int(zufall() % uint(bis + 1)); };
+    auto pruefen = [&](int pos, int runde) {
+        ASSERT_EQ(f.GetLineFromChar(pos), gezaehlt(f, pos)) << "round " << runde << " at " << pos;
+    };
+    for (int runde = 0; runde < 150; ++runde) {
+        const int a = stelle(f.TextLength());
+        switch (zufall() % 12) {
+        case 0: case 1: case 2:
+            f.setSelStart(a);
+            f.setSelText(QStringLiteral("eingefügt ").repeated(int(zufall() % 20)));
+            break;
+        case 3: case 4:
+            f.setSelStart(a);
+            f.setSelLength(int(zufall() % 300));
+            f.setSelText(QString());
+            break;
+        case 5: case 6:
+            f.setSelStart(a);
+            f.setSelText(QStringLiteral("neu\r\nund noch ein Absatz\r\n"));
+            break;
+        case 7: case 8:
+            f.setSelStart(a);
+            f.setSelLength(400);
+            f.setSelFontSize(runde % 2 ? 20 : 8);
+            break;
+        case 9:
+            f.resize(200 + int(zufall() % 300), 200);
+            QCoreApplication::processEvents();
+            break;
+        case 10:
+            f.setFontSize(runde % 2 ? 14 : 9);
+            break;
+        case 11: {
+            auto *t = qobject_cast<QTextTable *>(f.document()->rootFrame()->childFrames().value(0));
+            if (!t) {
+                QTextCursor c(f.document());
+                c.setPosition(f.model().toInternal(a));
+                t = c.insertTable(2, 2);
+                for (int zelle = 0; zelle < 4; ++zelle)
+                    t->cellAt(zelle / 2, zelle % 2).lastCursorPosition().insertText(
+                        QStringLiteral("Zelle mit Text, der umbricht, ").repeated(zelle + 1));
+            }
+            t->cellAt(0, 0).lastCursorPosition().insertText(QStringLiteral(" Langwortohneumbruch"));
+            break;
+        }
+        }
+        pruefen(stelle(f.TextLength() / 3), runde);
+        if (runde % 4 == 3) {
+            for (int pos : {stelle(f.TextLength() / 2), f.TextLength() / 2 + stelle(f.TextLength() / 2), f.TextLength()})
+                pruefen(pos, runde);
+        }
+    }
+
+    // A wider first column makes the second one break into more lines.
+    f.resize(320, 200);
+    QCoreApplication::processEvents();
+    f.setText(QStringLiteral("Tabelle:"));
+    QTextCursor c(f.document());
+    c.movePosition(QTextCursor::End);
+    QTextTable *t = c.insertTable(1, 2);
+    t->cellAt(0, 1).lastCursorPosition().insertText(QStringLiteral("Zelle mit Text, der umbricht, ").repeated(2));
+    t->cellAt(0, 0).lastCursorPosition().insertText(QStringLiteral("kurz"));
+    pruefen(f.TextLength(), -1);
+    t->cellAt(0, 0).lastCursorPosition().insertText(QStringLiteral(" Langwortohneumbruchsehrlangwortohneumbruch"));
+    pruefen(f.TextLength(), -1);
 }
 
 TEST(TextField, FilesAndTheirErrors)

@@ -139,8 +139,24 @@ RichTextError DocControl::Load(const QString &file, qint64 offset, int streamTyp
 RichTextError DocControl::deserialize(const QByteArray &data, int type, bool insert, const QString &file)
 {
     TextModel::OpGuard op(*m_model);
-    QTextDocument incoming;
-    incoming.setDefaultFont(document()->defaultFont());
+    // A Word or RTF file for an empty control is read in place: copying a long document over from
+    // a document of its own takes as long again. Otherwise it is read into one of its own first,
+    // so that a file that cannot be read leaves the content as it was.
+    const bool inPlace = !insert && (type == stWord || type == stRTF) && document()->isEmpty();
+    const bool undo = document()->isUndoRedoEnabled();
+    QTextDocument own;
+    QTextDocument &incoming = inPlace ? *document() : own;
+    if (inPlace)
+        document()->setUndoRedoEnabled(false);
+    else
+        own.setDefaultFont(document()->defaultFont());
+    auto failed = [&](const RichTextError &e) {
+        if (inPlace) {
+            document()->clear();
+            document()->setUndoRedoEnabled(undo);
+        }
+        return e;
+    };
     rtf::PageSetup page;
     bool havePage = false;
 
@@ -153,7 +169,7 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
     case stRTF: {
         RichTextError e = rtf::read(data, &incoming, &page);
         if (e.failed())
-            return e;
+            return failed(e);
         havePage = true;
         break;
     }
@@ -204,7 +220,7 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
     case stWord: {
         RichTextError e = wordimport::read(data, file, &incoming, &page);
         if (e.failed())
-            return e;
+            return failed(e);
         havePage = true;
         break;
     }
@@ -212,31 +228,34 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
         return badValue();
     }
 
-    const bool undo = document()->isUndoRedoEnabled();
-    if (!insert)
-        document()->setUndoRedoEnabled(false);
-    QTextCursor c = insert ? textCursor() : QTextCursor(document());
-    if (!insert) {
-        // Pictures travel as resources of the document.
-        document()->clear();
-        c = QTextCursor(document());
-    }
-    c.beginEditBlock();
-    c.insertFragment(QTextDocumentFragment(&incoming));
-    c.endEditBlock();
-    // Resources (pictures) of the loaded document.
-    for (QTextBlock b = incoming.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                const QVariant r = incoming.resource(QTextDocument::ImageResource, name);
-                if (r.isValid())
-                    document()->addResource(QTextDocument::ImageResource, name, r);
-            }
-        }
-    if (!insert)
+    if (inPlace) {
         document()->setUndoRedoEnabled(undo);
+    } else {
+        if (!insert)
+            document()->setUndoRedoEnabled(false);
+        QTextCursor c = insert ? textCursor() : QTextCursor(document());
+        if (!insert) {
+            // Pictures travel as resources of the document.
+            document()->clear();
+            c = QTextCursor(document());
+        }
+        c.beginEditBlock();
+        c.insertFragment(QTextDocumentFragment(&incoming));
+        c.endEditBlock();
+        // Resources (pictures) of the loaded document.
+        for (QTextBlock b = incoming.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.isImageFormat()) {
+                    const QUrl name(f.toImageFormat().name());
+                    const QVariant r = incoming.resource(QTextDocument::ImageResource, name);
+                    if (r.isValid())
+                        document()->addResource(QTextDocument::ImageResource, name, r);
+                }
+            }
+        if (!insert)
+            document()->setUndoRedoEnabled(undo);
+    }
     m_attr[0] = havePage ? page.paperWidth : 0;
     m_attr[1] = havePage ? page.paperHeight : 0;
     m_attr[2] = havePage ? page.marginLeft : 0;

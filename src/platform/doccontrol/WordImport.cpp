@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TextModel.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +25,8 @@ int g_timeoutMs = 30000;
 constexpr qint64 kMaxPartBytes = 32LL << 20;
 constexpr int kMaxParagraphs = 1000000;
 constexpr int kMaxCells = 500000;
+// A table grows row by row up to this many rows; one that gets longer has its rows counted.
+constexpr int kRowsOneByOne = 32;
 
 RichTextError unreadable(const QString &why = QString())
 {
@@ -70,6 +73,8 @@ public:
         zip_file_t *f = zip_fopen(m_zip, name, ZIP_FL_NOCASE);
         if (!f)
             return false;
+        if (st.valid & ZIP_STAT_SIZE)
+            out.reserve(qsizetype(st.size));
         char buf[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(f, buf, sizeof buf);
@@ -148,6 +153,7 @@ public:
     bool run(const QByteArray &xml);
 
 private:
+    bool read(const QByteArray &xml);
     void startParagraph();
     void endParagraph();
     void text(const QString &t);
@@ -166,12 +172,81 @@ private:
         QTextTable *table = nullptr;
         int row = -1, col = -1;
         QList<int> grid;
+        int index = 0; // among the real tables
     };
     QList<Table> m_tables; // open tables; only the outermost is a real table
     int m_nestedTables = 0;
+    QList<int> m_tableRows; // rows of each real table in order, counted at the first long one
+    bool m_rowsCounted = false;
+    int m_realTables = 0;
+    int countedRows(const Table &t);
+    const QByteArray *m_xml = nullptr;
     int m_paragraphs = 0;
     int m_cells = 0;
 };
+
+// Rows of each table that the reader makes a real table (one outside any paragraph and any other
+// table), in document order, with the reader's own rules for what counts. A long table gets its
+// rows at once: one grown row by row has its cell index rebuilt at every row.
+QList<int> countTableRows(const QByteArray &xml)
+{
+    QList<int> rows;
+    QBuffer in;
+    in.setData(xml);
+    in.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&in);
+    int pDepth = 0, tables = 0;
+    bool real = false, inRunProps = false, inParaProps = false, inSectProps = false;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::StartElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p")) {
+                ++pDepth;
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = true;
+            } else if (n == QLatin1String("rPr")) {
+                inRunProps = inRunProps || !inParaProps;
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = true;
+            } else if (inRunProps || inParaProps || inSectProps) {
+                // Properties: nothing of the structure.
+            } else if (n == QLatin1String("t")) {
+                x.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (n == QLatin1String("tbl")) {
+                if (tables++ == 0) {
+                    real = pDepth == 0;
+                    if (real)
+                        rows.append(0);
+                }
+            } else if (n == QLatin1String("tr") && tables == 1 && real) {
+                ++rows.last();
+            }
+        } else if (tok == QXmlStreamReader::EndElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p"))
+                pDepth = std::max(0, pDepth - 1);
+            else if (n == QLatin1String("pPr"))
+                inParaProps = false;
+            else if (n == QLatin1String("rPr"))
+                inRunProps = false;
+            else if (n == QLatin1String("sectPr"))
+                inSectProps = false;
+            else if (n == QLatin1String("tbl") && tables > 0)
+                --tables;
+        }
+    }
+    return rows;
+}
+
+int DocxReader::countedRows(const Table &t)
+{
+    if (!m_rowsCounted) {
+        m_tableRows = countTableRows(*m_xml);
+        m_rowsCounted = true;
+    }
+    return std::max(1, m_tableRows.value(t.index));
+}
 
 void DocxReader::startParagraph()
 {
@@ -207,12 +282,34 @@ void DocxReader::text(const QString &t)
 {
     if (t.isEmpty())
         return;
-    m_cursor.insertText(TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')), m_run);
+    // Line ends and the document's own frame marks become blanks; most runs have none.
+    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    });
+    m_cursor.insertText(plain ? t : TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')),
+                        m_run);
 }
 
 bool DocxReader::run(const QByteArray &xml)
 {
-    QXmlStreamReader x(xml);
+    // One edit for the whole document: otherwise every insert makes the document rescan its
+    // frames (tables).
+    QTextCursor edit(m_doc);
+    edit.beginEditBlock();
+    const bool ok = read(xml);
+    edit.endEditBlock();
+    return ok;
+}
+
+bool DocxReader::read(const QByteArray &xml)
+{
+    m_xml = &xml;
+    // Read through a device: the reader then decodes piece by piece, which is much faster than
+    // from one large array.
+    QBuffer in;
+    in.setData(xml);
+    in.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&in);
     bool inRunProps = false, inParaProps = false, inSectProps = false;
     bool skipText = false; // deleted text, field codes
     int delDepth = 0;
@@ -345,6 +442,7 @@ bool DocxReader::run(const QByteArray &xml)
                     ++m_nestedTables;
                 } else {
                     Table t;
+                    t.index = m_realTables++;
                     m_tables.append(t);
                 }
             } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
@@ -354,17 +452,16 @@ bool DocxReader::run(const QByteArray &xml)
             } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
                 Table &t = m_tables.back();
                 const int cols = t.table ? t.table->columns() : std::max<int>(1, int(t.grid.size()));
-                if (m_cells + cols > kMaxCells) {
-                    // Too many cells: the rest of the table goes into its last row.
-                    if (!t.table) {
+                if (!t.table) {
+                    // All rows at once when they are counted, as far as the cells allow.
+                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
+                    if (rows < 1) {
                         // Not even its first row fits: read like a nested table, as text.
                         m_tables.removeLast();
                         m_nestedTables = 1;
+                        continue;
                     }
-                    continue;
-                }
-                m_cells += cols;
-                if (!t.table) {
+                    m_cells += rows * cols;
                     QTextTableFormat tf;
                     tf.setBorder(1);
                     tf.setCellPadding(2);
@@ -374,9 +471,17 @@ bool DocxReader::run(const QByteArray &xml)
                         widths.append(QTextLength(QTextLength::FixedLength, std::max(1, w) / 15.0));
                     if (!widths.isEmpty())
                         tf.setColumnWidthConstraints(widths);
-                    t.table = m_cursor.insertTable(1, std::max<int>(1, int(t.grid.size())), tf);
-                } else {
-                    t.table->appendRows(1);
+                    t.table = m_cursor.insertTable(rows, cols, tf);
+                } else if (t.row + 1 >= t.table->rows()) {
+                    // A short table grows row by row, a long one gets all the rest of its rows at once.
+                    int more = t.table->rows() >= kRowsOneByOne ? countedRows(t) - t.table->rows() : 1;
+                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
+                    if (more < 1) {
+                        // Too many cells: the rest of the table goes into its last row.
+                        continue;
+                    }
+                    m_cells += more * cols;
+                    t.table->appendRows(more);
                 }
                 ++t.row;
                 t.col = -1;
@@ -418,6 +523,8 @@ bool DocxReader::run(const QByteArray &xml)
                 } else if (!m_tables.isEmpty()) {
                     const Table t = m_tables.takeLast();
                     if (t.table) {
+                        if (t.row + 1 < t.table->rows())
+                            t.table->removeRows(t.row + 1, t.table->rows() - t.row - 1);
                         m_cursor.setPosition(t.table->lastPosition() + 1);
                         // The paragraph after the table is there already.
                         m_firstInContainer = m_cursor.block().length() <= 1;
@@ -464,8 +571,13 @@ RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::Pa
     doc->clear();
     if (page)
         *page = rtf::PageSetup();
+    // Nothing of the reading is to be undone; its steps are not kept.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
     DocxReader r(doc, page);
-    if (!r.run(xml))
+    const bool ok = r.run(xml);
+    doc->setUndoRedoEnabled(undo);
+    if (!ok)
         return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
     return {};
 }

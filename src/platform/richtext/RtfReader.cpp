@@ -12,7 +12,10 @@
 #include <QVector>
 
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace rtf {
 
@@ -75,6 +78,51 @@ struct Picture
     bool tooBig = false;
 };
 
+struct ControlWord
+{
+    char name[33];
+    int len = 0; // of the name, at most 32 letters kept
+    bool hasParam = false;
+    int param = 0;
+};
+
+// A control word from pos, just behind its backslash: letters, an optional signed number and the
+// blank that ends it.
+void readControlWord(const char *data, int size, int &pos, ControlWord &w)
+{
+    w.len = 0;
+    while (pos < size) {
+        const char e = data[pos];
+        if (!((e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z')))
+            break;
+        if (w.len < 32)
+            w.name[w.len++] = e;
+        ++pos;
+    }
+    w.name[w.len] = 0;
+    bool neg = false;
+    long long param = 0;
+    if (pos < size && data[pos] == '-') {
+        neg = true;
+        ++pos;
+    }
+    int digits = 0;
+    while (pos < size && data[pos] >= '0' && data[pos] <= '9') {
+        if (digits < 10)
+            param = param * 10 + (data[pos] - '0');
+        ++digits;
+        ++pos;
+    }
+    w.hasParam = digits > 0;
+    if (neg)
+        param = -param;
+    w.param = int(std::clamp<long long>(param, -2147483647LL, 2147483647LL));
+    if (pos < size && data[pos] == ' ')
+        ++pos;
+}
+
+bool isSkippedDestination(const char *word, int len);
+
 class Reader
 {
 public:
@@ -114,6 +162,8 @@ private:
     void leaveTable();
     void ensureCell();
     bool takeCells(int n);
+    int rowsAhead() const;
+    bool growTable();
     void prepareOutput();
     void endCell();
     void endRow();
@@ -164,6 +214,7 @@ private:
     // Tables.
     QTextTable *m_table = nullptr;
     int m_row = 0, m_col = 0;
+    int m_rowsUsed = 0; // rows begun; the table may have more, made ahead
     QVector<int> m_cellX;
     bool m_cellPending = false;
 
@@ -195,38 +246,9 @@ void Reader::run()
             if (d < 0)
                 return;
             if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
-                char word[33];
-                int len = 0;
-                while (m_pos < m_size) {
-                    const int e = peek();
-                    if (!((e >= 'a' && e <= 'z') || (e >= 'A' && e <= 'Z')))
-                        break;
-                    if (len < 32)
-                        word[len++] = char(e);
-                    ++m_pos;
-                }
-                word[len] = 0;
-                bool hasParam = false;
-                bool neg = false;
-                long long param = 0;
-                if (peek() == '-') {
-                    neg = true;
-                    ++m_pos;
-                }
-                int digits = 0;
-                while (m_pos < m_size && peek() >= '0' && peek() <= '9') {
-                    if (digits < 10)
-                        param = param * 10 + (peek() - '0');
-                    ++digits;
-                    ++m_pos;
-                }
-                hasParam = digits > 0;
-                if (neg)
-                    param = -param;
-                param = std::clamp<long long>(param, -2147483647LL, 2147483647LL);
-                if (peek() == ' ')
-                    ++m_pos;
-                controlWord(word, len, hasParam, int(param));
+                ControlWord w;
+                readControlWord(m_data.constData(), m_size, m_pos, w);
+                controlWord(w.name, w.len, w.hasParam, w.param);
             } else {
                 ++m_pos;
                 controlSymbol(d);
@@ -544,6 +566,17 @@ void Reader::paragraph()
     m_blockHasContent = false;
 }
 
+bool Reader::growTable()
+{
+    // More rows than counted ahead (the count only ever misses a row at the edge of a read).
+    const int cols = m_table->columns();
+    const int rows = int(std::min<qint64>(rowsAhead(), m_cellBudget / cols));
+    if (rows < 1 || !takeCells(rows * cols))
+        return false;
+    m_table->appendRows(rows);
+    return true;
+}
+
 bool Reader::takeCells(int n)
 {
     if (m_cellBudget < n)
@@ -556,7 +589,9 @@ void Reader::enterTable()
 {
     flushText();
     const int cols = std::max<int>(1, int(m_cellX.size()));
-    if (!takeCells(cols)) {
+    // All the rows ahead at once, as far as the cells allow.
+    const int rows = int(std::min<qint64>(rowsAhead(), m_cellBudget / cols));
+    if (rows < 1 || !takeCells(rows * cols)) {
         // Out of cells: the rest of the table is read as text.
         m_noMoreTables = true;
         return;
@@ -586,8 +621,9 @@ void Reader::enterTable()
             m_cursor.setBlockFormat(keep);
         }
     }
-    m_table = m_cursor.insertTable(1, cols, tf);
+    m_table = m_cursor.insertTable(rows, cols, tf);
     cursorMoved();
+    m_rowsUsed = 1;
     m_row = 0;
     m_col = 0;
     m_cellPending = false;
@@ -599,12 +635,11 @@ void Reader::ensureCell()
     if (!m_table || !m_cellPending)
         return;
     m_cellPending = false;
-    if (m_row >= m_table->rows()) {
-        if (takeCells(m_table->columns())) {
-            m_table->appendRows(1);
-            m_row = m_table->rows() - 1;
+    if (m_row >= m_rowsUsed) {
+        if (m_rowsUsed < m_table->rows() || growTable()) {
+            m_row = m_rowsUsed++;
         } else {
-            m_row = m_table->rows() - 1;
+            m_row = m_rowsUsed - 1;
             m_col = m_table->columns() - 1;
         }
     }
@@ -642,6 +677,11 @@ void Reader::leaveTable()
     QTextTable *t = m_table;
     m_table = nullptr;
     m_cellPending = false;
+    if (m_rowsUsed < t->rows()) {
+        // Rows counted ahead that the table did not begin.
+        m_cellBudget += qint64(t->rows() - m_rowsUsed) * t->columns();
+        t->removeRows(m_rowsUsed, t->rows() - m_rowsUsed);
+    }
     m_cursor.setPosition(t->lastPosition() + 1);
     cursorMoved();
     m_blockHasContent = m_cursor.block().length() > 1;
@@ -673,7 +713,7 @@ void Reader::endRow()
     flushBytes();
     flushText();
     // An empty \row ends no row of its own.
-    if (m_row < m_table->rows())
+    if (m_row < m_rowsUsed)
         ++m_row;
     m_col = 0;
     m_cellPending = true;
@@ -801,6 +841,26 @@ void Reader::controlSymbol(int c)
 // Control words by name.
 #define IS(w) (len == int(sizeof(w) - 1) && std::memcmp(word, w, sizeof(w) - 1) == 0)
 
+// Optional destinations (behind \*) whose text is read.
+bool isReadOptionalDestination(const char *word, int len)
+{
+    return IS("shppict") || IS("fldrslt");
+}
+
+// Destinations whose text is not read.
+bool isSkippedDestination(const char *word, int len)
+{
+    return IS("stylesheet") || IS("info") || IS("header") || IS("footer") || IS("headerl") || IS("headerr")
+        || IS("headerf") || IS("footerl") || IS("footerr") || IS("footerf") || IS("footnote")
+        || IS("annotation") || IS("listtable") || IS("listoverridetable") || IS("revtbl") || IS("rsidtbl")
+        || IS("generator") || IS("xmlnstbl") || IS("themedata") || IS("colorschememapping")
+        || IS("latentstyles") || IS("datastore") || IS("pn") || IS("nonshppict") || IS("object")
+        || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
+        || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
+        || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
+        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp");
+}
+
 void Reader::controlWord(const char *word, int len, bool hasParam, int param)
 {
     if (m_skipUc > 0) {
@@ -809,8 +869,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     }
     if (m_star) {
         m_star = false;
-        // Optional destinations that we read.
-        if (IS("shppict") || IS("fldrslt")) {
+        if (isReadOptionalDestination(word, len)) {
             m_st.dest = Dest::Text;
             return;
         }
@@ -828,15 +887,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     // Destinations.
     if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
     if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
-    if (IS("stylesheet") || IS("info") || IS("header") || IS("footer") || IS("headerl") || IS("headerr")
-        || IS("headerf") || IS("footerl") || IS("footerr") || IS("footerf") || IS("footnote")
-        || IS("annotation") || IS("listtable") || IS("listoverridetable") || IS("revtbl") || IS("rsidtbl")
-        || IS("generator") || IS("xmlnstbl") || IS("themedata") || IS("colorschememapping")
-        || IS("latentstyles") || IS("datastore") || IS("pn") || IS("nonshppict") || IS("object")
-        || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
-        || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
-        || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
-        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp")) {
+    if (isSkippedDestination(word, len)) {
         flushBytes();
         flushText();
         m_st.dest = Dest::Skip;
@@ -997,6 +1048,143 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("zwj")) { appendChar(QChar(0x200D)); return; }
     if (IS("zwnj")) { appendChar(QChar(0x200C)); return; }
     // Anything else is skipped.
+}
+
+// The rows the table being read starts from here on, the current row included: the input ahead is
+// read with the reader's own rules for groups, destinations, skipped characters and text, without
+// making anything, up to the first text outside the table. A row starts with the first text or
+// cell behind a \row. The table is made with these rows at once, since a table grown row by row
+// has its cell index rebuilt at every row.
+int Reader::rowsAhead() const
+{
+    struct Group
+    {
+        bool text; // the text of this group is read
+        bool inTable;
+        int uc;
+    };
+    Group g{m_st.dest == Dest::Text, m_st.par.inTable, m_st.uc};
+    std::vector<Group> opened;           // groups opened while reading ahead
+    qsizetype outer = m_stack.size();    // groups of the reader, closed while reading ahead
+    int flat = m_flatDepth;
+    int skipUc = m_skipUc;
+    bool star = m_star;
+    bool afterRow = false;
+    int rows = 1;
+    int pos = m_pos;
+    const char *data = m_data.constData();
+    // Text of the document here: false where it ends the table.
+    auto text = [&](bool cell) {
+        if (!g.text)
+            return true;
+        if (!g.inTable && !cell)
+            return false;
+        if (afterRow) {
+            ++rows;
+            afterRow = false;
+        }
+        return true;
+    };
+    while (pos < m_size) {
+        const uchar c = uchar(data[pos++]);
+        if (c == '{') {
+            skipUc = 0;
+            if (qsizetype(opened.size()) + outer >= m_opt.maxDepth)
+                ++flat;
+            else
+                opened.push_back(g);
+        } else if (c == '}') {
+            skipUc = 0;
+            if (flat > 0) {
+                --flat;
+            } else if (!opened.empty()) {
+                g = opened.back();
+                opened.pop_back();
+            } else if (outer > 0) {
+                const State &s = m_stack[--outer];
+                g = {s.dest == Dest::Text, s.par.inTable, s.uc};
+            }
+        } else if (c == '\\') {
+            if (pos >= m_size)
+                break;
+            const uchar d = uchar(data[pos]);
+            if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                ControlWord w;
+                readControlWord(data, m_size, pos, w);
+                const char *word = w.name;
+                const int len = w.len;
+                if (skipUc > 0) {
+                    --skipUc;
+                    continue;
+                }
+                if (std::exchange(star, false) && isReadOptionalDestination(word, len)) {
+                    g.text = true;
+                    continue;
+                }
+                if (IS("bin") && w.hasParam && w.param > 0) {
+                    pos += std::min(w.param, m_size - pos);
+                    continue;
+                }
+                if (!g.text)
+                    continue;
+                if (IS("fonttbl") || IS("colortbl") || IS("fldinst") || IS("pict") || isSkippedDestination(word, len)) {
+                    g.text = false;
+                } else if (IS("u") && w.hasParam) {
+                    const int code = w.param < 0 ? w.param + 65536 : w.param;
+                    if ((code >= 0x20 || code == 9 || code < 0 || code > 0xFFFF) && !text(false))
+                        return rows;
+                    skipUc = g.uc;
+                } else if (IS("uc")) {
+                    g.uc = std::clamp(w.param, 0, 10);
+                } else if (IS("pard")) {
+                    g.inTable = false;
+                } else if (IS("intbl")) {
+                    g.inTable = true;
+                } else if (IS("row")) {
+                    afterRow = true;
+                } else if (IS("cell")) {
+                    text(true);
+                } else if (IS("par") || IS("sect") || IS("page") || IS("line") || IS("tab") || IS("emdash")
+                           || IS("endash") || IS("bullet") || IS("lquote") || IS("rquote") || IS("ldblquote")
+                           || IS("rdblquote") || IS("emspace") || IS("enspace") || IS("qmspace") || IS("zwj")
+                           || IS("zwnj") || IS("nestcell") || IS("nestrow")) {
+                    if (!text(false))
+                        return rows;
+                }
+            } else {
+                ++pos;
+                if (skipUc > 0 && d != '*') {
+                    --skipUc;
+                    if (d == '\'')
+                        pos += std::min(2, m_size - pos);
+                    continue;
+                }
+                bool out = false;
+                if (d == '*') {
+                    if (g.text)
+                        star = true;
+                    g.text = false;
+                } else if (d == '\'') {
+                    int v = 0, got = 0;
+                    for (; got < 2 && pos < m_size && std::isxdigit(uchar(data[pos])); ++got, ++pos)
+                        v = v * 16 + (std::isdigit(uchar(data[pos])) ? data[pos] - '0' : (data[pos] | 0x20) - 'a' + 10);
+                    out = got > 0 && (v >= 0x20 || v == 9 || v == 0x0B || v == 0x0C);
+                } else {
+                    out = std::strchr("\\{}~-_\t\r\n", d) != nullptr && d != 0;
+                }
+                if (out && !text(false))
+                    return rows;
+            }
+        } else if (c != '\r' && c != '\n') {
+            if (skipUc > 0) {
+                --skipUc;
+                continue;
+            }
+            if ((c >= 0x20 || c == '\t' || c == 0x0B || c == 0x0C) && !text(false))
+                return rows;
+        }
+    }
+    return rows;
 }
 
 #undef IS

@@ -1,6 +1,7 @@
 #include "platform/richtext/TextField.h"
 
 #include "platform/richtext/FileIo.h"
+#include "platform/richtext/LineIndex.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextModel.h"
 
@@ -54,7 +55,8 @@ int buttonsCode(Qt::MouseButtons b)
 }
 } // namespace
 
-TextField::TextField(QWidget *parent) : QTextEdit(parent), m_model(std::make_unique<TextModel>(this))
+TextField::TextField(QWidget *parent)
+    : QTextEdit(parent), m_model(std::make_unique<TextModel>(this)), m_lines(std::make_unique<LineIndex>(this))
 {
     setAcceptRichText(false);
     setUndoRedoEnabled(true);
@@ -364,24 +366,7 @@ RichTextError TextField::SaveFile(const QString &path, int type) const
 
 int TextField::GetLineFromChar(int pos) const
 {
-    const int p = m_model->toInternal(pos);
-    const QTextBlock block = document()->findBlock(p);
-    if (!block.isValid())
-        return 0;
-    // Lays the text out up to this paragraph, so the line numbers in front are known.
-    document()->documentLayout()->blockBoundingRect(block);
-    const QTextLayout *layout = block.layout();
-    int inBlock = 0;
-    if (layout && layout->lineCount() > 0) {
-        const QTextLine line = layout->lineForTextPosition(p - block.position());
-        inBlock = line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
-    }
-    int first = 0;
-    for (QTextBlock b = document()->begin(); b.isValid() && b != block; b = b.next()) {
-        const QTextLayout *l = b.layout();
-        first += (l && l->lineCount() > 0) ? l->lineCount() : 1;
-    }
-    return first + inBlock;
+    return m_lines->lineOf(m_model->toInternal(pos));
 }
 
 int TextField::LineCount() const

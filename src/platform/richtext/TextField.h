@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class LineIndex;
 class TextModel;
 
 // The program's rich-text box (`txtAnzeige` and friends): a QTextEdit with the text model the
@@ -155,6 +156,7 @@ private:
     void placeCaretMargin();
 
     std::unique_ptr<TextModel> m_model;
+    std::unique_ptr<LineIndex> m_lines;
     QPixmap m_caretPicture;
     CaretMargin *m_caretMargin = nullptr;
     bool m_dblClick = false;

@@ -10,6 +10,8 @@ constexpr QChar kPara = QChar::ParagraphSeparator;
 constexpr QChar kSoft = QChar::LineSeparator;
 constexpr char16_t kFrameBegin = 0xFDD0;
 constexpr char16_t kFrameEnd = 0xFDD1;
+// Blocks walked from the last one found before a position is searched for from the start.
+constexpr int kHintSteps = 4;
 
 bool isBlockSeparator(QChar c)
 {
@@ -99,36 +101,90 @@ int TextModel::length() const
     return doc->characterCount() - 1 + doc->blockCount() - 1;
 }
 
+bool TextModel::nearHint(const QTextDocument *doc, int pos, bool model, BlockHint &out) const
+{
+    // The model start of block b is its document position + b.
+    for (BlockHint &hint : m_hints) {
+        if (hint.doc != doc || hint.number < 0)
+            continue;
+        BlockHint h = hint;
+        for (int step = 0; step < kHintSteps; ++step) {
+            const int first = model ? h.start + h.number : h.start;
+            if (pos < first) {
+                h.block = h.block.previous();
+                if (!h.block.isValid())
+                    break;
+                --h.number;
+                h.start -= h.block.length();
+                continue;
+            }
+            const QTextBlock next = h.block.next();
+            if (next.isValid() && pos >= first + h.block.length() + (model ? 1 : 0)) {
+                h.start += h.block.length();
+                h.block = next;
+                ++h.number;
+                continue;
+            }
+            hint = h;
+            out = h;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TextModel::remember(const BlockHint &h) const
+{
+    // Two places are kept: reading asks for the caret and for the end of the text in turn.
+    m_hints[1] = m_hints[0];
+    m_hints[0] = h;
+}
+
 int TextModel::toInternal(int pos, bool *betweenCrLf) const
 {
     if (betweenCrLf)
         *betweenCrLf = false;
     const QTextDocument *doc = document();
     pos = std::clamp(pos, 0, length());
-    // Model start of block b = its document position + b; find the last block starting at or before pos.
-    int lo = 0, hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= pos)
-            lo = mid;
-        else
-            hi = mid - 1;
+    BlockHint h;
+    if (!nearHint(doc, pos, true, h)) {
+        // Find the last block whose model start is at or before pos.
+        int lo = 0, hi = doc->blockCount() - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (doc->findBlockByNumber(mid).position() + mid <= pos)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        h.doc = doc;
+        h.block = doc->findBlockByNumber(lo);
+        h.number = lo;
+        h.start = h.block.position();
+        remember(h);
     }
-    const QTextBlock block = doc->findBlockByNumber(lo);
-    const int offset = pos - (block.position() + lo);
-    const int textLen = block.length() - 1;
+    const int offset = pos - (h.start + h.number);
+    const int textLen = h.block.length() - 1;
     if (offset <= textLen)
-        return block.position() + offset;
+        return h.start + offset;
     if (betweenCrLf)
         *betweenCrLf = true;
-    return block.position() + textLen;
+    return h.start + textLen;
 }
 
 int TextModel::toExternal(int docPos) const
 {
     const QTextDocument *doc = document();
     docPos = std::clamp(docPos, 0, doc->characterCount() - 1);
-    return docPos + doc->findBlock(docPos).blockNumber();
+    BlockHint h;
+    if (!nearHint(doc, docPos, false, h)) {
+        h.doc = doc;
+        h.block = doc->findBlock(docPos);
+        h.number = h.block.blockNumber();
+        h.start = h.block.position();
+        remember(h);
+    }
+    return docPos + h.number;
 }
 
 void TextModel::currentSelection(int &start, int &length) const
@@ -273,7 +329,10 @@ void TextModel::setText(const QString &newText)
 
 void TextModel::onContentsChange(int, int removed, int added)
 {
+    // A stale text is not kept: it is rebuilt when asked for.
     m_cacheValid = false;
+    m_cache = QString();
+    m_hints[0] = m_hints[1] = BlockHint();
     if (m_formatOnly > 0 || (removed == 0 && added == 0))
         return;
     m_codeSel = false;

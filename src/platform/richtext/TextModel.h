@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QTextBlock>
 
 class QTextDocument;
 class QTextEdit;
@@ -10,7 +11,7 @@ class QTextCursor;
 // positions), a soft line break (U+2028 in the document) as a lone LF, every other character as
 // itself. Selections set by code are remembered exactly, also a position between CR and LF,
 // as long as the caret stays where they put it; otherwise they come from the edit's cursor.
-// The CR LF text is cached and rebuilt once after each change.
+// The CR LF text is cached and rebuilt once after each change; a change drops the old one.
 class TextModel : public QObject
 {
     Q_OBJECT
@@ -69,9 +70,22 @@ private:
     void placeCursor(int start, int length);
     void currentSelection(int &start, int &length) const;
 
+    // Blocks found last and where they start: positions near them are found by walking from them
+    // (reading moves on paragraph by paragraph). Forgotten at every change of the document.
+    struct BlockHint
+    {
+        const QTextDocument *doc = nullptr;
+        QTextBlock block;
+        int number = -1;
+        int start = 0; // document position
+    };
+    bool nearHint(const QTextDocument *doc, int pos, bool model, BlockHint &out) const;
+    void remember(const BlockHint &h) const;
+
     QTextEdit *m_edit;
     mutable QString m_cache;
     mutable bool m_cacheValid = false;
+    mutable BlockHint m_hints[2];
     int m_formatOnly = 0;
     int m_ops = 0;
     bool m_pendingChange = false;

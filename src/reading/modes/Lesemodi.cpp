@@ -10,7 +10,13 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <climits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -817,28 +823,83 @@ void Lesemodi::Neu()
 // ================================================================================================
 // Counts and reading time
 // ================================================================================================
+namespace {
+
+// Letters and digits of the 16-bit range as bits, taken once from Qt's character tables.
+const std::array<uint64_t, 1024> &wortzeichenBmp()
+{
+    static const std::array<uint64_t, 1024> tabelle = [] {
+        std::array<uint64_t, 1024> t{};
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (QChar::isLetterOrNumber(c))
+                t[c >> 6] |= uint64_t(1) << (c & 63);
+        return t;
+    }();
+    return tabelle;
+}
+
+} // namespace
+
 int64_t Lesemodi::anzahlWoerter(QStringView t)
 {
-    // A word is a run of letters and digits of any script.
-    int64_t n = 0;
-    bool imWort = false;
-    const QChar *p = t.data();
+    // A word is a run of letters and digits of any script. Sixteen characters are classified at
+    // once, ASCII by comparison, the rest of the 16-bit range by the table; around surrogates one
+    // by one, a pair as one character.
+    const std::array<uint64_t, 1024> &bmp = wortzeichenBmp();
+    const char16_t *p = t.utf16();
     const qsizetype L = t.size();
-    for (qsizetype i = 0; i < L; ++i) {
-        const char16_t c = p[i].unicode();
-        bool wortzeichen;
-        if (c < 0x80) {
-            const char16_t k = c | 0x20;
-            wortzeichen = (c >= u'0' && c <= u'9') || (k >= u'a' && k <= u'z');
-        } else if (QChar::isHighSurrogate(c) && i + 1 < L && QChar::isLowSurrogate(p[i + 1].unicode())) {
-            wortzeichen = QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, p[i + 1].unicode()));
-            ++i;
-        } else {
-            wortzeichen = QChar::isLetterOrNumber(char32_t(c));
+    int64_t n = 0;
+    uint32_t vorher = 0; // the character before was a word character
+    qsizetype i = 0;
+    while (i < L) {
+#ifdef __SSE2__
+        if (i + 16 <= L) {
+            const __m128i null = _mm_setzero_si128();
+            uint32_t ascii = 0, wort = 0, surrogat = 0;
+            for (int h = 0; h < 2; ++h) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i + 8 * h));
+                const __m128i a = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), null);
+                const __m128i klein = _mm_or_si128(v, _mm_set1_epi16(0x20));
+                const __m128i ziffer = _mm_and_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16('0' - 1)),
+                                                     _mm_cmplt_epi16(v, _mm_set1_epi16('9' + 1)));
+                const __m128i buchstabe = _mm_and_si128(_mm_cmpgt_epi16(klein, _mm_set1_epi16('a' - 1)),
+                                                        _mm_cmplt_epi16(klein, _mm_set1_epi16('z' + 1)));
+                const __m128i w = _mm_and_si128(_mm_or_si128(ziffer, buchstabe), a);
+                const __m128i sur =
+                    _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xF800))), _mm_set1_epi16(short(0xD800)));
+                ascii |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, null)) & 0xFF) << (8 * h);
+                wort |= uint32_t(_mm_movemask_epi8(_mm_packs_epi16(w, null)) & 0xFF) << (8 * h);
+                surrogat |= uint32_t(_mm_movemask_epi8(sur));
+            }
+            if (surrogat == 0) {
+                // The other characters of the 16-bit range from the table.
+                for (uint32_t rest = ~ascii & 0xFFFF; rest; rest &= rest - 1) {
+                    const int k = std::countr_zero(rest);
+                    const char16_t c = p[i + k];
+                    wort |= uint32_t((bmp[c >> 6] >> (c & 63)) & 1) << k;
+                }
+                n += std::popcount(wort & ~((wort << 1) | vorher));
+                vorher = wort >> 15;
+                i += 16;
+                continue;
+            }
         }
-        if (wortzeichen && !imWort)
-            ++n;
-        imWort = wortzeichen;
+#endif
+        // Up to sixteen characters one by one (one more when a pair crosses the end).
+        const qsizetype bis = std::min(L, i + 16);
+        while (i < bis) {
+            const char16_t c = p[i];
+            uint32_t w;
+            if (QChar::isHighSurrogate(c) && i + 1 < L && QChar::isLowSurrogate(p[i + 1])) {
+                w = QChar::isLetterOrNumber(QChar::surrogateToUcs4(c, p[i + 1])) ? 1 : 0;
+                i += 2;
+            } else {
+                w = uint32_t(bmp[c >> 6] >> (c & 63)) & 1;
+                ++i;
+            }
+            n += w & ~vorher;
+            vorher = w;
+        }
     }
     return n;
 }

@@ -1,0 +1,45 @@
+#pragma once
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QTextOption>
+
+class QTextEdit;
+
+// Displayed line numbers of a QTextEdit without walking the document: each paragraph's count of
+// laid-out lines is kept in the document's block map (QTextBlock::setLineCount), whose running
+// sums give a paragraph's first line in logarithmic time. Paragraphs changed since they were
+// counted, and all of them after a change of width, font or wrapping, are counted again when a
+// line number is asked for, and only those in front of the position asked for.
+class LineIndex : public QObject
+{
+public:
+    explicit LineIndex(QTextEdit *edit);
+
+    // 0-based displayed line holding the document position docPos (lays the text out up to there).
+    int lineOf(int docPos);
+
+private:
+    // What the line breaks of every paragraph depend on besides its own text.
+    struct Settings
+    {
+        QSizeF pageSize;
+        QFont font;
+        qreal margin = 0, indentWidth = 0, wrapWidth = 0;
+        int wrapMode = 0, lineWrap = 0;
+        QTextOption option;
+        bool designMetrics = false;
+        const void *layout = nullptr;
+        bool operator==(const Settings &o) const;
+    };
+    Settings current() const;
+    void onContentsChange(int from, int removed, int added);
+    void markStale(int from, int to);
+    void countUpTo(int blockEnd);
+
+    QTextEdit *m_edit;
+    Settings m_settings;
+    // Document ranges [first, last] whose paragraphs are to be counted again, sorted, apart.
+    QList<std::pair<int, int>> m_stale;
+};
