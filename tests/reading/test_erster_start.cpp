@@ -54,7 +54,8 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
     erstes.setProcessEnvironment(env);
     erstes.start(QString(TP_BIN_DIR) + "/TormandPRO", {});
     ASSERT_TRUE(erstes.waitForStarted(5000));
-    QThread::msleep(2500);
+    // The recorder is read all the time: a full pipe (2 s of sound) would stall it.
+    mikro.aufnehmen(2500);
     // The start window has counted the start.
     const QString ini = nutzer.cfg + "/TormandPRO/TormandPRO.ini";
     EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value("Options/21").toString(), "1");
@@ -62,13 +63,14 @@ TEST(ErsterStart, GreetsAloudAfterSixSecondsAndRefusesASecondInstance)
     QProcess zweites;
     zweites.setProcessEnvironment(env);
     zweites.start(QString(TP_BIN_DIR) + "/TormandPRO", {});
-    ASSERT_TRUE(zweites.waitForFinished(5000)) << "the second start ends at once";
+    ASSERT_TRUE(testton::wartenBis([&] { mikro.pumpen(); return zweites.state() == QProcess::NotRunning; }, 5000))
+        << "the second start ends at once";
     EXPECT_EQ(zweites.exitCode(), 0);
 
-    QThread::msleep(8500);
+    mikro.aufnehmen(8500);
     EXPECT_EQ(erstes.state(), QProcess::Running) << "the first one keeps running";
     erstes.terminate();
-    EXPECT_TRUE(erstes.waitForFinished(15000));
+    EXPECT_TRUE(testton::wartenBis([&] { mikro.pumpen(); return erstes.state() == QProcess::NotRunning; }, 15000));
     EXPECT_EQ(erstes.exitCode(), 0);
     const QList<int> l = lautstaerken(mikro.stoppen());
     ASSERT_GE(l.size(), 10) << "recorded seconds";
