@@ -5,27 +5,24 @@
 #include "common/QtDeutsch.h"
 #include "platform/audio/MciGeraet.h"
 #include "platform/system/Einzelinstanz.h"
-#include "recorder/RecDialoge.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
-#include "recorder/modWave.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TormandPRO-Recorder"));
+    QApplication::setApplicationName(recorder::Titel);
     Qt_Texte_deutsch(app);
     Einstellungsfehler_melden();
 
-    Einzelinstanz einzeln(Einzelinstanz::standardName(QStringLiteral("TormandPRO-Recorder")));
+    Einzelinstanz einzeln(Einzelinstanz::standardName(recorder::Titel));
     if (!einzeln.ersteInstanz())
         return 0; // the running recorder comes to the front
 
     Beenden_bei_Signal();
     MciGeraet geraet;
-    QtRecDialoge dialoge;
-    modWave wave(geraet, dialoge);
-    frmTormandRecorder fenster(wave, dialoge);
-    dialoge.eltern = &fenster;
+    recorder::Steuerung steuerung(geraet);
+    recorder::frmTormandRecorder fenster(steuerung);
     QObject::connect(&einzeln, &Einzelinstanz::aktivieren, &fenster, [&fenster] {
         fenster.showNormal();
         fenster.raise();

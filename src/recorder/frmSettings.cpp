@@ -1,7 +1,7 @@
 #include "recorder/frmSettings.h"
 
-#include "recorder/RecDialoge.h"
-#include "recorder/RecorderEinstellungen.h"
+#include "platform/ui/Dialoge.h"
+#include "recorder/Einstellungen.h"
 #include "recorder/modWave.h"
 
 #include <QComboBox>
@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+
+namespace recorder {
 
 std::optional<QDateTime> DatumZeitLesen(const QString &text)
 {
@@ -50,8 +52,8 @@ std::optional<QDateTime> DatumZeitLesen(const QString &text)
     return std::nullopt;
 }
 
-frmSettings::frmSettings(modWave &w, RecDialoge &d, std::function<QDateTime()> jetzt, QWidget *eltern)
-    : QDialog(eltern), w(w), m_dialoge(d), jetzt(std::move(jetzt))
+frmSettings::frmSettings(modWave &w, std::function<QDateTime()> jetzt, QWidget *eltern)
+    : QDialog(eltern), w(w), jetzt(std::move(jetzt))
 {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setModal(true);
@@ -330,17 +332,17 @@ void frmSettings::cboZeitspanne_Change()
 
 void frmSettings::cmdStartTime_Click()
 {
-    const QString t = m_dialoge.eingabe(QStringLiteral("Bitte Start Zeit der Aufnahme eingeben!"),
+    const QString t = eingeben(QStringLiteral("Bitte Start Zeit der Aufnahme eingeben!"),
                                         QStringLiteral("Start Zeit"), DatumZeitText(w.StartZeit));
     if (t.isEmpty())
         return;
     const auto d = DatumZeitLesen(t);
     if (!d) {
-        m_dialoge.meldung(QStringLiteral("Das eingegebene Datum bzw. die Uhrzeit ist nicht gültig!"));
+        melden(QStringLiteral("Das eingegebene Datum bzw. die Uhrzeit ist nicht gültig!"));
         return;
     }
     if (*d < jetzt()) {
-        m_dialoge.meldung(QStringLiteral("Beginn der Aufnahme in der Vergangenheit ist nicht möglich..."));
+        melden(QStringLiteral("Beginn der Aufnahme in der Vergangenheit ist nicht möglich..."));
         w.StartZeit = jetzt().addSecs(60);
     } else {
         w.StartZeit = *d;
@@ -352,17 +354,17 @@ void frmSettings::cmdStartTime_Click()
 void frmSettings::cmdStopTime_Click()
 {
     const QDateTime vorgabe = w.StopZeit < w.StartZeit ? w.StartZeit.addSecs(60) : w.StopZeit;
-    const QString t = m_dialoge.eingabe(QStringLiteral("Bitte Zeit zum Beenden der Aufnahme Eingeben!"),
+    const QString t = eingeben(QStringLiteral("Bitte Zeit zum Beenden der Aufnahme Eingeben!"),
                                         QStringLiteral("Stop Zeit"), DatumZeitText(vorgabe));
     if (t.isEmpty())
         return;
     const auto d = DatumZeitLesen(t);
     if (!d) {
-        m_dialoge.meldung(QStringLiteral("Das eingegebene Datum bzw. die Uhrzeit ist nicht gültig!"));
+        melden(QStringLiteral("Das eingegebene Datum bzw. die Uhrzeit ist nicht gültig!"));
         return;
     }
     if (*d < w.StartZeit) {
-        m_dialoge.meldung(QStringLiteral("Das Beenden der Aufnahme kann nicht vor der Start Zeit liegen!"));
+        melden(QStringLiteral("Das Beenden der Aufnahme kann nicht vor der Start Zeit liegen!"));
         w.StopZeit = w.StartZeit.addSecs(60);
     } else {
         w.StopZeit = *d;
@@ -371,7 +373,7 @@ void frmSettings::cmdStopTime_Click()
 
 void frmSettings::cmdFileName_Click()
 {
-    w.WaveFileName = m_dialoge.eingabe(QStringLiteral("Dateiname: "), QStringLiteral("Dateiname für automatisches Speichern"),
+    w.WaveFileName = eingeben(QStringLiteral("Dateiname: "), QStringLiteral("Dateiname für automatisches Speichern"),
                                        w.WaveFileName);
 }
 
@@ -384,9 +386,17 @@ void frmSettings::Command1_Click()
 
 void frmSettings::cmdOke_Click()
 {
-    RecorderEinstellungen::schreiben(w);
+    Einstellungen::schreiben(w);
     Mit_OK_geschlossen = true;
     done(QDialog::Accepted);
+}
+
+void frmSettings::melden(const QString &text) { MsgBox(text, vbOKOnly, Titel, this); }
+
+// The text typed; empty on Cancel.
+QString frmSettings::eingeben(const QString &aufforderung, const QString &titel, const QString &vorgabe)
+{
+    return InputBox(aufforderung, titel, vorgabe, this).value_or(QString());
 }
 
 void frmSettings::Timer1_Timer() { lblTime->setText(DatumZeitText(jetzt())); }
@@ -400,3 +410,5 @@ void frmSettings::done(int r)
     entladen();
     Mit_OK_geschlossen = ok;
 }
+
+} // namespace recorder

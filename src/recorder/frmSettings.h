@@ -13,8 +13,10 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+
+namespace recorder {
+
 class modWave;
-class RecDialoge;
 
 // A date and time as the user types it: "17.04.2003 16:05:38", "17.04.2003 16:05", "17.04.2003",
 // "17.04.03 16:05" or a time alone ("16:05", which means the 30.12.1899 and so lies in the past).
@@ -24,7 +26,7 @@ class frmSettings : public QDialog
 {
     Q_OBJECT
 public:
-    frmSettings(modWave &w, RecDialoge &d, std::function<QDateTime()> jetzt, QWidget *eltern = nullptr);
+    frmSettings(modWave &w, std::function<QDateTime()> jetzt, QWidget *eltern = nullptr);
 
     // What the recorder window plugs in.
     std::function<void(bool)> recordFreigeben;   // Enabled of its cmdRecord
@@ -73,9 +75,13 @@ private:
     void modusProgrammiert();
     void designZustand();
 
+    void melden(const QString &text);
+    QString eingeben(const QString &aufforderung, const QString &titel, const QString &vorgabe);
+
     modWave &w;
-    RecDialoge &m_dialoge;
     std::function<QDateTime()> jetzt;
     bool m_geladen = false;
     bool m_inAenderung = false;
 };
+
+} // namespace recorder

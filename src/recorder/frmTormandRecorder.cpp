@@ -2,10 +2,10 @@
 
 #include "common/Fensterplatz.h"
 
-#include "recorder/RecDialoge.h"
-#include "recorder/RecorderEinstellungen.h"
+#include "platform/ui/Dialoge.h"
+#include "recorder/Einstellungen.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmSettings.h"
-#include "recorder/modWave.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -17,13 +17,15 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace recorder {
 
 namespace {
 const QString frage = QStringLiteral("Alle ungespeicherten Daten gehen verloren! Fortsetzen?");
@@ -41,46 +43,18 @@ QIcon aufnahmeSymbol()
 }
 } // namespace
 
-QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build)
-{
-    build &= 0xFFFF;
-    if (platformId == 2) {
-        if (major == 4)
-            return QStringLiteral("Windows NT");
-        if (major == 5 && minor == 0)
-            return QStringLiteral("Windows 2000");
-        if (major == 5 && minor == 1)
-            return QStringLiteral("Windows XP");
-    } else if (platformId == 1) {
-        if ((major == 4 && minor == 10) || major >= 5)
-            return build == 1998 ? QStringLiteral("Windows 98") : QStringLiteral("Windows 98 SE");
-        if (major == 4 && minor == 0)
-            return QStringLiteral("Windows 95");
-        if (major == 4 && minor == 90)
-            return QStringLiteral("Windows ME");
-    } else if (platformId == 0) {
-        return QStringLiteral("Windows 32s");
-    }
-    return QStringLiteral("Unbekanntes Betriebssystem");
-}
-
-bool PauseSichtbar(const QString &systemName)
-{
-    static const QStringList ohnePause = {"Windows 95", "Windows 98", "Windows 98 SE", "Windows ME", "Windows 32s"};
-    return !ohnePause.contains(systemName);
-}
-
-void AudioSteuerung::oeffnen(RecDialoge &d) const
+void AudioSteuerung::oeffnen(QWidget *eltern) const
 {
     const QString pfad = finden ? finden(QStringLiteral("pavucontrol")) : QString();
     if (pfad.isEmpty()) {
-        d.meldung(QStringLiteral("Die Audioeigenschaften können nicht geöffnet werden: Das Programm "
-                                 "\"pavucontrol\" (PulseAudio-Lautstärkeregler) ist nicht installiert."));
+        MsgBox(QStringLiteral("Die Audioeigenschaften können nicht geöffnet werden: Das Programm "
+                                 "\"pavucontrol\" (PulseAudio-Lautstärkeregler) ist nicht installiert."),
+               vbOKOnly, Titel, eltern);
         return;
     }
     // the recording tab, where the speech output's monitor can be chosen as input
     if (!starten || !starten(pfad, {QStringLiteral("--tab=2")}))
-        d.meldung(QStringLiteral("Das Programm \"pavucontrol\" konnte nicht gestartet werden."));
+        MsgBox(QStringLiteral("Das Programm \"pavucontrol\" konnte nicht gestartet werden."), vbOKOnly, Titel, eltern);
 }
 
 AudioSteuerung AudioSteuerung::standard()
@@ -89,10 +63,8 @@ AudioSteuerung AudioSteuerung::standard()
             [](const QString &pfad, const QStringList &args) { return QProcess::startDetached(pfad, args); }};
 }
 
-frmTormandRecorder::frmTormandRecorder(modWave &w, RecDialoge &d, std::function<QDateTime()> jetzt_,
-                                       bool timerStarten, QWidget *eltern)
-    : QWidget(eltern), audio(AudioSteuerung::standard()), w(w), m_dialoge(d),
-      jetzt(jetzt_ ? std::move(jetzt_) : [] { return QDateTime::currentDateTime(); })
+frmTormandRecorder::frmTormandRecorder(Steuerung &s, bool timerStarten, QWidget *eltern)
+    : QWidget(eltern), audio(AudioSteuerung::standard()), s(s)
 {
     setWindowTitle(QStringLiteral("Recorder"));
     auto knopf = [this](QToolButton *&b, const QIcon &icon, const char *tip) {
@@ -102,18 +74,18 @@ frmTormandRecorder::frmTormandRecorder(modWave &w, RecDialoge &d, std::function<
         b->setToolTip(QString::fromUtf8(tip));
         b->setAccessibleName(QString::fromUtf8(tip));
     };
-    QStyle *s = style();
-    knopf(cmdPlay, s->standardIcon(QStyle::SP_MediaPlay), "Wiedergeben");
-    knopf(cmdStop, s->standardIcon(QStyle::SP_MediaStop), "Anhalten");
-    knopf(cmdPause, s->standardIcon(QStyle::SP_MediaPause), "Pause");
+    QStyle *stil = style();
+    knopf(cmdPlay, stil->standardIcon(QStyle::SP_MediaPlay), "Wiedergeben");
+    knopf(cmdStop, stil->standardIcon(QStyle::SP_MediaStop), "Anhalten");
+    knopf(cmdPause, stil->standardIcon(QStyle::SP_MediaPause), "Pause");
     knopf(cmdRecord, aufnahmeSymbol(), "Aufnehmen");
-    knopf(cmdVor, s->standardIcon(QStyle::SP_MediaSkipBackward), "Zum Start springen");
-    knopf(cmdZurueck, s->standardIcon(QStyle::SP_MediaSkipForward), "Zum Ende springen");
-    knopf(cmdSettings, s->standardIcon(QStyle::SP_FileDialogDetailedView), "Einstellungen + automatische Aufnahme");
-    knopf(cmdExit, s->standardIcon(QStyle::SP_DialogCloseButton), "Beendet das Programm");
-    knopf(cmdNeu, s->standardIcon(QStyle::SP_FileIcon), "Reset - Neue Aufnahme");
-    knopf(cmdSave, s->standardIcon(QStyle::SP_DialogSaveButton), "Aufnahme als WAV speichern");
-    knopf(cmdAudio, s->standardIcon(QStyle::SP_MediaVolume), "Audioeigenschaften");
+    knopf(cmdVor, stil->standardIcon(QStyle::SP_MediaSkipBackward), "Zum Start springen");
+    knopf(cmdZurueck, stil->standardIcon(QStyle::SP_MediaSkipForward), "Zum Ende springen");
+    knopf(cmdSettings, stil->standardIcon(QStyle::SP_FileDialogDetailedView), "Einstellungen + automatische Aufnahme");
+    knopf(cmdExit, stil->standardIcon(QStyle::SP_DialogCloseButton), "Beendet das Programm");
+    knopf(cmdNeu, stil->standardIcon(QStyle::SP_FileIcon), "Reset - Neue Aufnahme");
+    knopf(cmdSave, stil->standardIcon(QStyle::SP_DialogSaveButton), "Aufnahme als WAV speichern");
+    knopf(cmdAudio, stil->standardIcon(QStyle::SP_MediaVolume), "Audioeigenschaften");
     cmdPause->setVisible(false);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
@@ -178,43 +150,80 @@ frmTormandRecorder::frmTormandRecorder(modWave &w, RecDialoge &d, std::function<
     Timer4->setInterval(1000);
     connect(Timer4, &QTimer::timeout, this, &frmTormandRecorder::Timer4_Timer);
 
-    m_settings = new frmSettings(w, d, jetzt, this);
+    connect(Slider1, &QSlider::valueChanged, this, [this](int v) {
+        if (!m_zeichnet)
+            this->s.sliderGezogen(v);
+    });
+
+    m_settings = new frmSettings(s.wave(), [&s] { return s.jetzt(); }, this);
     m_settings->setWindowFlag(Qt::Dialog);
-    m_settings->recordFreigeben = [this](bool an) { cmdRecord->setEnabled(an); };
+    m_settings->recordFreigeben = [this](bool an) {
+        this->s.recordFreigeben(an);
+        zeigen();
+    };
     m_settings->beimSchliessen = [this] {
-        for (QToolButton *b : {cmdPlay, cmdPause, cmdVor, cmdZurueck, cmdSave})
-            b->setEnabled(false);
-        // a programmed recording that is running can always be stopped
-        if (!this->w.ZeitAufnahmeLaeuft)
-            cmdStop->setEnabled(false);
-        cmdNeu->setEnabled(true);
+        this->s.einstellungenGeschlossen();
+        zeigen();
     };
     m_settings->audioOeffnen = [this] { cmdAudio_Click(); };
     settingsZeigen = [](frmSettings &f) { f.exec(); };
 
-    laden();
+    s.wave().meldung = [this](const QString &text) { MsgBox(text, vbOKOnly, Titel, this); };
+    s.zeitenZeigen = [this](const QString &t) {
+        m_settings->sicherLaden();
+        if (m_settings->timesText() != t)
+            m_settings->setTimesText(t);
+    };
+    s.manuellWaehlen = [this](bool zeitenVerbergen) {
+        m_settings->sicherLaden();
+        m_settings->aus(m_settings->optRecordProgrammed);
+        m_settings->waehlen(m_settings->optRecordImmediate);
+        if (zeitenVerbergen)
+            m_settings->lblTimes->setVisible(false);
+    };
+
+    s.laden();
+    platzieren();
+    zeigen();
     if (timerStarten) {
         Timer2->start();
         Timer4->start();
     }
 }
 
-frmTormandRecorder::~frmTormandRecorder() = default;
-
-void frmTormandRecorder::laden()
+frmTormandRecorder::~frmTormandRecorder()
 {
-    if (PauseSichtbar(QSysInfo::prettyProductName()))
+    // the state outlives the window
+    s.wave().meldung = nullptr;
+    s.zeitenZeigen = nullptr;
+    s.manuellWaehlen = nullptr;
+}
+
+void frmTormandRecorder::zeigen()
+{
+    const QScopedValueRollback<bool> zeichnet(m_zeichnet, true);
+    const Knoepfe &k = s.knoepfe;
+    cmdRecord->setEnabled(k.record);
+    cmdPause->setEnabled(k.pause);
+    cmdStop->setEnabled(k.stop);
+    cmdPlay->setEnabled(k.play);
+    cmdSave->setEnabled(k.save);
+    cmdNeu->setEnabled(k.neu);
+    cmdVor->setEnabled(k.vor);
+    cmdZurueck->setEnabled(k.zurueck);
+    Slider1->setEnabled(k.slider);
+    if (s.pauseSichtbar)
         cmdPause->setVisible(true);
-    w.Neue_Aufnahme_oeffnen();
-    RecorderEinstellungen::lesen(w);
-    platzieren();
-    manuelleAufnahmeVorbereiten();
-    w.StartZeit = jetzt().addSecs(60);
-    w.StopZeit = w.StartZeit.addSecs(5 * 60);
-    w.UmbenennenNoetig = false;
-    lblNow->setText(DatumZeitText(jetzt()));
-    for (QToolButton *b : {cmdPlay, cmdStop, cmdPause, cmdVor, cmdZurueck, cmdSave, cmdNeu})
-        b->setEnabled(false);
+    Slider1->setMaximum(s.sliderMax());
+    Slider1->setValue(s.sliderWert());
+    if (windowTitle() != s.titel)
+        setWindowTitle(s.titel);
+    StatisticsLabel->setText(s.statistik);
+    lblNow->setText(s.uhrText);
+    if (!s.folgerLaeuft)
+        Timer3->stop();
+    else if (!Timer3->isActive())
+        Timer3->start();
 }
 
 void frmTormandRecorder::platzieren()
@@ -222,229 +231,97 @@ void frmTormandRecorder::platzieren()
     // The caption is the only status display: the whole window with its title bar stays on the
     // screen, whatever position was stored.
     adjustSize();
-    move(RecorderEinstellungen::position());
+    move(Einstellungen::position());
     Ganz_auf_dem_Bildschirm(this);
-}
-
-void frmTormandRecorder::manuelleAufnahmeVorbereiten()
-{
-    w.ManuelleAufnahme = true;
-    w.ZeitAufnahmeBeendet = false;
-    w.ZeitAufnahmeLaeuft = false;
-    w.WiedergabeLaeuft = false;
-    w.Aufnahmeformat_setzen();
-    m_ungespeichert = false;
 }
 
 bool frmTormandRecorder::fragen(const QString &titel, bool okAbbrechen)
 {
+    const QString t = titel.isEmpty() ? Titel : titel;
     if (okAbbrechen)
-        return m_dialoge.meldung(frage, RecDialoge::OKAbbrechen, RecDialoge::KeinSymbol, titel);
-    return m_dialoge.meldung(frage, RecDialoge::JaNein, RecDialoge::Frage, titel);
-}
-
-bool frmTormandRecorder::ungespeichert()
-{
-    if (!m_ungespeichert)
-        return false;
-    w.Statistik_ermitteln();
-    return w.laengeBytes() > 0;
+        return MsgBox(frage, vbOKCancel, t, this) == vbOK;
+    return MsgBox(frage, vbYesNo | vbQuestion, t, this) == vbYes;
 }
 
 void frmTormandRecorder::cmdRecord_Click()
 {
-    if (cmdPlay->isEnabled() || ungespeichert()) {
-        if (!fragen()) {
-            cmdRecord->setEnabled(false);
-            return;
-        }
-    }
-    w.Neue_Aufnahme_oeffnen();
-    w.Aufnahmeformat_setzen();
-    w.Aufnahme_starten();
-    m_ungespeichert = true;
-    w.StartZeit = jetzt();
-    cmdPause->setEnabled(true);
-    cmdStop->setEnabled(true);
-    cmdPlay->setEnabled(false);
-    cmdSave->setEnabled(false);
-    cmdRecord->setEnabled(false);
-    Slider1->setEnabled(false);
-    Slider1->setMaximum(10);
-    Slider1->setValue(0);
-    Slider1->update();
+    s.aufnehmen([this] { return fragen(); });
+    zeigen();
 }
 
 void frmTormandRecorder::cmdStop_Click()
 {
-    pauseTag = QStringLiteral("Pause");
-    w.Aufnahme_stoppen();
-    Timer3->stop();
-    Slider1->setValue(w.Position_ermitteln());
-    cmdSave->setEnabled(true);
-    cmdPlay->setEnabled(true);
-    cmdStop->setEnabled(false);
-    cmdPause->setEnabled(false);
-    const int32_t pos = w.Position_ermitteln();
-    if (pos == 0)
-        Slider1->setMaximum(10);
-    else if (w.ManuelleAufnahme ? !w.WiedergabeLaeuft : w.ZeitAufnahmeLaeuft)
-        Slider1->setMaximum(pos);
-    if (w.ZeitAufnahmeLaeuft)
-        w.ZeitAufnahmeBeendet = true;
-    // stopping a playback leaves the end of the recording as it was
-    if (!w.WiedergabeLaeuft)
-        w.StopZeit = jetzt();
-    w.ZeitAufnahmeLaeuft = false;
-    w.WiedergabeLaeuft = false;
-    m_settings->sicherLaden();
-    m_settings->aus(m_settings->optRecordProgrammed);
-    m_settings->waehlen(m_settings->optRecordImmediate);
-    m_settings->lblTimes->setVisible(false);
-    Slider1->setEnabled(true);
-    cmdNeu->setEnabled(true);
+    s.stoppen();
+    zeigen();
 }
 
 void frmTormandRecorder::cmdPause_Click()
 {
-    Timer3->stop();
-    // decide on the device's present mode, not on a caption up to 200 ms old
-    w.WaveStatus_ermitteln();
-    if (windowTitle() != w.WaveStatus)
-        setWindowTitle(w.WaveStatus);
-    const bool aufnahme = windowTitle().contains(QLatin1String("Aufnahme"));
-    if (aufnahme) {
-        if (pauseTag == QLatin1String("Pause")) {
-            w.Aufnahme_pausieren();
-            pauseTag = QStringLiteral("Aufnahme");
-        }
-    } else if (pauseTag == QLatin1String("Aufnahme")) {
-        w.Aufnahme_starten();
-        pauseTag = QStringLiteral("Pause");
-    } else if (pauseTag == QLatin1String("Pause")) {
-        w.Aufnahme_pausieren();
-        pauseTag = QStringLiteral("Wiedergabe");
-    } else if (pauseTag == QLatin1String("Wiedergabe")) {
-        w.Wiedergabe_ab_Position(Slider1->value());
-        w.WiedergabeLaeuft = true;
-        Timer3->start();
-        pauseTag = QStringLiteral("Pause");
-    }
+    s.pause();
+    zeigen();
 }
 
 void frmTormandRecorder::cmdPlay_Click()
 {
-    pauseTag = QStringLiteral("Pause");
-    w.Wiedergabe_ab_Position(Slider1->value());
-    w.WiedergabeLaeuft = true;
-    cmdStop->setEnabled(true);
-    cmdPause->setEnabled(true);
-    cmdPlay->setEnabled(false);
-    cmdZurueck->setEnabled(false);
-    cmdVor->setEnabled(false);
-    Timer3->start();
+    s.abspielen();
+    zeigen();
 }
 
 void frmTormandRecorder::Timer3_Timer()
 {
-    if (Slider1->value() < Slider1->maximum()) {
-        Slider1->setValue(w.Position_ermitteln());
-    } else {
-        Slider1->setValue(0);
-        cmdPause->setEnabled(false);
-        Timer3->stop();
-    }
+    s.folgen();
+    zeigen();
 }
 
 void frmTormandRecorder::cmdVor_Click()
 {
-    if (!Slider1->isEnabled())
-        return;
-    if (Timer3->isActive()) {
-        Timer3->stop();
-        timer3Tag = QStringLiteral("Wartet");
-    }
-    Slider1->setValue(Slider1->minimum());
-    if (timer3Tag == QLatin1String("Wartet")) {
-        Timer3->start();
-        timer3Tag.clear();
-    }
+    s.zumStart();
+    zeigen();
 }
 
 void frmTormandRecorder::cmdZurueck_Click()
 {
-    if (!Slider1->isEnabled())
-        return;
-    if (Timer3->isActive()) {
-        Timer3->stop();
-        timer3Tag = QStringLiteral("Wartet");
-    }
-    Slider1->setValue(Slider1->maximum());
-    if (timer3Tag == QLatin1String("Wartet")) {
-        Timer3->start();
-        timer3Tag.clear();
-    }
+    s.zumEnde();
+    zeigen();
 }
 
 void frmTormandRecorder::cmdSave_Click()
 {
-    cmdPause->setEnabled(false);
-    const QString name = Dateiname_manuell(w.StartZeit, w.StopZeit);
-    const QString ziel = m_dialoge.speichern(QDir::current().filePath(name), QStringLiteral("WAV file (*.wav)"));
-    if (ziel.isEmpty())
-        return;
-    if (w.Aufnahme_speichern(ziel))
-        m_ungespeichert = false;
+    s.speichern([this](const QString &vorschlag) {
+        zeigen(); // Pause is off while the dialog is open
+        DateiDialog d;
+        d.titel = QStringLiteral("Aufnahme speichern");
+        d.filter = QStringLiteral("WAV file (*.wav)");
+        d.dateiname = vorschlag;
+        d.standardEndung = QStringLiteral("wav");
+        d.ueberschreibenFragen = true;
+        d.eltern = this;
+        const auto r = dialoge().speichern(d);
+        return r ? r->pfad : QString();
+    });
+    zeigen();
 }
 
 void frmTormandRecorder::cmdNeu_Click()
 {
-    Timer3->stop();
-    cmdNeu->setEnabled(false);
-    if (!StatisticsLabel->text().contains(QLatin1String("( 0 Byte)"))) {
-        if (!fragen()) {
-            cmdNeu->setEnabled(true);
-            return;
-        }
-    }
-    pauseTag = QStringLiteral("Pause");
-    Slider1->setEnabled(false);
-    Slider1->setMaximum(10);
-    Slider1->setValue(0);
-    Slider1->update();
-    cmdRecord->setEnabled(true);
-    for (QToolButton *b : {cmdStop, cmdPlay, cmdSave, cmdPause, cmdZurueck, cmdVor})
-        b->setEnabled(false);
-    w.Neue_Aufnahme_oeffnen();
-    RecorderEinstellungen::lesen(w);
-    manuelleAufnahmeVorbereiten();
-    w.Umbenennen_ausfuehren();
+    s.neu([this] { return fragen(); });
+    zeigen();
 }
 
 void frmTormandRecorder::cmdSettings_Click()
 {
-    if (!fragen(QString(), true))
+    if (!s.einstellungenVorbereiten([this] { return fragen(QString(), true); }))
         return;
-    Slider1->setMaximum(10);
-    Slider1->setValue(0);
-    Slider1->update();
-    cmdRecord->setEnabled(true);
-    for (QToolButton *b : {cmdStop, cmdPlay, cmdSave, cmdPause})
-        b->setEnabled(false);
-    w.Neue_Aufnahme_oeffnen();
-    RecorderEinstellungen::lesen(w);
-    manuelleAufnahmeVorbereiten();
+    zeigen();
     m_settings->sicherLaden();
     m_settings->waehlen(m_settings->optRecordImmediate);
     if (settingsZeigen)
         settingsZeigen(*m_settings);
-    w.Statistik_ermitteln();
-    StatisticsLabel->setText(w.Statistik);
-    if (w.ManuelleAufnahme)
-        cmdNeu_Click();
+    s.einstellungenNachher([this] { return fragen(); });
+    zeigen();
 }
 
-void frmTormandRecorder::cmdAudio_Click() { audio.oeffnen(m_dialoge); }
+void frmTormandRecorder::cmdAudio_Click() { audio.oeffnen(this); }
 
 void frmTormandRecorder::cmdExit_Click()
 {
@@ -460,7 +337,7 @@ void frmTormandRecorder::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    if (!m_exitBestaetigt && ungespeichert() && !fragen(QStringLiteral("Beenden"))) {
+    if (!m_exitBestaetigt && s.ungespeichert() && !fragen(QStringLiteral("Beenden"))) {
         e->ignore();
         return;
     }
@@ -468,93 +345,23 @@ void frmTormandRecorder::closeEvent(QCloseEvent *e)
     Timer2->stop();
     Timer3->stop();
     Timer4->stop();
-    w.MCI_schliessen();
-    RecorderEinstellungen::schreiben(w);
-    RecorderEinstellungen::positionSchreiben(pos());
-    w.Umbenennen_ausfuehren();
+    s.schliessen(pos());
     m_settings->close();
     e->accept();
 }
 
-void frmTormandRecorder::Timer4_Timer() { lblNow->setText(DatumZeitText(jetzt())); }
+void frmTormandRecorder::Timer4_Timer()
+{
+    s.uhrTick();
+    lblNow->setText(s.uhrText);
+}
 
 void frmTormandRecorder::Timer2_Timer()
 {
-    // a message box opened by the poll must not let the poll run into itself
-    if (m_imPoll || m_geschlossen)
+    if (m_geschlossen)
         return;
-    const QScopedValueRollback<bool> imPoll(m_imPoll, true);
-
-    const QString t = QStringLiteral("Beginn:  ") + DatumZeitText(w.StartZeit) + QStringLiteral("\r\nEnde:     ")
-                      + DatumZeitText(w.StopZeit);
-    w.Statistik_ermitteln();
-    if (!w.ManuelleAufnahme) {
-        w.Statistik += QStringLiteral("Automatische Aufnahme");
-        w.Statistik += w.WaveAutomaticSave ? QStringLiteral(" (Speicherung automatisch)")
-                                           : QStringLiteral(" (Speicherung manuell)");
-        w.Statistik += QStringLiteral("\r\n") + t;
-    }
-    StatisticsLabel->setText(w.Statistik);
-    w.WaveStatus_ermitteln();
-    if (windowTitle() != w.WaveStatus)
-        setWindowTitle(w.WaveStatus);
-    if (windowTitle().contains(QLatin1String("STOP"))) {
-        cmdStop->setEnabled(false);
-        if (StatisticsLabel->text().indexOf(QLatin1String("Beginn:")) > 0) {
-            cmdPlay->setEnabled(false);
-            cmdZurueck->setEnabled(false);
-            cmdVor->setEnabled(false);
-        } else if (!cmdRecord->isEnabled()) {
-            cmdPlay->setEnabled(true);
-            cmdVor->setEnabled(true);
-            cmdZurueck->setEnabled(true);
-        }
-    }
-    m_settings->sicherLaden();
-    if (m_settings->timesText() != t)
-        m_settings->setTimesText(t);
-
-    const QDateTime jetztZeit = jetzt();
-    bool geradeGestartet = false;
-    if (jetztZeit > w.StartZeit && !w.ZeitAufnahmeBeendet && !w.ManuelleAufnahme && !w.ZeitAufnahmeLaeuft) {
-        // set before the first command, so that a failing command cannot start it again
-        w.ZeitAufnahmeLaeuft = true;
-        geradeGestartet = true;
-        w.Neue_Aufnahme_oeffnen();
-        w.Aufnahmeformat_setzen();
-        w.Aufnahme_starten();
-        m_ungespeichert = true;
-        cmdStop->setEnabled(true);
-        cmdPlay->setEnabled(false);
-        cmdSave->setEnabled(false);
-        cmdRecord->setEnabled(false);
-    }
-    // the stop follows a start of an earlier poll, also when manual mode was chosen meanwhile
-    if (jetzt() > w.StopZeit && !w.ZeitAufnahmeBeendet && w.ZeitAufnahmeLaeuft && !geradeGestartet) {
-        w.Aufnahme_stoppen();
-        cmdSave->setEnabled(true);
-        cmdPlay->setEnabled(true);
-        cmdStop->setEnabled(false);
-        const int32_t pos = w.Position_ermitteln();
-        Slider1->setMaximum(pos >= 1 ? pos : 10);
-        w.ZeitAufnahmeLaeuft = false;
-        w.ZeitAufnahmeBeendet = true;
-        if (w.WaveAutomaticSave) {
-            const QString name = Dateiname_automatisch(w.StartZeit, w.StopZeit);
-            if (pos < 1) {
-                m_dialoge.meldung(QStringLiteral("Die Aufnahme ist leer, es wurde keine Datei gespeichert."));
-            } else if (w.Aufnahme_speichern(name)) {
-                w.WaveFileName = name;
-                m_ungespeichert = false;
-                m_dialoge.meldung(QStringLiteral("Die Aufnahme wurde gespeichert unter\r\nDateiname: ") + name);
-            } else {
-                m_dialoge.meldung(QStringLiteral("Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."));
-            }
-        } else {
-            m_dialoge.meldung(QStringLiteral("Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."));
-        }
-        m_settings->sicherLaden();
-        m_settings->aus(m_settings->optRecordProgrammed);
-        m_settings->waehlen(m_settings->optRecordImmediate);
-    }
+    s.poll();
+    zeigen();
 }
+
+} // namespace recorder

@@ -3,7 +3,6 @@
 // settings with programmed recording, the audio control panel; a poll every 200 ms keeps the
 // caption, the statistics and the buttons in step with the device and runs the programmed recording.
 
-#include <QDateTime>
 #include <QWidget>
 #include <functional>
 
@@ -11,31 +10,30 @@ class QLabel;
 class QSlider;
 class QTimer;
 class QToolButton;
-class frmSettings;
-class modWave;
-class RecDialoge;
 
-// The Windows version names of the version record, and whether Pause is shown.
-QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build);
-// Pause is hidden only on the old 9x family; every other system (this one too) shows it.
-bool PauseSichtbar(const QString &systemName);
+namespace recorder {
+
+class frmSettings;
+class Steuerung;
 
 // Opens the sound server's control panel ("pavucontrol"), or says that it is missing.
 struct AudioSteuerung {
     std::function<QString(const QString &)> finden;                      // program path or empty
     std::function<bool(const QString &, const QStringList &)> starten;  // started?
-    void oeffnen(RecDialoge &d) const;
+    void oeffnen(QWidget *eltern) const;
     static AudioSteuerung standard();
 };
 
+// Draws the recorder's state (Steuerung) and passes clicks and ticks to it; its messages and
+// file dialogs go through the program's dialog service.
 class frmTormandRecorder : public QWidget
 {
     Q_OBJECT
 public:
-    frmTormandRecorder(modWave &w, RecDialoge &d, std::function<QDateTime()> jetzt = {},
-                       bool timerStarten = true, QWidget *eltern = nullptr);
+    explicit frmTormandRecorder(Steuerung &s, bool timerStarten = true, QWidget *eltern = nullptr);
     ~frmTormandRecorder() override;
 
+    Steuerung &steuerung() { return s; }
     frmSettings *settings() const { return m_settings; }
     AudioSteuerung audio;
     // Shows the settings window modally; tests replace it.
@@ -57,32 +55,26 @@ public:
     void Timer3_Timer();
     void Timer4_Timer();
 
-    // An unsaved recording exists.
-    bool ungespeichert();
-
     QToolButton *cmdPlay, *cmdStop, *cmdPause, *cmdRecord, *cmdVor, *cmdZurueck, *cmdSettings, *cmdExit,
         *cmdNeu, *cmdSave, *cmdAudio;
     QSlider *Slider1;
     QLabel *lblNow, *StatisticsLabel;
     QTimer *Timer2, *Timer3, *Timer4;
-    QString pauseTag = QStringLiteral("Pause");
-    QString timer3Tag;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void laden();
-    void manuelleAufnahmeVorbereiten();
     void platzieren();
+    // Brings every widget in line with the state.
+    void zeigen();
     bool fragen(const QString &titel = QString(), bool okAbbrechen = false);
 
-    modWave &w;
-    RecDialoge &m_dialoge;
-    std::function<QDateTime()> jetzt;
+    Steuerung &s;
     frmSettings *m_settings = nullptr;
-    bool m_imPoll = false;
-    bool m_ungespeichert = false;
+    bool m_zeichnet = false;
     bool m_exitBestaetigt = false;
     bool m_geschlossen = false;
 };
+
+} // namespace recorder

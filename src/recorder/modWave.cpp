@@ -6,7 +6,10 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QDebug>
 #include <cmath>
+
+namespace recorder {
 
 namespace {
 const QString datumsForm = QStringLiteral("dd.MM.yyyy hh:mm:ss");
@@ -36,7 +39,7 @@ QString megabyteText(double m)
 }
 } // namespace
 
-modWave::modWave(MciSender &geraet, RecDialoge &dialoge) : m_geraet(geraet), m_dialoge(dialoge) {}
+modWave::modWave(MciSender &geraet) : m_geraet(geraet) {}
 
 int modWave::senden(const QString &befehl, QString *antwort) { return m_geraet.senden(befehl, antwort); }
 
@@ -47,7 +50,10 @@ void modWave::fehler(const QString &text, bool einmal)
             return;
         m_gezeigt.insert(text);
     }
-    m_dialoge.meldung(text, RecDialoge::OK, RecDialoge::KeinSymbol, Titel);
+    if (meldung)
+        meldung(text);
+    else
+        qWarning().noquote() << text;
 }
 
 void modWave::Neue_Aufnahme_oeffnen()
@@ -135,16 +141,16 @@ bool modWave::Umbenennen_ausfuehren()
 void modWave::WaveStatus_ermitteln()
 {
     QString a;
-    const QString meldung = QStringLiteral("Ermittlung des WaveStatus nicht möglich...");
+    const QString m = QStringLiteral("Ermittlung des WaveStatus nicht möglich...");
     if (senden(QStringLiteral("status capture mode"), &a) != 0)
-        fehler(meldung, true);
+        fehler(m, true);
     else
-        erfolg(meldung);
+        erfolg(m);
     a = FastReplace(a, QStringLiteral("stopped"), QStringLiteral("STOP"));
     a = FastReplace(a, QStringLiteral("recording"), QStringLiteral("Aufnahme"));
     a = FastReplace(a, QStringLiteral("playing"), QStringLiteral("Wiedergabe"));
     a = FastReplace(a, QStringLiteral("paused"), QStringLiteral("Pause"));
-    WaveStatus = (QStringLiteral("TormandPRO-Recorder:  ") + a).left(255);
+    WaveStatus = (Titel + QStringLiteral(":  ") + a).left(255);
 }
 
 int32_t modWave::Position_ermitteln()
@@ -245,3 +251,5 @@ QString Dateiname_automatisch(const QDateTime &start, const QDateTime &stop, con
     n = FastReplace(n, QStringLiteral("/"), QStringLiteral("-"));
     return n + QStringLiteral(".wav");
 }
+
+} // namespace recorder

@@ -2,25 +2,33 @@
 // The recorder's wave layer: one wave element under the alias "capture", driven by command strings,
 // and the program's shared state that the recorder window and the settings window read and write.
 //
-//   modWave w(geraet, dialoge);
+//   modWave w(geraet);
+//   w.meldung = [](const QString &text) { ... };              // failures, shown to the user
 //   w.Neue_Aufnahme_oeffnen(); w.Aufnahmeformat_setzen(); w.Aufnahme_starten();
 //   ... w.Statistik_ermitteln(); w.WaveStatus_ermitteln();   // every 200 ms
 //   w.Aufnahme_stoppen(); w.Aufnahme_speichern("/home/anna/Buch.wav");
 
 #include "platform/audio/MciGeraet.h"
-#include "recorder/RecDialoge.h"
 
 #include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+namespace recorder {
+
+// The program's name: window titles, message boxes, the settings store.
+inline const QString Titel = QStringLiteral("TormandPRO-Recorder");
 
 class modWave
 {
 public:
-    modWave(MciSender &geraet, RecDialoge &dialoge);
+    explicit modWave(MciSender &geraet);
 
-    static inline const QString Titel = QStringLiteral("TormandPRO-Recorder");
+    // Shows a message to the user (a plain box with the program's title) and returns when it
+    // was read; failures of the device come here and the procedure then goes on.
+    std::function<void(const QString &)> meldung;
 
     // Shared state
     int32_t Rate = 11025;
@@ -74,7 +82,6 @@ private:
     void erfolg(const QString &text) { m_gezeigt.remove(text); }
 
     MciSender &m_geraet;
-    RecDialoge &m_dialoge;
     int64_t m_laengeBytes = 0;
     QSet<QString> m_gezeigt;
 };
@@ -84,3 +91,5 @@ QString DatumZeitText(const QDateTime &t);
 // File names of the manual save dialog and of the automatic save.
 QString Dateiname_manuell(const QDateTime &start, const QDateTime &stop, const QString &form = QString());
 QString Dateiname_automatisch(const QDateTime &start, const QDateTime &stop, const QString &form = QString());
+
+} // namespace recorder

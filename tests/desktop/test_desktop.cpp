@@ -12,9 +12,9 @@
 #include "platform/ui/InteraktiveDialoge.h"
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
-#include "recorder/RecDialoge.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
-#include "recorder/modWave.h"
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 #include "support/LesefensterTest.h"
@@ -146,9 +146,9 @@ struct Lesefenster {
 struct Recorder {
     std::shared_ptr<FakeAudioBackend> fake = std::make_shared<FakeAudioBackend>();
     MciGeraet g{fake};
-    ScriptedRecDialoge d;
-    modWave w{g, d};
-    frmTormandRecorder fenster{w, d, {}, false};
+    ScriptedDialoge d;
+    recorder::Steuerung s{g};
+    recorder::frmTormandRecorder fenster{s, false};
 };
 
 // ---- in the child, on the display with the window manager ----------------------------------
@@ -250,7 +250,7 @@ TEST(DesktopKind, DISABLED_RecorderFullyOnScreenWhateverIsStored)
         SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Top", f.top);
         SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Left", f.left);
         Recorder r;
-        frmTormandRecorder &fenster = r.fenster;
+        recorder::frmTormandRecorder &fenster = r.fenster;
         fenster.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
         const QRect flaeche = fenster.screen()->availableGeometry();
@@ -278,15 +278,15 @@ TEST(DesktopKind, DISABLED_AudioButtonOpensTheSoundServersPanel)
     if (!imKind())
         GTEST_SKIP();
     Recorder r;
-    frmTormandRecorder &fenster = r.fenster;
-    ScriptedRecDialoge &d = r.d;
+    recorder::frmTormandRecorder &fenster = r.fenster;
+    ScriptedDialoge &d = r.d;
     fenster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
     const QString programm = QStandardPaths::findExecutable(QStringLiteral("pavucontrol"));
     ASSERT_FALSE(programm.isEmpty()) << "pavucontrol is installed by scripts/setup.sh";
     const QList<qint64> vorher = laufende(programm);
     fenster.cmdAudio->click();
-    EXPECT_TRUE(d.meldungen().isEmpty()) << d.meldungen().join('|').toStdString();
+    EXPECT_TRUE(d.meldungsTexte().isEmpty()) << d.meldungsTexte().join('|').toStdString();
     QList<qint64> neu;
     bool fensterDa = false;
     (void)QTest::qWaitFor([&] {

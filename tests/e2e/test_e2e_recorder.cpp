@@ -16,9 +16,9 @@
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
 #include "reading/modes/Lesemodi.h"
-#include "recorder/RecDialoge.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
-#include "recorder/modWave.h"
 #include "settings/OptionenKeys.h"
 
 #include <QLabel>
@@ -106,9 +106,10 @@ TEST(E2ERecorder, SpeechOfTormandPROIsRecordedIntoTheSavedWaveFile)
     // the recorder, as its program builds it, with the real device and answers from a script
     testenv::clearSettings();
     MciGeraet geraet;
-    ScriptedRecDialoge dialoge;
-    modWave wave(geraet, dialoge);
-    frmTormandRecorder recorder(wave, dialoge);
+    ScriptedDialoge dialoge;
+    recorder::Steuerung steuerung(geraet);
+    const recorder::modWave &wave = steuerung.wave();
+    recorder::frmTormandRecorder recorder(steuerung);
     recorder.show();
     ASSERT_TRUE(recorder.cmdRecord->isEnabled());
 
@@ -157,7 +158,7 @@ TEST(E2ERecorder, SpeechOfTormandPROIsRecordedIntoTheSavedWaveFile)
     recorder.cmdStop->click();
     const qint64 aufnahmeMs = uhr.elapsed();
     const QString pfad = dir.path() + "/Aufnahme.wav";
-    dialoge.texte.push_back(pfad);
+    dialoge.antworteText(pfad);
     ASSERT_TRUE(recorder.cmdSave->isEnabled());
     recorder.cmdSave->click();
     EXPECT_TRUE(tormand.waitForFinished(15000));
@@ -165,8 +166,8 @@ TEST(E2ERecorder, SpeechOfTormandPROIsRecordedIntoTheSavedWaveFile)
     std::printf("%s\n", qPrintable(protokoll));
     EXPECT_TRUE(protokoll.contains("[  PASSED  ] 1 test")) << "TormandPRO's side";
     for (const auto &b : dialoge.boxen)
-        if (b.art != QLatin1String("speichern"))
-            ADD_FAILURE() << "box " << b.art.toStdString() << ": " << b.text.toStdString();
+        if (b.art != ScriptedDialoge::Art::Speichern)
+            ADD_FAILURE() << "box " << b.titel.toStdString() << ": " << b.text.toStdString();
 
     // the file: the recorder's format, the speech in it
     ASSERT_TRUE(QFile::exists(pfad)) << "saved";

@@ -2,9 +2,10 @@
 
 #include <QMap>
 
-#include "recorder/RecDialoge.h"
 #include "recorder/modWave.h"
 #include "support/TestEnv.h"
+
+using namespace recorder;
 
 namespace {
 // A device that records what it is sent and answers from a table; listed commands fail.
@@ -31,8 +32,12 @@ struct Skript : MciSender {
 
 struct Wave : ::testing::Test {
     Skript s;
-    ScriptedRecDialoge d;
-    modWave w{s, d};
+    QStringList meldungen; // what the user was shown
+    modWave w{s};
+    void SetUp() override
+    {
+        w.meldung = [this](const QString &t) { meldungen << t; };
+    }
     void antwort(int64_t ms, int64_t bytes, int ch = 1, int bits = 16, int rate = 11025)
     {
         s.antworten["status capture length ms"] = QString::number(ms);
@@ -64,7 +69,7 @@ TEST_F(Wave, CommandsOfEachProcedure)
                               "set capture time format ms", "status capture length", "set capture time format bytes",
                               "status capture length", "status capture channels", "status capture bitspersample",
                               "status capture samplespersec", "status capture mode", "close capture"}));
-    EXPECT_TRUE(d.boxen.isEmpty());
+    EXPECT_TRUE(meldungen.isEmpty());
 }
 
 TEST_F(Wave, FormatCommandNumbers)
@@ -93,29 +98,24 @@ TEST_F(Wave, FailureMessagesWithProgramTitleAndGoingOn)
     w.Aufnahme_stoppen();
     w.MCI_schliessen();
     w.WaveStatus_ermitteln();
-    EXPECT_EQ(d.meldungen(), QStringList({"Schließen aller MCI Operationen nicht möglich!", "Anlegen neuer WAVE nicht möglich!",
+    EXPECT_EQ(meldungen, QStringList({"Schließen aller MCI Operationen nicht möglich!", "Anlegen neuer WAVE nicht möglich!",
                                           "Automatische Aufnahme nicht möglich!", "Einstellung für Aufnahme nicht möglich!",
                                           "Aufzeichnung derzeit nicht möglich bitte den Computer neu starten...",
                                           "Pause nicht möglich!", "Beenden der Aufnahme nicht möglich!",
                                           "Beenden der MCI nicht möglich!", "Ermittlung des WaveStatus nicht möglich..."}));
-    for (const auto &b : d.boxen) {
-        EXPECT_EQ(b.titel, "TormandPRO-Recorder");
-        EXPECT_EQ(b.knoepfe, RecDialoge::OK);
-        EXPECT_EQ(b.symbol, RecDialoge::KeinSymbol);
-    }
     // the poll's queries report a dead device once, not every 200 ms, until they work again
-    d.boxen.clear();
+    meldungen.clear();
     s.fehler.insert("status capture length");
     w.WaveStatus_ermitteln();
     w.Statistik_ermitteln();
     w.Statistik_ermitteln();
-    EXPECT_EQ(d.meldungen(), QStringList({"Ermittlung der Aufnahmelänge in Millisekunden nicht möglich!",
+    EXPECT_EQ(meldungen, QStringList({"Ermittlung der Aufnahmelänge in Millisekunden nicht möglich!",
                                           "Finding length recording in bytes failed!"}));
     s.fehler.clear();
     w.WaveStatus_ermitteln();
     s.fehler.insert("status capture mode");
     w.WaveStatus_ermitteln();
-    EXPECT_EQ(d.meldungen().size(), 3);
+    EXPECT_EQ(meldungen.size(), 3);
 }
 
 TEST_F(Wave, StatusText)
@@ -181,7 +181,7 @@ TEST_F(Wave, SaveWithAndWithoutBlank)
     // a failing save says so and reports it
     s.fehler.insert("save capture /nicht/da.wav");
     EXPECT_FALSE(w.Aufnahme_speichern("/nicht/da.wav"));
-    EXPECT_EQ(d.meldungen(), QStringList({"Speichern nicht möglich - Dateiname: /nicht/da.wav"}));
+    EXPECT_EQ(meldungen, QStringList({"Speichern nicht möglich - Dateiname: /nicht/da.wav"}));
 }
 
 TEST(WaveNames, ManualAndAutomaticFileNamesForAFixedClock)

@@ -13,12 +13,15 @@
 #include "platform/audio/MciGeraet.h"
 #include "platform/audio/Wav.h"
 #include "platform/settings/SettingsStore.h"
-#include "recorder/RecDialoge.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmSettings.h"
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
+
+using namespace recorder;
 
 namespace {
 const QString frage = "Alle ungespeicherten Daten gehen verloren! Fortsetzen?";
@@ -27,8 +30,9 @@ struct Fenster : ::testing::Test {
     QDateTime uhr{QDate(2003, 4, 17), QTime(16, 5, 0)};
     std::shared_ptr<FakeAudioBackend> fake = std::make_shared<FakeAudioBackend>();
     MciGeraet g{fake};
-    ScriptedRecDialoge d;
-    modWave w{g, d};
+    ScriptedDialoge d;
+    Steuerung st{g, [this] { return uhr; }};
+    modWave &w = st.wave();
     QTemporaryDir dir;
     QString altesVerzeichnis = QDir::currentPath();
     std::unique_ptr<frmTormandRecorder> f;
@@ -37,8 +41,13 @@ struct Fenster : ::testing::Test {
     void SetUp() override
     {
         testenv::clearSettings();
+        // a plain message needs no scripted answer; every question does
+        d.beiFehlenderAntwort = [](const ScriptedDialoge::Box &b) {
+            if (b.art != ScriptedDialoge::Art::Meldung || b.knoepfe != vbOKOnly)
+                ADD_FAILURE() << "unanswered box: " << b.text.toStdString();
+        };
         QDir::setCurrent(dir.path());
-        f = std::make_unique<frmTormandRecorder>(w, d, [this] { return uhr; }, false);
+        f = std::make_unique<frmTormandRecorder>(st, false);
         f->audio = {[](const QString &n) { return "/usr/bin/" + n; },
                     [this](const QString &p, const QStringList &a) { gestartet << p + " " + a.join(' '); return true; }};
     }
@@ -87,13 +96,13 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
     EXPECT_TRUE(f->StatisticsLabel->text().contains("( 44100 Byte)"));
 
     f->cmdPause_Click(); // pauses the recording
-    EXPECT_EQ(f->pauseTag, "Aufnahme");
+    EXPECT_EQ(st.pauseTag, "Aufnahme");
     laufen(1000); // nothing recorded meanwhile
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Pause");
     f->cmdPause_Click(); // goes on
-    EXPECT_EQ(f->pauseTag, "Pause");
+    EXPECT_EQ(st.pauseTag, "Pause");
     f->cmdPause_Click(); // at once again: the device's mode counts, not the old caption
-    EXPECT_EQ(f->pauseTag, "Aufnahme");
+    EXPECT_EQ(st.pauseTag, "Aufnahme");
     f->cmdPause_Click();
     laufen(1000);
 
@@ -115,10 +124,10 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Wiedergabe");
 
     f->cmdPause_Click(); // pauses the playback
-    EXPECT_EQ(f->pauseTag, "Wiedergabe");
+    EXPECT_EQ(st.pauseTag, "Wiedergabe");
     EXPECT_FALSE(f->Timer3->isActive());
     f->cmdPause_Click(); // plays on from the slider's value
-    EXPECT_EQ(f->pauseTag, "Pause");
+    EXPECT_EQ(st.pauseTag, "Pause");
     EXPECT_TRUE(f->Timer3->isActive());
     laufen(3000); // to the end
     for (int i = 0; i < 5 && f->Timer3->isActive(); ++i)
@@ -133,23 +142,25 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
     EXPECT_EQ(f->Slider1->maximum(), 3000);
 
     // Save: proposed name in the current folder; Cancel saves nothing
+    d.antworteAbbrechen();
     f->cmdSave_Click();
     ASSERT_EQ(d.boxen.size(), 1);
-    EXPECT_EQ(d.boxen[0].art, "speichern");
-    EXPECT_EQ(d.boxen[0].vorgabe, QDir(dir.path()).filePath("TormandPRO_17.04.2003_16-05-00_bis_17.04.2003_16-05-04.wav"));
-    EXPECT_TRUE(f->ungespeichert());
-    d.texte.push_back(dir.filePath("buch.wav"));
+    EXPECT_EQ(d.boxen[0].art, ScriptedDialoge::Art::Speichern);
+    EXPECT_EQ(d.boxen[0].datei.dateiname, QDir(dir.path()).filePath("TormandPRO_17.04.2003_16-05-00_bis_17.04.2003_16-05-04.wav"));
+    EXPECT_TRUE(st.ungespeichert());
+    d.antworteText(dir.filePath("buch.wav"));
     f->cmdSave_Click();
     EXPECT_EQ(wav::lesen(dir.filePath("buch.wav")).datenBytes, 3 * 22050);
-    EXPECT_FALSE(f->ungespeichert());
+    EXPECT_FALSE(st.ungespeichert());
 
     // New asks (there is data), No gives New back
     d.boxen.clear();
     poll();
+    d.antworte(vbNo);
     f->cmdNeu_Click();
-    EXPECT_EQ(d.meldungen(), QStringList({frage}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({frage}));
     EXPECT_TRUE(f->cmdNeu->isEnabled());
-    d.antworten.push_back(true);
+    d.antworte(vbYes);
     f->cmdNeu_Click();
     EXPECT_EQ(knoepfe(), "100000000");
     poll();
@@ -164,11 +175,12 @@ TEST_F(Fenster, RecordAnsweredNoDisablesRecord)
     f->cmdRecord_Click();
     laufen(400);
     f->cmdStop_Click();
-    f->cmdRecord->setEnabled(true); // as after a programmed recording
+    st.recordFreigeben(true); // as after a programmed recording
+    d.antworte(vbNo);
     f->cmdRecord_Click();
-    EXPECT_EQ(d.meldungen(), QStringList({frage}));
-    EXPECT_EQ(d.boxen[0].knoepfe, RecDialoge::JaNein);
-    EXPECT_EQ(d.boxen[0].symbol, RecDialoge::Frage);
+    EXPECT_EQ(d.meldungsTexte(), QStringList({frage}));
+    EXPECT_EQ(d.boxen[0].knoepfe, vbYesNo);
+    EXPECT_EQ(d.boxen[0].symbol, vbQuestion);
     EXPECT_FALSE(f->cmdRecord->isEnabled());
     EXPECT_TRUE(f->cmdPlay->isEnabled()); // nothing else happened
 }
@@ -191,12 +203,13 @@ TEST_F(Fenster, SettingsAsksOkCancelAndReopens)
         EXPECT_TRUE(s.optRecordImmediate->isChecked());
         s.done(QDialog::Rejected); // close box
     };
-    f->cmdSettings_Click(); // Cancel
+    d.antworte(vbCancel);
+    f->cmdSettings_Click();
     EXPECT_EQ(gezeigt, 0);
     ASSERT_EQ(d.boxen.size(), 1);
-    EXPECT_EQ(d.boxen[0].knoepfe, RecDialoge::OKAbbrechen);
-    EXPECT_EQ(d.boxen[0].symbol, RecDialoge::KeinSymbol);
-    d.antworten.push_back(true);
+    EXPECT_EQ(d.boxen[0].knoepfe, vbOKCancel);
+    EXPECT_EQ(d.boxen[0].symbol, vbKeinSymbol);
+    d.antworte(vbOK);
     f->cmdSettings_Click();
     EXPECT_EQ(gezeigt, 1);
     EXPECT_EQ(d.boxen.size(), 2); // New after it asks nothing: the device is empty again
@@ -218,8 +231,9 @@ TEST_F(Fenster, ExitAlwaysAsksTitleBarOnlyWithUnsavedData)
 TEST_F(Fenster, TitleBarAsksBeforeDiscardingAndExitAsksAlways)
 {
     f->show();
+    d.antworte(vbNo);
     f->cmdExit_Click(); // asks even with nothing recorded; No keeps the window
-    EXPECT_EQ(d.meldungen(), QStringList({frage}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({frage}));
     EXPECT_EQ(d.boxen[0].titel, "Beenden");
     EXPECT_TRUE(f->isVisible());
 
@@ -227,9 +241,10 @@ TEST_F(Fenster, TitleBarAsksBeforeDiscardingAndExitAsksAlways)
     laufen(400);
     f->cmdStop_Click();
     d.boxen.clear();
+    d.antworte(vbNo);
     EXPECT_FALSE(f->close()); // answered No
-    EXPECT_EQ(d.meldungen(), QStringList({frage}));
-    d.antworten.push_back(true);
+    EXPECT_EQ(d.meldungsTexte(), QStringList({frage}));
+    d.antworte(vbYes);
     EXPECT_TRUE(f->close());
 }
 
@@ -240,8 +255,8 @@ TEST_F(Fenster, AudioButtonStartsPanelOrNamesIt)
     EXPECT_TRUE(d.boxen.isEmpty());
     f->audio.finden = [](const QString &) { return QString(); };
     f->cmdAudio_Click();
-    ASSERT_EQ(d.meldungen().size(), 1);
-    EXPECT_TRUE(d.meldungen()[0].contains("pavucontrol"));
+    ASSERT_EQ(d.meldungsTexte().size(), 1);
+    EXPECT_TRUE(d.meldungsTexte()[0].contains("pavucontrol"));
 }
 
 // ---- programmed recording with a fake clock ----
@@ -282,7 +297,7 @@ TEST_F(Programmiert, StartsOnceStopsAndSavesAutomatically)
     laufen(1000); // past the stop
     EXPECT_TRUE(w.ZeitAufnahmeBeendet);
     const QString name = "Tormand_von_17.04.2003_16.05.01_bis_17.04.2003_16.05.03.wav";
-    EXPECT_EQ(d.meldungen(), QStringList({"Die Aufnahme wurde gespeichert unter\r\nDateiname: " + name}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Die Aufnahme wurde gespeichert unter\r\nDateiname: " + name}));
     const wav::Info i = wav::lesen(dir.filePath(name));
     ASSERT_TRUE(i.ok);
     EXPECT_GT(i.datenBytes, 0);
@@ -291,7 +306,7 @@ TEST_F(Programmiert, StartsOnceStopsAndSavesAutomatically)
     EXPECT_TRUE(f->cmdRecord->isEnabled());
     EXPECT_TRUE(f->cmdPlay->isEnabled());
     EXPECT_TRUE(f->cmdSave->isEnabled());
-    EXPECT_FALSE(f->ungespeichert());
+    EXPECT_FALSE(st.ungespeichert());
     laufen(2000);
     EXPECT_EQ(fake->protokoll.count("aufnahmeStarten"), 1); // runs once
 
@@ -322,13 +337,14 @@ TEST_F(Programmiert, WithoutAutomaticSavingReminds_RecordThenAsks)
 {
     programmieren(uhr.addSecs(1), uhr.addSecs(2), false);
     laufen(3000);
-    EXPECT_EQ(d.meldungen(), QStringList({"Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
     EXPECT_TRUE(f->cmdRecord->isEnabled());
     // its playback turns Play off; Record must still ask before discarding
     f->cmdPlay_Click();
     d.boxen.clear();
+    d.antworte(vbNo);
     f->cmdRecord_Click();
-    EXPECT_EQ(d.meldungen(), QStringList({frage}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({frage}));
     EXPECT_FALSE(w.ZeitAufnahmeLaeuft);
 }
 
@@ -343,7 +359,7 @@ TEST_F(Programmiert, EqualTimesRecordOnePollAndNeverSaveAnEmptyFile)
     uhr = uhr.addMSecs(200);
     poll();
     EXPECT_TRUE(w.ZeitAufnahmeBeendet);
-    EXPECT_EQ(d.meldungen(), QStringList({"Die Aufnahme ist leer, es wurde keine Datei gespeichert."}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Die Aufnahme ist leer, es wurde keine Datei gespeichert."}));
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.wav"}).isEmpty());
 }
 
@@ -354,8 +370,8 @@ TEST_F(Programmiert, StopTimeAlreadyPastStartsAndStopsAtTheNextPoll)
     EXPECT_TRUE(w.ZeitAufnahmeLaeuft);
     laufen(200);
     EXPECT_TRUE(w.ZeitAufnahmeBeendet);
-    ASSERT_EQ(d.meldungen().size(), 1);
-    EXPECT_TRUE(d.meldungen()[0].startsWith("Die Aufnahme wurde gespeichert unter"));
+    ASSERT_EQ(d.meldungsTexte().size(), 1);
+    EXPECT_TRUE(d.meldungsTexte()[0].startsWith("Die Aufnahme wurde gespeichert unter"));
     EXPECT_EQ(QDir(dir.path()).entryList({"*.wav"}).size(), 1);
 }
 
@@ -370,7 +386,7 @@ TEST_F(Programmiert, StoppedByHandIsNotSavedAndLeavesProgrammedMode)
     laufen(60000);
     EXPECT_TRUE(d.boxen.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.wav"}).isEmpty());
-    EXPECT_TRUE(f->ungespeichert());
+    EXPECT_TRUE(st.ungespeichert());
 }
 
 TEST_F(Programmiert, FailingStartIsNotRepeatedAndFailingSaveIsNotReportedAsSaved)
@@ -379,14 +395,19 @@ TEST_F(Programmiert, FailingStartIsNotRepeatedAndFailingSaveIsNotReportedAsSaved
     programmieren(uhr.addSecs(1), uhr.addSecs(2));
     laufen(1200);
     laufen(200);
-    EXPECT_EQ(d.meldungen(), QStringList({"Aufzeichnung derzeit nicht möglich bitte den Computer neu starten..."}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Aufzeichnung derzeit nicht möglich bitte den Computer neu starten..."}));
+    for (const auto &b : d.boxen) {
+        EXPECT_EQ(b.titel, "TormandPRO-Recorder");
+        EXPECT_EQ(b.knoepfe, vbOKOnly);
+        EXPECT_EQ(b.symbol, vbKeinSymbol);
+    }
     fake->eingangVorhanden = true;
     d.boxen.clear();
 
     // a running programmed recording whose automatic save cannot be written
     f.reset();
     QDir::setCurrent(dir.path());
-    f = std::make_unique<frmTormandRecorder>(w, d, [this] { return uhr; }, false);
+    f = std::make_unique<frmTormandRecorder>(st, false);
     programmieren(uhr.addSecs(1), uhr.addSecs(2));
     QDir(dir.path()).mkdir("sub");
     QDir::setCurrent(dir.filePath("sub"));
@@ -395,14 +416,14 @@ TEST_F(Programmiert, FailingStartIsNotRepeatedAndFailingSaveIsNotReportedAsSaved
     QFile(dir.filePath("sub")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (QFileInfo(dir.filePath("sub")).isWritable() && geteuid() == 0) {
         // root writes anyway; the save then works
-        EXPECT_TRUE(d.meldungen().last().startsWith("Die Aufnahme wurde gespeichert unter"));
+        EXPECT_TRUE(d.meldungsTexte().last().startsWith("Die Aufnahme wurde gespeichert unter"));
         return;
     }
-    const QStringList m = d.meldungen();
+    const QStringList m = d.meldungsTexte();
     ASSERT_EQ(m.size(), 2);
     EXPECT_TRUE(m[0].startsWith("Speichern nicht möglich - Dateiname: Tormand_von_"));
     EXPECT_EQ(m[1], "Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern...");
-    EXPECT_TRUE(f->ungespeichert());
+    EXPECT_TRUE(st.ungespeichert());
 }
 
 // On a full disk the automatic save and then the manual one leave an older recording of the
@@ -416,15 +437,15 @@ TEST_F(Programmiert, FullDiskKeepsTheOldRecordingAndSaysSo)
     QDir::setCurrent(disk.ordner());
     programmieren(uhr.addSecs(1), uhr.addSecs(2));
     laufen(3000);
-    EXPECT_EQ(d.meldungen(), QStringList({"Speichern nicht möglich - Dateiname: " + name,
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Speichern nicht möglich - Dateiname: " + name,
                                           "Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
-    EXPECT_TRUE(f->ungespeichert());
+    EXPECT_TRUE(st.ungespeichert());
 
     d.boxen.clear();
-    d.texte.push_back(disk.pfad(name));
+    d.antworteText(disk.pfad(name));
     f->cmdSave_Click();
-    EXPECT_EQ(d.meldungen(), QStringList({"Speichern nicht möglich - Dateiname: " + disk.pfad(name)}));
-    EXPECT_TRUE(f->ungespeichert());
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Speichern nicht möglich - Dateiname: " + disk.pfad(name)}));
+    EXPECT_TRUE(st.ungespeichert());
     EXPECT_EQ(disk.lesen(name), "alte Aufnahme");
     EXPECT_EQ(disk.dateien(), QStringList({name, "fuellung"}));
     QDir::setCurrent(dir.path()); // before the disk goes
@@ -441,6 +462,6 @@ TEST_F(Programmiert, RunningRecordingStaysStoppableWhenSettingsWindowCloses)
     EXPECT_TRUE(f->cmdStop->isEnabled());
     laufen(10000); // its stop time still ends and saves it
     EXPECT_TRUE(w.ZeitAufnahmeBeendet);
-    ASSERT_EQ(d.meldungen().size(), 1);
-    EXPECT_TRUE(d.meldungen()[0].startsWith("Die Aufnahme wurde gespeichert unter"));
+    ASSERT_EQ(d.meldungsTexte().size(), 1);
+    EXPECT_TRUE(d.meldungsTexte()[0].startsWith("Die Aufnahme wurde gespeichert unter"));
 }

@@ -11,12 +11,15 @@
 
 #include "platform/audio/MciGeraet.h"
 #include "platform/settings/SettingsStore.h"
-#include "recorder/RecDialoge.h"
-#include "recorder/RecorderEinstellungen.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "recorder/Einstellungen.h"
+#include "recorder/Steuerung.h"
 #include "recorder/frmSettings.h"
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
 #include "support/TestEnv.h"
+
+using namespace recorder;
 
 namespace {
 void schreibe(const char *key, const QString &v) { SettingsStore::Write("TormandPRO-Recorder", "StartUp", key, v); }
@@ -25,21 +28,23 @@ QString lies(const char *key) { return SettingsStore::Read("TormandPRO-Recorder"
 struct Store : ::testing::Test {
     std::shared_ptr<FakeAudioBackend> fake = std::make_shared<FakeAudioBackend>();
     MciGeraet g{fake};
-    ScriptedRecDialoge d;
-    modWave w{g, d};
+    ScriptedDialoge d;
+    QDateTime uhr{QDate(2003, 4, 17), QTime(16, 5, 0)};
+    Steuerung st{g, [this] { return uhr; }};
+    modWave &w = st.wave();
     void SetUp() override { testenv::clearSettings(); }
 };
 } // namespace
 
 TEST_F(Store, DefaultsAndValuesThatAreNoNumbers)
 {
-    RecorderEinstellungen::lesen(w);
+    Einstellungen::lesen(w);
     EXPECT_EQ(w.Rate, 11025);
     EXPECT_EQ(w.Channels, 1);
     EXPECT_EQ(w.Resolution, 16);
     EXPECT_EQ(w.WaveFileName, modWave::AppPath() + "TormandPRO.wav");
     EXPECT_TRUE(w.WaveAutomaticSave);
-    EXPECT_EQ(RecorderEinstellungen::position(), QPoint(0, 0));
+    EXPECT_EQ(Einstellungen::position(), QPoint(0, 0));
 
     schreibe("Rate", "viel");
     schreibe("Channels", "99999999");
@@ -47,18 +52,18 @@ TEST_F(Store, DefaultsAndValuesThatAreNoNumbers)
     schreibe("WaveAutomaticSave", "vielleicht");
     schreibe("Top", "oben");
     schreibe("Left", "1500");
-    RecorderEinstellungen::lesen(w);
+    Einstellungen::lesen(w);
     EXPECT_EQ(w.Rate, 11025);
     EXPECT_EQ(w.Channels, 1);
     EXPECT_EQ(w.Resolution, 16);
     EXPECT_TRUE(w.WaveAutomaticSave);
-    EXPECT_EQ(RecorderEinstellungen::position(), QPoint(100, 0));
+    EXPECT_EQ(Einstellungen::position(), QPoint(100, 0));
 
     schreibe("Rate", "44100");
     schreibe("Channels", "2");
     schreibe("Resolution", "8");
     schreibe("WaveAutomaticSave", "False");
-    RecorderEinstellungen::lesen(w);
+    Einstellungen::lesen(w);
     EXPECT_EQ(w.Rate, 44100);
     EXPECT_EQ(w.Channels, 2);
     EXPECT_EQ(w.Resolution, 8);
@@ -69,20 +74,19 @@ TEST_F(Store, WindowIsPlacedOnScreen)
 {
     schreibe("Top", "-9999999");
     schreibe("Left", "999999999");
-    frmTormandRecorder f(w, d, {}, false);
+    frmTormandRecorder f(st, false);
     const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(r.contains(f.pos())) << f.pos().x() << "," << f.pos().y();
 }
 
 namespace {
-struct Einstellungen : Store {
-    QDateTime uhr{QDate(2003, 4, 17), QTime(16, 5, 0)};
+struct Einstellungsfenster : Store {
     std::unique_ptr<frmTormandRecorder> f;
     frmSettings *s = nullptr;
     void SetUp() override
     {
         Store::SetUp();
-        f = std::make_unique<frmTormandRecorder>(w, d, [this] { return uhr; }, false);
+        f = std::make_unique<frmTormandRecorder>(st, false);
         s = f->settings();
     }
     void tippen(const QString &t)
@@ -93,7 +97,7 @@ struct Einstellungen : Store {
 };
 } // namespace
 
-TEST_F(Einstellungen, LoadChoosesOptionsAndSetsTimes)
+TEST_F(Einstellungsfenster, LoadChoosesOptionsAndSetsTimes)
 {
     w.Rate = 12345; // not offered
     f->Timer2_Timer(); // the first poll loads the window hidden
@@ -114,7 +118,7 @@ TEST_F(Einstellungen, LoadChoosesOptionsAndSetsTimes)
     EXPECT_FALSE(s->frmTimes->isVisibleTo(s));
 }
 
-TEST_F(Einstellungen, ModesDurationAndReset)
+TEST_F(Einstellungsfenster, ModesDurationAndReset)
 {
     s->sicherLaden();
     w.StartZeit = uhr.addSecs(-10);
@@ -152,7 +156,7 @@ TEST_F(Einstellungen, ModesDurationAndReset)
     EXPECT_TRUE(f->cmdRecord->isEnabled());
 }
 
-TEST_F(Einstellungen, StartAndStopInput)
+TEST_F(Einstellungsfenster, StartAndStopInput)
 {
     s->sicherLaden();
     struct Fall { const char *eingabe; const char *meldung; QDateTime start; };
@@ -164,34 +168,34 @@ TEST_F(Einstellungen, StartAndStopInput)
         d.boxen.clear();
         w.StartZeit = uhr.addSecs(60);
         w.StopZeit = uhr.addSecs(360);
-        d.texte.push_back(c.eingabe);
+        d.antworteText(c.eingabe);
         s->cmdStartTime_Click();
         EXPECT_EQ(d.boxen[0].text, "Bitte Start Zeit der Aufnahme eingeben!");
         EXPECT_EQ(d.boxen[0].titel, "Start Zeit");
         EXPECT_EQ(d.boxen[0].vorgabe, "17.04.2003 16:06:00");
-        EXPECT_EQ(d.meldungen(), c.meldung ? QStringList{c.meldung} : QStringList{}) << c.eingabe;
+        EXPECT_EQ(d.meldungsTexte(), c.meldung ? QStringList{c.meldung} : QStringList{}) << c.eingabe;
         EXPECT_EQ(w.StartZeit, c.start) << c.eingabe;
         EXPECT_GE(w.StopZeit, w.StartZeit);
     }
     EXPECT_EQ(w.StopZeit, spaeter.addSecs(300)); // the stop was before the new start
 
     d.boxen.clear();
-    d.texte.push_back("17.04.2003 17:00:00");
+    d.antworteText("17.04.2003 17:00:00");
     s->cmdStopTime_Click();
     EXPECT_EQ(d.boxen[0].titel, "Stop Zeit");
-    EXPECT_EQ(d.meldungen(), QStringList({"Das Beenden der Aufnahme kann nicht vor der Start Zeit liegen!"}));
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Das Beenden der Aufnahme kann nicht vor der Start Zeit liegen!"}));
     EXPECT_EQ(w.StopZeit, spaeter.addSecs(60));
-    d.texte.push_back("17.04.2003 18:00:00"); // equal times are accepted
+    d.antworteText("17.04.2003 18:00:00"); // equal times are accepted
     s->cmdStopTime_Click();
     EXPECT_EQ(w.StopZeit, spaeter);
 }
 
-TEST_F(Einstellungen, AutomaticOpensFileNameBoxAndOkStoresAndKeepsTimes)
+TEST_F(Einstellungsfenster, AutomaticOpensFileNameBoxAndOkStoresAndKeepsTimes)
 {
     s->sicherLaden();
     s->Option10->setChecked(true);
     EXPECT_FALSE(w.WaveAutomaticSave);
-    d.texte.push_back("/tmp/hoerbuch.wav");
+    d.antworteText("/tmp/hoerbuch.wav");
     s->Option11->setChecked(true);
     EXPECT_TRUE(w.WaveAutomaticSave);
     ASSERT_EQ(d.boxen.size(), 1);

@@ -5,11 +5,12 @@
 #include <QString>
 #include <optional>
 
+namespace recorder {
+
 class modWave;
 
-namespace RecorderEinstellungen {
+namespace Einstellungen {
 
-inline const QString App = QStringLiteral("TormandPRO-Recorder");
 inline const QString Sektion = QStringLiteral("StartUp");
 
 // "Rate", "Channels", "Resolution", "WaveFileName", "WaveAutomaticSave" into the shared state;
@@ -23,4 +24,5 @@ void positionSchreiben(QPoint pixel);
 std::optional<bool> alsWahrheitswert(const QString &text);
 QString wahrheitsText(bool b);
 
-} // namespace RecorderEinstellungen
+} // namespace Einstellungen
+} // namespace recorder

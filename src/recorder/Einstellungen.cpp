@@ -1,4 +1,4 @@
-#include "recorder/RecorderEinstellungen.h"
+#include "recorder/Einstellungen.h"
 
 #include "platform/settings/SettingsStore.h"
 #include "recorder/modWave.h"
@@ -6,12 +6,12 @@
 #include <QLocale>
 #include <cmath>
 
-namespace RecorderEinstellungen {
+namespace recorder::Einstellungen {
 
 namespace {
 QString lies(const QString &key, const QString &standard)
 {
-    return SettingsStore::Read(App, Sektion, key, standard);
+    return SettingsStore::Read(Titel, Sektion, key, standard);
 }
 
 // A whole number within the type's range, else the default.
@@ -68,11 +68,11 @@ void lesen(modWave &w)
 
 void schreiben(const modWave &w)
 {
-    SettingsStore::Write(App, Sektion, QStringLiteral("Rate"), QString::number(w.Rate));
-    SettingsStore::Write(App, Sektion, QStringLiteral("Channels"), QString::number(w.Channels));
-    SettingsStore::Write(App, Sektion, QStringLiteral("Resolution"), QString::number(w.Resolution));
-    SettingsStore::Write(App, Sektion, QStringLiteral("WaveFileName"), w.WaveFileName);
-    SettingsStore::Write(App, Sektion, QStringLiteral("WaveAutomaticSave"), wahrheitsText(w.WaveAutomaticSave));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("Rate"), QString::number(w.Rate));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("Channels"), QString::number(w.Channels));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("Resolution"), QString::number(w.Resolution));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("WaveFileName"), w.WaveFileName);
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("WaveAutomaticSave"), wahrheitsText(w.WaveAutomaticSave));
 }
 
 QPoint position()
@@ -85,8 +85,8 @@ QPoint position()
 
 void positionSchreiben(QPoint pixel)
 {
-    SettingsStore::Write(App, Sektion, QStringLiteral("Top"), QString::number(pixel.y() * 15));
-    SettingsStore::Write(App, Sektion, QStringLiteral("Left"), QString::number(pixel.x() * 15));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("Top"), QString::number(pixel.y() * 15));
+    SettingsStore::Write(Titel, Sektion, QStringLiteral("Left"), QString::number(pixel.x() * 15));
 }
 
-} // namespace RecorderEinstellungen
+} // namespace recorder::Einstellungen
