@@ -1,0 +1,186 @@
+// A slow conversion in the real reading window: the window goes on while the converter runs, and
+// closing, Esc and another import end the converter before anything is saved or shown.
+#include "documents/DokumentImport.h"
+#include "platform/agent/FakeAgentControl.h"
+#include "platform/richtext/TextField.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "reading/frmLesen.h"
+#include "reading/menus/Menues.h"
+#include "support/LesefensterTest.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");
+
+QByteArray lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class LesefensterImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testenv::lesefensterVorbereiten(agent, dialoge);
+        testenv::lesefensterMenues();
+        ordner = QDir::cleanPath(testenv::tempFolder() + "/Lesefenster Import");
+        QDir(ordner).removeRecursively();
+        QDir().mkpath(ordner);
+        QFile pdf(ordner + "/bericht.pdf");
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");   // the stand-in converter does not read it
+        pdf.close();
+        QFile txt(ordner + "/zweiter.txt");
+        ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+        txt.write("Der zweite Text.");
+        txt.close();
+        SettingsStore::Write("TormandPRO", "Options", "10", ordner);
+        ids = ordner + "/ids";
+        konverter = testenv::standInConverter(ordner + "/pdftotext", ids, 30);
+    }
+    void TearDown() override
+    {
+        delete fenster.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menueZiele() = {};
+        frmLesen::dienste() = {};
+        setAgentControl(nullptr);
+        QDir(ordner).removeRecursively();
+    }
+
+    // The window as the program opens it, holding a text the user has not saved.
+    void oeffnen()
+    {
+        fenster = new frmLesen(Fenstergroesse::Midi);
+        fenster->setAttribute(Qt::WA_DeleteOnClose);
+        ASSERT_TRUE(fenster->laden());
+        fenster->show();
+        fenster->activateWindow();   // the window's shortcuts (Esc, F3, Ctrl+F4) need it active
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+        fenster->Timer5.stop();
+        fenster->txtAnzeige().setText(kText);
+        Lesefenster_Menues *m = Lesefenster_Menues::von(*fenster);
+        ASSERT_NE(m, nullptr);
+        import = &m->dokumentImport();
+        import->setPdfKonverter(konverter);
+    }
+    // Enter on the PDF in the file list: the converter starts and the window goes on.
+    void umwandlungStarten()
+    {
+        const auto treffer = fenster->filDatei->findItems("bericht.pdf", Qt::MatchExactly);
+        ASSERT_FALSE(treffer.isEmpty());
+        fenster->filDatei->setCurrentItem(treffer.first());
+        QTest::keyClick(fenster->filDatei, Qt::Key_Return);
+        ASSERT_TRUE(import->laeuft());
+        pids = testenv::notedIds(ids);
+        ASSERT_EQ(pids.size(), 2);
+        tempOrdner = import->letzterTempOrdner();
+        ASSERT_TRUE(QFileInfo::exists(tempOrdner));
+        EXPECT_EQ(fenster->txtAnzeige().Text(), kText);
+        EXPECT_FALSE(fenster->filDatei->isEnabled());
+    }
+    bool geschlossenAbwarten(int ms = 5000)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        while (fenster && uhr.elapsed() < ms) {
+            QTest::qWait(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return fenster.isNull();
+    }
+    void nichtsBleibt()
+    {
+        for (qint64 pid : pids)
+            EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
+        EXPECT_FALSE(QFileInfo::exists(tempOrdner));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(dialoge.meldungsTexte().isEmpty()) << dialoge.meldungsTexte().join(" | ").toStdString();
+    }
+
+    FakeAgentControl agent;
+    ScriptedDialoge dialoge;
+    QPointer<frmLesen> fenster;
+    DokumentImport *import = nullptr;
+    QString ordner, ids, konverter, tempOrdner;
+    QList<qint64> pids;
+};
+
+} // namespace
+
+TEST_F(LesefensterImport, ClosingDuringAConversionSavesTheTextAsItWas)
+{
+    // What the window saves for the text without any import.
+    oeffnen();
+    fenster->close();
+    ASSERT_TRUE(geschlossenAbwarten());
+    const QByteArray vorher = lesen(testenv::programFolder() + "DuvoDUV.bin");
+    ASSERT_FALSE(vorher.isEmpty());
+
+    enum class Weg { Titelleiste, Menue, Knopf };
+    const struct {
+        Weg weg;
+        const char *name;
+    } faelle[] = {{Weg::Titelleiste, "title bar"}, {Weg::Menue, "Ctrl+F4"}, {Weg::Knopf, "end button"}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
+        oeffnen();
+        umwandlungStarten();
+        switch (f.weg) {
+        case Weg::Titelleiste:
+            fenster->close();
+            break;
+        case Weg::Menue:
+            QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_F4, Qt::ControlModifier);
+            break;
+        case Weg::Knopf:
+            QTest::mouseClick(fenster->cmdEnde, Qt::LeftButton);
+            break;
+        }
+        ASSERT_TRUE(geschlossenAbwarten());
+        EXPECT_EQ(lesen(testenv::programFolder() + "DuvoDUV.bin"), vorher);
+        nichtsBleibt();
+    }
+}
+
+TEST_F(LesefensterImport, EscOrAnotherImportEndsTheConversionAndTheWindowGoesOn)
+{
+    const QString zweiter = ordner + "/zweiter.txt";
+    const struct {
+        const char *name;
+        bool esc;
+        QString text;
+    } faelle[] = {{"Esc", true, kText}, {"F3", false, "Der zweite Text."}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        oeffnen();
+        umwandlungStarten();
+        if (f.esc) {
+            QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_Escape);
+        } else {
+            dialoge.antworteText(zweiter);
+            QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_F3);
+        }
+        EXPECT_FALSE(import->laeuft());
+        EXPECT_EQ(fenster->txtAnzeige().Text(), f.text);
+        EXPECT_TRUE(fenster->filDatei->isEnabled());
+        nichtsBleibt();
+        delete fenster.data();
+    }
+}
