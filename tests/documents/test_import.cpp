@@ -170,7 +170,7 @@ TEST(DokumentImport, BadFilesGiveMessagesAndKeepTheText)
         DokumentImport::Ausgang ausgang;
         QString meldung;
     } faelle[] = {
-        {o + "/binaer.rtf", QByteArray("\x00\x01\x02\xff\xfe binary", 15), DokumentImport::Ausgang::Fehler,
+        {o + "/binaer.rtf", QByteArray("\x00\x01\x02\xff\xfe binary", 12), DokumentImport::Ausgang::Fehler,
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},
         {o + "/leer.rtf", QByteArray(), DokumentImport::Ausgang::Fehler,
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},

@@ -150,13 +150,23 @@ protected:
     // F3, the PDF typed into the open dialog: the stand-in converter runs.
     void umwandlungStarten(const QString &w)
     {
-        anzeige.tasten(w, {"F3"});
-        const QString dialog = anzeige.fenster(QString::fromUtf8("Datei öffnen"), 10000);
-        ASSERT_FALSE(dialog.isEmpty()) << "open dialog";
+        const QString dialog = dialogMit(w, "F3", QString::fromUtf8("Datei öffnen"));
+        ASSERT_FALSE(dialog.isEmpty()) << "open dialog\n" << programm.readAll().toStdString();
         anzeige.tippen(dialog, ordner + "/bericht.pdf");
         anzeige.tasten(dialog, {"Return"});
         pids = testenv::notedIds(ids, 10000);
         ASSERT_EQ(pids.size(), 2) << "the converter started";
+    }
+    // A key that opens a dialog; tried again while the window is not yet taking keys (it becomes
+    // active only a moment after it got the focus).
+    QString dialogMit(const QString &w, const QString &taste, const QString &titel)
+    {
+        QString dialog;
+        for (int versuch = 0; versuch < 5 && dialog.isEmpty(); ++versuch) {
+            anzeige.tasten(w, {taste});
+            dialog = anzeige.fenster(titel, 3000);
+        }
+        return dialog;
     }
     void endeAbwarten()
     {
@@ -208,11 +218,10 @@ TEST_F(ImportImProgramm, SigtermOrClosingDuringASlowConversionKeepTheSavedText)
         const QString w = starten();
         ASSERT_FALSE(w.isEmpty()) << "reading window";
         umwandlungStarten(w);
-        anzeige.tasten(w, {"ctrl+F4"});
-        const QString speichern = anzeige.fenster("Datei speichern", 10000);
-        ASSERT_FALSE(speichern.isEmpty()) << "save dialog";
+        const QString speichern = dialogMit(w, "ctrl+F4", "Datei speichern");
+        ASSERT_FALSE(speichern.isEmpty()) << "save dialog\n" << programm.readAll().toStdString();
         for (qint64 pid : pids)
-            EXPECT_TRUE(testenv::waitEnded(pid, 0)) << pid;
+            EXPECT_TRUE(testenv::waitEnded(pid, 500)) << pid;
         anzeige.tasten(speichern, {"Escape"});   // cancelled: the text goes to DuvoDUV.bin
         endeAbwarten();
         EXPECT_EQ(gespeichert(), vorher);

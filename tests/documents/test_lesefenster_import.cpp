@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,5 +183,44 @@ TEST_F(LesefensterImport, EscOrAnotherImportEndsTheConversionAndTheWindowGoesOn)
         EXPECT_TRUE(fenster->filDatei->isEnabled());
         nichtsBleibt();
         delete fenster.data();
+    }
+}
+
+// A box of the import runs an event loop of its own: a close that comes in through it (a logout)
+// may take the window away while the import waits for the user. The import then just ends.
+TEST_F(LesefensterImport, TheWindowMayGoWhileTheImportWaitsForTheUser)
+{
+    // the converter ends at once and writes nothing: the import reports it in a box
+    konverter = testenv::standInConverter(ordner + "/pdftotext", ids, 0);
+    const struct {
+        const char *name;
+        ScriptedDialoge::Art art;
+    } faelle[] = {{"message box", ScriptedDialoge::Art::Meldung}, {"open dialog", ScriptedDialoge::Art::Oeffnen}};
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(testenv::programFolder() + "DuvoDUV.bin");
+        oeffnen();
+        bool geschlossen = false;
+        dialoge.beiFehlenderAntwort = [&](const ScriptedDialoge::Box &b) {
+            if (b.art != f.art || geschlossen)
+                return;
+            geschlossen = true;
+            // what the box's own loop does with a close that arrives meanwhile
+            QTimer::singleShot(0, fenster, [this] { fenster->close(); });
+            QTest::qWait(100);
+        };
+        if (f.art == ScriptedDialoge::Art::Meldung) {
+            const auto treffer = fenster->filDatei->findItems("bericht.pdf", Qt::MatchExactly);
+            ASSERT_FALSE(treffer.isEmpty());
+            fenster->filDatei->setCurrentItem(treffer.first());
+            QTest::keyClick(fenster->filDatei, Qt::Key_Return);
+        } else {
+            QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_F3);
+        }
+        ASSERT_TRUE(geschlossenAbwarten());
+        EXPECT_TRUE(geschlossen);
+        EXPECT_TRUE(lesen(testenv::programFolder() + "DuvoDUV.bin").contains("Mein Brief an Anna"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
     }
 }
