@@ -138,6 +138,14 @@ bool DokumentImport::meldung(const QString &text, int stil, const QString &titel
     return !bleibt.isNull();
 }
 
+void DokumentImport::dateilisteFreigeben()
+{
+    if (m_browser) {
+        m_browser->DateilisteAktualisieren();
+        m_browser->setDateilisteAktiv(true);
+    }
+}
+
 void DokumentImport::zaehlen()
 {
     m_fenster.Zeichenzaehlen();
@@ -239,10 +247,7 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
         zaehlen();
         txt.setFocus();
         m_fenster.MyColor();
-        if (m_browser) {
-            m_browser->DateilisteAktualisieren();
-            m_browser->setDateilisteAktiv(true);
-        }
+        dateilisteFreigeben();
         emit importBeendet(e);
         return e;
     }
@@ -302,13 +307,6 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
 DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l)
 {
     TextField &txt = m_fenster.txtAnzeige();
-    auto ende = [&] { // refresh and enable the file list
-        if (m_browser) {
-            m_browser->DateilisteAktualisieren();
-            m_browser->setDateilisteAktiv(true);
-        }
-    };
-
     if (!l.ok) {
         // The text that stood in the window stays; nothing of the failed file comes in.
         e.ausgang = l.ausgang == Ausgang::Geladen ? Ausgang::Fehler : l.ausgang;
@@ -330,7 +328,7 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l
         if (!bleibt)
             return e;
         m_fenster.MyColor();
-        ende();
+        dateilisteFreigeben();
         emit importBeendet(e);
         return e;
     }
@@ -342,7 +340,7 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l
     zaehlen();
     txt.setFocus();
     m_fenster.MyColor();
-    ende();
+    dateilisteFreigeben();
     e.ausgang = Ausgang::Geladen;
     emit importBeendet(e);
     return e;
@@ -356,8 +354,7 @@ void DokumentImport::abbrechen()
     Ergebnis e = u->ergebnis;
     u.reset();   // converter, its children and its folder go
     e.ausgang = Ausgang::Abgebrochen;
-    if (m_browser)
-        m_browser->setDateilisteAktiv(true);
+    dateilisteFreigeben();
     emit importBeendet(e);
 }
 

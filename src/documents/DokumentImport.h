@@ -61,8 +61,8 @@ public:
         KeinKonverter,    // M2
         Verschluesselt,   // M3
         Fehler,           // M4 or M5
-        Abgebrochen,      // dialog cancelled or name too short
-        Besetzt,          // another import is still running
+        Abgebrochen,      // dialog cancelled, name too short, or the conversion was ended
+        Besetzt,          // asked while the import waits in one of its boxes
         Laeuft,           // the converter runs; importBeendet() brings the result
     };
     struct Ergebnis {
@@ -141,6 +141,7 @@ private:
     // False when this import went away while the box was open (the window was closed).
     bool meldung(const QString &text, int stil, const QString &titel = QString());
     void zaehlen();
+    void dateilisteFreigeben();   // refreshed and enabled again
 
     ImportFenster &m_fenster;
     DokumentHistorie *m_historie;
