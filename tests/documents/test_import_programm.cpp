@@ -84,12 +84,6 @@ private:
     QProcess m_x;
 };
 
-QByteArray lesen(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class ImportImProgramm : public ::testing::Test
 {
 protected:
@@ -105,18 +99,12 @@ protected:
         ASSERT_TRUE(nutzer->ok);
         for (const char *d : {"/bin", "/tmp", "/cfg/TormandPRO"})
             QDir().mkpath(ordner + d);
-        QFile ini(ordner + "/cfg/TormandPRO/TormandPRO.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Options]\nShow Tips at Startup=0\n20=0\n");
-        ini.close();
-        QFile text(nutzer->prog + "DuvoDUV.bin");
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        text.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Mein Brief an Anna, noch nicht gesichert.\\par}");
-        text.close();
-        QFile pdf(ordner + "/bericht.pdf");
-        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-        pdf.write("%PDF-1.4\n");   // the stand-in does not read it
-        pdf.close();
+        ASSERT_TRUE(testenv::writeFile(ordner + "/cfg/TormandPRO/TormandPRO.ini",
+                                       "[Options]\nShow Tips at Startup=0\n20=0\n"));
+        ASSERT_TRUE(testenv::writeFile(
+            nutzer->prog + "DuvoDUV.bin",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Mein Brief an Anna, noch nicht gesichert.\\par}"));
+        ASSERT_TRUE(testenv::writeFile(ordner + "/bericht.pdf", "%PDF-1.4\n"));   // the stand-in does not read it
         ids = ordner + "/ids";
         testenv::standInConverter(ordner + "/bin/pdftotext", ids, 60);
 
@@ -180,7 +168,7 @@ protected:
             EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
         EXPECT_TRUE(QDir(ordner + "/tmp").entryList({"tormandpro-pdf-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
     }
-    QByteArray gespeichert() const { return lesen(nutzer->prog + "DuvoDUV.bin"); }
+    QByteArray gespeichert() const { return testenv::readFile(nutzer->prog + "DuvoDUV.bin"); }
 
     EigeneAnzeige anzeige;
     std::unique_ptr<testton::NeuerNutzer> nutzer;

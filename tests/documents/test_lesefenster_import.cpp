@@ -26,12 +26,6 @@ namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");
 
-QByteArray lesen(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class LesefensterImport : public ::testing::Test
 {
 protected:
@@ -42,25 +36,15 @@ protected:
         ordner = QDir::cleanPath(testenv::tempFolder() + "/Lesefenster Import");
         QDir(ordner).removeRecursively();
         QDir().mkpath(ordner);
-        QFile pdf(ordner + "/bericht.pdf");
-        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-        pdf.write("%PDF-1.4\n");   // the stand-in converter does not read it
-        pdf.close();
-        QFile txt(ordner + "/zweiter.txt");
-        ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
-        txt.write("Der zweite Text.");
-        txt.close();
+        ASSERT_TRUE(testenv::writeFile(ordner + "/bericht.pdf", "%PDF-1.4\n"));   // the stand-in does not read it
+        ASSERT_TRUE(testenv::writeFile(ordner + "/zweiter.txt", "Der zweite Text."));
         SettingsStore::Write("TormandPRO", "Options", "10", ordner);
         ids = ordner + "/ids";
         konverter = testenv::standInConverter(ordner + "/pdftotext", ids, 30);
     }
     void TearDown() override
     {
-        delete fenster.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        menueZiele() = {};
-        frmLesen::dienste() = {};
-        setAgentControl(nullptr);
+        testenv::lesefensterAufraeumen(fenster.data());
         QDir(ordner).removeRecursively();
     }
 
@@ -130,7 +114,7 @@ TEST_F(LesefensterImport, ClosingDuringAConversionSavesTheTextAsItWas)
     oeffnen();
     fenster->close();
     ASSERT_TRUE(geschlossenAbwarten());
-    const QByteArray vorher = lesen(testenv::programFolder() + "DuvoDUV.bin");
+    const QByteArray vorher = testenv::readFile(testenv::programFolder() + "DuvoDUV.bin");
     ASSERT_FALSE(vorher.isEmpty());
 
     enum class Weg { Titelleiste, Menue, Knopf };
@@ -155,7 +139,7 @@ TEST_F(LesefensterImport, ClosingDuringAConversionSavesTheTextAsItWas)
             break;
         }
         ASSERT_TRUE(geschlossenAbwarten());
-        EXPECT_EQ(lesen(testenv::programFolder() + "DuvoDUV.bin"), vorher);
+        EXPECT_EQ(testenv::readFile(testenv::programFolder() + "DuvoDUV.bin"), vorher);
         nichtsBleibt();
     }
 }
@@ -219,7 +203,7 @@ TEST_F(LesefensterImport, TheWindowMayGoWhileTheImportWaitsForTheUser)
         }
         ASSERT_TRUE(geschlossenAbwarten());
         EXPECT_TRUE(geschlossen);
-        EXPECT_TRUE(lesen(testenv::programFolder() + "DuvoDUV.bin").contains("Mein Brief an Anna"));
+        EXPECT_TRUE(testenv::readFile(testenv::programFolder() + "DuvoDUV.bin").contains("Mein Brief an Anna"));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
     }

@@ -46,6 +46,18 @@ KindLauf imKindAufDisplay(const QString &display, const QString &filter, const c
 
 namespace testenv {
 
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
 bool processEnded(qint64 pid)
 {
     if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
@@ -73,18 +85,14 @@ bool waitEnded(qint64 pid, int ms)
 QString standInConverter(const QString &path, const QString &pidFile, double seconds, const QString &then)
 {
     QFile::remove(pidFile);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return path;
-    f.write(QStringLiteral("#!/bin/sh\n"
-                           "sleep %1 &\n"
-                           "echo $$ $! > '%2'\n"
-                           "wait\n"
-                           "%3\n")
-                .arg(seconds)
-                .arg(pidFile, then)
-                .toUtf8());
-    f.close();
+    writeFile(path, QStringLiteral("#!/bin/sh\n"
+                                   "sleep %1 &\n"
+                                   "echo $$ $! > '%2'\n"
+                                   "wait\n"
+                                   "%3\n")
+                        .arg(seconds)
+                        .arg(pidFile, then)
+                        .toUtf8());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,10 @@ void clearSettings();
 // child's output, and its exit code (-1 when it did not end within ms).
 struct KindLauf { int exitCode = -1; QString ausgabe; };
 KindLauf imKindAufDisplay(const QString &display, const QString &filter, const char *merkmal, int ms);
+
+// The whole file; empty when it cannot be read. writeFile() makes or replaces it; false on failure.
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &data);
 
 // True when the process has ended: gone, or a zombie waiting for its reaper (a container may have
 // none). waitEnded() gives it up to `ms`.
