@@ -389,7 +389,7 @@ void frmLesen::aufbauen()
         pause();
         anzeigenAbgleichen();   // the key shows the real state
     });
-    connect(mnuStop, &QAction::triggered, this, [] { ::ALLES_STOP(); });
+    connect(mnuStop, &QAction::triggered, this, &frmLesen::cmdStop_Click);
     connect(mnuBeenden, &QAction::triggered, this, &frmLesen::mnuBeenden_Click);
 
     // The language list goes away when the mouse moves over the text.

@@ -217,7 +217,7 @@ public:
 signals:
     // The window is about to save and go (every way of closing): what still runs for it ends now.
     void schliesst();
-    // The Stop key or Esc.
+    // Stop: the button, Esc, the menu item or the toolbar key.
     void gestoppt();
 
 protected:

@@ -144,23 +144,31 @@ TEST_F(LesefensterImport, ClosingDuringAConversionSavesTheTextAsItWas)
     }
 }
 
-TEST_F(LesefensterImport, EscOrAnotherImportEndsTheConversionAndTheWindowGoesOn)
+TEST_F(LesefensterImport, StopOrAnotherImportEndsTheConversionAndTheWindowGoesOn)
 {
     const QString zweiter = ordner + "/zweiter.txt";
+    enum class Weg { Esc, StopTaste, ZweiterImport };
     const struct {
+        Weg weg;
         const char *name;
-        bool esc;
         QString text;
-    } faelle[] = {{"Esc", true, kText}, {"F3", false, "Der zweite Text."}};
+    } faelle[] = {{Weg::Esc, "Esc", kText}, {Weg::StopTaste, "toolbar Stop", kText},
+                  {Weg::ZweiterImport, "F3", "Der zweite Text."}};
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
         oeffnen();
         umwandlungStarten();
-        if (f.esc) {
+        switch (f.weg) {
+        case Weg::Esc:
             QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_Escape);
-        } else {
+            break;
+        case Weg::StopTaste:
+            Lesefenster_Menues::von(*fenster)->Toolbar1_ButtonClick("Stop");
+            break;
+        case Weg::ZweiterImport:
             dialoge.antworteText(zweiter);
             QTest::keyClick(&fenster->txtAnzeige(), Qt::Key_F3);
+            break;
         }
         EXPECT_FALSE(import->laeuft());
         EXPECT_EQ(fenster->txtAnzeige().Text(), f.text);
