@@ -7,6 +7,7 @@
 
 #include "support/BenchMain.h"
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -147,7 +148,17 @@ void BM_PdfImport(benchmark::State &state)
     BenchFenster w;
     DokumentImport imp(w);
     for (auto _ : state) {
-        const auto e = imp.Datei_oeffnen(pfad);
+        auto e = imp.Datei_oeffnen(pfad);
+        if (e.ausgang == DokumentImport::Ausgang::Laeuft) {
+            // the converter runs beside the event loop; the import ends in its signal
+            QEventLoop schleife;
+            QObject::connect(&imp, &DokumentImport::importBeendet, &schleife,
+                             [&](const DokumentImport::Ergebnis &r) {
+                                 e = r;
+                                 schleife.quit();
+                             });
+            schleife.exec();
+        }
         if (e.ausgang != DokumentImport::Ausgang::Geladen) {
             state.SkipWithError("Import fehlgeschlagen");
             break;

@@ -7,6 +7,7 @@
 #include "documents/MimeMessage.h"
 #include "documents/PdfText.h"
 #include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/TextField.h"
 #include "platform/system/Prozess.h"
 #include "platform/ui/Dialoge.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -35,6 +37,21 @@ struct Sanduhr {
 };
 
 } // namespace
+
+// A converter that runs for an import, with what the import needs when it has ended.
+struct DokumentImport::Umwandlung {
+    ProzessLauf *lauf = new ProzessLauf;
+    std::unique_ptr<QTemporaryDir> ordner;   // the converter's output folder (PDF)
+    QString ausgabe;                         // its output file in there
+    DokumentImport::Ergebnis ergebnis;       // the import so far
+    Sanduhr sanduhr;
+    ~Umwandlung()
+    {
+        lauf->abbrechen();
+        // this may run inside the run's own signal
+        lauf->deleteLater();
+    }
+};
 
 namespace ImportMeldung {
 QString M1(const QString &kleinPfad)
@@ -64,7 +81,10 @@ DokumentImport::DokumentImport(ImportFenster &fenster, DokumentHistorie *histori
 {
 }
 
-DokumentImport::~DokumentImport() = default;
+DokumentImport::~DokumentImport()
+{
+    m_umwandlung.reset();   // the converter ends with its children, the folder goes
+}
 
 void DokumentImport::browserVerbinden()
 {
@@ -111,9 +131,19 @@ QString DokumentImport::pdfKonverter() const
     return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
 }
 
-void DokumentImport::meldung(const QString &text, int stil, const QString &titel)
+bool DokumentImport::meldung(const QString &text, int stil, const QString &titel)
 {
+    QPointer<DokumentImport> bleibt(this);
     MsgBox(text, stil, titel, m_fenster.fensterWidget());
+    return !bleibt.isNull();
+}
+
+void DokumentImport::dateilisteFreigeben()
+{
+    if (m_browser) {
+        m_browser->DateilisteAktualisieren();
+        m_browser->setDateilisteAktiv(true);
+    }
 }
 
 void DokumentImport::zaehlen()
@@ -130,18 +160,19 @@ DokumentImport::Ergebnis DokumentImport::Datei_oeffnen(const QString &pfad)
 
 DokumentImport::Ergebnis DokumentImport::Datei_doppelklick(const QString &pfad)
 {
-    if (m_laeuft || Prozess::laeuft())
+    if (m_laeuft)
         return {Ausgang::Besetzt, Art::Keine, {}};
     m_fenster.Alles_stoppen();
+    QPointer<DokumentImport> bleibt(this);
     Ergebnis e = Dokument_laden(pfad);
-    if (m_historie)
+    if (bleibt && m_historie)
         m_historie->Eintrag_hinzufuegen(pfad);
     return e;
 }
 
 DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
 {
-    if (m_laeuft || Prozess::laeuft())
+    if (m_laeuft)
         return {Ausgang::Besetzt, Art::Keine, {}};
     DateiDialog d;
     d.titel = QStringLiteral("TormandPRO - Datei öffnen");
@@ -149,7 +180,10 @@ DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
     d.filterIndex = 1;
     d.dateiname = dialogDateiname;
     d.eltern = m_fenster.fensterWidget();
+    QPointer<DokumentImport> bleibt(this);
     const auto wahl = dialoge().oeffnen(d);
+    if (!bleibt)   // the window was closed while the dialog was open
+        return {Ausgang::Abgebrochen, Art::Keine, {}};
     if (!wahl || wahl->pfad.isEmpty()) {
         // nothing imported; counts, focus and colour are refreshed, and so is the file list
         zaehlen();
@@ -180,29 +214,27 @@ DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
 DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
 {
     Ergebnis e;
-    if (m_laeuft || Prozess::laeuft()) {
+    if (m_laeuft) {   // asked again from inside one of this import's boxes
         e.ausgang = Ausgang::Besetzt;
         return e;
     }
+    // A conversion that still runs is replaced by this import.
+    abbrechen();
     m_laeuft = true;
     struct Frei {
-        bool &b;
-        ~Frei() { b = false; }
-    } frei{m_laeuft};
+        QPointer<DokumentImport> imp;
+        ~Frei()
+        {
+            if (imp)
+                imp->m_laeuft = false;
+        }
+    } frei{this};
     emit importBegonnen(pfad);
 
     TextField &txt = m_fenster.txtAnzeige();
     m_fenster.Alles_stoppen();
     m_fenster.Dokumentreset();
     const QString kleinPfad = klein(pfad);
-    const QString vorher = txt.Text();
-
-    auto ende = [&] { // refresh and enable the file list
-        if (m_browser) {
-            m_browser->DateilisteAktualisieren();
-            m_browser->setDateilisteAktiv(true);
-        }
-    };
 
     const QFileInfo info(pfad);
     if (!info.isFile()) {
@@ -210,41 +242,38 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
             m_browser->Aktualisieren();
         e.ausgang = Ausgang::Fehlt;
         e.meldung = ImportMeldung::M1(kleinPfad);
-        meldung(e.meldung, vbExclamation, QString::fromUtf8(ImportMeldung::M1Titel));
+        if (!meldung(e.meldung, vbExclamation, QString::fromUtf8(ImportMeldung::M1Titel)))
+            return e;
         zaehlen();
         txt.setFocus();
         m_fenster.MyColor();
-        ende();
+        dateilisteFreigeben();
         emit importBeendet(e);
         return e;
     }
 
     e.art = ArtNachEndung(pfad);
-    txt.setText(QString());
     if (m_browser)
         m_browser->setDateilisteAktiv(false);
+
+    if (e.art == Art::PDF)
+        return pdfStarten(e, pfad);
+    if (e.art == Art::Word) {
+        QFile f(pfad);
+        if (f.open(QIODevice::ReadOnly) && wordimport::detect(f.read(16)) == wordimport::Kind::Binary)
+            return wordStarten(e, pfad);
+    }
 
     Laden l;
     {
         Sanduhr sanduhr;
-        auto ausFeld = [&](int typ) {
-            const RichTextError err = txt.LoadFile(pfad, typ);
-            if (err.failed()) {
-                l.ok = false;
-                l.nummer = err.number;
-                l.grund = err.description;
-            }
-        };
         switch (e.art) {
         case Art::RTF:
-            ausFeld(TextField::rtfRTF);
+            l = feldLaden(pfad, TextField::rtfRTF);
             break;
         case Art::Text:
-            ausFeld(TextField::rtfText);
-            if (l.ok && txt.Text().contains(QChar(11))) {
-                l.text = txt.Text().remove(QChar(11));
-                l.textGesetzt = true;
-            }
+            l = feldLaden(pfad, TextField::rtfText);
+            l.text.remove(QChar(11));
             break;
         case Art::Sonstige: {
             // Any other file is read as text, unless it is plainly not text.
@@ -254,7 +283,7 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
                 l.nummer = 321;
                 l.grund = QStringLiteral("Ungültiges Dateiformat");
             } else {
-                ausFeld(TextField::rtfText);
+                l = feldLaden(pfad, TextField::rtfText);
             }
             break;
         }
@@ -264,57 +293,129 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
         case Art::Word:
             l = wordLaden(pfad);
             break;
-        case Art::PDF:
-            l = pdfLaden(pfad);
-            break;
         case Art::EMail:
             l = emlLaden(pfad);
             break;
+        case Art::PDF:
         case Art::Keine:
             break;
         }
     }
+    return abschliessen(e, l);
+}
 
+DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l)
+{
+    TextField &txt = m_fenster.txtAnzeige();
     if (!l.ok) {
-        // The text that stood in the window comes back; nothing of the failed file stays.
-        txt.setText(vorher);
+        // The text that stood in the window stays; nothing of the failed file comes in.
         e.ausgang = l.ausgang == Ausgang::Geladen ? Ausgang::Fehler : l.ausgang;
+        bool bleibt = true;
         switch (e.ausgang) {
         case Ausgang::KeinKonverter:
             e.meldung = ImportMeldung::M2();
-            meldung(e.meldung, vbCritical);
+            bleibt = meldung(e.meldung, vbCritical);
             break;
         case Ausgang::Verschluesselt:
             e.meldung = ImportMeldung::M3();
-            meldung(e.meldung, vbOKOnly);
+            bleibt = meldung(e.meldung, vbOKOnly);
             break;
         default:
             e.meldung = e.art == Art::Word ? l.grund : ImportMeldung::M4(l.grund);
-            meldung(e.meldung, vbOKOnly);
+            bleibt = meldung(e.meldung, vbOKOnly);
             break;
         }
+        if (!bleibt)
+            return e;
         m_fenster.MyColor();
-        ende();
+        dateilisteFreigeben();
         emit importBeendet(e);
         return e;
     }
 
-    if (l.textGesetzt)
-        txt.setText(l.text);
     // One font and colour for the whole text: the document's own formatting is dropped.
-    const QString klar = txt.Text();
     txt.setText(QString());
     txt.setFont(m_fenster.Textschrift());
-    txt.setText(klar);
+    txt.setText(l.text);
     zaehlen();
-    if (m_browser)
-        m_browser->setDateilisteAktiv(true);
     txt.setFocus();
     m_fenster.MyColor();
-    ende();
+    dateilisteFreigeben();
     e.ausgang = Ausgang::Geladen;
     emit importBeendet(e);
     return e;
+}
+
+void DokumentImport::abbrechen()
+{
+    if (!m_umwandlung)
+        return;
+    std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
+    Ergebnis e = u->ergebnis;
+    u.reset();   // converter, its children and its folder go
+    e.ausgang = Ausgang::Abgebrochen;
+    dateilisteFreigeben();
+    emit importBeendet(e);
+}
+
+DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm,
+                                                   const QStringList &argumente, const ProzessOptionen &optionen)
+{
+    if (!u->lauf->starten(programm, argumente, optionen)) {
+        const Laden l = auswerten(*u, u->lauf->ergebnis());
+        const Ergebnis e = u->ergebnis;
+        u.reset();
+        return abschliessen(e, l);
+    }
+    connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
+    m_umwandlung = std::move(u);
+    Ergebnis e = m_umwandlung->ergebnis;
+    e.ausgang = Ausgang::Laeuft;
+    return e;
+}
+
+void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
+{
+    if (!m_umwandlung)
+        return;
+    std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
+    const Laden l = auswerten(*u, r);
+    const Ergebnis e = u->ergebnis;
+    u.reset();   // the folder and the hourglass go before any message
+    if (l.ok) {
+        // Reading may have started on the old text meanwhile: it ends before the text changes.
+        m_fenster.Alles_stoppen();
+        m_fenster.Dokumentreset();
+    }
+    m_laeuft = true;
+    QPointer<DokumentImport> bleibt(this);
+    abschliessen(e, l);
+    if (bleibt)
+        m_laeuft = false;
+}
+
+DokumentImport::Laden DokumentImport::auswerten(const Umwandlung &u, const ProzessErgebnis &r)
+{
+    if (u.ergebnis.art == Art::PDF)
+        return pdfAuswerten(r, u.ausgabe);
+    DocControl &doc = m_fenster.TXTextControl1();
+    doc.ResetContents();
+    return wordText(doc.LoadAntiwordResult(r));
+}
+
+DokumentImport::Laden DokumentImport::feldLaden(const QString &pfad, int typ)
+{
+    Laden l;
+    TextField puffer;   // the window's text stays as it is until the new one is complete
+    const RichTextError err = puffer.LoadFile(pfad, typ);
+    if (err.failed()) {
+        l.ok = false;
+        l.nummer = err.number;
+        l.grund = err.description;
+        return l;
+    }
+    l.text = puffer.Text();
+    return l;
 }
 
 DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
@@ -336,25 +437,35 @@ DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
     p.StripTags = true;
     p.GetEmbedLinks = false;
     l.text = DeTag(p).Text;
-    l.textGesetzt = true;
     return l;
 }
 
 DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)
 {
-    Laden l;
     DocControl &doc = m_fenster.TXTextControl1();
     doc.ResetContents();
-    const RichTextError err = doc.Load(pfad, 0, DocControl::stWord);
+    return wordText(doc.Load(pfad, 0, DocControl::stWord));
+}
+
+DokumentImport::Laden DokumentImport::wordText(const RichTextError &err)
+{
+    Laden l;
     if (err.failed()) {
         l.ok = false;
         l.nummer = err.number;
         l.grund = err.description;
         return l;
     }
-    l.text = doc.Text().remove(QChar(11));
-    l.textGesetzt = true;
+    l.text = m_fenster.TXTextControl1().Text().remove(QChar(11));
     return l;
+}
+
+DokumentImport::Ergebnis DokumentImport::wordStarten(Ergebnis e, const QString &pfad)
+{
+    auto u = std::make_unique<Umwandlung>();
+    u->ergebnis = e;
+    const wordimport::AntiwordCall c = wordimport::antiwordCall(pfad);
+    return umwandeln(std::move(u), c.program, c.arguments, c.options);
 }
 
 DokumentImport::Laden DokumentImport::emlLaden(const QString &pfad)
@@ -372,40 +483,44 @@ DokumentImport::Laden DokumentImport::emlLaden(const QString &pfad)
     if (text.isEmpty() && !html.isEmpty())
         text = MimeMessage::HtmlToText(html);
     l.text = text;
-    l.textGesetzt = true;
     return l;
 }
 
-DokumentImport::Laden DokumentImport::pdfLaden(const QString &pfad)
+DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &pfad)
 {
     Laden l;
     const QString programm = pdfKonverter();
     if (programm.isEmpty() || !QFileInfo(programm).isExecutable()) {
         l.ok = false;
         l.ausgang = Ausgang::KeinKonverter;
-        return l;
+        return abschliessen(e, l);
     }
     // The converter writes into a folder of our own, removed with everything in it at the end.
-    QTemporaryDir ordner(QDir::tempPath() + QStringLiteral("/tormandpro-pdf-XXXXXX"));
-    if (!ordner.isValid()) {
+    auto u = std::make_unique<Umwandlung>();
+    u->ergebnis = e;
+    u->ordner = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tormandpro-pdf-XXXXXX"));
+    if (!u->ordner->isValid()) {
         l.ok = false;
         l.nummer = 75;
         l.grund = QStringLiteral("Es konnte kein temporärer Ordner angelegt werden.");
-        return l;
+        u.reset();
+        return abschliessen(e, l);
     }
-    m_letzterTempOrdner = ordner.path();
-    const QString ausgabe = ordner.filePath(QStringLiteral("text.txt"));
+    m_letzterTempOrdner = u->ordner->path();
+    u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
-    const ProzessErgebnis r = Prozess::ausfuehren(
-        programm,
-        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-eol"), QStringLiteral("dos"),
-         QFileInfo(pfad).absoluteFilePath(), ausgabe},
-        o);
+    const QStringList argumente = {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-eol"),
+                                   QStringLiteral("dos"), QFileInfo(pfad).absoluteFilePath(), u->ausgabe};
+    return umwandeln(std::move(u), programm, argumente, o);
+}
+
+DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
+{
+    Laden l;
     if (m_browser)
         m_browser->DateilisteAktualisieren();
-
     QFile f(ausgabe);
     const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
     if (!gelesen) {
@@ -418,9 +533,6 @@ DokumentImport::Laden DokumentImport::pdfLaden(const QString &pfad)
             l.ausgang = Ausgang::Verschluesselt;
         } else if (r.status == ProzessErgebnis::Zeitueberschreitung) {
             l.grund = QStringLiteral("Die Umwandlung der PDF Datei hat zu lange gedauert.");
-        } else if (r.status == ProzessErgebnis::Abgewiesen) {
-            l.ausgang = Ausgang::Besetzt;
-            l.grund = QStringLiteral("Es läuft noch eine andere Umwandlung.");
         } else if (r.status == ProzessErgebnis::Beendet) {
             l.grund = QStringLiteral("Die PDF Datei ist beschädigt oder keine PDF Datei.");
         } else {
@@ -429,6 +541,5 @@ DokumentImport::Laden DokumentImport::pdfLaden(const QString &pfad)
         return l;
     }
     l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
-    l.textGesetzt = true;
     return l;
 }

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "platform/richtext/RichTextError.h"
+#include "platform/system/Prozess.h"
+
 class TextField;
 class DocControl;
 class DateiBrowser;
@@ -42,6 +45,11 @@ inline constexpr const char *M1Titel = "  Keine für Tormand verwendbare Textdat
 // DeTag, Word through the document control, PDF through the converter "pdftotext", saved e-mails
 // through MimeMessage. Afterwards the text stands in the window's one font and colour and the
 // counts are up to date. A failing import shows its message and keeps the text that was there.
+//
+// The converters (pdftotext, antiword for binary Word files) run without blocking the window: the
+// import returns Ausgang::Laeuft and importBeendet() brings the result. Until the new text is
+// ready the window's text stays as it is; abbrechen() (Esc, closing the window, another import)
+// ends the converter with everything it started and removes its temporary folder.
 class DokumentImport : public QObject
 {
     Q_OBJECT
@@ -53,8 +61,9 @@ public:
         KeinKonverter,    // M2
         Verschluesselt,   // M3
         Fehler,           // M4 or M5
-        Abgebrochen,      // dialog cancelled or name too short
-        Besetzt,          // another import is still running
+        Abgebrochen,      // dialog cancelled, name too short, or the conversion was ended
+        Besetzt,          // asked while the import waits in one of its boxes
+        Laeuft,           // the converter runs; importBeendet() brings the result
     };
     struct Ergebnis {
         Ausgang ausgang = Ausgang::Abgebrochen;
@@ -81,7 +90,12 @@ public:
     // The kind of document by its ending, without regard to case.
     static Art ArtNachEndung(const QString &pfad);
 
-    bool laeuft() const { return m_laeuft; }
+    // Ends a running conversion at once: the converter and what it started end, its folder
+    // goes, the text stays; importBeendet() reports Abgebrochen. Nothing when none runs.
+    void abbrechen();
+
+    // True while an import has not ended (also while its converter runs).
+    bool laeuft() const { return m_laeuft || m_umwandlung; }
     // The message object of the last e-mail import (null before one).
     MimeMessage *oMessage() const { return m_message.get(); }
 
@@ -107,15 +121,27 @@ private:
         int nummer = 0;
         QString grund;
         Ausgang ausgang = Ausgang::Geladen;
-        QString text;       // text to show (when not loaded straight into the field)
-        bool textGesetzt = false;
+        QString text;       // the new text
     };
-    Laden pdfLaden(const QString &pfad);
+    struct Umwandlung;
+    Ergebnis pdfStarten(Ergebnis e, const QString &pfad);
+    Ergebnis wordStarten(Ergebnis e, const QString &pfad);
+    Ergebnis umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm, const QStringList &argumente,
+                       const ProzessOptionen &optionen);
+    void umwandlungFertig(const ProzessErgebnis &r);
+    Laden auswerten(const Umwandlung &u, const ProzessErgebnis &r);
+    Laden pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe);
+    Laden wordText(const RichTextError &err);
+    Laden feldLaden(const QString &pfad, int typ);
     Laden htmlLaden(const QString &pfad);
     Laden emlLaden(const QString &pfad);
     Laden wordLaden(const QString &pfad);
-    void meldung(const QString &text, int stil, const QString &titel = QString());
+    // The end of every import that got as far as loading: the new text, or the message.
+    Ergebnis abschliessen(Ergebnis e, const Laden &l);
+    // False when this import went away while the box was open (the window was closed).
+    bool meldung(const QString &text, int stil, const QString &titel = QString());
     void zaehlen();
+    void dateilisteFreigeben();   // refreshed and enabled again
 
     ImportFenster &m_fenster;
     DokumentHistorie *m_historie;
@@ -124,6 +150,7 @@ private:
     QString m_konverter;
     bool m_konverterGesetzt = false;
     int m_zeitlimitMs = 120000;
-    bool m_laeuft = false;
+    bool m_laeuft = false;            // inside an import's own steps
+    std::unique_ptr<Umwandlung> m_umwandlung;   // the converter that runs
     QString m_letzterTempOrdner;
 };

@@ -389,7 +389,7 @@ void frmLesen::aufbauen()
         pause();
         anzeigenAbgleichen();   // the key shows the real state
     });
-    connect(mnuStop, &QAction::triggered, this, [] { ::ALLES_STOP(); });
+    connect(mnuStop, &QAction::triggered, this, &frmLesen::cmdStop_Click);
     connect(mnuBeenden, &QAction::triggered, this, &frmLesen::mnuBeenden_Click);
 
     // The language list goes away when the mouse moves over the text.
@@ -787,6 +787,8 @@ void frmLesen::entladen(Schliessweg weg)
         return;
     m_entladen = true;
     Timer2.stop();
+    // a document conversion still running ends before the text is saved
+    emit schliesst();
     // from the title bar: speech stops at once (the other ways stopped it before their goodbye)
     if (weg == Schliessweg::Titelleiste)
         ::ALLES_STOP();
@@ -974,7 +976,11 @@ void frmLesen::Website_Click()
     still([&] { UrlOeffnen(Webadresse(URL->text())); });
 }
 
-void frmLesen::cmdStop_Click() { ::ALLES_STOP(); }
+void frmLesen::cmdStop_Click()
+{
+    ::ALLES_STOP();
+    emit gestoppt();
+}
 
 QPixmap frmLesen::picPeedy() { return caretBild(QColor(0x20, 0x60, 0xC0), QStringLiteral("P")); }
 QPixmap frmLesen::picZozu() { return caretBild(QColor(0xC0, 0x30, 0x80), QStringLiteral("G")); }

@@ -214,6 +214,12 @@ public:
     void Figuren_sichtbarkeit() override;
     void setFensterAktiv(bool aktiv) override;
 
+signals:
+    // The window is about to save and go (every way of closing): what still runs for it ends now.
+    void schliesst();
+    // Stop: the button, Esc, the menu item or the toolbar key.
+    void gestoppt();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

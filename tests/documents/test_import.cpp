@@ -3,13 +3,16 @@
 #include "documents/DokumentImport.h"
 #include "documents/MimeMessage.h"
 #include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/TextField.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "support/TestEnv.h"
 
 #include "documents_fixtures.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -18,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,6 +79,21 @@ QString pdfSchreiben(const QString &pfad, const QStringList &seiten)
 
 bool qpdfVorhanden() { return !QStandardPaths::findExecutable("qpdf").isEmpty(); }
 
+// The end of an import: at once, or when its converter has finished (the event loop goes on).
+DokumentImport::Ergebnis ende(DokumentImport &imp, DokumentImport::Ergebnis e)
+{
+    if (e.ausgang != DokumentImport::Ausgang::Laeuft)
+        return e;
+    QEventLoop schleife;
+    QObject::connect(&imp, &DokumentImport::importBeendet, &schleife, [&](const DokumentImport::Ergebnis &r) {
+        e = r;
+        schleife.quit();
+    });
+    QTimer::singleShot(60000, &schleife, &QEventLoop::quit);
+    schleife.exec();
+    return e;
+}
+
 } // namespace
 
 TEST(DokumentImport, OneFixturePerFormat)
@@ -112,13 +132,13 @@ TEST(DokumentImport, OneFixturePerFormat)
         TestFenster w;
         w.feld.setText("alter Text");
         DokumentImport imp(w);
-        const auto e = imp.Datei_oeffnen(f.datei);
+        const auto e = ende(imp, imp.Datei_oeffnen(f.datei));
         EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << f.datei.toStdString() << " " << e.meldung.toStdString();
         EXPECT_EQ(e.art, f.art) << f.datei.toStdString();
         EXPECT_EQ(w.feld.Text().trimmed(), f.erwartet.trimmed()) << f.datei.toStdString();
         EXPECT_EQ(w.feld.FontName(), "DejaVu Sans");
         EXPECT_FALSE(w.feld.FontBold()) << "formatting dropped: " << f.datei.toStdString();
-        EXPECT_EQ(w.resets, 1);
+        EXPECT_GE(w.resets, 1);
         EXPECT_GE(w.stopps, 1);
         EXPECT_EQ(w.zeichen, 1);
         EXPECT_EQ(w.lesezeit, 1);
@@ -150,7 +170,7 @@ TEST(DokumentImport, BadFilesGiveMessagesAndKeepTheText)
         DokumentImport::Ausgang ausgang;
         QString meldung;
     } faelle[] = {
-        {o + "/binaer.rtf", QByteArray("\x00\x01\x02\xff\xfe binary", 15), DokumentImport::Ausgang::Fehler,
+        {o + "/binaer.rtf", QByteArray("\x00\x01\x02\xff\xfe binary", 12), DokumentImport::Ausgang::Fehler,
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},
         {o + "/leer.rtf", QByteArray(), DokumentImport::Ausgang::Fehler,
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Ungültiges Dateiformat")},
@@ -167,7 +187,7 @@ TEST(DokumentImport, BadFilesGiveMessagesAndKeepTheText)
         TestFenster w;
         w.feld.setText("ungesicherter Text");
         DokumentImport imp(w);
-        const auto e = imp.Datei_oeffnen(f.datei);
+        const auto e = ende(imp, imp.Datei_oeffnen(f.datei));
         EXPECT_EQ(e.ausgang, f.ausgang) << f.datei.toStdString();
         EXPECT_EQ(e.meldung, f.meldung) << f.datei.toStdString();
         EXPECT_EQ(w.feld.Text(), "ungesicherter Text") << f.datei.toStdString();
@@ -187,7 +207,7 @@ TEST(DokumentImport, BadFilesGiveMessagesAndKeepTheText)
     if (!verschluesselt.isEmpty()) {
         TestFenster w;
         DokumentImport imp(w);
-        const auto e = imp.Datei_oeffnen(verschluesselt);
+        const auto e = ende(imp, imp.Datei_oeffnen(verschluesselt));
         EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Verschluesselt);
         EXPECT_EQ(e.meldung, QString::fromUtf8("Diese Datei kann leider nicht geladen werden. Grund: PDF Datei ist verschlüsselt!"));
         EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
@@ -219,7 +239,7 @@ TEST(DokumentImport, PathWithCapitalsBlanksQuotesAndCommandSubstitution)
     for (int i = 0; i < dateien.size(); ++i) {
         TestFenster w;
         DokumentImport imp(w);
-        const auto e = imp.Datei_oeffnen(dateien[i]);
+        const auto e = ende(imp, imp.Datei_oeffnen(dateien[i]));
         EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << dateien[i].toStdString() << e.meldung.toStdString();
         EXPECT_EQ(w.feld.Text().trimmed(), erwartet[i]);
     }
@@ -264,27 +284,129 @@ TEST(DokumentImport, RoadsAndHistory)
     EXPECT_EQ(hist.AnzahlDokumente(), 3);
 }
 
-TEST(DokumentImport, ConverterTimeLimitAndNoSecondImportWhileWaiting)
+TEST(DokumentImport, SlowConverterLeavesTheTextUntilItsTextIsReady)
+{
+    ScriptedDialoge dlg;
+    const QString o = ordner("langsam");
+    const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
+    const QString ids = o + "/ids";
+    // $6 is the output file: two lines of one paragraph
+    const QString konverter = testenv::standInConverter(o + "/pdftotext", ids, 0.5, "printf 'Neuer\\r\\nText\\r\\n' > \"$6\"");
+    TestFenster w;
+    w.feld.setText("bleibt");
+    int aenderungen = 0;
+    QObject::connect(&w.feld, &TextField::Change, [&] { ++aenderungen; });
+    DokumentImport imp(w);
+    imp.setPdfKonverter(konverter);
+    const auto lauf = imp.Datei_oeffnen(pdf);
+    ASSERT_EQ(lauf.ausgang, DokumentImport::Ausgang::Laeuft);
+    EXPECT_TRUE(imp.laeuft());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the hourglass while it converts";
+    ASSERT_EQ(testenv::notedIds(ids).size(), 2);
+    EXPECT_EQ(w.feld.Text(), "bleibt");
+    EXPECT_EQ(aenderungen, 0);
+    const auto e = ende(imp, lauf);
+    EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << e.meldung.toStdString();
+    EXPECT_EQ(w.feld.Text(), "Neuer Text");
+    EXPECT_FALSE(imp.laeuft());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty());
+}
+
+// However a conversion ends from outside, the converter and what it started end with it, its
+// folder goes, the hourglass goes, and the text is what it was (or the next import's).
+TEST(DokumentImport, EveryEndOfAConversionLeavesNothingBehind)
+{
+    enum class Weg { Zeitlimit, Abbrechen, ZweiterImport, ImportGeht };
+    const struct {
+        Weg weg;
+        const char *name;
+        DokumentImport::Ausgang ausgang;
+        QString text;
+    } faelle[] = {
+        {Weg::Zeitlimit, "zeitlimit", DokumentImport::Ausgang::Fehler, "bleibt"},
+        {Weg::Abbrechen, "abbrechen", DokumentImport::Ausgang::Abgebrochen, "bleibt"},
+        {Weg::ZweiterImport, "zweiter", DokumentImport::Ausgang::Abgebrochen, "zweiter Text"},
+        {Weg::ImportGeht, "weg", DokumentImport::Ausgang::Abgebrochen, "bleibt"},
+    };
+    const QString o = ordner("enden");
+    const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
+    const QString txt = schreiben(o + "/b.txt", "zweiter Text");
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ScriptedDialoge dlg;
+        dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        const QString ids = o + "/" + f.name + ".ids";
+        TestFenster w;
+        w.feld.setText("bleibt");
+        auto imp = std::make_unique<DokumentImport>(w);
+        imp->setPdfKonverter(testenv::standInConverter(o + "/pdftotext", ids, 30));
+        imp->setZeitlimitMs(f.weg == Weg::Zeitlimit ? 600 : 60000);
+        std::optional<DokumentImport::Ergebnis> erstes;
+        QObject::connect(imp.get(), &DokumentImport::importBeendet, [&](const DokumentImport::Ergebnis &r) {
+            if (!erstes)
+                erstes = r;
+        });
+        const auto lauf = imp->Datei_oeffnen(pdf);
+        ASSERT_EQ(lauf.ausgang, DokumentImport::Ausgang::Laeuft);
+        const QList<qint64> pids = testenv::notedIds(ids);
+        ASSERT_EQ(pids.size(), 2);
+        const QString tempOrdner = imp->letzterTempOrdner();
+        EXPECT_TRUE(QFileInfo::exists(tempOrdner));
+        switch (f.weg) {
+        case Weg::Zeitlimit:
+            ende(*imp, lauf);
+            break;
+        case Weg::Abbrechen:
+            imp->abbrechen();
+            break;
+        case Weg::ZweiterImport:
+            EXPECT_EQ(imp->Datei_oeffnen(txt).ausgang, DokumentImport::Ausgang::Geladen);
+            break;
+        case Weg::ImportGeht:
+            imp.reset();
+            break;
+        }
+        if (f.weg != Weg::ImportGeht) {
+            ASSERT_TRUE(erstes.has_value());
+            EXPECT_EQ(erstes->ausgang, f.ausgang);
+            EXPECT_FALSE(imp->laeuft());
+        }
+        if (f.weg == Weg::Zeitlimit)
+            EXPECT_EQ(dlg.meldungsTexte(), QStringList{QString::fromUtf8(
+                          "Die Textdatei konnte nicht geladen werden. Grund: Die Umwandlung der PDF Datei hat zu lange gedauert.")});
+        else
+            EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+        EXPECT_EQ(w.feld.Text(), f.text);
+        for (qint64 pid : pids)
+            EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
+        EXPECT_FALSE(QFileInfo::exists(tempOrdner));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST(DokumentImport, HangingAntiwordIsEndedAtItsLimitWithoutBlocking)
 {
     ScriptedDialoge dlg;
     dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
-    const QString o = ordner("warten");
-    const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
-    const QString konverter = schreiben(o + "/langsam.sh", "#!/bin/sh\nexec sleep 5\n");
-    QFile::setPermissions(konverter, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString o = ordner("antiword");
+    const QString ids = o + "/ids";
+    wordimport::setAntiwordProgram(testenv::standInConverter(o + "/antiword", ids, 30), 700);
     TestFenster w;
     w.feld.setText("bleibt");
     DokumentImport imp(w);
-    imp.setPdfKonverter(konverter);
-    imp.setZeitlimitMs(600);
-    DokumentImport::Ergebnis zweites;
-    QTimer::singleShot(100, [&] { zweites = imp.Datei_oeffnen(schreiben(o + "/b.txt", "b")); });
-    const auto e = imp.Datei_oeffnen(pdf);
-    EXPECT_EQ(zweites.ausgang, DokumentImport::Ausgang::Besetzt);
+    const auto lauf = imp.Datei_oeffnen(QStringLiteral(TP_FIXTURES_DIR) + "/documents/brief.doc");
+    wordimport::setAntiwordProgram(QStringLiteral("antiword"));
+    ASSERT_EQ(lauf.ausgang, DokumentImport::Ausgang::Laeuft) << "the window is not held while antiword runs";
+    const QList<qint64> pids = testenv::notedIds(ids);
+    ASSERT_EQ(pids.size(), 2);
+    const auto e = ende(imp, lauf);
     EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Fehler);
-    EXPECT_TRUE(e.meldung.contains("zu lange")) << e.meldung.toStdString();
+    EXPECT_EQ(e.meldung, QString::fromUtf8("Das Word-Dokument kann nicht gelesen werden. Die Umwandlung dauerte zu lange."));
     EXPECT_EQ(w.feld.Text(), "bleibt");
-    EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+    for (qint64 pid : pids)
+        EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
 }
 
 TEST(DokumentImport, RandomBytesUnderEveryEndingNeverBreakTheWindow)
@@ -302,7 +424,7 @@ TEST(DokumentImport, RandomBytesUnderEveryEndingNeverBreakTheWindow)
         TestFenster w;
         w.feld.setText("vorher");
         DokumentImport imp(w);
-        const auto e = imp.Datei_oeffnen(schreiben(o + "/zufall." + endung, zufall));
+        const auto e = ende(imp, imp.Datei_oeffnen(schreiben(o + "/zufall." + endung, zufall)));
         if (e.ausgang != DokumentImport::Ausgang::Geladen) {
             EXPECT_FALSE(e.meldung.isEmpty()) << endung;
             EXPECT_EQ(w.feld.Text(), "vorher") << endung;

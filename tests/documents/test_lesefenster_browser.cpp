@@ -67,11 +67,7 @@ protected:
     }
     void TearDown() override
     {
-        delete fenster.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        menueZiele() = {};
-        frmLesen::dienste() = {};
-        setAgentControl(nullptr);
+        testenv::lesefensterAufraeumen(fenster.data());
         QDir(ordner).removeRecursively();
     }
     void oeffnen()

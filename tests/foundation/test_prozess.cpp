@@ -3,11 +3,15 @@
 #include "platform/system/Prozess.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <signal.h>
 
 TEST(Prozess, ExitCodeUndAusgabe)
@@ -63,24 +67,7 @@ TEST(Prozess, ZeitlimitBeendetAuchWasDasProgrammGestartetHat)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const pid_t enkel = pid_t(f.readAll().trimmed().toLongLong());
     ASSERT_GT(enkel, 0);
-    // Gone, or a zombie waiting for its reaper (a container may have none).
-    auto beendet = [](pid_t pid) {
-        if (::kill(pid, 0) != 0)
-            return true;
-        QFile stat(QString("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return true;
-        const QByteArray s = stat.readAll();
-        const qsizetype klammer = s.lastIndexOf(')');
-        return klammer > 0 && s.mid(klammer + 2, 1) == "Z";
-    };
-    bool weg = false;
-    for (int i = 0; i < 100 && !weg; ++i) {
-        weg = beendet(enkel);
-        if (!weg)
-            QThread::msleep(20);
-    }
-    EXPECT_TRUE(weg);
+    EXPECT_TRUE(testenv::waitEnded(enkel, 2000));
 }
 
 TEST(Prozess, ZweiterAufrufWaehrendEinerLaeuftWirdAbgewiesen)
@@ -140,4 +127,108 @@ TEST(Lautstaerke, StandardausgabeSetzenUndLesen)
     ASSERT_TRUE(setWaveOutLautstaerke(250)); // clamped
     EXPECT_EQ(WaveOutLautstaerke(), 100);
     setWaveOutLautstaerke(*vorher);
+}
+
+namespace {
+// Waits for the run's end with the event loop going; the result, or nullopt after `ms`.
+std::optional<ProzessErgebnis> fertigAbwarten(ProzessLauf &lauf, int ms = 10000)
+{
+    std::optional<ProzessErgebnis> r;
+    QEventLoop schleife;
+    QObject::connect(&lauf, &ProzessLauf::fertig, &schleife, [&](const ProzessErgebnis &e) {
+        r = e;
+        schleife.quit();
+    });
+    QTimer::singleShot(ms, &schleife, &QEventLoop::quit);
+    if (lauf.laeuft())
+        schleife.exec();
+    return r;
+}
+} // namespace
+
+TEST(ProzessLauf, LaeuftOhneZuWartenUndMeldetDasEnde)
+{
+    ProzessLauf lauf;
+    ProzessOptionen o;
+    o.ausgabeErfassen = true;
+    ASSERT_TRUE(lauf.starten("sh", {"-c", "sleep 0.3; echo fertig; exit 4"}, o));
+    EXPECT_TRUE(lauf.laeuft());
+    EXPECT_GT(lauf.pid(), 0);
+    int ticks = 0;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, [&] { ++ticks; });
+    uhr.start(20);
+    const auto r = fertigAbwarten(lauf);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_GT(ticks, 0) << "the event loop went on while the program ran";
+    EXPECT_EQ(r->status, ProzessErgebnis::Beendet);
+    EXPECT_EQ(r->exitCode, 4);
+    EXPECT_EQ(r->ausgabe, "fertig\n");
+    EXPECT_FALSE(lauf.laeuft());
+
+    // A program that cannot start is reported at once, without fertig().
+    EXPECT_FALSE(lauf.starten("/gibt/es/nicht", {}));
+    EXPECT_EQ(lauf.ergebnis().status, ProzessErgebnis::StartFehler);
+    EXPECT_FALSE(lauf.laeuft());
+}
+
+TEST(ProzessLauf, JedesEndeVonAussenBeendetDasProgrammMitSeinenKindern)
+{
+    enum class Weg { Abbrechen, Loeschen, Zeitlimit, Abwarten, ZuvielAusgabe };
+    const struct {
+        Weg weg;
+        const char *name;
+        ProzessErgebnis::Status status;
+    } faelle[] = {
+        {Weg::Abbrechen, "abbrechen", ProzessErgebnis::Abgebrochen},
+        {Weg::Loeschen, "loeschen", ProzessErgebnis::Abgebrochen},
+        {Weg::Zeitlimit, "zeitlimit", ProzessErgebnis::Zeitueberschreitung},
+        {Weg::Abwarten, "abwarten", ProzessErgebnis::Zeitueberschreitung},
+        {Weg::ZuvielAusgabe, "ausgabe", ProzessErgebnis::ZuvielAusgabe},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString ids = testenv::tempFolder() + "/lauf-" + f.name + ".pid";
+        QFile::remove(ids);
+        auto lauf = std::make_unique<ProzessLauf>();
+        int gemeldet = 0;
+        QObject::connect(lauf.get(), &ProzessLauf::fertig, [&] { ++gemeldet; });
+        ProzessOptionen o;
+        o.zeitlimitMs = f.weg == Weg::Zeitlimit || f.weg == Weg::Abwarten ? 500 : 30000;
+        QString skript = "sleep 30 & echo $$ $! > \"$0\"; wait";
+        if (f.weg == Weg::ZuvielAusgabe) {
+            skript = "yes & echo $$ $! > \"$0\"; wait";
+            o.ausgabeGrenze = 100000;
+        }
+        ASSERT_TRUE(lauf->starten("sh", {"-c", skript, ids}, o));
+        const QList<qint64> pids = testenv::notedIds(ids);
+        ASSERT_EQ(pids.size(), 2);
+
+        ProzessErgebnis r;
+        switch (f.weg) {
+        case Weg::Abbrechen:
+            r = lauf->abbrechen();
+            break;
+        case Weg::Loeschen:
+            lauf.reset();
+            r.status = ProzessErgebnis::Abgebrochen;
+            break;
+        case Weg::Abwarten:
+            r = lauf->abwarten();
+            break;
+        case Weg::Zeitlimit:
+        case Weg::ZuvielAusgabe: {
+            const auto e = fertigAbwarten(*lauf);
+            ASSERT_TRUE(e.has_value());
+            r = *e;
+            break;
+        }
+        }
+        EXPECT_EQ(r.status, f.status);
+        for (qint64 pid : pids)
+            EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
+        QCoreApplication::processEvents();
+        // fertig() only for the ends the program did not ask for itself
+        EXPECT_EQ(gemeldet, f.weg == Weg::Zeitlimit || f.weg == Weg::ZuvielAusgabe || f.weg == Weg::Abwarten ? 1 : 0);
+    }
 }

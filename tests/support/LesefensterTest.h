@@ -8,6 +8,7 @@
 #include "reading/menus/Menues.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace testenv {
@@ -32,6 +33,16 @@ inline void lesefensterMenues()
     frmLesen::dienste().programmende = [](int) {};
     menueZiele() = {};
     Menues_einrichten();
+}
+
+// The window goes (with everything it left for later), and the hooks and characters of the test.
+inline void lesefensterAufraeumen(frmLesen *fenster)
+{
+    delete fenster;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    menueZiele() = {};
+    frmLesen::dienste() = {};
+    setAgentControl(nullptr);
 }
 
 } // namespace testenv

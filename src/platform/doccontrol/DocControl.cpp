@@ -136,6 +136,14 @@ RichTextError DocControl::Load(const QString &file, qint64 offset, int streamTyp
     return deserialize(data, streamType, insert, file);
 }
 
+RichTextError DocControl::LoadAntiwordResult(const ProzessErgebnis &result)
+{
+    m_antiwordResult = &result;
+    const RichTextError e = deserialize({}, stWord, false, {});
+    m_antiwordResult = nullptr;
+    return e;
+}
+
 RichTextError DocControl::deserialize(const QByteArray &data, int type, bool insert, const QString &file)
 {
     TextModel::OpGuard op(*m_model);
@@ -218,7 +226,8 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
         break;
     }
     case stWord: {
-        RichTextError e = wordimport::read(data, file, &incoming, &page);
+        RichTextError e = m_antiwordResult ? wordimport::readAntiwordResult(*m_antiwordResult, &incoming)
+                                           : wordimport::read(data, file, &incoming, &page);
         if (e.failed())
             return failed(e);
         havePage = true;

@@ -9,6 +9,7 @@ class QPainter;
 class QTextDocument;
 class QPrinter;
 class TextModel;
+struct ProzessErgebnis;
 
 // The rich-text document control: a document over QTextDocument with load and save by stream
 // type, page size and margins in twips, and page-wise printing. It is a widget so the word
@@ -28,6 +29,9 @@ public:
 
     // Reads file from byte offset on: in place of the content, or with insert at the caret.
     RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false);
+    // A binary Word document from antiword's run (wordimport::antiwordCall), in place of the
+    // content: what Load with stream type 9 does once antiword has ended.
+    RichTextError LoadAntiwordResult(const ProzessErgebnis &result);
     // Writes the document (or the selection) from byte offset on; the bytes in front stay, nothing
     // old stays behind (the file is replaced through a temporary file and a rename). Stream type
     // 12 (PDF) is written whole, offset ignored; 9 (Word) is written as RTF, which Word reads;
@@ -108,6 +112,7 @@ private:
     RichTextError deserialize(const QByteArray &data, int type, bool insert, const QString &file);
 
     std::unique_ptr<TextModel> m_model;
+    const ProzessErgebnis *m_antiwordResult = nullptr;   // set while LoadAntiwordResult reads it
     int m_pageWidth = 11906, m_pageHeight = 16838; // A4
     int m_margin[4] = {1440, 1440, 1440, 1440};
     int m_attr[6] = {0, 0, 0, 0, 0, 0};

@@ -1,11 +1,10 @@
 #include "platform/doccontrol/WordImport.h"
 
 #include "platform/richtext/TextModel.h"
+#include "platform/system/Prozess.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -582,45 +581,35 @@ RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::Pa
     return {};
 }
 
-RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc)
+AntiwordCall antiwordCall(const QString &file)
 {
-    QString path = file;
-    QTemporaryFile tmp;
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
-            return unreadable();
-        path = tmp.fileName();
-    }
-    QProcess p;
-    p.setProgram(g_antiword);
+    AntiwordCall c;
+    c.program = g_antiword;
     // UTF-8 output; -w 0: one line per paragraph (antiword wants -m before -w).
     // antiword takes no "--": an absolute path can never pass for an option.
-    p.setArguments({QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
-                    QFileInfo(path).absoluteFilePath()});
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted(5000))
+    c.arguments = {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                   QFileInfo(file).absoluteFilePath()};
+    c.options.zeitlimitMs = g_timeoutMs;
+    c.options.ausgabeErfassen = true;
+    c.options.ausgabeGrenze = kMaxPartBytes;
+    return c;
+}
+
+RichTextError readAntiwordResult(const ProzessErgebnis &r, QTextDocument *doc)
+{
+    switch (r.status) {
+    case ProzessErgebnis::StartFehler:
         return unreadable(QStringLiteral("Das Umwandlungsprogramm antiword fehlt."));
-    QByteArray out;
-    QDeadlineTimer deadline(g_timeoutMs);
-    while (p.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired()) {
-            p.kill();
-            p.waitForFinished(2000);
-            return unreadable(QStringLiteral("Die Umwandlung dauerte zu lange."));
-        }
-        p.waitForReadyRead(100);
-        out += p.readAllStandardOutput();
-        if (out.size() > kMaxPartBytes) {
-            p.kill();
-            p.waitForFinished(2000);
-            return unreadable(QStringLiteral("Das Dokument ist zu groß."));
-        }
+    case ProzessErgebnis::Zeitueberschreitung:
+        return unreadable(QStringLiteral("Die Umwandlung dauerte zu lange."));
+    case ProzessErgebnis::ZuvielAusgabe:
+        return unreadable(QStringLiteral("Das Dokument ist zu groß."));
+    default:
+        break;
     }
-    out += p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!r.ok())
         return unreadable();
-    QString text = QString::fromUtf8(out);
+    QString text = QString::fromUtf8(r.ausgabe);
     // antiword starts its output with an empty line.
     if (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
@@ -642,6 +631,22 @@ RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocum
         c.insertText(TextModel::toDocumentText(pg, true));
     }
     return {};
+}
+
+RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc)
+{
+    QString path = file;
+    QTemporaryFile tmp;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (!tmp.open() || tmp.write(data) != data.size() || !tmp.flush())
+            return unreadable();
+        path = tmp.fileName();
+    }
+    const AntiwordCall c = antiwordCall(path);
+    ProzessLauf run;
+    if (!run.starten(c.program, c.arguments, c.options))
+        return readAntiwordResult(run.ergebnis(), doc);
+    return readAntiwordResult(run.abwarten(), doc);
 }
 
 RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/richtext/RichTextError.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/system/Prozess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,17 @@ RichTextError read(const QByteArray &data, const QString &file, QTextDocument *d
 RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
 // The main part (word/document.xml) alone.
 RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page);
+// Runs antiword and waits for it (no event loop; a window uses antiwordCall() and a ProzessLauf).
 RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
+
+// How antiword is run on a binary Word file, and what its run gave.
+struct AntiwordCall {
+    QString program;
+    QStringList arguments;
+    ProzessOptionen options;
+};
+AntiwordCall antiwordCall(const QString &file);
+RichTextError readAntiwordResult(const ProzessErgebnis &result, QTextDocument *doc);
 // The antiword program and its time limit (tests may point it elsewhere).
 void setAntiwordProgram(const QString &program, int timeoutMs = 30000);
 } // namespace wordimport

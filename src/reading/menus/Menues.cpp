@@ -179,6 +179,9 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     // Enter in the window's file list imports, a double-click imports and records the document
     m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get(), &fenster.browser());
     m_import->browserVerbinden();
+    // Esc, the Stop key and closing end a conversion that still runs
+    connect(&fenster, &frmLesen::gestoppt, m_import.get(), &DokumentImport::abbrechen);
+    connect(&fenster, &frmLesen::schliesst, m_import.get(), &DokumentImport::abbrechen);
     // the file browser goes to the document the open dialog chose
     connect(m_import.get(), &DokumentImport::importBegonnen, this,
             [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
