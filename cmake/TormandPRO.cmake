@@ -1,12 +1,5 @@
 # Shared build helpers.
 
-# Adds a folder when it has a CMakeLists.txt (folders are filled in as the program grows).
-function(tp_add_dir dir)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
 set(TP_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 # tp_library(name SOURCES ... LIBS ...): a static library of the program with warnings on.

@@ -17,9 +17,7 @@
 #include "startup/Tonhinweis.h"
 #include "startup/frmStart.h"
 
-#ifdef TP_MIT_OPTIONEN
 #include "settings/Installation.h"
-#endif
 
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
@@ -41,14 +39,12 @@ int main(int argc, char **argv)
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
     Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
 
-#ifdef TP_MIT_OPTIONEN
     frmStart::setInstallation([](long long startzahl) {
         if (startzahl == 1)
             Erstinstallation();
         else
             Komponenten_pruefen();
     });
-#endif
     Menues_einrichten();   // the reading window builds its menus and toolbar through this
     bool lesefensterGeoeffnet = false;
     auto *start = new frmStart;

@@ -16,20 +16,14 @@
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 
-#ifdef TP_MIT_OPTIONEN
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Sprachen.h"
 #include "settings/Stimmen.h"
-#endif
-#ifdef TP_MIT_LESEMODI
 #include "reading/modes/Lesemodi.h"
-#endif
-#ifdef TP_MIT_FENSTERN
 #include "common/windows/frmInfo.h"
 #include "common/windows/frmLaudatio.h"
 #include "common/windows/frmTip.h"
-#endif
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -106,7 +100,6 @@ void still(F &&f)
 struct frmLesen::ModiAnbindung : Lesemodi_Anbindung {
     frmLesen &f;
     explicit ModiAnbindung(frmLesen &fenster) : f(fenster) {}
-#ifdef TP_MIT_LESEMODI
     void Absatzlesen_zuruecksetzen() override { if (f.m_modi) f.m_modi->cmdRedim(); }
     void Countdown_Stop() override { if (f.m_modi) f.m_modi->Countdown_Stop(); }
     void Dauerlesen_aus() override { if (f.m_modi) f.m_modi->Dauerlesen_aus(); }
@@ -114,14 +107,6 @@ struct frmLesen::ModiAnbindung : Lesemodi_Anbindung {
     void Pause_umschalten() override { if (f.m_modi) f.m_modi->cmdPause(); }
     bool Pausiert() const override { return f.m_modi && f.m_modi->Pause; }
     void Worte_zaehlen() override { if (f.m_modi) f.m_modi->Lesezeit_ausrechnen(); }
-#else
-    void Absatzlesen_zuruecksetzen() override {}
-    void Countdown_Stop() override {}
-    void Dauerlesen_aus() override {}
-    void Absatzlesen_starten() override {}
-    void Pause_umschalten() override {}
-    bool Pausiert() const override { return false; }
-#endif
 };
 
 frmLesen::Dienste &frmLesen::dienste()
@@ -145,9 +130,7 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
     m_sprache->caretBild = [this](bool mann) { txtAnzeigeFeld->setCaretPicture(mann ? picPeedy() : picZozu()); };
     m_sprache->piepen = [] { QApplication::beep(); };
     connect(m_sprache.get(), &SprachFenster::geaendert, this, &frmLesen::anzeigenAbgleichen);
-#ifdef TP_MIT_LESEMODI
     m_modi = std::make_unique<Lesemodi>(*this);
-#endif
     m_anbindung = std::make_unique<ModiAnbindung>(*this);
 
     Timer1.setInterval(1000);
@@ -367,21 +350,17 @@ void frmLesen::aufbauen()
     mnuBeenden = befehl("mnuBeenden", QStringLiteral("&Beenden"), QKeySequence(Qt::CTRL | Qt::Key_F4));
     mnuPause->setEnabled(false);
     connect(mnuVorlesen, &QAction::triggered, this, [this] {
-#ifdef TP_MIT_LESEMODI
         if (m_modi) {
             m_modi->mnuVorlesen();
             return;
         }
-#endif
         Vorlesen();
     });
     auto pause = [this] {
-#ifdef TP_MIT_LESEMODI
         if (m_modi) {
             m_modi->mnuPause();
             return;
         }
-#endif
         Pause_Befehl();
     };
     connect(mnuPause, &QAction::triggered, this, pause);
@@ -397,14 +376,11 @@ void frmLesen::aufbauen()
     // The text field's events go to the reading modes.
     connect(txtAnzeigeFeld, &TextField::Change, this, [this] {
         ::Lesetext = txtAnzeigeFeld->Text();
-#ifdef TP_MIT_LESEMODI
         if (m_modi)
             m_modi->txtAnzeige_Change();
         else
-#endif
             m_sprache->Zeichenzaehlen();
     });
-#ifdef TP_MIT_LESEMODI
     auto knopf = [](int b) {
         return b == 4 ? Qt::MiddleButton : b == 2 ? Qt::RightButton : Qt::LeftButton;
     };
@@ -433,7 +409,6 @@ void frmLesen::aufbauen()
             m_modi->txtAnzeige_SelChange();
     });
     picAnzeige->installEventFilter(this);
-#endif
 
     // The window itself.
     resize(tw(L.breite), tw(L.hoehe) + menuBar()->sizeHint().height());
@@ -482,12 +457,10 @@ void frmLesen::verbindenMitFiguren()
     m_figurVerbindungen << connect(a, &AgentControl::Click, this, [this](const QString &, int, int, int, int) {
         if (!m_pauseMenueAktiv)
             return;
-#ifdef TP_MIT_LESEMODI
         if (m_modi) {
             m_modi->figurKlick();
             return;
         }
-#endif
         Pause_Befehl();
     });
     m_figurVerbindungen << connect(a, &AgentControl::DblClick, this,
@@ -512,7 +485,6 @@ bool frmLesen::laden()
     setOffenesSprachFenster(m_sprache.get());
     setLesemodiAnbindung(m_anbindung.get());
     frmOptionen::setLeseFenster(this);
-#ifdef TP_MIT_OPTIONEN
     setSprecherwahl({[] { return frmOptionen::instanz().optMann->isChecked(); },
                      [](bool mann) {
                          if (mann)
@@ -541,13 +513,10 @@ bool frmLesen::laden()
         return mann ? Stimmwerte{Frequenz_Peedy, Woerter_Peedy, Ausgabe_Peedy, Textinhalt_Peedy, Volume_Peedy}
                     : Stimmwerte{Frequenz_Zozu, Woerter_Zozu, Ausgabe_Zozu, Textinhalt_Zozu, Volume_Zozu};
     });
-#endif
 
     // 1. The history menu is built with the menus. 2. Paragraph reading starts empty.
-#ifdef TP_MIT_LESEMODI
     if (m_modi)
         m_modi->Absaetze = QStringList{QString()};
-#endif
     // 3. Pause controls off.
     m_sprache->setPause(QStringLiteral("&Pause"), false, false);
     // 4. Temporary folder.
@@ -557,9 +526,7 @@ bool frmLesen::laden()
     // 6. The program folder is the current folder.
     QDir::setCurrent(AppPfad());
     // 7. Tips.
-#ifdef TP_MIT_FENSTERN
     still([&] { frmTip::zeigen(this); });
-#endif
     // 8. The text colour at the caret.
     still([&] { txtAnzeigeFeld->setSelColor(oleFarbe("27", 0)); });
     // 9. Marquee.
@@ -567,7 +534,6 @@ bool frmLesen::laden()
     setWindowTitle(QString());
     tmrLaufschrift.start();
     // 10. Settings.
-#ifdef TP_MIT_OPTIONEN
     still([&] { Einstellungen_laden(*this); });
     // exactly one speaker: male when the stored keys name neither
     still([] {
@@ -575,14 +541,6 @@ bool frmLesen::laden()
         if (!o.optMann->isChecked() && !o.optFrau->isChecked())
             o.setMann(true);
     });
-#else
-    still([&] {
-        const bool frau = option("18", QStringLiteral("False")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                          && option("17", QStringLiteral("True")).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0;
-        setEingebauterSprecher(!frau);
-        setSprache(option("15", QStringLiteral("DEUTSCH")));
-    });
-#endif
     // 11. File pattern.
     m_browser->Richtig_Pattern();
 
@@ -656,10 +614,8 @@ void frmLesen::ladeFehler(Ladefehler pfad, const QString &beschreibung, int numm
     MsgBox(Ladefehler_Beschreibung(beschreibung, nummer), vbOKOnly, QString());
     if (dienste().komponentenPruefen)
         still([] { dienste().komponentenPruefen(); });
-#ifdef TP_MIT_OPTIONEN
     else
         still([] { Komponenten_pruefen(); });
-#endif
     if (dienste().startfensterEntladen)
         still([] { dienste().startfensterEntladen(); });
     // The program ends here: nothing of this window stays behind.
@@ -707,17 +663,11 @@ void frmLesen::Timer5_Timer()
     Timer5.stop();
     if (option("16", QStringLiteral("1")) == QLatin1String("1"))
         still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
-#ifdef TP_MIT_LESEMODI
     if (m_modi)
         still([&] { m_modi->Zeilennummer(); });
-#endif
     if (txtAnzeigeFeld->TextLength() == 0)
         txtAnzeigeFeld->setText(Begruessungstext);
-#ifdef TP_MIT_OPTIONEN
     still([&] { MyColor(*this); });
-#else
-    textGanzFaerben(oleFarbe("27", 0));
-#endif
     bool ok = false;
     int pos = option("14", QStringLiteral("0")).toInt(&ok);
     if (!ok || pos < 0)
@@ -744,10 +694,8 @@ void frmLesen::mnuBeenden_Click()
     if (Timer2.isActive() || m_entladen)
         return;
     m_weg = Schliessweg::Menue;
-#ifdef TP_MIT_LESEMODI
     if (m_modi)
         still([&] { m_modi->Countdown_Stop(); });
-#endif
     // every reading mode ends before the goodbye, so nothing is read after it
     ::ALLES_STOP();
     Timer2.start();
@@ -798,16 +746,12 @@ void frmLesen::entladen(Schliessweg weg)
     tmrLaufschrift.stop();
 
     // 1. Settings and text.
-#ifdef TP_MIT_OPTIONEN
     still([&] { Speichern_der_Einstellungen(*this); });
-#endif
     // 2. The other windows.
-#ifdef TP_MIT_OPTIONEN
     still([] {
         if (frmOptionen::geladen())
             frmOptionen::entladen();
     });
-#endif
     if (dienste().startfensterEntladen)
         still([] { dienste().startfensterEntladen(); });
     // in the order of the program; windows not open are skipped
@@ -836,13 +780,11 @@ void frmLesen::entladen(Schliessweg weg)
     setStimmenQuelle({});
     if (g_offen == this)
         g_offen = nullptr;
-#ifdef TP_MIT_LESEMODI
     if (m_modi) {
         m_modi->tmrAbschnittlesen.stop();
         m_modi->tmrDauerlesen.stop();
         m_modi->tmrTextweglesen.stop();
     }
-#endif
 }
 
 // ---- Events ------------------------------------------------------------------------------------
@@ -885,23 +827,15 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
             return true;   // a click on the label does not reach its frame as a second one
         }
         else if (o == lblCopyright) {
-#ifdef TP_MIT_FENSTERN
             still([&] { frmInfo::zeigen(this, false); });
-#endif
         }
-#ifdef TP_MIT_LESEMODI
         else if (o == lblZeichen && m_modi) m_modi->lblZeichen_Click();
         else if ((o == lblWorte || o == lblLesezeit) && m_modi) m_modi->lblWorte_Click();
-#else
-        else if (o == lblZeichen) m_sprache->Zeichenzaehlen();
-#endif
     }
-#ifdef TP_MIT_LESEMODI
     if (o == picAnzeige && t == QEvent::MouseButtonPress && m_modi) {
         auto *me = static_cast<QMouseEvent *>(e);
         m_modi->picAnzeige_MouseDown(me->button(), me->globalPosition().toPoint(), istMaxi());
     }
-#endif
     if (o == lblSprache && (t == QEvent::Enter || t == QEvent::MouseMove))
         lblSprache_MouseMove();
     if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove))
@@ -1012,10 +946,8 @@ void frmLesen::bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos)
 bool frmLesen::optMann() const { return Mann_gewaehlt(); }
 bool frmLesen::wortPerClickLesen() const
 {
-#ifdef TP_MIT_OPTIONEN
     if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
         return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
-#endif
     return option("22", QStringLiteral("1")) == QLatin1String("1");
 }
 int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }

@@ -12,10 +12,8 @@
 #include <espeak-ng/speak_lib.h>
 
 #include "common/AppPfad.h"
-#ifdef TP_MIT_FIGURDATEI
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/CharacterFile.h"
-#endif
 #include "platform/files/SafeFile.h"
 #include "platform/system/Plattform.h"
 #include "platform/system/Prozess.h"
@@ -90,12 +88,7 @@ bool LinuxKomponenten::espeakHatSprache(const QString &sprache)
 std::function<QByteArray(const QString &)> &LinuxKomponenten::figurVorlage()
 {
     static std::function<QByteArray(const QString &)> vorlage = [](const QString &datei) {
-#ifdef TP_MIT_FIGURDATEI
         return CharacterDesign::builtIn(QFileInfo(datei).completeBaseName());
-#else
-        Q_UNUSED(datei);
-        return QByteArray();
-#endif
     };
     return vorlage;
 }
@@ -107,13 +100,11 @@ bool figurLesbar(const QString &pfad)
 {
     if (!QFileInfo::exists(pfad))
         return false;
-#ifdef TP_MIT_FIGURDATEI
     try {
         CharacterDesign::load(pfad);
     } catch (const AgentError &) {
         return false;
     }
-#endif
     return true;
 }
 
