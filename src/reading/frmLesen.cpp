@@ -1,4 +1,5 @@
 #include "reading/frmLesen.h"
+#include "common/Still.h"
 
 #include "common/AppPfad.h"
 #include "common/Beenden.h"
@@ -91,15 +92,6 @@ QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
     return p;
 }
 
-// Tries a step and ignores its failure.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 // The reading modes as the speech control reaches them.

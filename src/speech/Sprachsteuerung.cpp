@@ -1,4 +1,5 @@
 #include "common/ProgrammInfo.h"
+#include "common/Still.h"
 #include "speech/Sprachsteuerung.h"
 
 #include "platform/agent/AgentControl.h"
@@ -24,15 +25,6 @@ QString optionLesen(const char *key, const QString &standard)
     return SettingsStore::Read(programmname(), QStringLiteral("Options"), QLatin1String(key), standard);
 }
 
-// Runs a step and ignores its failure.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // Guards a stop routine against running again from inside itself (the reading modes call back).
 struct Sperre {

@@ -1,4 +1,5 @@
 #include "reading/clipboard/frmSofortlesen.h"
+#include "common/Still.h"
 
 #include "common/FormOnTop.h"
 #include "platform/system/Plattform.h"
@@ -19,15 +20,6 @@
 
 namespace {
 QPointer<frmSofortlesen> g_offen;
-
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 frmSofortlesen *frmSofortlesen::offen() { return g_offen.data(); }
