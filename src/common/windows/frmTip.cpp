@@ -5,6 +5,7 @@
 #include "common/CenterForm.h"
 #include "common/Fensterplatz.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/files/Textkodierung.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <algorithm>
 
 bool Tipps_angefordert = false;
@@ -24,25 +24,6 @@ QString kApp() { return ProgrammName(); }
 const QString kAbschnitt = QStringLiteral("Options");
 const QString kSchluessel = QStringLiteral("Show Tips at Startup");
 
-// Tips files are UTF-8; older ones in Windows-1252 are read as such.
-QString dekodieren(const QByteArray &daten)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(daten);
-    if (!utf8.hasError())
-        return text;
-    static const char16_t hoch[32] = {
-        0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(daten.size());
-    for (char c : daten) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(hoch[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
 } // namespace
 
 std::function<double()> &frmTip::zufall()
@@ -172,7 +153,7 @@ bool frmTip::LoadTips(const QString &pfad)
     QFile f(pfad);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return false;
-    QString text = dekodieren(f.readAll());
+    QString text = textkodierung::utf8Oder1252(f.readAll()); // older tips files are Windows-1252
     f.close();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

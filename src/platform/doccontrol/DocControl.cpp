@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/WordImport.h"
 #include "platform/doccontrol/XmlFormat.h"
+#include "platform/files/Textkodierung.h"
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextField.h"
@@ -182,13 +183,9 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
         break;
     }
     case stHTML: {
+        // a character set Qt does not know: UTF-8, else Windows-1252
         const auto enc = QStringConverter::encodingForHtml(data);
-        QStringDecoder dec(enc.value_or(QStringConverter::Utf8));
-        QString html = dec.decode(data);
-        if (!enc && dec.hasError()) {
-            QStringDecoder latin("windows-1252");
-            html = latin.decode(data);
-        }
+        const QString html = enc ? QStringDecoder(*enc).decode(data) : textkodierung::utf8Oder1252(data);
         incoming.setHtml(html);
         break;
     }

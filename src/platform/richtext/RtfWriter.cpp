@@ -367,14 +367,7 @@ namespace plaintext {
 
 QString decode(const QByteArray &data)
 {
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return s;
-    return codepage::decode1252(bytes);
+    return textkodierung::utf8Oder1252(data);
 }
 
 QByteArray encode(const QString &text) { return text.toUtf8(); }
