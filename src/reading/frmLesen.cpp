@@ -12,6 +12,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Plattform.h"
 #include "platform/ui/Dialoge.h"
+#include "platform/ui/VbFarbe.h"
 #include "speech/Ansagen.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
@@ -70,7 +71,7 @@ QColor oleFarbe(const char *key, long long standard)
 {
     bool ok = false;
     const long long v = option(key, QString::number(standard)).toLongLong(&ok);
-    return TextField::colorFromOle(ok ? v : standard);
+    return FarbeAusWert(ok ? v : standard);
 }
 
 QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
@@ -234,7 +235,7 @@ void frmLesen::aufbauen()
     picAnzeige->setObjectName(QStringLiteral("picAnzeige"));
     picAnzeige->setFrameShape(L.rahmenMitRand ? QFrame::Panel : QFrame::NoFrame);
     picAnzeige->setGeometry(tw(L.rahmen));
-    setFarbe(picAnzeige, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+    setFarbe(picAnzeige, QPalette::Window, FarbeAusWert(0xC0FFFF));
     txtAnzeigeFeld = new TextField(picAnzeige);
     txtAnzeigeFeld->setObjectName(QStringLiteral("txtAnzeige"));
     txtAnzeigeFeld->setGeometry(tw(L.text));
@@ -256,7 +257,7 @@ void frmLesen::aufbauen()
         l->setToolTip(tipp);
         if (rand)
             l->setFrameShape(QFrame::Box);
-        const QColor c = TextField::colorFromOle(ole);
+        const QColor c = FarbeAusWert(ole);
         l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; %2 }")
                              .arg(c.name(), rand ? QStringLiteral("border: 1px solid gray;") : QString()));
         l->installEventFilter(this);
@@ -276,7 +277,7 @@ void frmLesen::aufbauen()
         klein.setPointSizeF(8.25);
         lblCopyright->setFont(klein);
         lblCopyright->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
-                                        .arg(TextField::colorFromOle(0xFFFF).name()));
+                                        .arg(FarbeAusWert(0xFFFF).name()));
         lblCopyright->setCursor(Qt::PointingHandCursor);
     }
     lblPathTEMP = new QLabel(flaeche);
@@ -286,7 +287,7 @@ void frmLesen::aufbauen()
     cmdStop = new QPushButton(L.cmdStopText, flaeche);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setGeometry(tw(L.cmdStop));
-    cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0x8080FF).name()));
+    cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(FarbeAusWert(0x8080FF).name()));
     connect(cmdStop, &QPushButton::clicked, this, &frmLesen::cmdStop_Click);
     auto *esc = new QAction(this);
     esc->setShortcut(Qt::Key_Escape);
@@ -296,7 +297,7 @@ void frmLesen::aufbauen()
 
     cmdEnde = new QPushButton(L.cmdEndeText, L.endeInStatuszeile ? flaeche : static_cast<QWidget *>(Toolbar1));
     cmdEnde->setObjectName(QStringLiteral("cmdEnde"));
-    cmdEnde->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0xC0C000).name()));
+    cmdEnde->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(FarbeAusWert(0xC0C000).name()));
     if (L.endeInStatuszeile)
         cmdEnde->setGeometry(tw(L.cmdEnde));
     else
@@ -313,7 +314,7 @@ void frmLesen::aufbauen()
     URL->setGeometry(0, 0, tw(3540), tw(255));
     URL->setAlignment(Qt::AlignCenter);
     URL->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; text-decoration: underline; }")
-                           .arg(TextField::colorFromOle(0xC00000).name()));
+                           .arg(FarbeAusWert(0xC00000).name()));
     URL->setCursor(Qt::PointingHandCursor);
     URL->installEventFilter(this);
     fraWebsite->installEventFilter(this);
@@ -326,7 +327,7 @@ void frmLesen::aufbauen()
     Combo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; } "
                                          "QComboBox QAbstractItemView { background: white; color: black; "
                                          "selection-background-color: %1; selection-color: white; }")
-                              .arg(TextField::colorFromOle(0x800000).name()));
+                              .arg(FarbeAusWert(0x800000).name()));
     // entries drawn in the list's own colours, not in the box's white writing
     Combo1->setItemDelegate(new QStyledItemDelegate(Combo1));
     Combo1->hide();
@@ -899,7 +900,7 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
     if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove))
         Combo1_verbergen();
     if (o == fraWebsite && t == QEvent::Enter)
-        setFarbe(fraWebsite, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+        setFarbe(fraWebsite, QPalette::Window, FarbeAusWert(0xC0FFFF));
     if (o == flaeche && t == QEvent::Enter)
         setFarbe(fraWebsite, QPalette::Window, Qt::white);
     // The focus going into the box's own open list and back is no loss of focus.
