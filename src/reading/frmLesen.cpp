@@ -60,18 +60,17 @@
 namespace {
 QPointer<frmLesen> g_offen;
 
-QString Programm() { return ProgrammName(); }
-
-QString option(const char *key, const QString &standard)
+// An option's text with the key table's default.
+QString option(const char *key)
 {
-    return SettingsStore::Read(Programm(), QStringLiteral("Options"), QLatin1String(key), standard).trimmed();
+    return Optionen::Lesen(QLatin1String(key)).trimmed();
 }
 
-QColor oleFarbe(const char *key, long long standard)
+QColor oleFarbe(const char *key)
 {
     bool ok = false;
-    const long long v = option(key, QString::number(standard)).toLongLong(&ok);
-    return FarbeAusWert(ok ? v : standard);
+    const long long v = option(key).toLongLong(&ok);
+    return FarbeAusWert(ok ? v : Optionen::Standard(QLatin1String(key)).toLongLong());
 }
 
 QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
@@ -490,13 +489,13 @@ void frmLesen::verbindenMitFiguren()
 
 void frmLesen::farbenAnwenden()
 {
-    still([&] { setVerzeichnisHintergrund(oleFarbe("1", 0)); });
-    still([&] { setVerzeichnisVordergrund(oleFarbe("2", 0xFFFF)); });
-    still([&] { setDateiHintergrund(oleFarbe("3", 0x400000)); });
-    still([&] { setDateiVordergrund(oleFarbe("4", 0xFFFFFF)); });
-    still([&] { setTextHintergrund(oleFarbe("5", 0xC0FFFF)); });
-    still([&] { setLaufwerkVordergrund(oleFarbe("12", 0)); });
-    still([&] { setLaufwerkHintergrund(oleFarbe("13", 0xFFFFFF)); });
+    still([&] { setVerzeichnisHintergrund(oleFarbe(OptKey::VerzeichnisHintergrund)); });
+    still([&] { setVerzeichnisVordergrund(oleFarbe(OptKey::VerzeichnisVordergrund)); });
+    still([&] { setDateiHintergrund(oleFarbe(OptKey::DateiHintergrund)); });
+    still([&] { setDateiVordergrund(oleFarbe(OptKey::DateiVordergrund)); });
+    still([&] { setTextHintergrund(oleFarbe(OptKey::TextHintergrund)); });
+    still([&] { setLaufwerkVordergrund(oleFarbe(OptKey::LaufwerkVordergrund)); });
+    still([&] { setLaufwerkHintergrund(oleFarbe(OptKey::LaufwerkHintergrund)); });
 }
 
 bool frmLesen::laden()
@@ -554,7 +553,7 @@ bool frmLesen::laden()
     still([&] { frmTip::zeigen(this); });
 #endif
     // 8. The text colour at the caret.
-    still([&] { txtAnzeigeFeld->setSelColor(oleFarbe("27", 0)); });
+    still([&] { txtAnzeigeFeld->setSelColor(oleFarbe(OptKey::Textfarbe)); });
     // 9. Marquee.
     Laufschrift_starten(Laufschrift_Text(Version_Major(), Version_Minor(), Version_Revision()));
     setWindowTitle(QString());
@@ -570,10 +569,10 @@ bool frmLesen::laden()
     });
 #else
     still([&] {
-        const bool frau = option("18", QStringLiteral("False")).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                          && option("17", QStringLiteral("True")).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0;
+        const bool frau = option(OptKey::Frau).compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+                          && option(OptKey::Mann).compare(QLatin1String("True"), Qt::CaseInsensitive) != 0;
         setEingebauterSprecher(!frau);
-        setSprache(option("15", QStringLiteral("DEUTSCH")));
+        setSprache(option(OptKey::Sprache));
     });
 #endif
     // 11. File pattern.
@@ -627,7 +626,7 @@ bool frmLesen::laden()
     if (!schritt(Ladefehler::Sprache, [&] {
             Sprachen_installierte();
             Sprache_anwenden();
-            if (option("20", QStringLiteral("1")) == QLatin1String("1")) {
+            if (option(OptKey::Begruessung) == QLatin1String("1")) {
                 Zeit_ansagen();
                 Datum_ansagen();
             }
@@ -698,7 +697,7 @@ void frmLesen::Timer1_Timer() { lblUhrzeit->setText(QTime::currentTime().toStrin
 void frmLesen::Timer5_Timer()
 {
     Timer5.stop();
-    if (option("16", QStringLiteral("1")) == QLatin1String("1"))
+    if (option(OptKey::TextSpeichern) == QLatin1String("1"))
         still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
 #ifdef TP_MIT_LESEMODI
     if (m_modi)
@@ -709,10 +708,10 @@ void frmLesen::Timer5_Timer()
 #ifdef TP_MIT_OPTIONEN
     still([&] { MyColor(*this); });
 #else
-    textGanzFaerben(oleFarbe("27", 0));
+    textGanzFaerben(oleFarbe(OptKey::Textfarbe));
 #endif
     bool ok = false;
-    int pos = option("14", QStringLiteral("0")).toInt(&ok);
+    int pos = option(OptKey::Caret).toInt(&ok);
     if (!ok || pos < 0)
         pos = 0;
     txtAnzeigeFeld->setSelStart(qMin(pos, txtAnzeigeFeld->TextLength()));
@@ -1009,7 +1008,7 @@ bool frmLesen::wortPerClickLesen() const
     if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
         return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
 #endif
-    return option("22", QStringLiteral("1")) == QLatin1String("1");
+    return option(OptKey::WortPerClick) == QLatin1String("1");
 }
 int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }
 void frmLesen::figurAktivieren()

@@ -4,8 +4,8 @@
 #include "common/AppPfad.h"
 #include "common/CenterForm.h"
 #include "common/Fensterplatz.h"
-#include "platform/settings/SettingsStore.h"
 #include "platform/files/Textkodierung.h"
+#include "settings/OptionenKeys.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -19,11 +19,7 @@ bool Tipps_angefordert = false;
 QPointer<frmTip> frmTip::s_offen;
 
 namespace {
-// The reading window keeps its options under this name and section.
-QString kApp() { return ProgrammName(); }
-const QString kAbschnitt = QStringLiteral("Options");
-const QString kSchluessel = QStringLiteral("Show Tips at Startup");
-
+const QString kSchluessel = QLatin1String(OptKey::Tipps);
 } // namespace
 
 std::function<double()> &frmTip::zufall()
@@ -49,7 +45,7 @@ QString frmTip::FehltText()
 bool frmTip::Tipps_anzeigen()
 {
     bool ok = false;
-    int s = SettingsStore::Read(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1")).trimmed().toInt(&ok);
+    int s = Optionen::Lesen(kSchluessel).trimmed().toInt(&ok);
     if (!ok)
         s = 1; // an unreadable value counts as the default
     return s != 0 || Tipps_angefordert;
@@ -113,7 +109,7 @@ frmTip::frmTip(QWidget *eltern)
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::Zufallstipp);
     // Only the user's click stores the value (the load sets the box by code).
     connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, [](bool an) {
-        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
+        Optionen::Schreiben(kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     laden();
@@ -185,7 +181,7 @@ void frmTip::reject()
 {
     // "OK" is the cancel button too (Esc, closing the window).
     if (chkLoadTipsAtStartup->isChecked())
-        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1"));
+        Optionen::Schreiben(kSchluessel, QStringLiteral("1"));
     QDialog::reject();
 }
 
