@@ -12,6 +12,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Plattform.h"
 #include "platform/ui/Dialoge.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbFarbe.h"
 #include "speech/Ansagen.h"
 #include "speech/SprachFenster.h"
@@ -850,7 +851,7 @@ void frmLesen::Form_Resize()
     if (!m_layout->maximiert || isMinimized() || !flaeche)
         return;
     const int proTwip = tw(1440);   // pixels per inch
-    auto inTwips = [proTwip](int px) { return proTwip > 0 ? px * 1440 / proTwip : px * 15; };
+    auto inTwips = [proTwip](int px) { return proTwip > 0 ? px * 1440 / proTwip : ::inTwips(px); };
     const Maxi_Masse m = Maxi_anpassen(inTwips(flaeche->width()), inTwips(flaeche->height()), Toolbarhoehe,
                                        inTwips(dirVerzeichnis->height()));
     Toolbar1->setGeometry(0, 0, flaeche->width(), tw(Toolbarhoehe));

@@ -1,10 +1,10 @@
 #include "common/ProgrammInfo.h"
 #include "common/windows/frmTip.h"
-#include "common/windows/Twips.h"
 #include "common/AppPfad.h"
 #include "common/CenterForm.h"
 #include "common/Fensterplatz.h"
 #include "platform/files/Textkodierung.h"
+#include "platform/ui/Twips.h"
 #include "settings/OptionenKeys.h"
 
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -25,7 +26,6 @@
 
 namespace {
 // Layout units of the documents: pixels at 96 per inch, 15 twips each.
-constexpr double kTwipsPerUnit = 15.0;
 const QByteArray kOwnMagic("TPDOC\x01\r\n", 8);
 
 RichTextError badValue()
@@ -367,14 +367,14 @@ QTextDocument *DocControl::pagedDocument() const
     QTextDocument *d = m_paged.get();
     d->setDocumentMargin(0);
     QTextFrameFormat ff = d->rootFrame()->frameFormat();
-    ff.setLeftMargin(m_margin[0] / kTwipsPerUnit);
-    ff.setTopMargin(m_margin[1] / kTwipsPerUnit);
-    ff.setRightMargin(m_margin[2] / kTwipsPerUnit);
-    ff.setBottomMargin(m_margin[3] / kTwipsPerUnit);
+    ff.setLeftMargin(pixelAusTwips(m_margin[0]));
+    ff.setTopMargin(pixelAusTwips(m_margin[1]));
+    ff.setRightMargin(pixelAusTwips(m_margin[2]));
+    ff.setBottomMargin(pixelAusTwips(m_margin[3]));
     ff.setPadding(0);
     ff.setBorder(0);
     d->rootFrame()->setFrameFormat(ff);
-    d->setPageSize(QSizeF(m_pageWidth / kTwipsPerUnit, m_pageHeight / kTwipsPerUnit));
+    d->setPageSize(QSizeF(pixelAusTwips(m_pageWidth), pixelAusTwips(m_pageHeight)));
     m_pagedGeometry = geometryKey();
     return d;
 }
