@@ -2,6 +2,7 @@
 // document beside the bare converter, measured in the same run.
 #include "documents/DeTag.h"
 #include "documents/DokumentImport.h"
+#include "platform/files/Textkodierung.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/richtext/TextField.h"
 
@@ -60,7 +61,7 @@ void BM_DeTag(benchmark::State &state)
     const QByteArray bytes = lesen(seiteDatei(int(state.range(0))));
     for (auto _ : state) {
         DeTagParameter p;
-        p.Text = detager::TextAusBytes(bytes);
+        p.Text = textkodierung::utf8Oder1252(bytes);
         p.ChunkSize = 850;
         p.Marker = QStringLiteral("###");
         benchmark::DoNotOptimize(DeTag(p).Text.size());

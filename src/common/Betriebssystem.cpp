@@ -12,8 +12,10 @@ QString Betriebssystem_aus(const Versionsangabe &v)
     case Versionsangabe::Win32NT:
         if (v.major == 4)
             return QStringLiteral("Windows NT");
-        if (v.major == 5)
+        if (v.major == 5 && v.minor == 0)
             return QStringLiteral("Windows 2000");
+        if (v.major == 5 && v.minor == 1)
+            return QStringLiteral("Windows XP");
         return QString();
     case Versionsangabe::Win32Windows:
         if (v.major > 4 || (v.major == 4 && v.minor == 10))

@@ -1,6 +1,7 @@
 #include "documents/DeTag.h"
 
-#include <QStringDecoder>
+#include "platform/files/Textkodierung.h"
+
 #include <QStringView>
 #include <algorithm>
 #include <array>
@@ -56,34 +57,6 @@ struct VorwaertsSuche {
 } // namespace
 
 namespace detager {
-
-QChar Cp1252Zeichen(int code)
-{
-    static const std::array<char16_t, 32> hoch = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    if (code >= 0x80 && code <= 0x9F)
-        return QChar(hoch[code - 0x80]);
-    return QChar(char16_t(code & 0xFF));
-}
-
-QString TextAusBytes(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    // Valid UTF-8 (plain ASCII included) is taken as such.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString probe = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return probe;
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *d = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = Cp1252Zeichen(static_cast<unsigned char>(bytes[i]));
-    return text;
-}
 
 QString Leerzeichen_entfernen(const QString &text)
 {
@@ -192,7 +165,7 @@ QString Zahlen_Entities_umwandeln(const QString &text)
                 geaendert = true;
             }
             out.append(QStringView(text).mid(i, j - i));
-            out += Cp1252Zeichen(wert);
+            out += textkodierung::zeichen1252(uchar(wert));
             i = m + 1;
         } else {
             if (geaendert)

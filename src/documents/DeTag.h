@@ -29,8 +29,4 @@ QString Entities_umwandeln(const QString &text);
 QString Alle_ersetzen(const QString &text, const QString &suchtext, const QString &ersatz);
 QString Zahlen_Entities_umwandeln(const QString &text);
 QString Leerzeichen_entfernen(const QString &text);
-// The character of a code 0-255 in Windows-1252.
-QChar Cp1252Zeichen(int code);
-// Bytes as text: UTF-8 when they are valid UTF-8 (or carry its byte-order mark), else Windows-1252.
-QString TextAusBytes(const QByteArray &bytes);
 } // namespace detager

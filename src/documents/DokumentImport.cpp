@@ -3,6 +3,7 @@
 #include "common/AppPfad.h"
 #include "documents/DateiBrowser.h"
 #include "documents/DeTag.h"
+#include "platform/files/Textkodierung.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/MimeMessage.h"
 #include "documents/PdfText.h"
@@ -429,7 +430,7 @@ DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
         return l;
     }
     DeTagParameter p;
-    p.Text = detager::TextAusBytes(f.readAll());
+    p.Text = textkodierung::utf8Oder1252(f.readAll());
     p.ChunkSize = 850;
     p.Reserve = 10;
     p.Marker = QStringLiteral("###");

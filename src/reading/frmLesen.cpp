@@ -1,4 +1,5 @@
 #include "reading/frmLesen.h"
+#include "common/Still.h"
 
 #include "common/AppPfad.h"
 #include "common/Beenden.h"
@@ -11,6 +12,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Plattform.h"
 #include "platform/ui/Dialoge.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbFarbe.h"
 #include "speech/Ansagen.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
@@ -52,18 +55,17 @@
 namespace {
 QPointer<frmLesen> g_offen;
 
-QString Programm() { return ProgrammName(); }
-
-QString option(const char *key, const QString &standard)
+// An option's text with the key table's default.
+QString option(const char *key)
 {
-    return SettingsStore::Read(Programm(), QStringLiteral("Options"), QLatin1String(key), standard).trimmed();
+    return Optionen::Lesen(QLatin1String(key)).trimmed();
 }
 
-QColor oleFarbe(const char *key, long long standard)
+QColor oleFarbe(const char *key)
 {
     bool ok = false;
-    const long long v = option(key, QString::number(standard)).toLongLong(&ok);
-    return TextField::colorFromOle(ok ? v : standard);
+    const long long v = option(key).toLongLong(&ok);
+    return FarbeAusWert(ok ? v : Optionen::Standard(QLatin1String(key)).toLongLong());
 }
 
 QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
@@ -85,15 +87,6 @@ QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
     return p;
 }
 
-// Tries a step and ignores its failure.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 // The reading modes as the speech control reaches them.
@@ -225,7 +218,7 @@ void frmLesen::aufbauen()
     picAnzeige->setObjectName(QStringLiteral("picAnzeige"));
     picAnzeige->setFrameShape(L.rahmenMitRand ? QFrame::Panel : QFrame::NoFrame);
     picAnzeige->setGeometry(tw(L.rahmen));
-    setFarbe(picAnzeige, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+    setFarbe(picAnzeige, QPalette::Window, FarbeAusWert(0xC0FFFF));
     txtAnzeigeFeld = new TextField(picAnzeige);
     txtAnzeigeFeld->setObjectName(QStringLiteral("txtAnzeige"));
     txtAnzeigeFeld->setGeometry(tw(L.text));
@@ -247,7 +240,7 @@ void frmLesen::aufbauen()
         l->setToolTip(tipp);
         if (rand)
             l->setFrameShape(QFrame::Box);
-        const QColor c = TextField::colorFromOle(ole);
+        const QColor c = FarbeAusWert(ole);
         l->setStyleSheet(QStringLiteral("QLabel { background: black; color: %1; %2 }")
                              .arg(c.name(), rand ? QStringLiteral("border: 1px solid gray;") : QString()));
         l->installEventFilter(this);
@@ -267,7 +260,7 @@ void frmLesen::aufbauen()
         klein.setPointSizeF(8.25);
         lblCopyright->setFont(klein);
         lblCopyright->setStyleSheet(QStringLiteral("QLabel { background: transparent; color: %1; }")
-                                        .arg(TextField::colorFromOle(0xFFFF).name()));
+                                        .arg(FarbeAusWert(0xFFFF).name()));
         lblCopyright->setCursor(Qt::PointingHandCursor);
     }
     lblPathTEMP = new QLabel(flaeche);
@@ -277,7 +270,7 @@ void frmLesen::aufbauen()
     cmdStop = new QPushButton(L.cmdStopText, flaeche);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setGeometry(tw(L.cmdStop));
-    cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0x8080FF).name()));
+    cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(FarbeAusWert(0x8080FF).name()));
     connect(cmdStop, &QPushButton::clicked, this, &frmLesen::cmdStop_Click);
     auto *esc = new QAction(this);
     esc->setShortcut(Qt::Key_Escape);
@@ -287,7 +280,7 @@ void frmLesen::aufbauen()
 
     cmdEnde = new QPushButton(L.cmdEndeText, L.endeInStatuszeile ? flaeche : static_cast<QWidget *>(Toolbar1));
     cmdEnde->setObjectName(QStringLiteral("cmdEnde"));
-    cmdEnde->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(TextField::colorFromOle(0xC0C000).name()));
+    cmdEnde->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(FarbeAusWert(0xC0C000).name()));
     if (L.endeInStatuszeile)
         cmdEnde->setGeometry(tw(L.cmdEnde));
     else
@@ -304,7 +297,7 @@ void frmLesen::aufbauen()
     URL->setGeometry(0, 0, tw(3540), tw(255));
     URL->setAlignment(Qt::AlignCenter);
     URL->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; text-decoration: underline; }")
-                           .arg(TextField::colorFromOle(0xC00000).name()));
+                           .arg(FarbeAusWert(0xC00000).name()));
     URL->setCursor(Qt::PointingHandCursor);
     URL->installEventFilter(this);
     fraWebsite->installEventFilter(this);
@@ -317,7 +310,7 @@ void frmLesen::aufbauen()
     Combo1->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; } "
                                          "QComboBox QAbstractItemView { background: white; color: black; "
                                          "selection-background-color: %1; selection-color: white; }")
-                              .arg(TextField::colorFromOle(0x800000).name()));
+                              .arg(FarbeAusWert(0x800000).name()));
     // entries drawn in the list's own colours, not in the box's white writing
     Combo1->setItemDelegate(new QStyledItemDelegate(Combo1));
     Combo1->hide();
@@ -470,13 +463,13 @@ void frmLesen::verbindenMitFiguren()
 
 void frmLesen::farbenAnwenden()
 {
-    still([&] { setVerzeichnisHintergrund(oleFarbe("1", 0)); });
-    still([&] { setVerzeichnisVordergrund(oleFarbe("2", 0xFFFF)); });
-    still([&] { setDateiHintergrund(oleFarbe("3", 0x400000)); });
-    still([&] { setDateiVordergrund(oleFarbe("4", 0xFFFFFF)); });
-    still([&] { setTextHintergrund(oleFarbe("5", 0xC0FFFF)); });
-    still([&] { setLaufwerkVordergrund(oleFarbe("12", 0)); });
-    still([&] { setLaufwerkHintergrund(oleFarbe("13", 0xFFFFFF)); });
+    still([&] { setVerzeichnisHintergrund(oleFarbe(OptKey::VerzeichnisHintergrund)); });
+    still([&] { setVerzeichnisVordergrund(oleFarbe(OptKey::VerzeichnisVordergrund)); });
+    still([&] { setDateiHintergrund(oleFarbe(OptKey::DateiHintergrund)); });
+    still([&] { setDateiVordergrund(oleFarbe(OptKey::DateiVordergrund)); });
+    still([&] { setTextHintergrund(oleFarbe(OptKey::TextHintergrund)); });
+    still([&] { setLaufwerkVordergrund(oleFarbe(OptKey::LaufwerkVordergrund)); });
+    still([&] { setLaufwerkHintergrund(oleFarbe(OptKey::LaufwerkHintergrund)); });
 }
 
 bool frmLesen::laden()
@@ -528,7 +521,7 @@ bool frmLesen::laden()
     // 7. Tips.
     still([&] { frmTip::zeigen(this); });
     // 8. The text colour at the caret.
-    still([&] { txtAnzeigeFeld->setSelColor(oleFarbe("27", 0)); });
+    still([&] { txtAnzeigeFeld->setSelColor(oleFarbe(OptKey::Textfarbe)); });
     // 9. Marquee.
     Laufschrift_starten(Laufschrift_Text(Version_Major(), Version_Minor(), Version_Revision()));
     setWindowTitle(QString());
@@ -592,7 +585,7 @@ bool frmLesen::laden()
     if (!schritt(Ladefehler::Sprache, [&] {
             Sprachen_installierte();
             Sprache_anwenden();
-            if (option("20", QStringLiteral("1")) == QLatin1String("1")) {
+            if (option(OptKey::Begruessung) == QLatin1String("1")) {
                 Zeit_ansagen();
                 Datum_ansagen();
             }
@@ -661,7 +654,7 @@ void frmLesen::Timer1_Timer() { lblUhrzeit->setText(QTime::currentTime().toStrin
 void frmLesen::Timer5_Timer()
 {
     Timer5.stop();
-    if (option("16", QStringLiteral("1")) == QLatin1String("1"))
+    if (option(OptKey::TextSpeichern) == QLatin1String("1"))
         still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
     if (m_modi)
         still([&] { m_modi->Zeilennummer(); });
@@ -669,7 +662,7 @@ void frmLesen::Timer5_Timer()
         txtAnzeigeFeld->setText(Begruessungstext);
     still([&] { MyColor(*this); });
     bool ok = false;
-    int pos = option("14", QStringLiteral("0")).toInt(&ok);
+    int pos = option(OptKey::Caret).toInt(&ok);
     if (!ok || pos < 0)
         pos = 0;
     txtAnzeigeFeld->setSelStart(qMin(pos, txtAnzeigeFeld->TextLength()));
@@ -800,7 +793,7 @@ void frmLesen::Form_Resize()
     if (!m_layout->maximiert || isMinimized() || !flaeche)
         return;
     const int proTwip = tw(1440);   // pixels per inch
-    auto inTwips = [proTwip](int px) { return proTwip > 0 ? px * 1440 / proTwip : px * 15; };
+    auto inTwips = [proTwip](int px) { return proTwip > 0 ? px * 1440 / proTwip : ::inTwips(px); };
     const Maxi_Masse m = Maxi_anpassen(inTwips(flaeche->width()), inTwips(flaeche->height()), Toolbarhoehe,
                                        inTwips(dirVerzeichnis->height()));
     Toolbar1->setGeometry(0, 0, flaeche->width(), tw(Toolbarhoehe));
@@ -841,7 +834,7 @@ bool frmLesen::eventFilter(QObject *o, QEvent *e)
     if (o != lblSprache && o->property("verbirgtCombo1").toBool() && (t == QEvent::Enter || t == QEvent::MouseMove))
         Combo1_verbergen();
     if (o == fraWebsite && t == QEvent::Enter)
-        setFarbe(fraWebsite, QPalette::Window, TextField::colorFromOle(0xC0FFFF));
+        setFarbe(fraWebsite, QPalette::Window, FarbeAusWert(0xC0FFFF));
     if (o == flaeche && t == QEvent::Enter)
         setFarbe(fraWebsite, QPalette::Window, Qt::white);
     // The focus going into the box's own open list and back is no loss of focus.
@@ -948,7 +941,7 @@ bool frmLesen::wortPerClickLesen() const
 {
     if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
         return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
-    return option("22", QStringLiteral("1")) == QLatin1String("1");
+    return option(OptKey::WortPerClick) == QLatin1String("1");
 }
 int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }
 void frmLesen::figurAktivieren()

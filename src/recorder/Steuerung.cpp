@@ -1,5 +1,6 @@
 #include "recorder/Steuerung.h"
 
+#include "common/Betriebssystem.h"
 #include "recorder/Einstellungen.h"
 
 #include <QDir>
@@ -10,25 +11,8 @@ namespace recorder {
 
 QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build)
 {
-    build &= 0xFFFF;
-    if (platformId == 2) {
-        if (major == 4)
-            return QStringLiteral("Windows NT");
-        if (major == 5 && minor == 0)
-            return QStringLiteral("Windows 2000");
-        if (major == 5 && minor == 1)
-            return QStringLiteral("Windows XP");
-    } else if (platformId == 1) {
-        if ((major == 4 && minor == 10) || major >= 5)
-            return build == 1998 ? QStringLiteral("Windows 98") : QStringLiteral("Windows 98 SE");
-        if (major == 4 && minor == 0)
-            return QStringLiteral("Windows 95");
-        if (major == 4 && minor == 90)
-            return QStringLiteral("Windows ME");
-    } else if (platformId == 0) {
-        return QStringLiteral("Windows 32s");
-    }
-    return QStringLiteral("Unbekanntes Betriebssystem");
+    const QString name = Betriebssystem_aus({platformId, major, minor, build});
+    return name.isEmpty() ? QStringLiteral("Unbekanntes Betriebssystem") : name;
 }
 
 bool PauseSichtbar(const QString &systemName)

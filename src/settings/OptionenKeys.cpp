@@ -144,18 +144,6 @@ std::optional<long long> LeseZahl(const QString &key) { return AlsZahl(Lesen(key
 
 } // namespace Optionen
 
-QColor FarbeAusWert(long long wert)
-{
-    const auto v = static_cast<unsigned long long>(wert) & 0xFFFFFFu;
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-long long WertAusFarbe(const QColor &farbe)
-{
-    return static_cast<long long>(farbe.red()) | (static_cast<long long>(farbe.green()) << 8)
-           | (static_cast<long long>(farbe.blue()) << 16);
-}
-
 QString FarbText(const QColor &farbe) { return QString::number(WertAusFarbe(farbe)); }
 
 std::optional<QColor> FarbeAusText(const QString &text)

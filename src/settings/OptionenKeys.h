@@ -9,6 +9,7 @@
 
 // The application name under which "Options", "lastDOC" and the voice sections are kept.
 #include "common/ProgrammInfo.h"
+#include "platform/ui/VbFarbe.h"
 
 namespace OptKey {
 inline constexpr const char *VerzeichnisHintergrund = "1"; // dirVerzeichnis back colour
@@ -80,10 +81,7 @@ std::optional<long long> LeseZahl(const QString &key);
 
 } // namespace Optionen
 
-// Colours as stored: 24-bit value with red in the low byte and blue in the high byte (white =
-// 16777215). The one place where a stored value becomes a QColor and back.
-QColor FarbeAusWert(long long wert);
-long long WertAusFarbe(const QColor &farbe);
+// Colours as stored (FarbeAusWert, WertAusFarbe: platform/ui/VbFarbe.h).
 QString FarbText(const QColor &farbe);                           // decimal text
 std::optional<QColor> FarbeAusText(const QString &text);         // nullopt: not a colour value
 // Reads a colour key of "Options" with the given default value.

@@ -3,7 +3,7 @@
 #include "speech/Ansagen.h"
 
 #include "platform/agent/AgentControl.h"
-#include "platform/settings/SettingsStore.h"
+#include "settings/OptionenKeys.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
@@ -13,8 +13,7 @@
 namespace {
 bool ansagenAn()
 {
-    return SettingsStore::Read(ProgrammName(), QStringLiteral("Options"), QStringLiteral("20"),
-                               QStringLiteral("1")).trimmed() == QLatin1String("1");
+    return Optionen::Lesen(QLatin1String(OptKey::Begruessung)).trimmed() == QLatin1String("1");
 }
 const QString kDeutsch = QStringLiteral("DEUTSCH");
 bool deutsch() { return Sprachlabel() == kDeutsch; }

@@ -1,8 +1,9 @@
 #include "common/ProgrammInfo.h"
+#include "common/Still.h"
 #include "speech/Sprachsteuerung.h"
 
 #include "platform/agent/AgentControl.h"
-#include "platform/settings/SettingsStore.h"
+#include "settings/OptionenKeys.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprechen.h"
 
@@ -13,26 +14,6 @@ Lesemodi_Anbindung *g_modi = nullptr;
 Sprecherwahl g_wahl;
 Sprachoptionen g_sprachoptionen;
 bool g_mann = true;   // the built-in speaker choice
-
-QString programmname()
-{
-    return ProgrammName();
-}
-
-QString optionLesen(const char *key, const QString &standard)
-{
-    return SettingsStore::Read(programmname(), QStringLiteral("Options"), QLatin1String(key), standard);
-}
-
-// Runs a step and ignores its failure.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // Guards a stop routine against running again from inside itself (the reading modes call back).
 struct Sperre {
@@ -109,9 +90,8 @@ void eingebautWaehlen(bool mann)
     g_mann = mann;
     Alles_stoppen();
     Sprecherlabel_setzen(mann ? QStringLiteral("Peedy") : QStringLiteral("Girl"));
-    const QString app = programmname();
-    SettingsStore::Write(app, QStringLiteral("Options"), QStringLiteral("17"), mann ? QStringLiteral("True") : QStringLiteral("False"));
-    SettingsStore::Write(app, QStringLiteral("Options"), QStringLiteral("18"), mann ? QStringLiteral("False") : QStringLiteral("True"));
+    Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(mann));
+    Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(!mann));
 }
 
 void waehlen(bool mann)
@@ -210,7 +190,7 @@ void Agenten_stoppen() { STOP_Agenten(); }
 
 void Figur_einstellen()
 {
-    if (optionLesen("19", QStringLiteral("1")).trimmed() == QLatin1String("1"))
+    if (Optionen::Lesen(QLatin1String(OptKey::Figur)).trimmed() == QLatin1String("1"))
         Figur_sichtbar();
     else
         Figur_unsichtbar();

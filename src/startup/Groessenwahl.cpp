@@ -1,7 +1,7 @@
 #include "common/ProgrammInfo.h"
 #include "startup/Groessenwahl.h"
 
-#include "platform/settings/SettingsStore.h"
+#include "settings/OptionenKeys.h"
 
 #include <QString>
 #include <limits>
@@ -56,21 +56,16 @@ bool Groessenwahl::aktiv(Fenstergroesse g) const
     }
 }
 
-static QString programmname()
-{
-    return ProgrammName();
-}
-
 long long Startzaehler_erhoehen()
 {
     bool ok = false;
-    long long n = SettingsStore::Read(programmname(), QStringLiteral("Options"), QStringLiteral("21"), QStringLiteral("0"))
+    long long n = Optionen::Lesen(QLatin1String(OptKey::Startzaehler))
                       .trimmed()
                       .toLongLong(&ok);
     if (!ok || n < 0 || n == std::numeric_limits<long long>::max())
         n = 0;
     ++n;
-    SettingsStore::Write(programmname(), QStringLiteral("Options"), QStringLiteral("21"), QString::number(n));
+    Optionen::Schreiben(QLatin1String(OptKey::Startzaehler), QString::number(n));
     return n;
 }
 

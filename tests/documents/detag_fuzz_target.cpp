@@ -1,5 +1,6 @@
 // Fuzz entry for DeTag: any bytes as HTML, with a chunk size taken from the first byte.
 #include "documents/DeTag.h"
+#include "platform/files/Textkodierung.h"
 
 #include <QString>
 #include <cstddef>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int chunk = 1 + data[0] * 7;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     DeTagParameter p;
-    p.Text = detager::TextAusBytes(bytes);
+    p.Text = textkodierung::utf8Oder1252(bytes);
     p.ChunkSize = chunk;
     p.Marker = QStringLiteral("###");
     const qsizetype eingabe = p.Text.size();

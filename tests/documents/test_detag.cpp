@@ -1,4 +1,5 @@
 #include "documents/DeTag.h"
+#include "platform/files/Textkodierung.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -163,7 +164,7 @@ TEST(DeTag, ReplaceAllRules)
 
 TEST(DeTag, BytesAsText)
 {
-    EXPECT_EQ(detager::TextAusBytes(QByteArray("Gr\xc3\xbc\xc3\x9f""e")), QString::fromUtf8("Grüße"));
-    EXPECT_EQ(detager::TextAusBytes(QByteArray("Gr\xfc\xdf""e \x80")), QString::fromUtf8("Grüße €"));
-    EXPECT_EQ(detager::TextAusBytes(QByteArray("\xEF\xBB\xBFok")), "ok");
+    EXPECT_EQ(textkodierung::utf8Oder1252(QByteArray("Gr\xc3\xbc\xc3\x9f""e")), QString::fromUtf8("Grüße"));
+    EXPECT_EQ(textkodierung::utf8Oder1252(QByteArray("Gr\xfc\xdf""e \x80")), QString::fromUtf8("Grüße €"));
+    EXPECT_EQ(textkodierung::utf8Oder1252(QByteArray("\xEF\xBB\xBFok")), "ok");
 }

@@ -1,6 +1,7 @@
 #include "documents/preview/frmPrintPreview.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/ui/ScriptedDialoge.h"
+#include "platform/ui/Twips.h"
 #include "support/TestEnv.h"
 
 #include <QCursor>
@@ -83,7 +84,7 @@ TEST(PrintPreview, ControlsFollowPagesAndZoom)
     f.SetZoomLevel(2);
     EXPECT_FALSE(f.knopf("btnZoomIn")->isEnabled());
     EXPECT_FALSE(f.knopf("btnPages")->isEnabled());
-    EXPECT_EQ(f.seitenBox(1)->width(), frmPrintPreview::px(11906));
+    EXPECT_EQ(f.seitenBox(1)->width(), twips(11906));
     f.seiteKlick(1, Qt::NoModifier, 5, 5);
     EXPECT_EQ(f.zoomStufe(), 2);
     f.seiteKlick(1, Qt::ShiftModifier, 5, 5);

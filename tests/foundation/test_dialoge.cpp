@@ -100,8 +100,8 @@ TEST(Dialoge, KnopfsaetzeUndFilter)
     EXPECT_EQ(msgAbbruchErgebnis(vbOKCancel), vbCancel);
     EXPECT_EQ(dateiFilterFuerQt("Text (*.txt)|*.txt|Word|*.doc;*.rtf"), "Text (*.txt);;Word (*.doc *.rtf)");
     EXPECT_EQ(dateiFilterFuerQt("Bilder (*.png)"), "Bilder (*.png)");
-    EXPECT_EQ(vbWert(vbFarbe(0x400000)), 0x400000u);
-    EXPECT_EQ(vbFarbe(0xFF), QColor(255, 0, 0));
+    EXPECT_EQ(WertAusFarbe(FarbeAusWert(0x400000)), 0x400000);
+    EXPECT_EQ(FarbeAusWert(0xFF), QColor(255, 0, 0));
 }
 
 TEST(Dialoge, OhneInstallierteAntwortenBlockiertImTestNichts)

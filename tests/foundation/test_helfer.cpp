@@ -184,7 +184,8 @@ TEST(Betriebssystem, Tabelle)
     struct Fall { V v; const char *name; } faelle[] = {
         {{V::Win32NT, 4, 0, 1381}, "Windows NT"},
         {{V::Win32NT, 5, 0, 2195}, "Windows 2000"},
-        {{V::Win32NT, 5, 1, 2600}, "Windows 2000"},
+        {{V::Win32NT, 5, 1, 2600}, "Windows XP"},
+        {{V::Win32NT, 5, 2, 3790}, ""},
         {{V::Win32NT, 6, 1, 7601}, ""},
         {{V::Win32NT, 3, 51, 1057}, ""},
         {{V::Win32Windows, 4, 10, 1998}, "Windows 98"},

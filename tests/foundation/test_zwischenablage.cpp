@@ -2,6 +2,9 @@
 #include "platform/system/Plattform.h"
 #include "platform/system/Zwischenablage.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,17 @@ TEST(Zwischenablage, TextUndAenderungssignal)
     Zwischenablage::leeren();
     EXPECT_FALSE(Zwischenablage::hatText());
     EXPECT_GE(spy.count(), 2);
+}
+
+TEST(Zwischenablage, DateienAlleinSindKeinText)
+{
+    auto *d = new QMimeData;
+    d->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/brief.txt"))});
+    QGuiApplication::clipboard()->setMimeData(d);
+    EXPECT_FALSE(Zwischenablage::hatText());
+    Zwischenablage::setText(QStringLiteral("wieder Text"));
+    EXPECT_TRUE(Zwischenablage::hatText());
+    Zwischenablage::leeren();
 }
 
 TEST(Webadresse, OhneSchemaWirdEsEineWebseite)

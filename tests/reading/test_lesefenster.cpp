@@ -5,6 +5,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Plattform.h"
 #include "platform/ui/ScriptedDialoge.h"
+#include "platform/ui/VbFarbe.h"
 #include "reading/frmLesen.h"
 #include "settings/Installation.h"
 #include "speech/SprachFenster.h"
@@ -402,8 +403,8 @@ TEST_F(Lesefenster, FirstStartHasTheTextGroundOfTheFirstColourPass)
     // fresh settings, no saved text
     oeffnen(Fenstergroesse::Maxi);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(fenster->textHintergrund(), TextField::colorFromOle(0xC0FFFF));
-    EXPECT_EQ(fenster->picAnzeige->palette().color(QPalette::Window), TextField::colorFromOle(0xC0FFFF));
+    EXPECT_EQ(fenster->textHintergrund(), FarbeAusWert(0xC0FFFF));
+    EXPECT_EQ(fenster->picAnzeige->palette().color(QPalette::Window), FarbeAusWert(0xC0FFFF));
 }
 
 TEST_F(Lesefenster, WebAddressWithoutSchemeOpensOnceAsAWebPage)

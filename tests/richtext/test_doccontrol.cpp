@@ -127,6 +127,26 @@ TEST(DocControl, PlainTextIsWrittenAsUtf8)
     EXPECT_EQ(b.Text(), QString::fromUtf8("Müller €"));
 }
 
+TEST(DocControl, HtmlInACharacterSetQtDoesNotKnowIsReadAsWindows1252)
+{
+    const QString datei = testenv::tempFolder() + "/w1252.htm";
+    const struct {
+        QByteArray html;
+        const char *text;
+    } faelle[] = {
+        {"<html><head><meta charset=\"windows-1252\"></head><body>M\xfcller \x80 \x84gut\x93</body></html>",
+         "Müller € „gut“"},
+        {"<html><head><meta charset=\"windows-1252\"></head><body>M\xc3\xbcller</body></html>", "Müller"},
+        {"<html><head><meta charset=\"utf-8\"></head><body>M\xc3\xbcller \xe2\x82\xac</body></html>", "Müller €"},
+    };
+    for (const auto &f : faelle) {
+        writeAll(datei, f.html);
+        DocControl d;
+        ASSERT_TRUE(d.Load(datei, 0, DocControl::stHTML).ok());
+        EXPECT_EQ(d.Text(), QString::fromUtf8(f.text)) << f.html.constData();
+    }
+}
+
 TEST(DocControl, CssAndForeignXml)
 {
     const QString dir = testenv::tempFolder();

@@ -1,5 +1,6 @@
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/VbFarbe.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
@@ -460,8 +461,8 @@ TEST(TextField, FontAppliesToTheWholeText)
     EXPECT_EQ(f.SelFontName(), QStringLiteral("Courier"));
     f.setSelColor(QColor(0, 0, 255));
     EXPECT_EQ(f.SelColor(), QColor(0, 0, 255));
-    EXPECT_EQ(TextField::colorFromOle(0x80FFFF), QColor(0xFF, 0xFF, 0x80));
-    EXPECT_EQ(TextField::colorToOle(QColor(0xFF, 0xFF, 0x80)), 0x80FFFF);
+    EXPECT_EQ(FarbeAusWert(0x80FFFF), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(WertAusFarbe(QColor(0xFF, 0xFF, 0x80)), 0x80FFFF);
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "common/windows/frmInfo.h"
-#include "common/windows/Twips.h"
 #include "common/DrawGradient.h"
 #include "common/Fensterplatz.h"
 #include "common/Schriftgroesse.h"
 #include "common/ProgrammInfo.h"
+#include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,7 +147,7 @@ void frmInfo::paintEvent(QPaintEvent *)
 void frmInfo::Timer1_Timer()
 {
     Label1Links = Laufschrift_weiter(Label1Links, inTwips(Label1->width()), inTwips(Picture1->width()));
-    Label1->move(Label1Links / 15, Label1->y());
+    Label1->move(twips(Label1Links), Label1->y());
 }
 
 void frmInfo::Timer2_Timer()

@@ -1,8 +1,8 @@
 #include "common/windows/frmLaudatio.h"
-#include "common/windows/Twips.h"
 #include "common/CenterForm.h"
 #include "common/Fensterplatz.h"
 #include "common/ProgrammInfo.h"
+#include "platform/ui/Twips.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

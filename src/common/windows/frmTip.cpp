@@ -1,10 +1,11 @@
 #include "common/ProgrammInfo.h"
 #include "common/windows/frmTip.h"
-#include "common/windows/Twips.h"
 #include "common/AppPfad.h"
 #include "common/CenterForm.h"
 #include "common/Fensterplatz.h"
-#include "platform/settings/SettingsStore.h"
+#include "platform/files/Textkodierung.h"
+#include "platform/ui/Twips.h"
+#include "settings/OptionenKeys.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,37 +13,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <algorithm>
 
 bool Tipps_angefordert = false;
 QPointer<frmTip> frmTip::s_offen;
 
 namespace {
-// The reading window keeps its options under this name and section.
-QString kApp() { return ProgrammName(); }
-const QString kAbschnitt = QStringLiteral("Options");
-const QString kSchluessel = QStringLiteral("Show Tips at Startup");
-
-// Tips files are UTF-8; older ones in Windows-1252 are read as such.
-QString dekodieren(const QByteArray &daten)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(daten);
-    if (!utf8.hasError())
-        return text;
-    static const char16_t hoch[32] = {
-        0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-        0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(daten.size());
-    for (char c : daten) {
-        const auto b = static_cast<unsigned char>(c);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(hoch[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
+const QString kSchluessel = QLatin1String(OptKey::Tipps);
 } // namespace
 
 std::function<double()> &frmTip::zufall()
@@ -68,7 +45,7 @@ QString frmTip::FehltText()
 bool frmTip::Tipps_anzeigen()
 {
     bool ok = false;
-    int s = SettingsStore::Read(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1")).trimmed().toInt(&ok);
+    int s = Optionen::Lesen(kSchluessel).trimmed().toInt(&ok);
     if (!ok)
         s = 1; // an unreadable value counts as the default
     return s != 0 || Tipps_angefordert;
@@ -132,7 +109,7 @@ frmTip::frmTip(QWidget *eltern)
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::Zufallstipp);
     // Only the user's click stores the value (the load sets the box by code).
     connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, [](bool an) {
-        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
+        Optionen::Schreiben(kSchluessel, an ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     laden();
@@ -172,7 +149,7 @@ bool frmTip::LoadTips(const QString &pfad)
     QFile f(pfad);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return false;
-    QString text = dekodieren(f.readAll());
+    QString text = textkodierung::utf8Oder1252(f.readAll()); // older tips files are Windows-1252
     f.close();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -204,7 +181,7 @@ void frmTip::reject()
 {
     // "OK" is the cancel button too (Esc, closing the window).
     if (chkLoadTipsAtStartup->isChecked())
-        SettingsStore::Write(kApp(), kAbschnitt, kSchluessel, QStringLiteral("1"));
+        Optionen::Schreiben(kSchluessel, QStringLiteral("1"));
     QDialog::reject();
 }
 

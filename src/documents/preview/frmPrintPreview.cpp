@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/DocControl.h"
 #include "platform/ui/Dialoge.h"
+#include "platform/ui/Twips.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -84,14 +85,13 @@ QCursor frmPrintPreview::Lupenzeiger()
     return QCursor(bild, 12, 12);
 }
 
-int frmPrintPreview::px(double twips) { return int(std::lround(twips / 15.0)); }
 
 frmPrintPreview::frmPrintPreview(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral(" Druck - Vorschau"));
     setSizeGripEnabled(true);
-    resize(px(9990), px(7020));
+    resize(twips(9990), twips(7020));
 
     m_leiste = new QWidget(this);
     auto *reihe = new QHBoxLayout(m_leiste);
@@ -139,12 +139,12 @@ frmPrintPreview::frmPrintPreview(QWidget *parent) : QDialog(parent)
     connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_scrollH, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_stufe > 0 && m_scrollH->isEnabled())
-            m_box1->move(px(100 - v), m_box1->y());
+            m_box1->move(twips(100 - v), m_box1->y());
         RefreshPages();
     });
     connect(m_scrollV, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_stufe > 0 && m_scrollV->isEnabled())
-            m_box1->move(m_box1->x(), px(100 - v));
+            m_box1->move(m_box1->x(), twips(100 - v));
         RefreshPages();
     });
 }
@@ -216,11 +216,11 @@ void frmPrintPreview::SetZoomLevel(int stufe)
         m_scrollH->show();
         m_box2->hide();
         const double f = stufe == 1 ? 0.75 : 1.0;
-        m_box1->resize(px(m_pw * f), px(m_ph * f));
-        const int flaecheH = tw(std::max(0, height() - m_leiste->height()));
-        const int flaecheW = tw(width());
-        m_scrollV->setMaximum(std::max(0, tw(m_box1->height()) + 200 - flaecheH));
-        m_scrollH->setMaximum(std::max(0, tw(m_box1->width()) + 200 - flaecheW));
+        m_box1->resize(twips(m_pw * f), twips(m_ph * f));
+        const int flaecheH = inTwips(std::max(0, height() - m_leiste->height()));
+        const int flaecheW = inTwips(width());
+        m_scrollV->setMaximum(std::max(0, inTwips(m_box1->height()) + 200 - flaecheH));
+        m_scrollH->setMaximum(std::max(0, inTwips(m_box1->width()) + 200 - flaecheW));
     } else {
         m_scrollV->hide();
         m_scrollH->hide();
@@ -241,11 +241,11 @@ void frmPrintPreview::layoutAnpassen()
 {
     const int zeile = m_leiste->height();
     m_leiste->setGeometry(0, 0, width(), zeile);
-    int areaW = tw(width());
-    int areaH = tw(std::max(0, height() - zeile));
-    m_picMain->setGeometry(0, zeile, width(), px(areaH));
+    int areaW = inTwips(width());
+    int areaH = inTwips(std::max(0, height() - zeile));
+    m_picMain->setGeometry(0, zeile, width(), twips(areaH));
     const int vbW = m_scrollV->sizeHint().width(), hbH = m_scrollH->sizeHint().height();
-    m_scrollV->setGeometry(width() - vbW, zeile, vbW, std::max(0, px(areaH) - hbH));
+    m_scrollV->setGeometry(width() - vbW, zeile, vbW, std::max(0, twips(areaH) - hbH));
     m_scrollH->setGeometry(0, height() - hbH, std::max(0, width() - vbW), hbH);
     if (!m_doc)
         return;
@@ -264,7 +264,7 @@ void frmPrintPreview::layoutAnpassen()
                 left = (areaW - w) / 2;
             }
             if (w > 0 && h > 0)
-                m_box1->setGeometry(px(left), px(top), px(w), px(h));
+                m_box1->setGeometry(twips(left), twips(top), twips(w), twips(h));
         } else {
             double w = (areaW - 400) / 2.0, h = w * ph / pw, l1, l2, t;
             if (h > areaH - 300) {
@@ -279,15 +279,15 @@ void frmPrintPreview::layoutAnpassen()
                 t = (areaH - h) / 2;
             }
             if (w > 0 && h > 0) {
-                m_box1->setGeometry(px(l1), px(t), px(w), px(h));
-                m_box2->setGeometry(px(l2), px(t), px(w), px(h));
+                m_box1->setGeometry(twips(l1), twips(t), twips(w), twips(h));
+                m_box2->setGeometry(twips(l2), twips(t), twips(w), twips(h));
             }
         }
         RefreshPages();
         return;
     }
 
-    const int bh = tw(m_box1->height()), bw = tw(m_box1->width());
+    const int bh = inTwips(m_box1->height()), bw = inTwips(m_box1->width());
     const int gV = bh + 200 - areaH, gH = bw + 200 - areaW;
     if (gV > 0) {
         m_scrollV->setMaximum(gV);
@@ -299,8 +299,8 @@ void frmPrintPreview::layoutAnpassen()
         m_scrollH->setPageStep(std::max(1, int(std::lround(double(gH) * areaW / (bw + 200)))));
         m_scrollH->setSingleStep(std::max(1, int(std::lround(gH * 0.2))));
     }
-    areaW -= tw(vbW);
-    areaH -= tw(hbH);
+    areaW -= inTwips(vbW);
+    areaH -= inTwips(hbH);
     int left = (areaW - bw) / 2, top = (areaH - bh) / 2;
     if (left > 99) {
         m_scrollH->setEnabled(false);
@@ -314,7 +314,7 @@ void frmPrintPreview::layoutAnpassen()
         m_scrollV->setEnabled(true);
         top = 100 - m_scrollV->value();
     }
-    m_box1->move(px(left), px(top));
+    m_box1->move(twips(left), twips(top));
     RefreshPages();
 }
 
@@ -329,8 +329,8 @@ bool frmPrintPreview::SetPreviewZoom()
 {
     if (!m_doc)
         return false;
-    const int a = int(std::lround(tw(m_box1->height()) * 100.0 / m_ph));
-    const int b = int(std::lround(tw(m_box1->width()) * 100.0 / m_pw));
+    const int a = int(std::lround(inTwips(m_box1->height()) * 100.0 / m_ph));
+    const int b = int(std::lround(inTwips(m_box1->width()) * 100.0 / m_pw));
     const int z = std::min(a, b);
     if (z < 10)
         return false;

@@ -86,10 +86,6 @@ public:
     // The mouse pointer over the pages: a magnifying glass, pointing with the middle of its lens.
     static QCursor Lupenzeiger();
 
-    // Twips and pixels of the preview (15 twips to a pixel).
-    static int px(double twips);
-    static int tw(int pixel) { return pixel * 15; }
-
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void done(int r) override;

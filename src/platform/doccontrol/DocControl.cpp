@@ -2,10 +2,12 @@
 
 #include "platform/doccontrol/WordImport.h"
 #include "platform/doccontrol/XmlFormat.h"
+#include "platform/files/Textkodierung.h"
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -24,7 +26,6 @@
 
 namespace {
 // Layout units of the documents: pixels at 96 per inch, 15 twips each.
-constexpr double kTwipsPerUnit = 15.0;
 const QByteArray kOwnMagic("TPDOC\x01\r\n", 8);
 
 RichTextError badValue()
@@ -182,13 +183,9 @@ RichTextError DocControl::deserialize(const QByteArray &data, int type, bool ins
         break;
     }
     case stHTML: {
+        // a character set Qt does not know: UTF-8, else Windows-1252
         const auto enc = QStringConverter::encodingForHtml(data);
-        QStringDecoder dec(enc.value_or(QStringConverter::Utf8));
-        QString html = dec.decode(data);
-        if (!enc && dec.hasError()) {
-            QStringDecoder latin("windows-1252");
-            html = latin.decode(data);
-        }
+        const QString html = enc ? QStringDecoder(*enc).decode(data) : textkodierung::utf8Oder1252(data);
         incoming.setHtml(html);
         break;
     }
@@ -370,14 +367,14 @@ QTextDocument *DocControl::pagedDocument() const
     QTextDocument *d = m_paged.get();
     d->setDocumentMargin(0);
     QTextFrameFormat ff = d->rootFrame()->frameFormat();
-    ff.setLeftMargin(m_margin[0] / kTwipsPerUnit);
-    ff.setTopMargin(m_margin[1] / kTwipsPerUnit);
-    ff.setRightMargin(m_margin[2] / kTwipsPerUnit);
-    ff.setBottomMargin(m_margin[3] / kTwipsPerUnit);
+    ff.setLeftMargin(pixelAusTwips(m_margin[0]));
+    ff.setTopMargin(pixelAusTwips(m_margin[1]));
+    ff.setRightMargin(pixelAusTwips(m_margin[2]));
+    ff.setBottomMargin(pixelAusTwips(m_margin[3]));
     ff.setPadding(0);
     ff.setBorder(0);
     d->rootFrame()->setFrameFormat(ff);
-    d->setPageSize(QSizeF(m_pageWidth / kTwipsPerUnit, m_pageHeight / kTwipsPerUnit));
+    d->setPageSize(QSizeF(pixelAusTwips(m_pageWidth), pixelAusTwips(m_pageHeight)));
     m_pagedGeometry = geometryKey();
     return d;
 }

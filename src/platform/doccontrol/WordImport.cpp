@@ -2,6 +2,7 @@
 
 #include "platform/richtext/TextModel.h"
 #include "platform/system/Prozess.h"
+#include "platform/ui/Twips.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -385,15 +386,15 @@ bool DocxReader::read(const QByteArray &xml)
                     const int right = intAttr(a, "w:right", intAttr(a, "w:end"));
                     const int first = intAttr(a, "w:firstLine") - intAttr(a, "w:hanging");
                     if (left)
-                        m_para.setLeftMargin(left / 15.0);
+                        m_para.setLeftMargin(pixelAusTwips(left));
                     if (right)
-                        m_para.setRightMargin(right / 15.0);
+                        m_para.setRightMargin(pixelAusTwips(right));
                     if (first)
-                        m_para.setTextIndent(first / 15.0);
+                        m_para.setTextIndent(pixelAusTwips(first));
                 } else if (n == QLatin1String("tab")) {
                     QList<QTextOption::Tab> tabs = m_para.tabPositions();
                     if (tabs.size() < 64)
-                        tabs.append(QTextOption::Tab(intAttr(a, "w:pos") / 15.0, QTextOption::LeftTab));
+                        tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
                     m_para.setTabPositions(tabs);
                 } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
                     m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -467,7 +468,7 @@ bool DocxReader::read(const QByteArray &xml)
                     tf.setCellSpacing(0);
                     QList<QTextLength> widths;
                     for (int w : t.grid)
-                        widths.append(QTextLength(QTextLength::FixedLength, std::max(1, w) / 15.0));
+                        widths.append(QTextLength(QTextLength::FixedLength, pixelAusTwips(std::max(1, w))));
                     if (!widths.isEmpty())
                         tf.setColumnWidthConstraints(widths);
                     t.table = m_cursor.insertTable(rows, cols, tf);

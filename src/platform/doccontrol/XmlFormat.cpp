@@ -1,6 +1,7 @@
 #include "platform/doccontrol/XmlFormat.h"
 
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/Twips.h"
 
 #include <QList>
 #include <QTextBlock>
@@ -80,11 +81,11 @@ QByteArray writeXml(const QTextDocument *doc, const rtf::PageSetup &page)
         if ((bf.alignment() & Qt::AlignHorizontal_Mask) && !(bf.alignment() & Qt::AlignLeft))
             w.writeAttribute(QStringLiteral("align"), alignName(bf.alignment()));
         if (bf.leftMargin() != 0)
-            w.writeAttribute(QStringLiteral("left"), QString::number(qRound(bf.leftMargin() * 15)));
+            w.writeAttribute(QStringLiteral("left"), QString::number(inTwips(bf.leftMargin())));
         if (bf.rightMargin() != 0)
-            w.writeAttribute(QStringLiteral("right"), QString::number(qRound(bf.rightMargin() * 15)));
+            w.writeAttribute(QStringLiteral("right"), QString::number(inTwips(bf.rightMargin())));
         if (bf.textIndent() != 0)
-            w.writeAttribute(QStringLiteral("indent"), QString::number(qRound(bf.textIndent() * 15)));
+            w.writeAttribute(QStringLiteral("indent"), QString::number(inTwips(bf.textIndent())));
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             w.writeAttribute(QStringLiteral("pagebreak"), QStringLiteral("1"));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -166,11 +167,11 @@ RichTextError readXml(const QByteArray &data, QTextDocument *doc, rtf::PageSetup
                 QTextBlockFormat bf;
                 bf.setAlignment(alignOf(a.value(QLatin1String("align"))));
                 if (a.hasAttribute(QLatin1String("left")))
-                    bf.setLeftMargin(a.value(QLatin1String("left")).toInt() / 15.0);
+                    bf.setLeftMargin(pixelAusTwips(a.value(QLatin1String("left")).toInt()));
                 if (a.hasAttribute(QLatin1String("right")))
-                    bf.setRightMargin(a.value(QLatin1String("right")).toInt() / 15.0);
+                    bf.setRightMargin(pixelAusTwips(a.value(QLatin1String("right")).toInt()));
                 if (a.hasAttribute(QLatin1String("indent")))
-                    bf.setTextIndent(a.value(QLatin1String("indent")).toInt() / 15.0);
+                    bf.setTextIndent(pixelAusTwips(a.value(QLatin1String("indent")).toInt()));
                 if (a.value(QLatin1String("pagebreak")) == QLatin1String("1"))
                     bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 para(bf);

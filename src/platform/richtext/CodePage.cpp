@@ -2,14 +2,6 @@
 
 namespace codepage {
 
-namespace {
-// 0x80..0x9F of Windows-1252; 0 where the code page has no character (decoded as the C1 code).
-const char16_t k1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
-    0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0, 0x017E, 0x0178};
-} // namespace
-
 QString icuName(int cp)
 {
     switch (cp) {
@@ -56,30 +48,6 @@ int fromCharset(int charset)
     case 255: return 437;
     default: return 0;
     }
-}
-
-QString decode1252(const QByteArray &bytes)
-{
-    QString s(bytes.size(), Qt::Uninitialized);
-    QChar *out = s.data();
-    for (char b : bytes) {
-        const uchar u = uchar(b);
-        if (u >= 0x80 && u < 0xA0 && k1252High[u - 0x80] != 0)
-            *out++ = QChar(k1252High[u - 0x80]);
-        else
-            *out++ = QChar(u);
-    }
-    return s;
-}
-
-int encode1252(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i)
-        if (k1252High[i] == c)
-            return 0x80 + i;
-    return -1;
 }
 
 } // namespace codepage

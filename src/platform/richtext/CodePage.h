@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/files/Textkodierung.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,8 +10,7 @@ namespace codepage {
 QString icuName(int codePage);
 // Code page of an RTF \fcharset value (0: the document's own).
 int fromCharset(int charset);
-// Windows-1252, fast path.
-QString decode1252(const QByteArray &bytes);
-// The 1252 byte of a character, or -1 when 1252 has none.
-int encode1252(char16_t c);
+// Windows-1252 both ways.
+using textkodierung::decode1252;
+using textkodierung::encode1252;
 } // namespace codepage

@@ -1,5 +1,6 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/CodePage.h"
+#include "platform/ui/Twips.h"
 
 #include <QHash>
 #include <QImage>
@@ -505,19 +506,19 @@ QTextBlockFormat Reader::blockFormat() const
     }
     // Twips to document pixels (96 per inch).
     if (p.left)
-        f.setLeftMargin(p.left / 15.0);
+        f.setLeftMargin(pixelAusTwips(p.left));
     if (p.right)
-        f.setRightMargin(p.right / 15.0);
+        f.setRightMargin(pixelAusTwips(p.right));
     if (p.first)
-        f.setTextIndent(p.first / 15.0);
+        f.setTextIndent(pixelAusTwips(p.first));
     if (p.before)
-        f.setTopMargin(p.before / 15.0);
+        f.setTopMargin(pixelAusTwips(p.before));
     if (p.after)
-        f.setBottomMargin(p.after / 15.0);
+        f.setBottomMargin(pixelAusTwips(p.after));
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
         for (int t : p.tabs)
-            tabs.append(QTextOption::Tab(t / 15.0, QTextOption::LeftTab));
+            tabs.append(QTextOption::Tab(pixelAusTwips(t), QTextOption::LeftTab));
         f.setTabPositions(tabs);
     }
     return f;
@@ -603,7 +604,7 @@ void Reader::enterTable()
     QList<QTextLength> widths;
     int prev = 0;
     for (int x : m_cellX) {
-        widths.append(QTextLength(QTextLength::FixedLength, std::max(1, x - prev) / 15.0));
+        widths.append(QTextLength(QTextLength::FixedLength, pixelAusTwips(std::max(1, x - prev))));
         prev = x;
     }
     if (!widths.isEmpty())
@@ -734,8 +735,8 @@ void Reader::finishPicture()
     m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
     QTextImageFormat f;
     f.setName(name);
-    double w = p.wGoal > 0 ? p.wGoal / 15.0 : img.width();
-    double h = p.hGoal > 0 ? p.hGoal / 15.0 : img.height();
+    double w = p.wGoal > 0 ? pixelAusTwips(p.wGoal) : img.width();
+    double h = p.hGoal > 0 ? pixelAusTwips(p.hGoal) : img.height();
     w = w * p.scaleX / 100.0;
     h = h * p.scaleY / 100.0;
     f.setWidth(w);

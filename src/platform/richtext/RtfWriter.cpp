@@ -1,5 +1,6 @@
 #include "platform/richtext/CodePage.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/ui/Twips.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -162,7 +163,7 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
         o.append("\\qr");
     else if (a & Qt::AlignJustify)
         o.append("\\qj");
-    auto tw = [](double px) { return QByteArray::number(qRound(px * 15)); };
+    auto tw = [](double px) { return QByteArray::number(inTwips(px)); };
     if (f.leftMargin() != 0)
         o.append("\\li").append(tw(f.leftMargin()));
     if (f.rightMargin() != 0)
@@ -199,8 +200,8 @@ void Writer::writeImage(const QTextImageFormat &f)
     QByteArray &o = m_body;
     o.append("{\\pict\\pngblip\\picw").append(QByteArray::number(img.width()));
     o.append("\\pich").append(QByteArray::number(img.height()));
-    o.append("\\picwgoal").append(QByteArray::number(qRound(w * 15)));
-    o.append("\\pichgoal").append(QByteArray::number(qRound(h * 15)));
+    o.append("\\picwgoal").append(QByteArray::number(inTwips(w)));
+    o.append("\\pichgoal").append(QByteArray::number(inTwips(h)));
     o.append('\n');
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128) {
@@ -261,7 +262,7 @@ void Writer::writeTable(const QTextTable *t)
         for (int c = 0; c < cols; ++c) {
             int w = 2000;
             if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
-                w = qRound(widths[c].rawValue() * 15);
+                w = inTwips(widths[c].rawValue());
             x += std::max(w, 1);
             m_body.append("\\cellx").append(QByteArray::number(x));
         }
@@ -367,14 +368,7 @@ namespace plaintext {
 
 QString decode(const QByteArray &data)
 {
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return s;
-    return codepage::decode1252(bytes);
+    return textkodierung::utf8Oder1252(data);
 }
 
 QByteArray encode(const QString &text) { return text.toUtf8(); }

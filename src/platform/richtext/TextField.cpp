@@ -455,17 +455,6 @@ void TextField::resizeEvent(QResizeEvent *e)
     placeCaretMargin();
 }
 
-QColor TextField::colorFromOle(qint64 ole)
-{
-    ole &= 0xFFFFFF;
-    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
-}
-
-qint64 TextField::colorToOle(const QColor &c)
-{
-    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
-}
-
 int TextField::keyCodeFromQt(int k)
 {
     if (k >= Qt::Key_A && k <= Qt::Key_Z)

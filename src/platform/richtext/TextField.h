@@ -114,9 +114,6 @@ public:
     // Where the picture stands now, in the field's coordinates (empty without one).
     QRect caretPictureRect() const;
 
-    // Colours as the settings store them (&HBBGGRR, decimal).
-    static QColor colorFromOle(qint64 ole);
-    static qint64 colorToOle(const QColor &color);
     // Windows virtual-key code (as KeyDown/KeyUp give it) for a Qt key.
     static int keyCodeFromQt(int qtKey);
 

@@ -4,9 +4,22 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace {
+QClipboard *ablage()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+bool dateien(const QMimeData *d)
+{
+    return d->hasUrls() || d->hasFormat(QStringLiteral("x-special/gnome-copied-files"))
+           || d->hasFormat(QStringLiteral("text/uri-list"));
+}
+} // namespace
+
 Zwischenablage::Zwischenablage()
 {
-    if (auto *cb = QGuiApplication::clipboard())
+    if (auto *cb = ablage())
         connect(cb, &QClipboard::dataChanged, this, &Zwischenablage::geaendert);
 }
 
@@ -18,25 +31,25 @@ Zwischenablage &Zwischenablage::instanz()
 
 QString Zwischenablage::text()
 {
-    auto *cb = QGuiApplication::clipboard();
-    return cb ? cb->text() : QString();
+    auto *cb = ablage();
+    return cb ? cb->text(QClipboard::Clipboard) : QString();
 }
 
 void Zwischenablage::setText(const QString &text)
 {
-    if (auto *cb = QGuiApplication::clipboard())
-        cb->setText(text);
+    if (auto *cb = ablage())
+        cb->setText(text, QClipboard::Clipboard);
 }
 
 bool Zwischenablage::hatText()
 {
-    auto *cb = QGuiApplication::clipboard();
-    const QMimeData *d = cb ? cb->mimeData() : nullptr;
-    return d && d->hasText() && !d->text().isEmpty();
+    auto *cb = ablage();
+    const QMimeData *d = cb ? cb->mimeData(QClipboard::Clipboard) : nullptr;
+    return d && !dateien(d) && d->hasText() && !d->text().isEmpty();
 }
 
 void Zwischenablage::leeren()
 {
-    if (auto *cb = QGuiApplication::clipboard())
-        cb->clear();
+    if (auto *cb = ablage())
+        cb->clear(QClipboard::Clipboard);
 }

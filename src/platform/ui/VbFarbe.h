@@ -1,13 +1,17 @@
 #pragma once
-// Colours as the program stores them: 0x00BBGGRR (red in the low byte), in decimal in the settings.
+// Colours as the program stores them: a 24-bit value 0x00BBGGRR (red in the low byte, white =
+// 16777215), in decimal in the settings. The one place where a stored value becomes a QColor and
+// back; bits above the 24 are ignored.
 #include <QColor>
 
-inline QColor vbFarbe(quint32 wert)
+inline QColor FarbeAusWert(long long wert)
 {
-    return QColor(int(wert & 0xFF), int((wert >> 8) & 0xFF), int((wert >> 16) & 0xFF));
+    const auto v = static_cast<unsigned long long>(wert) & 0xFFFFFFu;
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-inline quint32 vbWert(const QColor &c)
+inline long long WertAusFarbe(const QColor &farbe)
 {
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+    return static_cast<long long>(farbe.red()) | (static_cast<long long>(farbe.green()) << 8)
+           | (static_cast<long long>(farbe.blue()) << 16);
 }

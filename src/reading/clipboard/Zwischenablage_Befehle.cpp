@@ -1,4 +1,5 @@
 #include "reading/clipboard/Zwischenablage_Befehle.h"
+#include "common/Still.h"
 
 #include "platform/agent/AgentControl.h"
 #include "platform/richtext/TextField.h"
@@ -12,16 +13,6 @@
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
 int g_zitatnummer = 0;
-
-// Failing statements of these commands are skipped; the next one runs.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 int naechsteZitatnummer() { return ++g_zitatnummer; }
 

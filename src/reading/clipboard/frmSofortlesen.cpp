@@ -1,7 +1,9 @@
 #include "reading/clipboard/frmSofortlesen.h"
+#include "common/Still.h"
 
 #include "common/FormOnTop.h"
 #include "platform/system/Plattform.h"
+#include "platform/system/Zwischenablage.h"
 #include "reading/clipboard/Ablage.h"
 #include "reading/clipboard/Zwischenablage_Befehle.h"
 #include "settings/frmFarben.h"
@@ -9,7 +11,6 @@
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -19,15 +20,6 @@
 
 namespace {
 QPointer<frmSofortlesen> g_offen;
-
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 } // namespace
 
 frmSofortlesen *frmSofortlesen::offen() { return g_offen.data(); }
@@ -115,20 +107,14 @@ frmSofortlesen::frmSofortlesen()
 frmSofortlesen::~frmSofortlesen()
 {
     optionenZurueckgeben();
-    if (auto *cb = QGuiApplication::clipboard())
-        disconnect(cb, nullptr, this, nullptr);
+    disconnect(&Zwischenablage::instanz(), nullptr, this, nullptr);
 }
 
 void frmSofortlesen::laden()
 {
     still([&] { FormOnTop(this, true, true); });
     // Watch the clipboard (the desktop's clipboard only, not the mouse selection).
-    if (auto *cb = QGuiApplication::clipboard()) {
-        connect(cb, &QClipboard::changed, this, [this](QClipboard::Mode m) {
-            if (m == QClipboard::Clipboard)
-                Zwischenablage_geaendert();
-        });
-    }
+    connect(&Zwischenablage::instanz(), &Zwischenablage::geaendert, this, [this] { Zwischenablage_geaendert(); });
     Timer1.stop();
     mnuStop_Click();
     still([] {
@@ -308,8 +294,7 @@ void frmSofortlesen::closeEvent(QCloseEvent *e)
             m_lesefenster->removeEventFilter(this);
         still([&] { FormOnTop(this, false, false); });
         Timer1.stop();
-        if (auto *cb = QGuiApplication::clipboard())
-            disconnect(cb, nullptr, this, nullptr);
+        disconnect(&Zwischenablage::instanz(), nullptr, this, nullptr);
     }
     e->accept();
 }

@@ -1,4 +1,5 @@
 #include "reading/menus/Menues.h"
+#include "common/Still.h"
 
 #include "common/AppPfad.h"
 #include "common/windows/HilfeFenster.h"
@@ -48,16 +49,6 @@ static void symboleEinbinden()
 }
 
 namespace {
-// Tries a step and ignores its failure.
-template <typename F>
-void still(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
 // The keys in front of which the toolbar has a separator.
 bool trennerDavor(const QString &key)
 {

@@ -2,9 +2,9 @@
 
 #include "common/Zeitdauer.h"
 #include "platform/richtext/TextField.h"
+#include "platform/system/Zwischenablage.h"
 #include "platform/ui/Dialoge.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -745,9 +745,7 @@ void Lesemodi::mausTaste(Qt::MouseButton button, QPoint globalPos)
         mittlereTaste();
         break;
     case Qt::RightButton: {
-        QString zw;
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            zw = QGuiApplication::clipboard()->text();
+        const QString zw = Zwischenablage::text();
         m_fenster->bearbeitenMenue(bearbeitenZustand(zw), globalPos);
         break;
     }
@@ -955,10 +953,7 @@ void Lesemodi::Woerter()
 
 void Lesemodi::ZW_Woerter()
 {
-    QString zw;
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        zw = QGuiApplication::clipboard()->text();
-    ZW_Woerter(zw);
+    ZW_Woerter(Zwischenablage::text());
 }
 
 void Lesemodi::ZW_Woerter(const QString &zwischenablage)
