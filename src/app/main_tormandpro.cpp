@@ -9,6 +9,7 @@
 #include "common/ProgrammInfo.h"
 #include "common/QtDeutsch.h"
 #include "platform/agent/AgentControl.h"
+#include "platform/agent/DesktopAgent.h"
 #include "platform/agent/SpeechEngine.h"
 #include "platform/system/Einzelinstanz.h"
 #include "reading/frmLesen.h"
@@ -29,6 +30,10 @@ int main(int argc, char **argv)
     // The general settings live under the program file's own name.
     setProgrammName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     Beenden_bei_Signal();
+    // The characters: windows on the desktop, speaking through the sound device. They go at the
+    // end of main, while the application still runs.
+    DesktopAgentControl figuren;
+    setAgentControl(&figuren);
     // The sound device by name (tests give each run a sink of its own); default: the system's.
     if (const QByteArray geraet = qgetenv("TP_AUDIO_SINK"); !geraet.isEmpty())
         SpeechEngine::setOutputDevice(geraet);

@@ -1,5 +1,6 @@
 #include "agent/AgentTestSupport.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -204,13 +205,13 @@ TEST_F(AgentQueue, ClicksOnACharacterRaiseTheEvents)
     EXPECT_EQ(dbl[0][0].toString(), QStringLiteral("Girl"));
 }
 
-// The program's own control: created on first use, speaking when the program ends must not hurt.
-TEST(AgentGlobal, DefaultControlIsTheDesktopOneAndEndsWithTheProgram)
+// The program's control as the program sets it: kept until the program ends; speaking when the
+// program ends must not hurt.
+TEST(AgentGlobal, TheDesktopControlSetAtStartEndsWithTheProgram)
 {
     SpeechEngine::setTimeScale(25);
-    setAgentControl(nullptr);
-    AgentControl *c = agentControl();
-    ASSERT_NE(dynamic_cast<DesktopAgentControl *>(c), nullptr);
+    AgentControl *c = createDesktopAgentControl(qApp);
+    setAgentControl(c);
     EXPECT_EQ(agentControl(), c);
     c->Characters().Load("peedy", TP_RESOURCES_DIR "/peedy.acs");
     c->Characters()("peedy")->Show();

@@ -53,3 +53,18 @@ TEST(FakeAgent, StatusAndLoadFailuresAreControlled)
     fake.fake("Girl")->activateResult = false;
     EXPECT_FALSE(fake.Characters()("Girl")->Activate());
 }
+
+// Asking for the control while none is set (never set, or deleted since) ends the program with a
+// message instead of a crash somewhere later.
+TEST(AgentControlDeathTest, WithoutAControlTheProgramEndsWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setAgentControl(nullptr);
+    EXPECT_DEATH(agentControl(), "Keine Figurensteuerung eingerichtet");
+    {
+        FakeAgentControl fake;
+        setAgentControl(&fake);
+        EXPECT_EQ(agentControl(), &fake);
+    }
+    EXPECT_DEATH(agentControl(), "Keine Figurensteuerung eingerichtet");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/agent/AgentControl.h"
+#include "platform/agent/DesktopAgent.h"
 #include "reading/clipboard/frmSofortlesen.h"
 #include "reading/frmLesen.h"
 #include "support/TestEnv.h"
@@ -46,6 +47,8 @@ TEST(SofortlesenX11, Programm)
 {
     if (qEnvironmentVariable("TP_SOFORT_KIND") != QLatin1String("1"))
         GTEST_SKIP() << "only as the child of SofortlesenX11.KopieWirdGehoert";
+    // the program's characters, for the whole run
+    setAgentControl(createDesktopAgentControl(qApp));
     QElapsedTimer dauer;
     dauer.start();
     frmLesen *w = Lesefenster_oeffnen(Fenstergroesse::Midi);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/agent/DesktopAgent.h"
 #include "platform/agent/FakeAgentControl.h"
 #include "platform/richtext/TextField.h"
 #include "platform/settings/SettingsStore.h"

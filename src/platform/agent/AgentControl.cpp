@@ -1,6 +1,5 @@
 #include "platform/agent/AgentControl.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 void AgentCharacters::Load(const QString &id, const QString &file) { m_control.loadCharacter(id, file); }
@@ -20,20 +19,13 @@ AgentCharacter *AgentCharacters::Item(const QString &id) const
 
 namespace {
 QPointer<AgentControl> g_set;
-QPointer<AgentControl> g_default;
 }
 
 AgentControl *agentControl()
 {
-    if (g_set)
-        return g_set;
-    if (!g_default) {
-        g_default = createDesktopAgentControl(QCoreApplication::instance());
-        // the characters' windows go while the application still runs
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, g_default.data(),
-                         [] { delete g_default.data(); });
-    }
-    return g_default;
+    if (!g_set)
+        qFatal("Keine Figurensteuerung eingerichtet: setAgentControl() fehlt.");
+    return g_set;
 }
 
 void setAgentControl(AgentControl *control) { g_set = control; }

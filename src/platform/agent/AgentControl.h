@@ -141,11 +141,8 @@ private:
     AgentCharacters m_characters;
 };
 
-// The control the program uses. Without a control set, the first call creates the desktop
-// control (real windows and speech). Tests set a FakeAgentControl; nullptr returns to the default.
-// The control set is not owned.
+// The control the program uses. The program sets the desktop control (DesktopAgent.h) at start;
+// tests set a FakeAgentControl or a desktop control of their own. The control set is not owned;
+// it counts as unset once deleted. Asking while none is set ends the program with a message.
 AgentControl *agentControl();
 void setAgentControl(AgentControl *control);
-
-// A new desktop control (characters as windows on the desktop, speech through espeak-ng).
-AgentControl *createDesktopAgentControl(QObject *parent = nullptr);

@@ -192,3 +192,6 @@ private:
     friend class DesktopCharacter;
     std::map<QString, std::unique_ptr<DesktopCharacter>> m_chars;
 };
+
+// A new desktop control (characters as windows on the desktop, speech through espeak-ng).
+AgentControl *createDesktopAgentControl(QObject *parent = nullptr);

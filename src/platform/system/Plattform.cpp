@@ -3,35 +3,13 @@
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QWidget>
 
 namespace {
-QSize g_bildschirm;
 std::function<bool(const QUrl &)> g_urlOeffner;
 } // namespace
-
-QSize Bildschirmgroesse()
-{
-    if (g_bildschirm.isValid())
-        return g_bildschirm;
-    QSize s(1024, 768);
-    if (auto *screen = QGuiApplication::primaryScreen())
-        s = screen->geometry().size();
-    bool ok = false;
-    const int breite = qEnvironmentVariableIntValue("TP_SCREEN_WIDTH", &ok);
-    if (ok && breite > 0)
-        s.setWidth(breite);
-    return s;
-}
-
-void setBildschirmgroesse(const QSize &groesse)
-{
-    g_bildschirm = groesse;
-}
 
 bool setzeImmerOben(QWidget *fenster, bool oben, bool aktivieren)
 {

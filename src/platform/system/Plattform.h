@@ -1,17 +1,13 @@
 #pragma once
 // Small services of the desktop: screen size, staying on top, opening addresses, user folders,
 // the system's name.
-#include <QSize>
+#include "platform/system/Bildschirm.h"
+
 #include <QString>
 #include <QUrl>
 #include <functional>
 
 class QWidget;
-
-// Size of the primary screen in pixels. A size set here (tests) or the environment variable
-// TP_SCREEN_WIDTH (width only) takes the place of the real screen.
-QSize Bildschirmgroesse();
-void setBildschirmgroesse(const QSize &groesse); // an invalid size goes back to the real screen
 
 // Keeps a window above the others (or not). Activates it only when asked. False without a window.
 bool setzeImmerOben(QWidget *fenster, bool oben, bool aktivieren);

@@ -2,7 +2,7 @@
 
 #include "common/ProgrammInfo.h"
 #include "platform/agent/AgentControl.h"
-#include "platform/system/Plattform.h"
+#include "platform/system/Bildschirm.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
