@@ -18,6 +18,7 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
+#include "web/Website.h"
 
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
@@ -900,7 +901,7 @@ void frmLesen::Combo1_verbergen()
 
 void frmLesen::Website_Click()
 {
-    still([&] { UrlOeffnen(Webadresse(URL->text())); });
+    still([&] { web::Website_aufrufen(URL->text()); });
 }
 
 void frmLesen::cmdStop_Click()

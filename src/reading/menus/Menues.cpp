@@ -26,6 +26,7 @@
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/einfuehrung/Einfuehrung.h"
+#include "web/Webfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -482,7 +483,7 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [&w] { nichtVorhanden(w, QStringLiteral("Webbrowser")); });
+        ziel(&MenueZiele::webbrowser, [] { web::Webfenster_oeffnen(); });
     b[QStringLiteral("mnuEMail")] =
         ziel(&MenueZiele::email, [&w] { nichtVorhanden(w, QStringLiteral("E-Mail Programm")); });
     b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
