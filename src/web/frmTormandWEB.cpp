@@ -5,6 +5,8 @@
 #include "web/Webfenster.h"
 
 #include "common/AppPfad.h"
+#include "mail/Einstieg.h"
+#include "mail/Onlinepruefung.h"
 #include "common/CenterForm.h"
 #include "common/Sonderordner.h"
 #include "common/Still.h"
@@ -26,14 +28,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <unistd.h>
 
@@ -61,21 +61,13 @@ private:
     std::function<void()> m_abgelehnt;
 };
 
-// The user data folder: TORMANDPRO_HOME when set, else $XDG_DATA_HOME/TormandPRO.
-QString datenordner()
-{
-    if (!qEnvironmentVariableIsEmpty("TORMANDPRO_HOME"))
-        return AppPfad();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TormandPRO/");
-}
-
 // One browser profile for the program: cookies, cache and history kept in the user data folder.
 QWebEngineProfile *profil()
 {
     static QPointer<QWebEngineProfile> p;
     if (!p) {
         p = new QWebEngineProfile(QStringLiteral("Web"), qApp);
-        const QString ordner = datenordner() + QStringLiteral("Web");
+        const QString ordner = Benutzerdatenordner() + QStringLiteral("Web");
         p->setPersistentStoragePath(ordner);
         p->setCachePath(ordner + QStringLiteral("/Cache"));
     }
@@ -134,6 +126,11 @@ void Webumgebung_vorbereiten()
     // Chromium's sandbox refuses to run as root
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void Webfenster_einrichten()
+{
+    mail::webfenster() = [](QWidget *) { Webfenster_oeffnen(); };
 }
 
 frmTormandWEB *Webfenster_oeffnen()
@@ -252,15 +249,14 @@ void frmTormandWEB::closeEvent(QCloseEvent *e)
 {
     if (m_favoriten)
         m_favoriten->close();
-    if (webdienste().auflegenAnbieten)
-        still([&] { webdienste().auflegenAnbieten(this); });
+    still([&] { mail::Auflegen_anbieten(this); });
     e->accept();
 }
 
 void frmTormandWEB::Live()
 {
-    if (webdienste().onlinePruefen)
-        still([&] { webdienste().onlinePruefen(this); });
+    // the web form: the page is visited whatever the check found
+    still([&] { mail::Online_pruefen(this); });
 }
 
 void frmTormandWEB::navigieren(const QUrl &url)
@@ -422,9 +418,7 @@ void frmTormandWEB::favoritHinzufuegen()
 void frmTormandWEB::drucken()
 {
     QString version;
-    still([&] {
-        version = webdienste().version ? webdienste().version() : QString::fromLatin1(qWebEngineVersion());
-    });
+    still([&] { version = mail::GetIEVersion(); });
     const int haupt = hauptversion(version);
     if (haupt >= 5 || haupt < 0) {
         if (webdienste().druckvorschau) {

@@ -44,7 +44,7 @@ public:
     static frmTormandWEB *offen();
 
     void CmdCommand_Click(int index);
-    // The online check before a visit the user asked for (nothing when it is switched off).
+    // The online check before a visit the user asked for (the offline message and the dial offer).
     void Live();
     // Goes to an address without the online check (favourites); refused addresses are not visited.
     void navigieren(const QUrl &url);

@@ -17,6 +17,10 @@
 #include "web/FrmBookmarks.h"
 #include "web/Webfenster.h"
 #include "web/frmTormandWEB.h"
+#include "mail/Einstieg.h"
+#include "mail/Netzwerk.h"
+#include "mail/Onlinepruefung.h"
+#include "mail/frmTrennen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +42,19 @@
 using namespace web;
 
 namespace {
+// The network as the online check sees it: offline with nothing to dial, or with dial-up
+// connections active.
+struct TestNetz : mail::Netzwerk
+{
+    QList<mail::Verbindung> aktiv;
+    bool verfuegbar() override { return true; }
+    QList<mail::Verbindung> aktiveWaehlverbindungen() override { return aktiv; }
+    bool andereVerbindungOnline() override { return false; }
+    QList<mail::Verbindung> waehlbareVerbindungen() override { return {}; }
+    bool waehlen(const QString &, QString *) override { return false; }
+    bool auflegen(const QString &, QString *) override { return true; }
+};
+
 // A long page: its text is spoken in pieces.
 QByteArray langeSeite()
 {
@@ -70,7 +87,12 @@ protected:
         ASSERT_TRUE(server.starten());
         SettingsStore::Write("TormandPRO", "Web", "Startseite", server.url("/wetter.html").toString());
         SettingsStore::Write("TormandPRO", "Web", "Suchseite", server.url("/ziel.html").toString());
-        webdienste().onlinePruefen = [this](QWidget *) { ++live; };
+        // each online check finds no connection and offers to dial (counted here)
+        mail::setNetzwerk(&netz);
+        mail::waehlauswahl() = [this](QWidget *, const QList<mail::Verbindung> &) {
+            ++live;
+            return std::optional<QString>();
+        };
         Zwischenablage::leeren();
     }
     void TearDown() override
@@ -78,6 +100,10 @@ protected:
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         webdienste() = {};
+        mail::waehlauswahl() = {};
+        mail::trennenZeigen() = {};
+        mail::browserkomponente() = {};
+        mail::setNetzwerk(nullptr);
         testenv::lesefensterAufraeumen(lesen);
         Zwischenablage::leeren();
     }
@@ -135,7 +161,14 @@ protected:
     Webserver server;
     QPointer<frmTormandWEB> w;
     QString datenordner;
+    TestNetz netz;
     int live = 0;
+    // The boxes other than the online check's.
+    qsizetype meldungen() const
+    {
+        return std::count_if(dialoge.boxen.begin(), dialoge.boxen.end(),
+                             [](const ScriptedDialoge::Box &b) { return b.text != mail::OfflineText; });
+    }
 };
 
 TEST_F(Webfenster, OpensOnTheHomePageWithFifteenButtonsAndLeavesTheClipboardAlone)
@@ -337,7 +370,7 @@ TEST_F(Webfenster, TypedAddressesLoadWithTheOnlineCheckForWebAddressesOnly)
             EXPECT_EQ(w->Web->url().path(), vorher);
         }
         EXPECT_EQ(live, f.live);
-        EXPECT_EQ(dialoge.boxen.size(), f.meldungen);
+        EXPECT_EQ(meldungen(), f.meldungen);
     }
     EXPECT_NE(js("document.body.innerText").toString(), "weg");
 
@@ -348,6 +381,11 @@ TEST_F(Webfenster, TypedAddressesLoadWithTheOnlineCheckForWebAddressesOnly)
     QTest::keyClick(w.data(), Qt::Key_F5);
     EXPECT_EQ(live, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.anfragen.count("/ziel.html") > anfragen; }, 5000));
+    // a permanent connection ("26" = 1): no check
+    SettingsStore::Write("TormandPRO", "Options", "26", "1");
+    QTest::keyClick(w.data(), Qt::Key_F5);
+    EXPECT_EQ(live, 1);
+    SettingsStore::Write("TormandPRO", "Options", "26", "0");
 
     // home and search page run the online check first
     live = 0;
@@ -371,15 +409,17 @@ TEST_F(Webfenster, PrintShowsThePreviewAndCloseOffersTheHangUp)
     EXPECT_EQ(vorschau, w->Web) << "the web component's version is 5 or more";
     // an old version prints through the print dialog (cancelled here)
     vorschau = nullptr;
-    webdienste().version = [] { return QStringLiteral("4.72"); };
+    mail::browserkomponente().version = [] { return QStringLiteral("4.72"); };
     dialoge.antworteAbbrechen();
     w->CmdCommand_Click(frmTormandWEB::Drucken);
     EXPECT_EQ(vorschau, nullptr);
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_EQ(dialoge.boxen[0].art, ScriptedDialoge::Art::Drucken);
 
+    // closing with a dial-up connection up offers to hang up
     int auflegen = 0;
-    webdienste().auflegenAnbieten = [&](QWidget *f) { auflegen += f == w.data(); };
+    netz.aktiv = {{"/verbindung/1", "Modem", "gsm", "ttyUSB0"}};
+    mail::trennenZeigen() = [&](mail::frmTrennen &) { ++auflegen; };
     w->CmdCommand_Click(frmTormandWEB::Schliessen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(auflegen, 1);

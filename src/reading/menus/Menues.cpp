@@ -26,6 +26,7 @@
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/einfuehrung/Einfuehrung.h"
+#include "mail/Einstieg.h"
 #include "web/Webfenster.h"
 
 #include <QAction>
@@ -119,6 +120,7 @@ void Menues_bauen(frmLesen &fenster)
 void Menues_einrichten()
 {
     frmLesen::dienste().menuesBauen = &Menues_bauen;
+    web::Webfenster_einrichten();   // "&Webbrowser": the web window behind the browser gate
     frmLesen::dienste().bearbeitenMenue = [](frmLesen &w, const BearbeitenMenue &zustand, QPoint pos) {
         if (Lesefenster_Menues *m = Lesefenster_Menues::von(w))
             m->Bearbeiten_Popup(zustand, pos);
@@ -483,7 +485,7 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [] { web::Webfenster_oeffnen(); });
+        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
     b[QStringLiteral("mnuEMail")] =
         ziel(&MenueZiele::email, [&w] { nichtVorhanden(w, QStringLiteral("E-Mail Programm")); });
     b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
