@@ -219,6 +219,7 @@ frmTormandWEB::~frmTormandWEB()
 }
 
 frmTormandWEB *frmTormandWEB::offen() { return g_offen; }
+FrmBookmarks *frmTormandWEB::favoritenwahl() const { return m_favoriten; }
 
 void frmTormandWEB::resizeEvent(QResizeEvent *e)
 {

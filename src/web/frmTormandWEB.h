@@ -54,7 +54,7 @@ public:
     // The page's text and selection as last read (for the read buttons).
     QString seitentext() const { return m_seitentext; }
     QString auswahltext() const { return m_auswahl; }
-    FrmBookmarks *favoritenwahl() const { return m_favoriten; }
+    FrmBookmarks *favoritenwahl() const;
     int abgelehnteFenster() const { return m_abgelehnt; }
 
     QPushButton *CmdCommand[Knopfzahl] = {};
