@@ -122,19 +122,10 @@ TEST(E2EWeb, DISABLED_Kind)
 
 TEST(E2EWeb, WebbrowserOpensTheWindowAndReadsATypedPageAloud)
 {
-    if (const QString fehlt = fehlendeUmgebung(); !fehlt.isEmpty())
-        GTEST_SKIP() << fehlt.toStdString();
-    EigeneSenke senke(QStringLiteral("web"));
-    ASSERT_TRUE(senke.ok());
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(programmOrdner(dir.path() + "/prog/"));
-    QDir().mkpath(dir.path() + "/cfg");
     QFile::remove(kBild);
-    bool ok = false;
-    const QString aus = kind("E2EWeb.DISABLED_Kind", dir.path() + "/prog/", dir.path() + "/cfg", senke.name, &ok, 120000);
-    std::printf("%s\n", qPrintable(aus));
-    EXPECT_TRUE(ok);
+    const QString aus = imKindPruefen("E2EWeb.DISABLED_Kind", QStringLiteral("web"), 120000);
+    if (IsSkipped() || HasFailure())
+        return;
     EXPECT_GT(gemeldet(aus, "gehoert"), 1000);
     const QImage bild(kBild);
     ASSERT_FALSE(bild.isNull()) << "the screenshot";

@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedDialoge.h"
 #include "platform/ui/VbFarbe.h"
 #include "reading/frmLesen.h"
+#include "settings/frmOptionen.h"
 #include "support/LesefensterTest.h"
 #include "support/TestEnv.h"
 #include "common/Sonderordner.h"
@@ -100,6 +101,8 @@ protected:
         delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         webdienste() = {};
+        if (frmOptionen::geladen())
+            frmOptionen::entladen();
         mail::waehlauswahl() = {};
         mail::trennenZeigen() = {};
         mail::browserkomponente() = {};
@@ -400,9 +403,17 @@ TEST_F(Webfenster, TypedAddressesLoadWithTheOnlineCheckForWebAddressesOnly)
     EXPECT_TRUE(seite("/wetter.html"));
 }
 
-TEST_F(Webfenster, PrintShowsThePreviewAndCloseOffersTheHangUp)
+TEST_F(Webfenster, PrintOptionsAndCloseReachTheirServices)
 {
     oeffnen();
+    // the options window, modeless, after speech stopped
+    w->CmdCommand_Click(frmTormandWEB::Optionen);
+    ASSERT_TRUE(frmOptionen::geladen());
+    EXPECT_TRUE(frmOptionen::instanz().isVisible());
+    EXPECT_FALSE(frmOptionen::instanz().isModal());
+    EXPECT_TRUE(agent.requests("peedy").contains("StopAll"));
+    frmOptionen::instanz().hide();
+
     QWebEngineView *vorschau = nullptr;
     webdienste().druckvorschau = [&](QWebEngineView *v) { vorschau = v; };
     w->CmdCommand_Click(frmTormandWEB::Drucken);
