@@ -440,11 +440,12 @@ void frmTormandWEB::drucken()
         seiteDrucken(&drucker);
 }
 
-// The page onto a printer; returns when it is done.
+// The page onto a printer; returns when it is done (or after two minutes without an answer).
 void frmTormandWEB::seiteDrucken(QPrinter *drucker)
 {
     QEventLoop warten;
     connect(Web, &QWebEngineView::printFinished, &warten, &QEventLoop::quit);
+    QTimer::singleShot(120000, &warten, &QEventLoop::quit);
     Web->print(drucker);
     warten.exec();
 }
