@@ -48,6 +48,8 @@ public:
     void Live();
     // Goes to an address without the online check (favourites); refused addresses are not visited.
     void navigieren(const QUrl &url);
+    // Prints the page onto a printer (the print preview draws through it); returns when done.
+    void seiteDrucken(QPrinter *drucker);
     // Reads the page's text and selection, then sets the read buttons and the caption.
     void Timer1_Timer();
 
@@ -79,7 +81,6 @@ private:
     void sprechen(const QString &text);
     void favoritHinzufuegen();
     void drucken();
-    void seiteDrucken(QPrinter *drucker);
     void knoepfeSetzen();
 
     QString m_seitentext;

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -418,6 +419,14 @@ TEST_F(Webfenster, PrintOptionsAndCloseReachTheirServices)
     webdienste().druckvorschau = [&](QWebEngineView *v) { vorschau = v; };
     w->CmdCommand_Click(frmTormandWEB::Drucken);
     EXPECT_EQ(vorschau, w->Web) << "the web component's version is 5 or more";
+    // what the preview shows: the page printed
+    const QString pdf = testenv::tempFolder() + "/seite.pdf";
+    QFile::remove(pdf);
+    QPrinter drucker;
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdf);
+    w->seiteDrucken(&drucker);
+    EXPECT_TRUE(testenv::readFile(pdf).startsWith("%PDF")) << "the page went to the printer";
     // an old version prints through the print dialog (cancelled here)
     vorschau = nullptr;
     mail::browserkomponente().version = [] { return QStringLiteral("4.72"); };
