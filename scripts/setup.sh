@@ -18,6 +18,8 @@ PACKAGES=(
   unrtf html2text ghostscript
   qpdf xdotool
   fonts-dejavu-core
+  libqt6webenginecore6-bin
+  dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
+#include "web/Website.h"
 
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
@@ -655,7 +656,7 @@ void frmLesen::Timer5_Timer()
 {
     Timer5.stop();
     if (option(OptKey::TextSpeichern) == QLatin1String("1"))
-        still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
+        still([&] { txtAnzeigeFeld->LoadFile(Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
     if (m_modi)
         still([&] { m_modi->Zeilennummer(); });
     if (txtAnzeigeFeld->TextLength() == 0)
@@ -900,7 +901,7 @@ void frmLesen::Combo1_verbergen()
 
 void frmLesen::Website_Click()
 {
-    still([&] { UrlOeffnen(Webadresse(URL->text())); });
+    still([&] { web::Website_aufrufen(URL->text()); });
 }
 
 void frmLesen::cmdStop_Click()

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -167,6 +168,28 @@ inline QString kind(const QString &test, const QString &prog, const QString &cfg
     const QString aus = QString::fromLocal8Bit(p.readAll());
     *ok = fertig && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
           && aus.contains(QLatin1String("[  PASSED  ] 1 test"));
+    return aus;
+}
+
+// In the parent: runs the child test `test` with a program folder, settings and a sink of its own
+// (skipped without the test sound server and display). Returns the child's output.
+inline QString imKindPruefen(const char *test, const QString &zweck, int hoechstens = 60000)
+{
+    QString aus;
+    [&] {
+        if (const QString fehlt = fehlendeUmgebung(); !fehlt.isEmpty())
+            GTEST_SKIP() << fehlt.toStdString();
+        EigeneSenke senke(zweck);
+        ASSERT_TRUE(senke.ok());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(programmOrdner(dir.path() + "/prog/"));
+        QDir().mkpath(dir.path() + "/cfg");
+        bool ok = false;
+        aus = kind(QLatin1String(test), dir.path() + "/prog/", dir.path() + "/cfg", senke.name, &ok, hoechstens);
+        std::printf("%s\n", qPrintable(aus));
+        EXPECT_TRUE(ok);
+    }();
     return aus;
 }
 

@@ -65,22 +65,6 @@ QStringList gesprocheneTexte(const ProtokollAgent &agent)
     return t;
 }
 
-// In the parent: runs the child test `test` with a program folder, settings and a sink of its own.
-void imKindPruefen(const char *test, const QString &zweck)
-{
-    if (const QString fehlt = fehlendeUmgebung(); !fehlt.isEmpty())
-        GTEST_SKIP() << fehlt.toStdString();
-    EigeneSenke senke(zweck);
-    ASSERT_TRUE(senke.ok());
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(programmOrdner(dir.path() + "/prog/"));
-    QDir().mkpath(dir.path() + "/cfg");
-    bool ok = false;
-    const QString aus = kind(QLatin1String(test), dir.path() + "/prog/", dir.path() + "/cfg", senke.name, &ok);
-    std::printf("%s\n", qPrintable(aus));
-    EXPECT_TRUE(ok);
-}
 } // namespace
 
 // The program side, in a child process (see below).

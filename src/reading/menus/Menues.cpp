@@ -11,6 +11,7 @@
 #include "documents/DokumentImport.h"
 #include "documents/DokumentMenue.h"
 #include "documents/Speichern.h"
+#include "mail/Einstieg.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/richtext/TextField.h"
@@ -26,6 +27,8 @@
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/einfuehrung/Einfuehrung.h"
+#include "mail/Einstieg.h"
+#include "web/Webfenster.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +121,7 @@ void Menues_bauen(frmLesen &fenster)
 void Menues_einrichten()
 {
     frmLesen::dienste().menuesBauen = &Menues_bauen;
+    web::Webfenster_einrichten();   // "&Webbrowser": the web window behind the browser gate
     frmLesen::dienste().bearbeitenMenue = [](frmLesen &w, const BearbeitenMenue &zustand, QPoint pos) {
         if (Lesefenster_Menues *m = Lesefenster_Menues::von(w))
             m->Bearbeiten_Popup(zustand, pos);
@@ -482,9 +486,9 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [&w] { nichtVorhanden(w, QStringLiteral("Webbrowser")); });
+        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
     b[QStringLiteral("mnuEMail")] =
-        ziel(&MenueZiele::email, [&w] { nichtVorhanden(w, QStringLiteral("E-Mail Programm")); });
+        ziel(&MenueZiele::email, [&w] { mail::eMail_starten(&w); });
     b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
 
     // "&?"

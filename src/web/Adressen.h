@@ -1,0 +1,26 @@
+#pragma once
+// Web addresses as the web window and the default browser take them.
+#include <QString>
+#include <QUrl>
+
+namespace web {
+
+// False for addresses that run code or carry a page in themselves (javascript:, data:) and for
+// invalid ones; everything else may be opened.
+bool Adresse_erlaubt(const QUrl &url);
+
+// Text typed into the address box, by Qt's rules for user input ("www.x.de" becomes an http
+// address, "/tmp/a.html" a file). Empty when nothing usable was typed or the address is refused.
+QUrl Adresse_aus_Eingabe(const QString &text);
+
+// An address on the net (http, https, ftp): the online check runs before it is visited.
+bool Netzadresse(const QUrl &url);
+
+// Home and search page of the web window: settings "Web"/"Startseite" and "Web"/"Suchseite" of the
+// program, with a web search engine's pages as defaults.
+inline const QString StandardStartseite = QStringLiteral("https://duckduckgo.com/");
+inline const QString StandardSuchseite = QStringLiteral("https://html.duckduckgo.com/html/");
+QUrl Startseite();
+QUrl Suchseite();
+
+} // namespace web

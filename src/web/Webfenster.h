@@ -1,0 +1,30 @@
+#pragma once
+// Opening the web window, and the services it uses from outside.
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QWebEngineView;
+
+namespace web {
+
+class frmTormandWEB;
+
+struct Webdienste
+{
+    // Shows the print preview of the page; empty: the print preview window (modal).
+    std::function<void(QWebEngineView *seite)> druckvorschau;
+};
+Webdienste &webdienste();
+
+// Opens the web window modeless, or brings the open one to the front. The browser gate of the
+// reading window's "&Webbrowser" calls it (Webfenster_einrichten).
+frmTormandWEB *Webfenster_oeffnen();
+// Puts Webfenster_oeffnen behind the browser gate.
+void Webfenster_einrichten();
+
+// Prepares Qt WebEngine for this process (its sandbox cannot run as root). Called before the
+// first web window; harmless twice.
+void Webumgebung_vorbereiten();
+
+} // namespace web
