@@ -23,6 +23,7 @@
 #include "settings/OptionenKeys.h"
 #include "settings/Sprachen.h"
 #include "settings/Stimmen.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/modes/Lesemodi.h"
 #include "common/windows/frmInfo.h"
 #include "common/windows/frmLaudatio.h"
@@ -115,6 +116,7 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
       m_sprache(std::make_unique<SprachFenster>())
 {
     setObjectName(QLatin1String(m_layout->name));
+    lesezustand().laden();
     m_sprache->groesse = groesse == Fenstergroesse::Maxi ? SprachFenster::Groesse::Maxi
                          : groesse == Fenstergroesse::Midi ? SprachFenster::Groesse::Midi
                                                            : SprachFenster::Groesse::Mini;
@@ -478,7 +480,7 @@ bool frmLesen::laden()
     setOffenesSprachFenster(m_sprache.get());
     setLesemodiAnbindung(m_anbindung.get());
     frmOptionen::setLeseFenster(this);
-    setSprecherwahl({[] { return frmOptionen::instanz().optMann->isChecked(); },
+    setSprecherwahl({[] { return lesezustand().mann(); },
                      [](bool mann) {
                          if (mann)
                              frmOptionen::instanz().setMann(true);
@@ -486,11 +488,12 @@ bool frmLesen::laden()
                              frmOptionen::instanz().setFrau(true);
                      }});
     setSprachoptionen({[] {
-                           frmOptionen &o = frmOptionen::instanz();
-                           o.Sprachen_abfragen();
+                           frmOptionen::instanz().Sprachen_abfragen();
+                           bool verfuegbar[SprachAnzahl];
+                           Sprachen_pruefen(verfuegbar);
                            QStringList l;
                            for (int i = 0; i < SprachAnzahl; ++i)
-                               if (QPushButton *b = o.sprachButton(SprachIndex(i)); b && b->isEnabled())
+                               if (verfuegbar[i])
                                    l << QString::fromUtf8(SpracheAus(SprachIndex(i)).schluessel);
                            return l;
                        },
@@ -530,9 +533,8 @@ bool frmLesen::laden()
     still([&] { Einstellungen_laden(*this); });
     // exactly one speaker: male when the stored keys name neither
     still([] {
-        frmOptionen &o = frmOptionen::instanz();
-        if (!o.optMann->isChecked() && !o.optFrau->isChecked())
-            o.setMann(true);
+        if (!lesezustand().mann() && !lesezustand().frau())
+            frmOptionen::instanz().setMann(true);
     });
     // 11. File pattern.
     m_browser->Richtig_Pattern();
@@ -937,13 +939,8 @@ void frmLesen::bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos)
         still([&] { dienste().bearbeitenMenue(*this, zustand, globalPos); });
 }
 bool frmLesen::optMann() const { return Mann_gewaehlt(); }
-bool frmLesen::wortPerClickLesen() const
-{
-    if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
-        return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
-    return option(OptKey::WortPerClick) == QLatin1String("1");
-}
-int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }
+bool frmLesen::wortPerClickLesen() const { return lesezustand().option(Lesezustand::WortPerClick); }
+int frmLesen::woerterProMinute() const { return lesezustand().woerterProMinute(); }
 void frmLesen::figurAktivieren()
 {
     AgentCharacter *c = Mann_gewaehlt() ? peedy : zozu;
