@@ -102,7 +102,7 @@ TEST_F(Absatz, PauseAndResumeRereadTheInterruptedParagraph)
         EXPECT_EQ(m.Lesecursor, f.lesecursorPausiert);
         EXPECT_EQ(caret(), f.lesecursorPausiert);
         EXPECT_EQ(m.Absatznummer, f.absatz);
-        EXPECT_EQ(w.agent.status, 0);   // stopped at once
+        EXPECT_EQ(w.audioStatus(), 0);   // stopped at once
         EXPECT_TRUE(m.Text1.isEmpty());
 
         // While paused the caret is free.
@@ -215,8 +215,8 @@ TEST_F(Absatz, EveryStopRouteEndsTheReading)
 {
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
-        {"ALLES_STOP", [&] { w.ALLES_STOP(); }},
-        {"STOP_SPRACHAUSGABE", [&] { w.STOP_SPRACHAUSGABE(); }},
+        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
+        {"STOP_SPRACHAUSGABE", [&] { ::STOP_SPRACHAUSGABE(); }},
         {"cmdRedim", [&] { m.cmdRedim(); }},
         {"F2", [&] { m.mnuDauerlesefunktion(); }},
         {"F7", [&] { m.mnuCountdownlesefunktion(); }},

@@ -89,26 +89,20 @@ void Lesezustand::setPauseAktiv(bool aktiv)
 
 void Lesezustand::setZeichen(const QString &t)
 {
-    if (m_zeichen == t)
-        return;
     m_zeichen = t;
-    emit zaehlungGeaendert();
+    emit zeichenGeaendert(t);
 }
 
 void Lesezustand::setWorte(const QString &t)
 {
-    if (m_worte == t)
-        return;
     m_worte = t;
-    emit zaehlungGeaendert();
+    emit worteGeaendert(t);
 }
 
 void Lesezustand::setLesezeit(const QString &t)
 {
-    if (m_lesezeit == t)
-        return;
     m_lesezeit = t;
-    emit zaehlungGeaendert();
+    emit lesezeitGeaendert(t);
 }
 
 Lesezustand &lesezustand()

@@ -57,7 +57,10 @@ signals:
     void optionGeaendert(Lesezustand::Option o, bool an);
     void sprecherGeaendert();
     void pauseGeaendert();
-    void zaehlungGeaendert();
+    // Each count is announced whenever it is set (the speech side writes the characters' count too).
+    void zeichenGeaendert(const QString &t);
+    void worteGeaendert(const QString &t);
+    void lesezeitGeaendert(const QString &t);
 
 private:
     bool m_optionen[OptionAnzahl];

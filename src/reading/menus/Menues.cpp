@@ -18,6 +18,7 @@
 #include "reading/clipboard/Ablage.h"
 #include "reading/clipboard/Zwischenablage_Befehle.h"
 #include "reading/clipboard/frmSofortlesen.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/frmLesen.h"
 #include "reading/modes/Lesemodi.h"
 #include "settings/Einstellungen.h"
@@ -520,8 +521,8 @@ void Lesefenster_Menues::Neu()
     if (Lesemodi *m = w.modi()) {
         still([&] { m->Neu(); });
     } else {
-        w.setLblWorte(QStringLiteral("Worte"));
-        w.setLblLesezeit(QStringLiteral("? min"));
+        lesezustand().setWorte(QStringLiteral("Worte"));
+        lesezustand().setLesezeit(QStringLiteral("? min"));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/richtext/TextField.h"
 #include "platform/system/Zwischenablage.h"
 #include "platform/ui/Dialoge.h"
+#include "reading/core/Lesezustand.h"
+#include "speech/SprachFenster.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -96,7 +98,8 @@ void Zustandslabel::setzen(const QString &text)
 }
 
 // ------------------------------------------------------------------------------------------------
-Lesemodi::Lesemodi(LeseFenster &fenster, QObject *parent) : QObject(parent), m_fenster(&fenster)
+Lesemodi::Lesemodi(LeseFenster &fenster, Lesezustand &zustand, QObject *parent)
+    : QObject(parent), m_fenster(&fenster), m_zustand(&zustand)
 {
     for (QTimer *t : {&tmrDauerlesen, &tmrAbschnittlesen, &tmrTextweglesen})
         t->setInterval(Pollintervall);
@@ -276,7 +279,7 @@ void Lesemodi::chkDauerlesen_Click()
 
 void Lesemodi::mnuDauerlesefunktion()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     setChkDauerlesen(true);
     // Still ticked unless the first sentence already met the end of the text.
     Dauerlesen = m_chkDauerlesen;
@@ -286,7 +289,7 @@ void Lesemodi::cmdDauerlesen()
 {
     m_fenster->setPauseMenueAktiv(false);
     if (tmrAbschnittlesen.isActive()) {
-        m_fenster->Stop_Alle();
+        ::Stop_Alle();
         tmrAbschnittlesen.stop();
         cmdRedim();
     }
@@ -310,7 +313,7 @@ void Lesemodi::cmdSplit()
     tmrDauerlesen.stop();
     Lesecursor = 0;
     cmdRedim();
-    m_fenster->Stop_Alle();
+    ::Stop_Alle();
     Absaetze = QStringList{QString()};
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
@@ -399,7 +402,7 @@ void Lesemodi::cmdPause()
     } else {
         cmdPauseCaption = QStringLiteral("&Weiter");
         Pause = true;
-        m_fenster->Stop_Alle();
+        ::Stop_Alle();
         Text1.clear();
         // From the reading cursor: the caret may have been clamped at the end of the text.
         Lesecursor -= lblLenAbsatz.toLongLong();
@@ -422,7 +425,7 @@ void Lesemodi::cmdRedim()
     m_fenster->setPauseMenue(QStringLiteral("&Pause"));
     tmrAbschnittlesen.stop();
     Dauerlesen = false;
-    m_fenster->Stop_Alle();
+    ::Stop_Alle();
     Text1.clear();
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
@@ -448,7 +451,7 @@ void Lesemodi::txtAnzeige_SelChange()
 // ================================================================================================
 void Lesemodi::mnuCountdownlesefunktion()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     cmdTextweglesen();
 }
 
@@ -606,7 +609,7 @@ void Lesemodi::Countdown_Stop()
     auswahlSetzen(text().SelStart(), 0);
     tmrTextweglesen.stop();
     Countdownlesen = false;
-    m_fenster->STOP_SPRACHAUSGABE();
+    ::STOP_SPRACHAUSGABE();
     LeerAbsatzLaenge = 0;
     m_restWoerter = -1;
     setCaret(0);
@@ -672,7 +675,7 @@ void Lesemodi::Wort_lesen()
 void Lesemodi::txtAnzeige_Click(bool maxi)
 {
     m_fenster->Cursor_Peedy();
-    if (tmrAbschnittlesen.isActive() || Dauerlesen || !m_fenster->wortPerClickLesen())
+    if (tmrAbschnittlesen.isActive() || Dauerlesen || !m_zustand->option(Lesezustand::WortPerClick))
         return;
     if (maxi)
         GetippteWoerter.clear();
@@ -690,7 +693,7 @@ void Lesemodi::txtAnzeige_Click(bool maxi)
 
 void Lesemodi::txtAnzeige_KeyPress(int zeichen)
 {
-    if (!m_fenster->wortPerClickLesen())
+    if (!m_zustand->option(Lesezustand::WortPerClick))
         return;
     if (zeichen == 32) {
         Wort_lesen();
@@ -758,7 +761,7 @@ void Lesemodi::txtAnzeige_MouseMove() { m_fenster->setAuswahltext(text().SelText
 
 void Lesemodi::mnuMarkierung_lesen()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Woerter();
     const QString a = m_fenster->Auswahltext();
     if (a.isEmpty())
@@ -796,7 +799,7 @@ void Lesemodi::vor_Cursor_auswaehlen()
 
 void Lesemodi::lies_alles_ab_Cursor()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Countdown_Stop();
     nach_Cursor_auswaehlen();
     m_fenster->Lesetext_sprechen(text().SelText());
@@ -804,7 +807,7 @@ void Lesemodi::lies_alles_ab_Cursor()
 
 void Lesemodi::lies_vor_Cursor()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Countdown_Stop();
     vor_Cursor_auswaehlen();
     m_fenster->Lesetext_sprechen(text().SelText());
@@ -812,8 +815,8 @@ void Lesemodi::lies_vor_Cursor()
 
 void Lesemodi::Neu()
 {
-    m_fenster->setLblWorte(QStringLiteral("Worte"));
-    m_fenster->setLblLesezeit(QStringLiteral("? min"));
+    m_zustand->setWorte(QStringLiteral("Worte"));
+    m_zustand->setLesezeit(QStringLiteral("? min"));
     m_restWoerter = -1;
     Dokumentreset();
 }
@@ -914,13 +917,13 @@ QString Lesemodi::lesezeitText(int64_t woerter, int woerterProMinute)
 
 void Lesemodi::Lesezeit_zeigen(int64_t woerter)
 {
-    m_fenster->setLblWorte(QString::number(woerter));
-    m_fenster->setLblLesezeit(lesezeitText(woerter, m_fenster->woerterProMinute()));
+    m_zustand->setWorte(QString::number(woerter));
+    m_zustand->setLesezeit(lesezeitText(woerter, m_zustand->woerterProMinute()));
 }
 
 void Lesemodi::Zeichenzaehlen()
 {
-    m_fenster->setLblZeichen(QString::number(text().TextLength()) + QStringLiteral(" Zeichen"));
+    m_zustand->setZeichen(QString::number(text().TextLength()) + QStringLiteral(" Zeichen"));
 }
 
 void Lesemodi::Zeilennummer()
@@ -928,7 +931,7 @@ void Lesemodi::Zeilennummer()
     TextField &f = text();
     const int n = m_fenster->zeileVonZeichen(f.SelStart() + f.SelLength() + 1);
     const int m = m_fenster->zeileVonZeichen(f.TextLength() + 1);
-    m_fenster->setLblZeichen(QStringLiteral("Zeile %1 / %2").arg(n + 1).arg(m + 1));
+    m_zustand->setZeichen(QStringLiteral("Zeile %1 / %2").arg(n + 1).arg(m + 1));
 }
 
 void Lesemodi::Lesezeit_ausrechnen()
@@ -998,4 +1001,24 @@ void Lesemodi::anTextfeldAnschliessen(bool maxi)
             txtAnzeige_MouseDown(b, f->viewport()->mapToGlobal(QPoint(x, y)));
         },
         Qt::DirectConnection);
+}
+
+// ================================================================================================
+// Registration with the speech control
+// ================================================================================================
+Lesemodi_Anmeldung::Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool)> waehlen)
+    : m_sprache(&sprache), m_modi(&modi)
+{
+    setOffenesSprachFenster(&sprache);
+    setLesemodiAnbindung(&modi);
+    setSprecherwahl({[z = &modi.zustand()] { return z->mann(); }, std::move(waehlen)});
+}
+
+Lesemodi_Anmeldung::~Lesemodi_Anmeldung()
+{
+    if (offenesSprachFenster() == m_sprache)
+        setOffenesSprachFenster(nullptr);
+    if (lesemodiAnbindung() == m_modi)
+        setLesemodiAnbindung(nullptr);
+    setSprecherwahl({});
 }
