@@ -25,6 +25,7 @@
 #include <functional>
 
 class Lesezustand;
+class TextModel;
 class SprachFenster;
 
 // A hidden state label: holds the last polled status as decimal text. setzen() changes the text
@@ -197,7 +198,7 @@ public:
     Zustandslabel lblTextweglesen;
 
 private:
-    TextField &text() const;
+    TextModel &text() const;   // the text of txtAnzeige
     void setCaret(int64_t pos);
     void setTextAktiv(bool aktiv);
     void mausTaste(Qt::MouseButton button, QPoint globalPos);
