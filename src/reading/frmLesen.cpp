@@ -427,7 +427,6 @@ void frmLesen::anzeigenAbgleichen()
     }
     mnuPause->setText(s.pauseText());
     mnuPause->setEnabled(s.pauseAktiv());
-    m_pauseMenueAktiv = s.pauseAktiv();
     tbPause->setEnabled(s.pauseAktiv());
     tbPause->setChecked(s.pauseGedrueckt());
 }
@@ -438,7 +437,7 @@ void frmLesen::verbindenMitFiguren()
 {
     AgentControl *a = agentControl();
     m_figurVerbindungen << connect(a, &AgentControl::Click, this, [this](const QString &, int, int, int, int) {
-        if (!m_pauseMenueAktiv)
+        if (!m_sprache->pauseAktiv())
             return;
         if (m_modi) {
             m_modi->figurKlick();

@@ -240,7 +240,6 @@ private:
     DateiBrowser *m_browser = nullptr;
     bool m_geladen = false;
     bool m_entladen = false;
-    bool m_pauseMenueAktiv = false;
     bool m_combo1ListeOffen = false;   // the focus went from Combo1 into its own open list
     Schliessweg m_weg = Schliessweg::Titelleiste;
     QList<QMetaObject::Connection> m_figurVerbindungen;

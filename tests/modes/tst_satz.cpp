@@ -168,10 +168,10 @@ TEST_F(Satz, F2WhilePausedOrRunningStartsAfreshAtTheCaret)
     m.mnuVorlesen();
     w.sprichtLos();
     m.mnuPause();
-    ASSERT_TRUE(m.Pause);
+    ASSERT_TRUE(m.Pausiert());
     w.reden();
     m.mnuDauerlesefunktion();   // paragraph reading is reset, reading starts at the caret
-    EXPECT_FALSE(m.Pause);
+    EXPECT_FALSE(m.Pausiert());
     EXPECT_FALSE(m.absatzPollLaeuft());
     EXPECT_EQ(w.reden(), QStringList{"Absatz eins."});
     w.feld.setSelStart(14);

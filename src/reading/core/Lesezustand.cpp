@@ -79,14 +79,6 @@ void Lesezustand::setPausiert(bool p)
     emit pauseGeaendert();
 }
 
-void Lesezustand::setPauseAktiv(bool aktiv)
-{
-    if (m_pauseAktiv == aktiv)
-        return;
-    m_pauseAktiv = aktiv;
-    emit pauseGeaendert();
-}
-
 void Lesezustand::setZeichen(const QString &t)
 {
     m_zeichen = t;

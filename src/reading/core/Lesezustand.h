@@ -2,7 +2,7 @@
 // The state of the reading window without its widgets: the chosen speaker, the general options,
 // the pause of paragraph reading and the counts of the status row. The window, the options
 // dialog, the speech control and the reading modes read and change this one object; the window's
-// labels, menu item and toolbar key follow it through its signals.
+// option boxes and count labels follow it through its signals.
 //
 //   Lesezustand &z = lesezustand();
 //   z.laden();                                  // the option keys as they are stored
@@ -38,12 +38,10 @@ public:
     // Reads every value above from the option keys (unreadable values keep the table's default).
     void laden();
 
-    // ---- Pause of paragraph reading: the menu item "&Pause"/"&Weiter" and the toolbar key -----
+    // ---- Pause of paragraph reading ----------------------------------------------------------
     bool pausiert() const { return m_pausiert; }
-    bool pauseAktiv() const { return m_pauseAktiv; }
     QString pauseText() const;                   // "&Weiter" while paused, else "&Pause"
     void setPausiert(bool p);
-    void setPauseAktiv(bool aktiv);
 
     // ---- Counts of the status row -------------------------------------------------------------
     QString zeichen() const { return m_zeichen; }
@@ -67,7 +65,6 @@ private:
     bool m_mann = true;
     bool m_frau = false;
     bool m_pausiert = false;
-    bool m_pauseAktiv = false;
     QString m_zeichen = QStringLiteral("Zeichen");
     QString m_worte = QStringLiteral("Worte");
     QString m_lesezeit = QStringLiteral("? min");

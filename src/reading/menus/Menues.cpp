@@ -293,7 +293,7 @@ void Lesefenster_Menues::toolbarAufbauen()
             a->setIcon(bild);
             connect(a, &QAction::triggered, this, [this] {
                 if (Lesemodi *m = m_fenster.modi())
-                    m_fenster.tbPause->setChecked(m->Pause);
+                    m_fenster.tbPause->setChecked(m->Pausiert());
             });
         } else {
             a = new QAction(bild, key, tb);
@@ -562,7 +562,7 @@ void Lesefenster_Menues::Tb_Pause()
     if (w.tbPause->isEnabled())
         w.tbPause->trigger();
     if (Lesemodi *m = w.modi())
-        w.tbPause->setChecked(m->Pause);
+        w.tbPause->setChecked(m->Pausiert());
 }
 
 void Lesefenster_Menues::Optionen_zeigen()

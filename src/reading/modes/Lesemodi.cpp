@@ -152,7 +152,7 @@ void Lesemodi::mnuVorlesen()
 {
     m_fenster->setPauseMenueAktiv(true);
     m_fenster->setPauseTasteAktiv(true);
-    if (Pause)
+    if (Pausiert())
         mnuPause();
     else
         cmdSplit();
@@ -161,8 +161,8 @@ void Lesemodi::mnuVorlesen()
 void Lesemodi::mnuPause()
 {
     cmdPause();
-    m_fenster->setPauseMenue(Pause ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"));
-    m_fenster->setPauseTaste(Pause);
+    m_fenster->setPauseMenue(m_zustand->pauseText());
+    m_fenster->setPauseTaste(Pausiert());
 }
 
 void Lesemodi::figurKlick()
@@ -261,7 +261,7 @@ void Lesemodi::setChkDauerlesen(bool an)
 
 void Lesemodi::chkDauerlesen_Click()
 {
-    if (Pause || tmrAbschnittlesen.isActive())
+    if (Pausiert() || tmrAbschnittlesen.isActive())
         cmdRedim();
     // The box's new value decides (an untick never starts the reading).
     if (!m_chkDauerlesen || Dauerlesen) {
@@ -318,8 +318,7 @@ void Lesemodi::cmdSplit()
     Absaetze = QStringList{QString()};
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
-    Pause = false;
-    lblPause = QStringLiteral("falsch");
+    m_zustand->setPausiert(false);
     // The reader counts on from the caret (the position it then holds).
     Lesecursor = text().selStart();
     if (!istLeer(text().text()))
@@ -344,7 +343,7 @@ void Lesemodi::SplitAbsatz()
 
 void Lesemodi::cmdAbsatz()
 {
-    if (lblAgentstatus.wert() != 0 || Pause)
+    if (lblAgentstatus.wert() != 0 || Pausiert())
         return;
     for (;;) {
         if (Absatznummer > Absaetze.size() - 1) {
@@ -379,30 +378,29 @@ void Lesemodi::cmdAbsatz()
 
 void Lesemodi::LESEN_DES_ABSATZES() { m_fenster->LESEN_DES_ABSATZES(Text1); }
 
+bool Lesemodi::Pausiert() const { return m_zustand->pausiert(); }
+
 void Lesemodi::cmdPause()
 {
     Countdown_Stop();
     if (Absatznummer < 0)
         Absatznummer = 0;
-    const bool warPausiert = Pause;
-    if (Pause || !tmrAbschnittlesen.isActive()) {
+    const bool warPausiert = Pausiert();
+    if (Pausiert() || !tmrAbschnittlesen.isActive()) {
         // Resume at the start of the interrupted paragraph.
-        cmdPauseCaption = QStringLiteral("&Pause");
-        Pause = false;
+        m_zustand->setPausiert(false);
         Text1 = Absaetze.value(qsizetype(Absatznummer));
         if (Lesecursor >= 0) {
             setCaret(Lesecursor);
             m_fenster->Cursor_Peedy();
         }
-        lblPause = QStringLiteral("falsch");
         // A single paragraph resumes as well; after a reset there is nothing to resume.
         if (Absaetze.size() - 1 > 0 || warPausiert) {
             lblAgentstatus.vergessen();
             tmrAbschnittlesen.start();
         }
     } else {
-        cmdPauseCaption = QStringLiteral("&Weiter");
-        Pause = true;
+        m_zustand->setPausiert(true);
         ::Stop_Alle();
         Text1.clear();
         // From the reading cursor: the caret may have been clamped at the end of the text.
@@ -412,7 +410,6 @@ void Lesemodi::cmdPause()
         if (Absatznummer >= 1)
             --Absatznummer;
         lblnAbsatz = QString::number(Absatznummer);
-        lblPause = QStringLiteral("wahr");
         tmrAbschnittlesen.stop();
     }
 }
@@ -420,9 +417,7 @@ void Lesemodi::cmdPause()
 void Lesemodi::cmdRedim()
 {
     Countdown_Stop();
-    Pause = false;
-    lblPause = QStringLiteral("falsch");
-    cmdPauseCaption = QStringLiteral("&Pause");
+    m_zustand->setPausiert(false);
     m_fenster->setPauseMenue(QStringLiteral("&Pause"));
     tmrAbschnittlesen.stop();
     Dauerlesen = false;

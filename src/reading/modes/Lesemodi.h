@@ -68,7 +68,7 @@ public:
     void Absatzlesen_zuruecksetzen() override { cmdRedim(); }
     void Absatzlesen_starten() override { cmdSplit(); }
     void Pause_umschalten() override { cmdPause(); }
-    bool Pausiert() const override { return Pause; }
+    bool Pausiert() const override;   // paragraph reading is paused (held in the reading state)
     void Worte_zaehlen() override { Lesezeit_ausrechnen(); }
     // Another window size took over (the state of the modes stays).
     void setFenster(LeseFenster &fenster) { m_fenster = &fenster; }
@@ -178,16 +178,13 @@ public:
     int Cursorposition = 0;
 
     // Paragraph reading.
-    bool Pause = false;
     QStringList Absaetze{QString()};
     int64_t Absatznummer = 0;
     int64_t Lesecursor = 0;
     QString Text1;                      // the paragraph being read
-    QString cmdPauseCaption = QStringLiteral("&Pause");
     QString lblLenAbsatz = QStringLiteral("0");
     QString lblnAbsatz = QStringLiteral("0");
     QString lblUbondaAbsatz = QStringLiteral("0");
-    QString lblPause = QStringLiteral("falsch");
 
     // The polls and their state labels.
     QTimer tmrDauerlesen;
