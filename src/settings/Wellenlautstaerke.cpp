@@ -7,7 +7,9 @@
 #include "platform/system/Lautstaerke.h"
 #include "platform/system/Prozess.h"
 
-Wellenlautstaerke::Wellenlautstaerke(QObject *eltern) : QObject(eltern), m_timer(new QTimer(this))
+Wellenlautstaerke::Wellenlautstaerke(QObject *eltern, std::function<bool(int)> setzer)
+    : QObject(eltern), m_setzer(setzer ? std::move(setzer) : [](int prozent) { return setWaveOutLautstaerke(prozent); }),
+      m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
     m_timer->setInterval(40);
@@ -18,12 +20,6 @@ int Wellenlautstaerke::prozentAus(int sliderWert)
 {
     const double anteil = double(sliderWert) * 256.0 / 65535.0;
     return std::clamp(int(std::lround(anteil * 100.0)), 0, 100);
-}
-
-std::function<bool(int)> &Wellenlautstaerke::setter()
-{
-    static std::function<bool(int)> s = [](int prozent) { return setWaveOutLautstaerke(prozent); };
-    return s;
 }
 
 void Wellenlautstaerke::setzen(int sliderWert)
@@ -43,6 +39,6 @@ void Wellenlautstaerke::senden()
     }
     const int wert = m_wert;
     m_wert = -1;
-    if (setter())
-        setter()(prozentAus(wert));
+    m_setzer(prozentAus(wert));
+    emit gesendet(prozentAus(wert));
 }
