@@ -8,9 +8,9 @@
 #include "platform/system/Prozess.h"
 
 Wellenlautstaerke::Wellenlautstaerke(QObject *eltern, std::function<bool(int)> setzer)
-    : QObject(eltern), m_setzer(setzer ? std::move(setzer) : [](int prozent) { return setWaveOutLautstaerke(prozent); }),
-      m_timer(new QTimer(this))
+    : QObject(eltern), m_timer(new QTimer(this))
 {
+    setSetzer(std::move(setzer));
     m_timer->setSingleShot(true);
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, &Wellenlautstaerke::senden);
@@ -20,6 +20,14 @@ int Wellenlautstaerke::prozentAus(int sliderWert)
 {
     const double anteil = double(sliderWert) * 256.0 / 65535.0;
     return std::clamp(int(std::lround(anteil * 100.0)), 0, 100);
+}
+
+void Wellenlautstaerke::setSetzer(std::function<bool(int)> setzer)
+{
+    if (setzer)
+        m_setzer = std::move(setzer);
+    else
+        m_setzer = [](int prozent) { return setWaveOutLautstaerke(prozent); };
 }
 
 void Wellenlautstaerke::setzen(int sliderWert)
@@ -40,5 +48,4 @@ void Wellenlautstaerke::senden()
     const int wert = m_wert;
     m_wert = -1;
     m_setzer(prozentAus(wert));
-    emit gesendet(prozentAus(wert));
 }

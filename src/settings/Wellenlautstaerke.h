@@ -15,10 +15,8 @@ public:
     explicit Wellenlautstaerke(QObject *eltern = nullptr, std::function<bool(int prozent)> setzer = {});
     void setzen(int sliderWert);
     static int prozentAus(int sliderWert);   // 255 -> 100, 128 -> 50
-
-signals:
-    // A value went to the output (in percent).
-    void gesendet(int prozent);
+    // Another call for the values still to come (empty: the sound server's output).
+    void setSetzer(std::function<bool(int prozent)> setzer);
 
 private:
     void senden();

@@ -278,16 +278,20 @@ TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
     o.cmdFertig->click();
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(frmOptionen::geladen());
+    // the window's volume, recorded here (the test sound server keeps its level)
     auto *lautstaerke = o.findChild<Wellenlautstaerke *>();
     ASSERT_NE(lautstaerke, nullptr);
-    QSignalSpy gesendet(lautstaerke, &Wellenlautstaerke::gesendet);
+    QList<int> gesendet;
+    lautstaerke->setSetzer([&](int p) {
+        gesendet << p;
+        return true;
+    });
     o.vsbVolume->setValue(100);
     o.vsbVolume->setValue(128);
     for (int i = 0; i < 200 && gesendet.isEmpty(); ++i)
         QTest::qWait(10);
     QTest::qWait(100);
-    ASSERT_EQ(gesendet.size(), 1);
-    EXPECT_EQ(gesendet.at(0).at(0).toInt(), 50);   // only the latest value
+    EXPECT_EQ(gesendet, QList<int>{50});   // only the latest value
 }
 
 TEST(Wellenlautstaerke, OnlyTheLatestValueOfAMoveIsSent)
