@@ -55,7 +55,7 @@ public:
     static frmOptionen &zeigen(QWidget *besitzer = nullptr);
     static OptionenLeseFenster *leseFenster();
 
-    // Controls other windows read directly.
+    // Controls (the option values themselves live in the reading state).
     QRadioButton *optMann = nullptr;
     QRadioButton *optFrau = nullptr;
     QPushButton *optDeutsch = nullptr;
