@@ -24,6 +24,7 @@
 #include "settings/OptionenKeys.h"
 #include "settings/Sprachen.h"
 #include "settings/Stimmen.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/modes/Lesemodi.h"
 #include "common/windows/frmInfo.h"
 #include "common/windows/frmLaudatio.h"
@@ -90,19 +91,6 @@ QPixmap caretBild(const QColor &farbe, const QString &buchstabe)
 
 } // namespace
 
-// The reading modes as the speech control reaches them.
-struct frmLesen::ModiAnbindung : Lesemodi_Anbindung {
-    frmLesen &f;
-    explicit ModiAnbindung(frmLesen &fenster) : f(fenster) {}
-    void Absatzlesen_zuruecksetzen() override { if (f.m_modi) f.m_modi->cmdRedim(); }
-    void Countdown_Stop() override { if (f.m_modi) f.m_modi->Countdown_Stop(); }
-    void Dauerlesen_aus() override { if (f.m_modi) f.m_modi->Dauerlesen_aus(); }
-    void Absatzlesen_starten() override { if (f.m_modi) f.m_modi->cmdSplit(); }
-    void Pause_umschalten() override { if (f.m_modi) f.m_modi->cmdPause(); }
-    bool Pausiert() const override { return f.m_modi && f.m_modi->Pause; }
-    void Worte_zaehlen() override { if (f.m_modi) f.m_modi->Lesezeit_ausrechnen(); }
-};
-
 frmLesen::Dienste &frmLesen::dienste()
 {
     static Dienste d;
@@ -116,6 +104,7 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
       m_sprache(std::make_unique<SprachFenster>())
 {
     setObjectName(QLatin1String(m_layout->name));
+    lesezustand().laden();
     m_sprache->groesse = groesse == Fenstergroesse::Maxi ? SprachFenster::Groesse::Maxi
                          : groesse == Fenstergroesse::Midi ? SprachFenster::Groesse::Midi
                                                            : SprachFenster::Groesse::Mini;
@@ -124,8 +113,12 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
     m_sprache->caretBild = [this](bool mann) { txtAnzeigeFeld->setCaretPicture(mann ? picPeedy() : picZozu()); };
     m_sprache->piepen = [] { QApplication::beep(); };
     connect(m_sprache.get(), &SprachFenster::geaendert, this, &frmLesen::anzeigenAbgleichen);
-    m_modi = std::make_unique<Lesemodi>(*this);
-    m_anbindung = std::make_unique<ModiAnbindung>(*this);
+    m_modi = std::make_unique<Lesemodi>(*this, lesezustand());
+    // The status row follows the counts of the reading state.
+    Lesezustand &z = lesezustand();
+    connect(&z, &Lesezustand::zeichenGeaendert, this, [this](const QString &t) { m_sprache->setLblZeichen(t); });
+    connect(&z, &Lesezustand::worteGeaendert, lblWorte, &QLabel::setText);
+    connect(&z, &Lesezustand::lesezeitGeaendert, lblLesezeit, &QLabel::setText);
 
     Timer1.setInterval(1000);
     Timer5.setInterval(1000);
@@ -147,10 +140,7 @@ frmLesen::~frmLesen()
 {
     if (!m_entladen && m_geladen)
         entladen(Schliessweg::Titelleiste);
-    if (offenesSprachFenster() == m_sprache.get())
-        setOffenesSprachFenster(nullptr);
-    if (lesemodiAnbindung() == m_anbindung.get())
-        setLesemodiAnbindung(nullptr);
+    m_anmeldung.reset();
     if (frmOptionen::leseFenster() == this)
         frmOptionen::setLeseFenster(nullptr);
 }
@@ -438,7 +428,6 @@ void frmLesen::anzeigenAbgleichen()
     }
     mnuPause->setText(s.pauseText());
     mnuPause->setEnabled(s.pauseAktiv());
-    m_pauseMenueAktiv = s.pauseAktiv();
     tbPause->setEnabled(s.pauseAktiv());
     tbPause->setChecked(s.pauseGedrueckt());
 }
@@ -449,7 +438,7 @@ void frmLesen::verbindenMitFiguren()
 {
     AgentControl *a = agentControl();
     m_figurVerbindungen << connect(a, &AgentControl::Click, this, [this](const QString &, int, int, int, int) {
-        if (!m_pauseMenueAktiv)
+        if (!m_sprache->pauseAktiv())
             return;
         if (m_modi) {
             m_modi->figurKlick();
@@ -476,22 +465,20 @@ void frmLesen::farbenAnwenden()
 bool frmLesen::laden()
 {
     g_offen = this;
-    setOffenesSprachFenster(m_sprache.get());
-    setLesemodiAnbindung(m_anbindung.get());
+    m_anmeldung = std::make_unique<Lesemodi_Anmeldung>(*m_sprache, *m_modi, [](bool mann) {
+        if (mann)
+            frmOptionen::instanz().setMann(true);
+        else
+            frmOptionen::instanz().setFrau(true);
+    });
     frmOptionen::setLeseFenster(this);
-    setSprecherwahl({[] { return frmOptionen::instanz().optMann->isChecked(); },
-                     [](bool mann) {
-                         if (mann)
-                             frmOptionen::instanz().setMann(true);
-                         else
-                             frmOptionen::instanz().setFrau(true);
-                     }});
     setSprachoptionen({[] {
-                           frmOptionen &o = frmOptionen::instanz();
-                           o.Sprachen_abfragen();
+                           frmOptionen::instanz().Sprachen_abfragen();
+                           bool verfuegbar[SprachAnzahl];
+                           Sprachen_pruefen(verfuegbar);
                            QStringList l;
                            for (int i = 0; i < SprachAnzahl; ++i)
-                               if (QPushButton *b = o.sprachButton(SprachIndex(i)); b && b->isEnabled())
+                               if (verfuegbar[i])
                                    l << QString::fromUtf8(SpracheAus(SprachIndex(i)).schluessel);
                            return l;
                        },
@@ -531,9 +518,8 @@ bool frmLesen::laden()
     still([&] { Einstellungen_laden(*this); });
     // exactly one speaker: male when the stored keys name neither
     still([] {
-        frmOptionen &o = frmOptionen::instanz();
-        if (!o.optMann->isChecked() && !o.optFrau->isChecked())
-            o.setMann(true);
+        if (!lesezustand().mann() && !lesezustand().frau())
+            frmOptionen::instanz().setMann(true);
     });
     // 11. File pattern.
     m_browser->Richtig_Pattern();
@@ -619,10 +605,8 @@ void frmLesen::ladeFehler(Ladefehler pfad, const QString &beschreibung, int numm
             still([&] { c->StopAll(); c->Hide(true); });
     for (const auto &v : m_figurVerbindungen)
         disconnect(v);
-    setOffenesSprachFenster(nullptr);
-    setLesemodiAnbindung(nullptr);
+    m_anmeldung.reset();
     frmOptionen::setLeseFenster(nullptr);
-    setSprecherwahl({});
     setSprachoptionen({});
     g_offen = nullptr;
     hide();
@@ -763,13 +747,9 @@ void frmLesen::entladen(Schliessweg weg)
 
     for (const auto &v : m_figurVerbindungen)
         disconnect(v);
-    if (offenesSprachFenster() == m_sprache.get())
-        setOffenesSprachFenster(nullptr);
-    if (lesemodiAnbindung() == m_anbindung.get())
-        setLesemodiAnbindung(nullptr);
+    m_anmeldung.reset();
     if (frmOptionen::leseFenster() == this)
         frmOptionen::setLeseFenster(nullptr);
-    setSprecherwahl({});
     setSprachoptionen({});
     setStimmenQuelle({});
     if (g_offen == this)
@@ -921,9 +901,6 @@ int frmLesen::zeileVonZeichen(int position)
 {
     return txtAnzeigeFeld->GetLineFromChar(qMin(position, qMax(0, txtAnzeigeFeld->TextLength())));
 }
-void frmLesen::setLblZeichen(const QString &text) { m_sprache->setLblZeichen(text); }
-void frmLesen::setLblWorte(const QString &text) { lblWorte->setText(text); }
-void frmLesen::setLblLesezeit(const QString &text) { lblLesezeit->setText(text); }
 void frmLesen::setPauseMenue(const QString &caption)
 {
     m_sprache->setPause(caption, m_sprache->pauseAktiv(), m_sprache->pauseGedrueckt());
@@ -937,14 +914,6 @@ void frmLesen::bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos)
     if (dienste().bearbeitenMenue)
         still([&] { dienste().bearbeitenMenue(*this, zustand, globalPos); });
 }
-bool frmLesen::optMann() const { return Mann_gewaehlt(); }
-bool frmLesen::wortPerClickLesen() const
-{
-    if (frmOptionen::geladen() && frmOptionen::instanz().chkWort_per_Click_lesen)
-        return frmOptionen::instanz().chkWort_per_Click_lesen->isChecked();
-    return option(OptKey::WortPerClick) == QLatin1String("1");
-}
-int frmLesen::woerterProMinute() const { return Mann_gewaehlt() ? Stimme_Peedy().woerter : Stimme_Zozu().woerter; }
 void frmLesen::figurAktivieren()
 {
     AgentCharacter *c = Mann_gewaehlt() ? peedy : zozu;
@@ -984,9 +953,7 @@ void frmLesen::Lesetext_sprechen(const QString &text)
 void frmLesen::LESEN_DES_ABSATZES(const QString &text) { still([&] { Ansage_sprechen(text); }); }
 void frmLesen::Cursor_Peedy() { ::Cursor_Peedy(); }
 int frmLesen::audioStatus() { return agentControl()->AudioOutput_Status(); }
-void frmLesen::ALLES_STOP() { ::ALLES_STOP(); }
 void frmLesen::STOP_SPRACHAUSGABE() { ::STOP_SPRACHAUSGABE(); }
-void frmLesen::Stop_Alle() { ::Stop_Alle(); }
 void frmLesen::meldung(const QString &text, int stil) { MsgBox(text, stil, QString(), this); }
 
 // ---- EinstellungsZiel --------------------------------------------------------------------------

@@ -35,6 +35,7 @@ class QToolBar;
 class SprachFenster;
 class TextField;
 class Lesemodi;
+class Lesemodi_Anmeldung;
 class DateiBrowser;
 
 class frmLesen : public QMainWindow, public LeseFenster, public EinstellungsZiel, public OptionenLeseFenster
@@ -144,18 +145,12 @@ public:
     void textFokus() override;
     void setTextAktiv(bool aktiv) override;
     int zeileVonZeichen(int position) override;
-    void setLblZeichen(const QString &text) override;
-    void setLblWorte(const QString &text) override;
-    void setLblLesezeit(const QString &text) override;
     void setPauseMenue(const QString &caption) override;
     void setPauseMenueAktiv(bool aktiv) override;
     bool pauseMenueAktiv() const override;
     void setPauseTaste(bool gedrueckt) override;
     void setPauseTasteAktiv(bool aktiv) override;
     void bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos) override;
-    bool optMann() const override;
-    bool wortPerClickLesen() const override;
-    int woerterProMinute() const override;
     void figurAktivieren() override;
     void Worttext_sprechen(const QString &text) override;
     QString Auswahltext() const override;
@@ -165,9 +160,6 @@ public:
     void LESEN_DES_ABSATZES(const QString &text) override;
     void Cursor_Peedy() override;
     int audioStatus() override;
-    void ALLES_STOP() override;
-    void STOP_SPRACHAUSGABE() override;
-    void Stop_Alle() override;
     void meldung(const QString &text, int stil) override;
 
     // ---- EinstellungsZiel -------------------------------------------------------------------
@@ -209,6 +201,7 @@ public:
     QString sprachKennung() const override;
     void setSprachKennung(const QString &schluessel) override;
     void setSprecherName(const QString &name) override;
+    void STOP_SPRACHAUSGABE() override;
     void Alles_stoppen() override;
     void Testsprechen(bool frau, const QString &text) override;
     void Figuren_sichtbarkeit() override;
@@ -243,12 +236,10 @@ private:
     const Lesefenster_Layout *m_layout;
     std::unique_ptr<SprachFenster> m_sprache;
     std::unique_ptr<Lesemodi> m_modi;
-    struct ModiAnbindung;
-    std::unique_ptr<ModiAnbindung> m_anbindung;
+    std::unique_ptr<Lesemodi_Anmeldung> m_anmeldung;
     DateiBrowser *m_browser = nullptr;
     bool m_geladen = false;
     bool m_entladen = false;
-    bool m_pauseMenueAktiv = false;
     bool m_combo1ListeOffen = false;   // the focus went from Combo1 into its own open list
     Schliessweg m_weg = Schliessweg::Titelleiste;
     QList<QMetaObject::Connection> m_figurVerbindungen;

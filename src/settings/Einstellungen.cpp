@@ -1,13 +1,11 @@
 #include "settings/Einstellungen.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QRadioButton>
 
 #include "common/AppPfad.h"
+#include "reading/core/Lesezustand.h"
 #include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 #include "settings/frmFarben.h"
@@ -36,14 +34,15 @@ void Einstellungen_laden(EinstellungsZiel &fenster)
     if (auto frau = LeseBool(QLatin1String(OptKey::Frau)))
         opt.setFrau(*frau);
 
-    // 2. Check boxes.
+    // 2. Options.
+    Lesezustand &zustand = lesezustand();
     if (auto v = LeseZahl(QLatin1String(OptKey::TextSpeichern)))
-        opt.chkSpeichern->setChecked(*v != 0);
+        zustand.setOption(Lesezustand::TextSpeichern, *v != 0);
     if (auto v = LeseZahl(QLatin1String(OptKey::Begruessung)))
-        opt.chkBegruessung->setChecked(*v != 0);
+        zustand.setOption(Lesezustand::Begruessung, *v != 0);
 
     // 3. The text of the last close. Missing or damaged: the rest is restored all the same.
-    const bool textVerlangt = opt.chkSpeichern->isChecked();
+    const bool textVerlangt = zustand.option(Lesezustand::TextSpeichern);
     bool textGeladen = false;
     if (textVerlangt && QFileInfo::exists(DuvoDUV_Pfad()))
         textGeladen = fenster.textLaden(DuvoDUV_Pfad());
@@ -118,11 +117,8 @@ bool Speichern_der_Einstellungen(EinstellungsZiel &fenster)
     Schreiben(QLatin1String(OptKey::Caret), QString::number(fenster.caret()));
     Schreiben(QLatin1String(OptKey::Sprache), fenster.sprache());
     // The speaker buttons write their keys at once; an unloaded dialog is not loaded again here.
-    if (frmOptionen::geladen()) {
-        const frmOptionen &opt = frmOptionen::instanz();
-        Schreiben(QLatin1String(OptKey::Mann), BoolText(opt.optMann->isChecked()));
-        Schreiben(QLatin1String(OptKey::Frau), BoolText(opt.optFrau->isChecked()));
-    }
+    if (frmOptionen::geladen())
+        lesezustand().sprecherSpeichern();
 
     // The text: through the save dialog, cancelled = the preset file.
     EinstellungsZiel::SpeicherDialog angaben;

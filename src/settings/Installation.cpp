@@ -58,7 +58,10 @@ void setInstallationsMeldung(MeldungsFunktion f) { g_meldung = std::move(f); }
 
 // ---------------------------------------------------------------- Linux backend
 
-LinuxKomponenten::LinuxKomponenten(QString figurenOrdner) : m_figuren(std::move(figurenOrdner)) {}
+LinuxKomponenten::LinuxKomponenten(QString figurenOrdner, Vorlage vorlage)
+    : m_figuren(std::move(figurenOrdner)), m_vorlage(vorlage ? std::move(vorlage) : eingebauteFigur)
+{
+}
 
 bool LinuxKomponenten::espeakHatSprache(const QString &sprache)
 {
@@ -85,12 +88,9 @@ bool LinuxKomponenten::espeakHatSprache(const QString &sprache)
     return sprachen.contains(sprache.toLower());
 }
 
-std::function<QByteArray(const QString &)> &LinuxKomponenten::figurVorlage()
+QByteArray LinuxKomponenten::eingebauteFigur(const QString &datei)
 {
-    static std::function<QByteArray(const QString &)> vorlage = [](const QString &datei) {
-        return CharacterDesign::builtIn(QFileInfo(datei).completeBaseName());
-    };
-    return vorlage;
+    return CharacterDesign::builtIn(QFileInfo(datei).completeBaseName());
 }
 
 namespace {
@@ -169,7 +169,7 @@ bool LinuxKomponenten::paketVorhanden(const QString &name)
 {
     const QString figur = figurDatei(name);
     if (!figur.isEmpty())
-        return !figurVorlage()(figur).isEmpty()
+        return !m_vorlage(figur).isEmpty()
                || dateiInstalliert(QStringLiteral("\\MSAGENT\\CHARS\\") + figur);
     if (name.compare(QLatin1String("msagent"), Qt::CaseInsensitive) == 0)
         return true;
@@ -189,7 +189,7 @@ bool LinuxKomponenten::paketAusfuehren(const QString &name)
     const QString ziel = QDir(ordner).filePath(figur);
     if (figurLesbar(ziel))
         return true;   // a missing or damaged file is written anew
-    const QByteArray inhalt = figurVorlage()(figur);
+    const QByteArray inhalt = m_vorlage(figur);
     if (inhalt.isEmpty())
         return false;
     return SafeFile::writeAll(ziel, inhalt);

@@ -32,8 +32,12 @@ void setKomponenten(KomponentenBackend *backend);
 class LinuxKomponenten : public KomponentenBackend
 {
 public:
-    // The character folder; default: the program folder.
-    explicit LinuxKomponenten(QString figurenOrdner = QString());
+    // The copy of a character file ("peedy.acs", "Vrgirl.acs") the packages write; empty when
+    // none is available.
+    using Vorlage = std::function<QByteArray(const QString &datei)>;
+    // The character folder (default: the program folder) and where the copies come from
+    // (default: eingebauteFigur).
+    explicit LinuxKomponenten(QString figurenOrdner = QString(), Vorlage vorlage = {});
     bool dateiInstalliert(const QString &datei) override;
     bool paketVorhanden(const QString &name) override;
     bool paketAusfuehren(const QString &name) override;
@@ -42,12 +46,12 @@ public:
     // Languages espeak-ng has a voice for (its language names, e.g. "de", "en-gb").
     static bool espeakHatSprache(const QString &sprache);
 
-    // The built-in copy of a character file ("peedy.acs", "Vrgirl.acs"); empty when none is
-    // available. Replaceable (the agent layer knows how its files are made).
-    static std::function<QByteArray(const QString &datei)> &figurVorlage();
+    // The built-in copy of a character file (the agent layer knows how its files are made).
+    static QByteArray eingebauteFigur(const QString &datei);
 
 private:
     QString m_figuren;
+    Vorlage m_vorlage;
 };
 
 // Message boxes of the installation (critical/information icon, title, text). Default: the

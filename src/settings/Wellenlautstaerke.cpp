@@ -7,8 +7,10 @@
 #include "platform/system/Lautstaerke.h"
 #include "platform/system/Prozess.h"
 
-Wellenlautstaerke::Wellenlautstaerke(QObject *eltern) : QObject(eltern), m_timer(new QTimer(this))
+Wellenlautstaerke::Wellenlautstaerke(QObject *eltern, std::function<bool(int)> setzer)
+    : QObject(eltern), m_timer(new QTimer(this))
 {
+    setSetzer(std::move(setzer));
     m_timer->setSingleShot(true);
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, &Wellenlautstaerke::senden);
@@ -20,10 +22,12 @@ int Wellenlautstaerke::prozentAus(int sliderWert)
     return std::clamp(int(std::lround(anteil * 100.0)), 0, 100);
 }
 
-std::function<bool(int)> &Wellenlautstaerke::setter()
+void Wellenlautstaerke::setSetzer(std::function<bool(int)> setzer)
 {
-    static std::function<bool(int)> s = [](int prozent) { return setWaveOutLautstaerke(prozent); };
-    return s;
+    if (setzer)
+        m_setzer = std::move(setzer);
+    else
+        m_setzer = [](int prozent) { return setWaveOutLautstaerke(prozent); };
 }
 
 void Wellenlautstaerke::setzen(int sliderWert)
@@ -43,6 +47,5 @@ void Wellenlautstaerke::senden()
     }
     const int wert = m_wert;
     m_wert = -1;
-    if (setter())
-        setter()(prozentAus(wert));
+    m_setzer(prozentAus(wert));
 }

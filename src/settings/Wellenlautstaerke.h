@@ -11,14 +11,16 @@ class Wellenlautstaerke : public QObject
 {
     Q_OBJECT
 public:
-    explicit Wellenlautstaerke(QObject *eltern = nullptr);
+    // setzer: the call that sets the volume in percent (default: the sound server's output).
+    explicit Wellenlautstaerke(QObject *eltern = nullptr, std::function<bool(int prozent)> setzer = {});
     void setzen(int sliderWert);
     static int prozentAus(int sliderWert);   // 255 -> 100, 128 -> 50
-    // The call that sets the volume in percent (default: the sound server); tests replace it.
-    static std::function<bool(int)> &setter();
+    // Another call for the values still to come (empty: the sound server's output).
+    void setSetzer(std::function<bool(int prozent)> setzer);
 
 private:
     void senden();
+    std::function<bool(int)> m_setzer;
     QTimer *m_timer;
     int m_wert = -1;
 };

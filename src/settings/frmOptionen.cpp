@@ -21,6 +21,7 @@
 
 #include "common/Fensterplatz.h"
 #include "common/SprachDatum.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/Installation.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
@@ -371,21 +372,39 @@ void frmOptionen::aufbauen()
     links->addWidget(cmdFertig);
 
     // Handlers. Changes made by code run them as a click does, but only on a real change.
-    connect(optMann, &QRadioButton::toggled, this, [this](bool an) { if (an) sprecherKlick(false); });
-    connect(optFrau, &QRadioButton::toggled, this, [this](bool an) { if (an) sprecherKlick(true); });
+    // The speaker buttons write the reading state first: the click handling reads it.
+    for (QRadioButton *r : {optMann, optFrau})
+        connect(r, &QRadioButton::toggled, this, [this, frau = r == optFrau](bool an) {
+            lesezustand().setSprecher(optMann->isChecked(), optFrau->isChecked());
+            if (an)
+                sprecherKlick(frau);
+        });
     for (int i = 0; i < SprachAnzahl; ++i)
         connect(sprachButton(SprachIndex(i)), &QPushButton::toggled, this, [this, i](bool an) {
             if (an)
                 sprachKlick(SprachIndex(i));
         });
-    const std::pair<QCheckBox *, const char *> boxen[] = {
-        {chkBegruessung, OptKey::Begruessung},  {chkSpeichern, OptKey::TextSpeichern},
-        {chkFigur, OptKey::Figur},              {chkWort_per_Click_lesen, OptKey::WortPerClick},
-        {chkOnlineverbindung, OptKey::Onlinehinweis}, {chkRouter, OptKey::Router}};
-    for (const auto &[box, key] : boxen)
-        connect(box, &QCheckBox::toggled, this, [this, box = box, key = key] { checkKlick(box, key); });
+    for (int i = 0; i < Lesezustand::OptionAnzahl; ++i)
+        connect(optionBox(Lesezustand::Option(i)), &QCheckBox::toggled, this,
+                [this, i] { checkKlick(Lesezustand::Option(i)); });
+    // Options changed elsewhere show here (and run the box's handling as a click does).
+    connect(&lesezustand(), &Lesezustand::optionGeaendert, this,
+            [this](Lesezustand::Option o, bool an) { optionBox(o)->setChecked(an); });
     connect(vsbVolume, &QSlider::valueChanged, m_lautstaerke, &Wellenlautstaerke::setzen);
     connect(cmdFertig, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+QCheckBox *frmOptionen::optionBox(Lesezustand::Option o) const
+{
+    switch (o) {
+    case Lesezustand::Begruessung: return chkBegruessung;
+    case Lesezustand::TextSpeichern: return chkSpeichern;
+    case Lesezustand::Figur: return chkFigur;
+    case Lesezustand::WortPerClick: return chkWort_per_Click_lesen;
+    case Lesezustand::Onlinehinweis: return chkOnlineverbindung;
+    case Lesezustand::Router: return chkRouter;
+    }
+    return nullptr;
 }
 
 QPushButton *frmOptionen::sprachButton(SprachIndex i) const
@@ -434,16 +453,14 @@ QSlider *frmOptionen::stimmSlider(int i) const
 void frmOptionen::laden()
 {
     m_laden = true;
-    auto box = [](QCheckBox *c, const char *key, const char *standard) {
-        if (auto v = Optionen::AlsZahl(Optionen::Lesen(QLatin1String(key), QLatin1String(standard))))
-            c->setChecked(*v != 0);
-    };
-    box(chkBegruessung, OptKey::Begruessung, "1");
-    box(chkFigur, OptKey::Figur, "1");
-    box(chkSpeichern, OptKey::TextSpeichern, "1");
-    box(chkWort_per_Click_lesen, OptKey::WortPerClick, "1");
-    box(chkOnlineverbindung, OptKey::Onlinehinweis, "1");
-    box(chkRouter, OptKey::Router, "0");
+    // The boxes show the reading state as the keys hold it.
+    Lesezustand &z = lesezustand();
+    z.laden();
+    for (const Lesezustand::Option o : {Lesezustand::Begruessung, Lesezustand::Figur, Lesezustand::TextSpeichern,
+                                        Lesezustand::WortPerClick, Lesezustand::Onlinehinweis, Lesezustand::Router})
+        optionBox(o)->setChecked(z.option(o));
+    // A new window starts with the male speaker until the stored keys say otherwise.
+    z.setSprecher(optMann->isChecked(), optFrau->isChecked());
     if (frmFarben::geladen())
         frmFarben::entladen();
     Lese_Sprecher();
@@ -550,17 +567,17 @@ void frmOptionen::sprachKlick(SprachIndex i)
     emit spracheGewaehlt(schluessel);
 }
 
-void frmOptionen::checkKlick(QCheckBox *box, const char *key)
+void frmOptionen::checkKlick(Lesezustand::Option o)
 {
-    Optionen::Schreiben(QLatin1String(key), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (box == chkFigur) {
+    const bool an = optionBox(o)->isChecked();
+    lesezustand().setOption(o, an);
+    if (o == Lesezustand::Figur) {
         if (g_leseFenster)
             g_leseFenster->Figuren_sichtbarkeit();
-        emit figurGeaendert(box->isChecked());
-    } else if (box == chkRouter && box->isChecked()) {
+        emit figurGeaendert(an);
+    } else if (o == Lesezustand::Router && an) {
         chkOnlineverbindung->setChecked(false);
-        Optionen::Schreiben(QLatin1String(OptKey::Onlinehinweis),
-                            chkOnlineverbindung->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        lesezustand().setOption(Lesezustand::Onlinehinweis, chkOnlineverbindung->isChecked());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "reading/core/Lesezustand.h"
 #include "settings/Sprachen.h"
 
 class QAbstractButton;
@@ -36,8 +37,9 @@ public:
     virtual void setFensterAktiv(bool aktiv) = 0;             // enabled again at the dialog's unload
 };
 
-// The options window and the program's live option state. One instance, loaded with the reading
-// window and hidden (never closed) when the user leaves it.
+// The options window over the reading state (reading/core/Lesezustand.h): its boxes and speaker
+// buttons show that state and write into it. One instance, loaded with the reading window and
+// hidden (never closed) when the user leaves it.
 class frmOptionen : public QDialog
 {
     Q_OBJECT
@@ -53,7 +55,7 @@ public:
     static frmOptionen &zeigen(QWidget *besitzer = nullptr);
     static OptionenLeseFenster *leseFenster();
 
-    // Controls other windows read directly.
+    // Controls (the option values themselves live in the reading state).
     QRadioButton *optMann = nullptr;
     QRadioButton *optFrau = nullptr;
     QPushButton *optDeutsch = nullptr;
@@ -85,6 +87,8 @@ public:
                 *cmdSAVEZozu = nullptr;
     QPushButton *cmdFertig = nullptr;
 
+    // The check box of an option of the reading state.
+    QCheckBox *optionBox(Lesezustand::Option o) const;
     // The language button of a language, and the selected language (nullptr when none).
     QPushButton *sprachButton(SprachIndex i) const;
     const Sprache *gewaehlteSprache() const;
@@ -133,7 +137,7 @@ private:
     void laden();
     void sprecherKlick(bool frau);
     void sprachKlick(SprachIndex i);
-    void checkKlick(QCheckBox *box, const char *key);
+    void checkKlick(Lesezustand::Option o);
     void standardSetzen(bool frau);
     void abbrechen();
     void testen(bool frau);

@@ -127,7 +127,7 @@ TEST(E2EAbsatz, DISABLED_Kind)
     // the caret behind the last paragraph, the reader reset
     EXPECT_EQ(w->txtAnzeige().SelStart(), text.size());
     EXPECT_EQ(w->modi()->Absatznummer, 0);
-    EXPECT_FALSE(w->modi()->Pause);
+    EXPECT_FALSE(w->modi()->Pausiert());
     EXPECT_EQ(agentControl()->AudioOutput_Status(), 0);
 
     // between two paragraphs no more silence than the engine's own pause

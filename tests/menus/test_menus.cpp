@@ -373,20 +373,20 @@ TEST_F(Menues, PauseKeyAlwaysShowsTheRealPause)
     Lesemodi *m = fenster->modi();
     // disabled: the key does nothing
     menues->Toolbar1_ButtonClick("Pause");
-    EXPECT_FALSE(m->Pause);
+    EXPECT_FALSE(m->Pausiert());
     EXPECT_FALSE(fenster->tbPause->isChecked());
     // reading: the key pauses and resumes; caption and key follow
     fenster->mnuVorlesen->trigger();
     ASSERT_TRUE(fenster->tbPause->isEnabled());
     for (bool erwartet : {true, false, true}) {
         menues->Toolbar1_ButtonClick("Pause");
-        EXPECT_EQ(m->Pause, erwartet);
+        EXPECT_EQ(m->Pausiert(), erwartet);
         EXPECT_EQ(fenster->tbPause->isChecked(), erwartet);
         EXPECT_EQ(fenster->mnuPause->text(), erwartet ? "&Weiter" : "&Pause");
     }
     // a click on the key itself (Qt toggles it first): still the real state
     fenster->tbPause->trigger();
-    EXPECT_FALSE(m->Pause);
+    EXPECT_FALSE(m->Pausiert());
     EXPECT_FALSE(fenster->tbPause->isChecked());
     // stop: released and disabled
     menues->Toolbar1_ButtonClick("Stop");

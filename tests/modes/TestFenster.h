@@ -1,12 +1,16 @@
 #pragma once
-// A small reading window for the tests of the reading modes: a real text field, plain labels,
-// the recording character service with a controllable status, and the stop routines wired to
-// the modes as the reading window wires them.
+// The outside of a reading window for the tests of the reading modes: a real text field, plain
+// labels and the recording character service with a controllable status. The modes, the reading
+// state, the speech side and the stop routines are the program's own, registered as the reading
+// window registers them.
 
 #include "platform/agent/FakeAgentControl.h"
 #include "platform/richtext/TextField.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/modes/LeseFenster.h"
 #include "reading/modes/Lesemodi.h"
+#include "settings/Stimmen.h"
+#include "speech/SprachFenster.h"
 
 #include <QStringList>
 #include <memory>
@@ -16,17 +20,33 @@ class TestFenster : public LeseFenster
 public:
     TestFenster()
     {
+        Stimmen::GlobaleSetzen(Stimmsatz{});
         setAgentControl(&agent);
         agent.Characters().Load("peedy", "peedy.acs");
         agent.Characters().Load("Girl", "Vrgirl.acs");
+        sprache.peedy = agent.Characters()("peedy");
+        sprache.zozu = agent.Characters()("Girl");
         feld.resize(400, 300);
-        modi = std::make_unique<Lesemodi>(*this);
+        modi = std::make_unique<Lesemodi>(*this, zustand);
         modi->anTextfeldAnschliessen(maxi);
+        anmeldung = std::make_unique<Lesemodi_Anmeldung>(sprache, *modi,
+                                                         [this](bool m) { zustand.setSprecher(m, !m); });
+        // The labels and pause controls follow the state as the window's do.
+        QObject::connect(&zustand, &Lesezustand::zeichenGeaendert, [this](const QString &t) { lblZeichen = t; });
+        QObject::connect(&zustand, &Lesezustand::worteGeaendert, [this](const QString &t) { lblWorte = t; });
+        QObject::connect(&zustand, &Lesezustand::lesezeitGeaendert, [this](const QString &t) { lblLesezeit = t; });
+        QObject::connect(&sprache, &SprachFenster::geaendert, [this] {
+            mnuPauseCaption = sprache.pauseText();
+            mnuPauseAktiv = sprache.pauseAktiv();
+            tastePauseAktiv = sprache.pauseAktiv();
+            tastePause = sprache.pauseGedrueckt();
+        });
         agent.speakMakesBusy = true;
         agent.clearRequests();
     }
     ~TestFenster() override
     {
+        anmeldung.reset();
         modi.reset();
         setAgentControl(nullptr);
     }
@@ -36,22 +56,17 @@ public:
     void textFokus() override { ++fokus; }
     void setTextAktiv(bool aktiv) override { feld.setEnabled(aktiv); }
     int zeileVonZeichen(int position) override { return feld.GetLineFromChar(position); }
-    void setLblZeichen(const QString &t) override { lblZeichen = t; }
-    void setLblWorte(const QString &t) override { lblWorte = t; }
-    void setLblLesezeit(const QString &t) override { lblLesezeit = t; }
-    void setPauseMenue(const QString &c) override { mnuPauseCaption = c; }
-    void setPauseMenueAktiv(bool a) override { mnuPauseAktiv = a; }
-    bool pauseMenueAktiv() const override { return mnuPauseAktiv; }
-    void setPauseTaste(bool g) override { tastePause = g; }
+    // The pause controls as the window keeps them: in its speech side, the toolbar key apart.
+    void setPauseMenue(const QString &c) override { sprache.setPause(c, sprache.pauseAktiv(), sprache.pauseGedrueckt()); }
+    void setPauseMenueAktiv(bool a) override { sprache.setPauseAktiv(a); }
+    bool pauseMenueAktiv() const override { return sprache.pauseAktiv(); }
+    void setPauseTaste(bool g) override { sprache.setPause(sprache.pauseText(), sprache.pauseAktiv(), g); }
     void setPauseTasteAktiv(bool a) override { tastePauseAktiv = a; }
     void bearbeitenMenue(const BearbeitenMenue &z, QPoint) override
     {
         menue = z;
         ++menueOffen;
     }
-    bool optMann() const override { return mann; }
-    bool wortPerClickLesen() const override { return wortPerClick; }
-    int woerterProMinute() const override { return mann ? woerterPeedy : woerterZozu; }
     void figurAktivieren() override
     {
         if (!sprecher()->Activate())
@@ -82,44 +97,37 @@ public:
         sprecher()->Speak(t);
     }
     void Cursor_Peedy() override { ++cursorPeedy; }
-    int audioStatus() override { return agent.AudioOutput_Status(); }
-    void ALLES_STOP() override
+    int audioStatus() override
     {
-        ++allesStop;
-        mnuPauseCaption = QStringLiteral("&Pause");
-        tastePause = false;
-        tastePauseAktiv = false;
-        mnuPauseAktiv = false;
-        modi->cmdRedim();
-        stopAll();
-        modi->Dauerlesen_aus();
-    }
-    void STOP_SPRACHAUSGABE() override
-    {
-        if (maxi)
-            modi->cmdRedim();
-        stopAll();
-        modi->Dauerlesen_aus();
-    }
-    void Stop_Alle() override
-    {
-        if (sprecher()->Activate()) {
-            sprecher()->StopAll();
-            agent.status = 0;
-        } else {
-            sprecher()->Show();
-        }
+        tonFolgen();
+        return agent.AudioOutput_Status();
     }
     void meldung(const QString &text, int stil) override { meldungen << QStringLiteral("%1|%2").arg(text).arg(stil); }
 
     // --- Test helpers ---
-    AgentCharacter *sprecher() { return agent.Characters()(mann ? "peedy" : "Girl"); }
-    void stopAll()
+    bool mann() const { return zustand.mann(); }
+    void setMann(bool m) { zustand.setSprecher(m, !m); }
+    AgentCharacter *sprecher() { return agent.Characters()(mann() ? "peedy" : "Girl"); }
+    // The sound server as the characters drive it: a StopAll ends what is being spoken.
+    void tonFolgen()
     {
-        agent.Characters()("peedy")->StopAll();
-        agent.Characters()("Girl")->StopAll();
-        agent.status = 0;
+        const QStringList r = agent.requests();
+        if (r.size() < m_gesehen)
+            m_gesehen = 0;
+        // the last of them counts: a Speak after the stop makes the status busy again
+        for (qsizetype i = r.size() - 1; i >= m_gesehen; --i) {
+            if (r.at(i).endsWith(QLatin1String(":StopAll"))) {
+                agent.status = 0;
+                break;
+            }
+            if (r.at(i).contains(QLatin1String(":Speak:")))
+                break;
+        }
+        m_gesehen = r.size();
     }
+    // How often both characters were stopped (the stop routines; the male speaker's own stop
+    // touches only Peedy).
+    int allesStop() const { return int(agent.requests("Girl").count(QStringLiteral("StopAll"))); }
     // The speech ends: the status falls to idle and the poll that is on sees it.
     void sprichtFertig()
     {
@@ -146,12 +154,11 @@ public:
 
     FakeAgentControl agent;
     TextField feld;
+    Lesezustand zustand;
+    SprachFenster sprache;
     std::unique_ptr<Lesemodi> modi;
+    std::unique_ptr<Lesemodi_Anmeldung> anmeldung;
     bool maxi = true;
-    bool mann = true;
-    bool wortPerClick = true;
-    int woerterPeedy = 130;
-    int woerterZozu = 130;
 
     QString lblZeichen = QStringLiteral("Zeichen");
     QString lblWorte = QStringLiteral("Worte");
@@ -167,5 +174,5 @@ public:
     QStringList meldungen;
     int fokus = 0;
     int cursorPeedy = 0;
-    int allesStop = 0;
+    qsizetype m_gesehen = 0;
 };

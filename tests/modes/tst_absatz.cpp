@@ -93,16 +93,15 @@ TEST_F(Absatz, PauseAndResumeRereadTheInterruptedParagraph)
         w.reden();
 
         m.mnuPause();
-        EXPECT_TRUE(m.Pause);
+        EXPECT_TRUE(m.Pausiert());
         EXPECT_EQ(w.mnuPauseCaption, "&Weiter");
         EXPECT_TRUE(w.tastePause);
-        EXPECT_EQ(m.cmdPauseCaption, "&Weiter");
-        EXPECT_EQ(m.lblPause, "wahr");
+        EXPECT_EQ(m.zustand().pauseText(), "&Weiter");
         EXPECT_FALSE(m.absatzPollLaeuft());
         EXPECT_EQ(m.Lesecursor, f.lesecursorPausiert);
         EXPECT_EQ(caret(), f.lesecursorPausiert);
         EXPECT_EQ(m.Absatznummer, f.absatz);
-        EXPECT_EQ(w.agent.status, 0);   // stopped at once
+        EXPECT_EQ(w.audioStatus(), 0);   // stopped at once
         EXPECT_TRUE(m.Text1.isEmpty());
 
         // While paused the caret is free.
@@ -111,7 +110,7 @@ TEST_F(Absatz, PauseAndResumeRereadTheInterruptedParagraph)
 
         // F12 while paused resumes; the first idle poll reads the paragraph again.
         m.mnuVorlesen();
-        EXPECT_FALSE(m.Pause);
+        EXPECT_FALSE(m.Pausiert());
         EXPECT_EQ(w.mnuPauseCaption, "&Pause");
         EXPECT_EQ(caret(), f.lesecursorPausiert);
         w.poll();
@@ -155,7 +154,7 @@ TEST_F(Absatz, PauseAfterTheEndOnlySetsTheCaret)
     w.reden();
     EXPECT_FALSE(m.absatzPollLaeuft());
     m.mnuPause();
-    EXPECT_FALSE(m.Pause);
+    EXPECT_FALSE(m.Pausiert());
     EXPECT_FALSE(m.absatzPollLaeuft());
     EXPECT_EQ(caret(), 0);
     w.poll();
@@ -215,8 +214,8 @@ TEST_F(Absatz, EveryStopRouteEndsTheReading)
 {
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
-        {"ALLES_STOP", [&] { w.ALLES_STOP(); }},
-        {"STOP_SPRACHAUSGABE", [&] { w.STOP_SPRACHAUSGABE(); }},
+        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
+        {"STOP_SPRACHAUSGABE", [&] { ::STOP_SPRACHAUSGABE(); }},
         {"cmdRedim", [&] { m.cmdRedim(); }},
         {"F2", [&] { m.mnuDauerlesefunktion(); }},
         {"F7", [&] { m.mnuCountdownlesefunktion(); }},
@@ -229,7 +228,7 @@ TEST_F(Absatz, EveryStopRouteEndsTheReading)
         w.sprichtLos();
         m.mnuPause();
         stop();
-        EXPECT_FALSE(m.Pause);
+        EXPECT_FALSE(m.Pausiert());
         EXPECT_FALSE(m.absatzPollLaeuft());
         EXPECT_EQ(m.Absaetze, QStringList{QString()});
         m.Countdown_Stop();
@@ -247,11 +246,11 @@ TEST_F(Absatz, EveryStopRouteEndsTheReading)
 TEST_F(Absatz, CharacterClickPausesOnlyWhileThePauseItemIsEnabled)
 {
     m.figurKlick();
-    EXPECT_FALSE(m.Pause);
+    EXPECT_FALSE(m.Pausiert());
     m.mnuVorlesen();
     w.sprichtLos();
     m.figurKlick();
-    EXPECT_TRUE(m.Pause);
+    EXPECT_TRUE(m.Pausiert());
 }
 
 TEST_F(Absatz, LongParagraphIsOneRequestFromItsStart)

@@ -58,7 +58,7 @@ TEST_F(Satz, ContinuousReadingStepByStep)
 {
     w.feld.setText(QStringLiteral("Er kam am 3. Mai. Dann ging er."));
     m.mnuDauerlesefunktion();
-    EXPECT_EQ(w.allesStop, 1);
+    EXPECT_EQ(w.allesStop(), 1);
     EXPECT_TRUE(m.Dauerlesen);
     EXPECT_TRUE(m.chkDauerlesen());
     EXPECT_TRUE(m.tmrDauerlesen.isActive());
@@ -113,8 +113,8 @@ TEST_F(Satz, StopRoutesEndContinuousReading)
 {
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
-        {"ALLES_STOP", [&] { w.ALLES_STOP(); }},
-        {"STOP_SPRACHAUSGABE", [&] { w.STOP_SPRACHAUSGABE(); }},
+        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
+        {"STOP_SPRACHAUSGABE", [&] { ::STOP_SPRACHAUSGABE(); }},
         {"F12", [&] { m.mnuVorlesen(); m.cmdRedim(); }},
         {"F7", [&] { m.mnuCountdownlesefunktion(); m.Countdown_Stop(); }},
     };
@@ -168,10 +168,10 @@ TEST_F(Satz, F2WhilePausedOrRunningStartsAfreshAtTheCaret)
     m.mnuVorlesen();
     w.sprichtLos();
     m.mnuPause();
-    ASSERT_TRUE(m.Pause);
+    ASSERT_TRUE(m.Pausiert());
     w.reden();
     m.mnuDauerlesefunktion();   // paragraph reading is reset, reading starts at the caret
-    EXPECT_FALSE(m.Pause);
+    EXPECT_FALSE(m.Pausiert());
     EXPECT_FALSE(m.absatzPollLaeuft());
     EXPECT_EQ(w.reden(), QStringList{"Absatz eins."});
     w.feld.setSelStart(14);

@@ -53,10 +53,10 @@ TEST_F(Wort, SelectionWinsAndIsCleaned)
 TEST_F(Wort, ClickIsGatedByTheOptionAndTheReadingModes)
 {
     w.feld.setText(QStringLiteral("Eins zwei drei.\r\nVier"));
-    w.wortPerClick = false;
+    w.zustand.setOption(Lesezustand::WortPerClick, false);
     klick(2);
     EXPECT_TRUE(w.reden().isEmpty());
-    w.wortPerClick = true;
+    w.zustand.setOption(Lesezustand::WortPerClick, true);
 
     m.mnuVorlesen();   // paragraph poll on
     w.reden();
@@ -90,7 +90,7 @@ TEST_F(Wort, TypingSpeaksEachWordAndTheLineAtEnter)
     EXPECT_EQ(m.LetzteTaste, 32);
 
     // Option off: nothing read, nothing recorded.
-    w.wortPerClick = false;
+    w.zustand.setOption(Lesezustand::WortPerClick, false);
     QTest::keyClicks(&w.feld, QStringLiteral("aus "));
     EXPECT_TRUE(w.reden().isEmpty());
     EXPECT_EQ(m.LetzteTaste, 32);
@@ -121,7 +121,7 @@ TEST_F(Wort, ReadSelectionUsesTheSlotFromTheLastMouseMove)
     EXPECT_EQ(w.reden(), QStringList{"zwei"});
     m.mnuMarkierung_lesen();   // again: the selection, not the whole text
     EXPECT_EQ(w.reden(), QStringList{"zwei"});
-    EXPECT_GE(w.allesStop, 3);
+    EXPECT_GE(w.allesStop(), 3);
 }
 
 TEST_F(Wort, BeforeAndAfterTheCaret)

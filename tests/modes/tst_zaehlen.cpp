@@ -103,8 +103,8 @@ TEST(Zaehlen, LabelsOfTheWindow)
     EXPECT_EQ(w.lblWorte, "0");
     EXPECT_EQ(w.lblLesezeit, " < 1 min");
 
-    w.mann = false;
-    w.woerterZozu = 100;
+    w.setMann(false);
+    Woerter_Zozu = 100;
     w.feld.setText(QStringLiteral("wort ").repeated(1000));
     m.Lesezeit_ausrechnen();
     EXPECT_EQ(w.lblWorte, "1000");

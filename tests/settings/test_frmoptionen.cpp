@@ -15,6 +15,7 @@
 #include "platform/system/Lautstaerke.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/Wellenlautstaerke.h"
 #include "settings/frmOptionen.h"
 #include "support/TestEnv.h"
@@ -23,24 +24,16 @@ class FrmOptionenTest : public ::testing::Test
 {
 protected:
     FakeFenster fenster;
-    std::function<bool(int)> setterVorher;
-    QList<int> lautstaerken;
     void SetUp() override
     {
         testenv::clearSettings();
         frmOptionen::entladen();
         frmOptionen::setLeseFenster(&fenster);
-        setterVorher = Wellenlautstaerke::setter();
-        Wellenlautstaerke::setter() = [this](int p) {
-            lautstaerken << p;
-            return true;
-        };
     }
     void TearDown() override
     {
         frmOptionen::entladen();
         frmOptionen::setLeseFenster(nullptr);
-        Wellenlautstaerke::setter() = setterVorher;
     }
     static QString opt(const char *key) { return Optionen::Lesen(QLatin1String(key)); }
 };
@@ -285,13 +278,35 @@ TEST_F(FrmOptionenTest, FinishOnlyHidesAndWaveVolumeFollowsTheSlider)
     o.cmdFertig->click();
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(frmOptionen::geladen());
+    // the window's volume, recorded here (the test sound server keeps its level)
+    auto *lautstaerke = o.findChild<Wellenlautstaerke *>();
+    ASSERT_NE(lautstaerke, nullptr);
+    QList<int> gesendet;
+    lautstaerke->setSetzer([&](int p) {
+        gesendet << p;
+        return true;
+    });
     o.vsbVolume->setValue(100);
     o.vsbVolume->setValue(128);
-    for (int i = 0; i < 200 && lautstaerken.isEmpty(); ++i)
+    for (int i = 0; i < 200 && gesendet.isEmpty(); ++i)
         QTest::qWait(10);
     QTest::qWait(100);
-    ASSERT_EQ(lautstaerken.size(), 1);
-    EXPECT_EQ(lautstaerken[0], 50);                // only the latest value
+    EXPECT_EQ(gesendet, QList<int>{50});   // only the latest value
+}
+
+TEST(Wellenlautstaerke, OnlyTheLatestValueOfAMoveIsSent)
+{
+    QList<int> gesendet;
+    Wellenlautstaerke w(nullptr, [&](int p) {
+        gesendet << p;
+        return true;
+    });
+    w.setzen(100);
+    w.setzen(128);
+    for (int i = 0; i < 200 && gesendet.isEmpty(); ++i)
+        QTest::qWait(10);
+    QTest::qWait(100);
+    EXPECT_EQ(gesendet, QList<int>{50});
     EXPECT_EQ(Wellenlautstaerke::prozentAus(255), 100);
     EXPECT_EQ(Wellenlautstaerke::prozentAus(20), 8);
 }
@@ -329,4 +344,39 @@ TEST_F(FrmOptionenTest, AnotherWindowOfTheProgramBecomingActiveHidesTheDialog)
         QTest::qWait(10);
     EXPECT_FALSE(o.isVisible());
     EXPECT_TRUE(frmOptionen::geladen());
+}
+
+TEST_F(FrmOptionenTest, TheBoxesShowAndWriteTheReadingState)
+{
+    frmOptionen &o = frmOptionen::instanz();
+    Lesezustand &z = lesezustand();
+    ASSERT_TRUE(o.chkWort_per_Click_lesen->isChecked());
+    o.chkWort_per_Click_lesen->click();
+    EXPECT_FALSE(z.option(Lesezustand::WortPerClick));
+    EXPECT_EQ(opt("22"), "0");
+    // set elsewhere: the box follows and the key is stored
+    z.setOption(Lesezustand::WortPerClick, true);
+    EXPECT_TRUE(o.chkWort_per_Click_lesen->isChecked());
+    EXPECT_EQ(opt("22"), "1");
+    // the router takes the online notice off in the state as well
+    o.chkRouter->click();
+    EXPECT_TRUE(z.option(Lesezustand::Router));
+    EXPECT_FALSE(z.option(Lesezustand::Onlinehinweis));
+    EXPECT_EQ(opt("25"), "0");
+    o.setFrau(true);
+    EXPECT_FALSE(z.mann());
+    EXPECT_TRUE(z.frau());
+    o.setMann(true);
+    EXPECT_TRUE(z.mann());
+    EXPECT_FALSE(z.frau());
+
+    // A new load reads the keys; an unreadable value gives the table's default.
+    frmOptionen::entladen();
+    Optionen::Schreiben("19", "kaputt");
+    Optionen::Schreiben("20", "0");
+    frmOptionen &neu = frmOptionen::instanz();
+    EXPECT_TRUE(z.option(Lesezustand::Figur));
+    EXPECT_TRUE(neu.chkFigur->isChecked());
+    EXPECT_FALSE(z.option(Lesezustand::Begruessung));
+    EXPECT_FALSE(neu.chkBegruessung->isChecked());
 }

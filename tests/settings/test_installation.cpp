@@ -207,18 +207,15 @@ class LinuxKomponentenTest : public ::testing::Test
 protected:
     ScriptedDialoge dialoge;
     QString ordner;
-    std::function<QByteArray(const QString &)> vorlage;
     void SetUp() override
     {
         testenv::clearSettings();
         ordner = testenv::tempFolder() + "figuren/";
         QDir(ordner).removeRecursively();
         QDir().mkpath(ordner);
-        vorlage = LinuxKomponenten::figurVorlage();
     }
     void TearDown() override
     {
-        LinuxKomponenten::figurVorlage() = vorlage;
         setKomponenten(nullptr);
     }
 };
@@ -226,7 +223,7 @@ protected:
 TEST_F(LinuxKomponentenTest, HealthyMachineEndsTheFirstStartAtTwoAndRecreatesCharacters)
 {
     ASSERT_TRUE(LinuxKomponenten::espeakHatSprache("de"));
-    const QByteArray girl = LinuxKomponenten::figurVorlage()("Vrgirl.acs");
+    const QByteArray girl = LinuxKomponenten::eingebauteFigur("Vrgirl.acs");
     if (girl.isEmpty())
         GTEST_SKIP() << "no built-in character files";
     LinuxKomponenten b(ordner);
@@ -259,10 +256,7 @@ TEST_F(LinuxKomponentenTest, HealthyMachineEndsTheFirstStartAtTwoAndRecreatesCha
 
 TEST_F(LinuxKomponentenTest, CharacterWithoutBuiltInCopyIsReportedMissing)
 {
-    LinuxKomponenten::figurVorlage() = [](const QString &d) {
-        return d == "peedy.acs" ? QByteArray() : QByteArray("x");
-    };
-    LinuxKomponenten b(ordner);
+    LinuxKomponenten b(ordner, [](const QString &d) { return d == "peedy.acs" ? QByteArray() : QByteArray("x"); });
     setKomponenten(&b);
     Erstinstallation();
     ASSERT_EQ(dialoge.boxen.size(), 2u);

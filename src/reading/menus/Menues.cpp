@@ -19,6 +19,7 @@
 #include "reading/clipboard/Ablage.h"
 #include "reading/clipboard/Zwischenablage_Befehle.h"
 #include "reading/clipboard/frmSofortlesen.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/frmLesen.h"
 #include "reading/modes/Lesemodi.h"
 #include "settings/Einstellungen.h"
@@ -296,7 +297,7 @@ void Lesefenster_Menues::toolbarAufbauen()
             a->setIcon(bild);
             connect(a, &QAction::triggered, this, [this] {
                 if (Lesemodi *m = m_fenster.modi())
-                    m_fenster.tbPause->setChecked(m->Pause);
+                    m_fenster.tbPause->setChecked(m->Pausiert());
             });
         } else {
             a = new QAction(bild, key, tb);
@@ -524,8 +525,8 @@ void Lesefenster_Menues::Neu()
     if (Lesemodi *m = w.modi()) {
         still([&] { m->Neu(); });
     } else {
-        w.setLblWorte(QStringLiteral("Worte"));
-        w.setLblLesezeit(QStringLiteral("? min"));
+        lesezustand().setWorte(QStringLiteral("Worte"));
+        lesezustand().setLesezeit(QStringLiteral("? min"));
     }
 }
 
@@ -565,7 +566,7 @@ void Lesefenster_Menues::Tb_Pause()
     if (w.tbPause->isEnabled())
         w.tbPause->trigger();
     if (Lesemodi *m = w.modi())
-        w.tbPause->setChecked(m->Pause);
+        w.tbPause->setChecked(m->Pausiert());
 }
 
 void Lesefenster_Menues::Optionen_zeigen()

@@ -2,8 +2,10 @@
 // What the reading modes need from the open reading window (frmLesen in any of its three sizes).
 // The window implements this interface and owns one Lesemodi (Lesemodi.h) that drives the modes.
 //
-// Everything here is a thin forward to the window's controls, its speaking procedures and its
-// stop routines. The modes never touch a widget of the window in any other way.
+// Everything here is a thin forward to the window's controls and its characters. The stop
+// routines are the speech control's (speech/Sprachsteuerung.h), the options and counts live in
+// the reading state (reading/core/Lesezustand.h). The modes never touch a widget of the window
+// in any other way.
 
 #include <QPoint>
 #include <QString>
@@ -38,11 +40,6 @@ public:
     // out; a position past the end counts as the last line.
     virtual int zeileVonZeichen(int position) = 0;
 
-    // The status labels.
-    virtual void setLblZeichen(const QString &text) = 0;
-    virtual void setLblWorte(const QString &text) = 0;
-    virtual void setLblLesezeit(const QString &text) = 0;
-
     // The menu command "&Pause" (F9) and the toolbar key "Pause".
     virtual void setPauseMenue(const QString &caption) = 0;  // "&Pause" or "&Weiter"
     virtual void setPauseMenueAktiv(bool aktiv) = 0;
@@ -52,11 +49,6 @@ public:
 
     // Pops the "&Bearbeiten" menu up at the mouse (screen position) with the items enabled as given.
     virtual void bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos) = 0;
-
-    // --- Options (read live from the options window) ----------------------------------------
-    virtual bool optMann() const = 0;                  // the male speaker is chosen
-    virtual bool wortPerClickLesen() const = 0;        // "Wort lesen bei Mausklick + Tastendruck"
-    virtual int woerterProMinute() const = 0;          // Woerter_Peedy or Woerter_Zozu by optMann
 
     // --- Characters and speaking -------------------------------------------------------------
     // "Activated": the chosen character is asked to Activate and shown when that is not True.
@@ -78,16 +70,6 @@ public:
     virtual void Cursor_Peedy() = 0;
     // The polled audio status (Agent1.AudioOutput.Status): 0 idle, anything else busy.
     virtual int audioStatus() = 0;
-
-    // --- Stop routines of the window ---------------------------------------------------------
-    // Each calls back into Lesemodi as the window's speech control lays down:
-    // ALLES_STOP: pause controls reset and disabled, Lesemodi::cmdRedim, StopAll on both
-    //   characters, Lesemodi::Dauerlesen_aus.
-    // STOP_SPRACHAUSGABE: (Maxi: Lesemodi::cmdRedim), StopAll on both, Lesemodi::Dauerlesen_aus.
-    // Stop_Alle: StopAll on the chosen character when Activate is True, otherwise Show.
-    virtual void ALLES_STOP() = 0;
-    virtual void STOP_SPRACHAUSGABE() = 0;
-    virtual void Stop_Alle() = 0;
 
     // --- Messages ----------------------------------------------------------------------------
     // A message box through the dialog service (MsgBox); stil as there (vbInformation ...).

@@ -2,8 +2,11 @@
 
 #include "common/Zeitdauer.h"
 #include "platform/richtext/TextField.h"
+#include "platform/richtext/TextModel.h"
 #include "platform/system/Zwischenablage.h"
 #include "platform/ui/Dialoge.h"
+#include "reading/core/Lesezustand.h"
+#include "speech/SprachFenster.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -96,7 +99,8 @@ void Zustandslabel::setzen(const QString &text)
 }
 
 // ------------------------------------------------------------------------------------------------
-Lesemodi::Lesemodi(LeseFenster &fenster, QObject *parent) : QObject(parent), m_fenster(&fenster)
+Lesemodi::Lesemodi(LeseFenster &fenster, Lesezustand &zustand, QObject *parent)
+    : QObject(parent), m_fenster(&fenster), m_zustand(&zustand)
 {
     for (QTimer *t : {&tmrDauerlesen, &tmrAbschnittlesen, &tmrTextweglesen})
         t->setInterval(Pollintervall);
@@ -110,7 +114,7 @@ Lesemodi::Lesemodi(LeseFenster &fenster, QObject *parent) : QObject(parent), m_f
 
 Lesemodi::~Lesemodi() = default;
 
-TextField &Lesemodi::text() const { return m_fenster->txtAnzeige(); }
+TextModel &Lesemodi::text() const { return m_fenster->txtAnzeige().model(); }
 
 void Lesemodi::setCaret(int64_t pos)
 {
@@ -122,7 +126,7 @@ void Lesemodi::setCaret(int64_t pos)
 void Lesemodi::auswahlSetzen(int start, int laenge)
 {
     ++m_programmAuswahl;
-    TextField &t = text();
+    TextModel &t = text();
     t.setSelStart(start);
     t.setSelLength(laenge);
     --m_programmAuswahl;
@@ -148,7 +152,7 @@ void Lesemodi::mnuVorlesen()
 {
     m_fenster->setPauseMenueAktiv(true);
     m_fenster->setPauseTasteAktiv(true);
-    if (Pause)
+    if (Pausiert())
         mnuPause();
     else
         cmdSplit();
@@ -157,8 +161,8 @@ void Lesemodi::mnuVorlesen()
 void Lesemodi::mnuPause()
 {
     cmdPause();
-    m_fenster->setPauseMenue(Pause ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"));
-    m_fenster->setPauseTaste(Pause);
+    m_fenster->setPauseMenue(m_zustand->pauseText());
+    m_fenster->setPauseTaste(Pausiert());
 }
 
 void Lesemodi::figurKlick()
@@ -198,11 +202,11 @@ void Lesemodi::Satzende(const QString &t)
     const int64_t laenge = SatzendePos - Satzanfang + 1;
     auswahlSetzen(int(std::clamp<int64_t>(start, 0, INT_MAX)), int(std::clamp<int64_t>(laenge, 0, INT_MAX)));
 
-    TextField &f = text();
-    if (f.SelLength() > 0) {
+    TextModel &f = text();
+    if (f.selLength() > 0) {
         m_fenster->textFokus();
         m_fenster->figurAktivieren();
-        m_fenster->Worttext_sprechen(f.SelText());
+        m_fenster->Worttext_sprechen(f.selText());
         Zeilennummer();
     } else {
         // End of the text.
@@ -218,10 +222,10 @@ void Lesemodi::Satzende(const QString &t)
 void Lesemodi::Satz_lesen()
 {
     Countdown_Stop();
-    const int caret = text().SelStart();
+    const int caret = text().selStart();
     SatzendePos = caret;
     Satzanfang = caret;
-    Satzende(text().Text());
+    Satzende(text().text());
 }
 
 void Lesemodi::Dauerlesen_naechster_Satz()
@@ -241,7 +245,7 @@ void Lesemodi::Dokumentreset()
 
 void Lesemodi::mittlereTaste()
 {
-    SatzendePos = text().SelStart();
+    SatzendePos = text().selStart();
     Satz_lesen();
     setCaret(SatzendePos);
     Linksklick = false;
@@ -257,7 +261,7 @@ void Lesemodi::setChkDauerlesen(bool an)
 
 void Lesemodi::chkDauerlesen_Click()
 {
-    if (Pause || tmrAbschnittlesen.isActive())
+    if (Pausiert() || tmrAbschnittlesen.isActive())
         cmdRedim();
     // The box's new value decides (an untick never starts the reading).
     if (!m_chkDauerlesen || Dauerlesen) {
@@ -267,7 +271,7 @@ void Lesemodi::chkDauerlesen_Click()
     }
     tmrDauerlesen.start();
     lblPeedySpricht.vergessen();
-    SatzendePos = text().SelStart();
+    SatzendePos = text().selStart();
     Satz_lesen();
     setCaret(SatzendePos);
     m_fenster->Cursor_Peedy();
@@ -276,7 +280,7 @@ void Lesemodi::chkDauerlesen_Click()
 
 void Lesemodi::mnuDauerlesefunktion()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     setChkDauerlesen(true);
     // Still ticked unless the first sentence already met the end of the text.
     Dauerlesen = m_chkDauerlesen;
@@ -286,7 +290,7 @@ void Lesemodi::cmdDauerlesen()
 {
     m_fenster->setPauseMenueAktiv(false);
     if (tmrAbschnittlesen.isActive()) {
-        m_fenster->Stop_Alle();
+        ::Stop_Alle();
         tmrAbschnittlesen.stop();
         cmdRedim();
     }
@@ -310,15 +314,14 @@ void Lesemodi::cmdSplit()
     tmrDauerlesen.stop();
     Lesecursor = 0;
     cmdRedim();
-    m_fenster->Stop_Alle();
+    ::Stop_Alle();
     Absaetze = QStringList{QString()};
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
-    Pause = false;
-    lblPause = QStringLiteral("falsch");
+    m_zustand->setPausiert(false);
     // The reader counts on from the caret (the position it then holds).
-    Lesecursor = text().SelStart();
-    if (!istLeer(text().Text()))
+    Lesecursor = text().selStart();
+    if (!istLeer(text().text()))
         SplitAbsatz();
     tmrAbschnittlesen.start();
     lblAgentstatus.vergessen();
@@ -327,11 +330,11 @@ void Lesemodi::cmdSplit()
 
 void Lesemodi::SplitAbsatz()
 {
-    TextField &f = text();
-    const int caret = f.SelStart();
-    auswahlSetzen(caret, f.TextLength() - caret);
+    TextModel &f = text();
+    const int caret = f.selStart();
+    auswahlSetzen(caret, f.length() - caret);
     m_fenster->textFokus();
-    Resttext = f.SelText();
+    Resttext = f.selText();
     auswahlSetzen(caret, 0);
     Resttext.replace(QChar(10), QChar(32));
     Absaetze = Resttext.split(QChar(13), Qt::KeepEmptyParts);
@@ -340,7 +343,7 @@ void Lesemodi::SplitAbsatz()
 
 void Lesemodi::cmdAbsatz()
 {
-    if (lblAgentstatus.wert() != 0 || Pause)
+    if (lblAgentstatus.wert() != 0 || Pausiert())
         return;
     for (;;) {
         if (Absatznummer > Absaetze.size() - 1) {
@@ -375,31 +378,30 @@ void Lesemodi::cmdAbsatz()
 
 void Lesemodi::LESEN_DES_ABSATZES() { m_fenster->LESEN_DES_ABSATZES(Text1); }
 
+bool Lesemodi::Pausiert() const { return m_zustand->pausiert(); }
+
 void Lesemodi::cmdPause()
 {
     Countdown_Stop();
     if (Absatznummer < 0)
         Absatznummer = 0;
-    const bool warPausiert = Pause;
-    if (Pause || !tmrAbschnittlesen.isActive()) {
+    const bool warPausiert = Pausiert();
+    if (Pausiert() || !tmrAbschnittlesen.isActive()) {
         // Resume at the start of the interrupted paragraph.
-        cmdPauseCaption = QStringLiteral("&Pause");
-        Pause = false;
+        m_zustand->setPausiert(false);
         Text1 = Absaetze.value(qsizetype(Absatznummer));
         if (Lesecursor >= 0) {
             setCaret(Lesecursor);
             m_fenster->Cursor_Peedy();
         }
-        lblPause = QStringLiteral("falsch");
         // A single paragraph resumes as well; after a reset there is nothing to resume.
         if (Absaetze.size() - 1 > 0 || warPausiert) {
             lblAgentstatus.vergessen();
             tmrAbschnittlesen.start();
         }
     } else {
-        cmdPauseCaption = QStringLiteral("&Weiter");
-        Pause = true;
-        m_fenster->Stop_Alle();
+        m_zustand->setPausiert(true);
+        ::Stop_Alle();
         Text1.clear();
         // From the reading cursor: the caret may have been clamped at the end of the text.
         Lesecursor -= lblLenAbsatz.toLongLong();
@@ -408,7 +410,6 @@ void Lesemodi::cmdPause()
         if (Absatznummer >= 1)
             --Absatznummer;
         lblnAbsatz = QString::number(Absatznummer);
-        lblPause = QStringLiteral("wahr");
         tmrAbschnittlesen.stop();
     }
 }
@@ -416,13 +417,11 @@ void Lesemodi::cmdPause()
 void Lesemodi::cmdRedim()
 {
     Countdown_Stop();
-    Pause = false;
-    lblPause = QStringLiteral("falsch");
-    cmdPauseCaption = QStringLiteral("&Pause");
+    m_zustand->setPausiert(false);
     m_fenster->setPauseMenue(QStringLiteral("&Pause"));
     tmrAbschnittlesen.stop();
     Dauerlesen = false;
-    m_fenster->Stop_Alle();
+    ::Stop_Alle();
     Text1.clear();
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
@@ -448,13 +447,13 @@ void Lesemodi::txtAnzeige_SelChange()
 // ================================================================================================
 void Lesemodi::mnuCountdownlesefunktion()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     cmdTextweglesen();
 }
 
 void Lesemodi::cmdTextweglesen()
 {
-    auswahlSetzen(text().SelStart(), 0);
+    auswahlSetzen(text().selStart(), 0);
     cmdRedim();
     Countdownlesen = true;
     LeerAbsatzLaenge = 0;
@@ -465,9 +464,9 @@ void Lesemodi::cmdTextweglesen()
 
 int64_t Lesemodi::restWoerter()
 {
-    const int laenge = text().TextLength();
+    const int laenge = text().length();
     if (m_restWoerter < 0 || m_restLaenge != laenge) {
-        m_restWoerter = anzahlWoerter(text().Text());
+        m_restWoerter = anzahlWoerter(text().text());
         m_restLaenge = laenge;
     }
     return m_restWoerter;
@@ -490,38 +489,38 @@ void Lesemodi::cmdText_LEERLESEN()
         return;
     Flagge imSchritt(m_imLeerlesen);
 
-    TextField &f = text();
+    TextModel &f = text();
     // The paragraph read last, with its line end and the passed-over paragraphs before it, goes.
-    const int weg = f.SelLength();
-    if (f.TextLength() > 0 && weg > 0) {
+    const int weg = f.selLength();
+    if (f.length() > 0 && weg > 0) {
         // The passed-over paragraphs have no words: the words that go are those of the paragraph.
-        const bool wieGewaehlt = f.SelStart() == 0 && weg == m_gewaehlt && m_restWoerter >= 0 &&
-                                 m_restLaenge == f.TextLength();
-        const int vorher = f.TextLength();
+        const bool wieGewaehlt = f.selStart() == 0 && weg == m_gewaehlt && m_restWoerter >= 0 &&
+                                 m_restLaenge == f.length();
+        const int vorher = f.length();
         // Tables and frames: the text field may take more than the selection with it; then the
         // text is put back as it must be (as plain text), so nothing goes unread.
         const bool mitRahmen = !f.document()->rootFrame()->childFrames().isEmpty();
         QString erwartet;
         if (mitRahmen) {
-            const QString t = f.Text();
-            erwartet = t.left(f.SelStart()) + t.mid(qsizetype(f.SelStart()) + weg);
+            const QString t = f.text();
+            erwartet = t.left(f.selStart()) + t.mid(qsizetype(f.selStart()) + weg);
         }
         ++m_programmAuswahl;
         f.setSelText(QString());
-        if (mitRahmen && f.Text() != erwartet) {
+        if (mitRahmen && f.text() != erwartet) {
             f.setText(erwartet);
             f.setSelStart(0);
         }
         --m_programmAuswahl;
-        if (wieGewaehlt && f.TextLength() == vorher - weg) {
+        if (wieGewaehlt && f.length() == vorher - weg) {
             m_restWoerter -= m_gewaehlteWoerter;
-            m_restLaenge = f.TextLength();
+            m_restLaenge = f.length();
         } else {
             m_restWoerter = -1;
         }
     }
     m_gewaehlt = -1;
-    if (f.TextLength() == 0) {
+    if (f.length() == 0) {
         endeDesDokuments();
         return;
     }
@@ -532,7 +531,7 @@ void Lesemodi::cmdText_LEERLESEN()
     // with tables or frames is split from its whole text instead.
     const QTextDocument *doc = f.document();
     const bool nachAbsaetzen = doc->rootFrame()->childFrames().isEmpty();
-    const QString ganz = nachAbsaetzen ? QString() : f.Text();
+    const QString ganz = nachAbsaetzen ? QString() : f.text();
     qsizetype pos = 0;
     QTextBlock block = doc->begin();
     for (bool erster = true;; erster = false) {
@@ -566,18 +565,18 @@ void Lesemodi::cmdText_LEERLESEN()
         const int64_t woerter = istLeer(Text1) ? 0 : anzahlWoerter(Text1);
         if (woerter != 0) {
             LeerAbsatzLaenge = 0;
-            m_gewaehlt = f.SelLength();
+            m_gewaehlt = f.selLength();
             m_gewaehlteWoerter = woerter;
-            if (f.TextLength() < 750000)
+            if (f.length() < 750000)
                 Lesezeit_zeigen(restWoerter());
             LESEN_DES_ABSATZES();
             return;
         }
-        LeerAbsatzLaenge = f.SelLength();
+        LeerAbsatzLaenge = f.selLength();
     }
 
     // Nothing with words is left: blank leftovers go, anything else stays unread in the window.
-    if (f.SelLength() > 0 && f.SelText().trimmed().isEmpty()) {
+    if (f.selLength() > 0 && f.selText().trimmed().isEmpty()) {
         ++m_programmAuswahl;
         f.setSelText(QString());
         --m_programmAuswahl;
@@ -603,10 +602,10 @@ void Lesemodi::Countdown_Stop()
     if (!Countdownlesen)
         return;
     setTextAktiv(true);
-    auswahlSetzen(text().SelStart(), 0);
+    auswahlSetzen(text().selStart(), 0);
     tmrTextweglesen.stop();
     Countdownlesen = false;
-    m_fenster->STOP_SPRACHAUSGABE();
+    ::STOP_SPRACHAUSGABE();
     LeerAbsatzLaenge = 0;
     m_restWoerter = -1;
     setCaret(0);
@@ -631,13 +630,13 @@ QString Lesemodi::bereinigt(const QString &s)
 
 void Lesemodi::Wort_lesen()
 {
-    TextField &f = text();
-    const int64_t p = f.SelStart();
+    TextModel &f = text();
+    const int64_t p = f.selStart();
     if (p == LetzteWortPos)
         return;
     LetzteWortPos = p;
 
-    const QString T = f.Text();
+    const QString T = f.text();
     const int64_t L = T.size();
     auto zeichen = [&](int64_t i) { return (i >= 1 && i <= L) ? T.at(qsizetype(i - 1)) : QChar(); };
     int64_t s = p;   // the character just before the caret
@@ -659,8 +658,8 @@ void Lesemodi::Wort_lesen()
     const qsizetype cr = W.indexOf(QChar(13));
     if (cr >= 0)
         W.truncate(cr + 1);
-    if (f.SelLength() > 0)
-        W = f.SelText();
+    if (f.selLength() > 0)
+        W = f.selText();
     W = bereinigt(W);
     if (W.isEmpty())
         return;
@@ -672,13 +671,13 @@ void Lesemodi::Wort_lesen()
 void Lesemodi::txtAnzeige_Click(bool maxi)
 {
     m_fenster->Cursor_Peedy();
-    if (tmrAbschnittlesen.isActive() || Dauerlesen || !m_fenster->wortPerClickLesen())
+    if (tmrAbschnittlesen.isActive() || Dauerlesen || !m_zustand->option(Lesezustand::WortPerClick))
         return;
     if (maxi)
         GetippteWoerter.clear();
-    TextField &f = text();
-    if (f.SelLength() > 0) {
-        const QString W = bereinigt(f.SelText());
+    TextModel &f = text();
+    if (f.selLength() > 0) {
+        const QString W = bereinigt(f.selText());
         if (!W.isEmpty()) {
             m_fenster->figurAktivieren();
             m_fenster->Worttext_sprechen(W);
@@ -690,7 +689,7 @@ void Lesemodi::txtAnzeige_Click(bool maxi)
 
 void Lesemodi::txtAnzeige_KeyPress(int zeichen)
 {
-    if (!m_fenster->wortPerClickLesen())
+    if (!m_zustand->option(Lesezustand::WortPerClick))
         return;
     if (zeichen == 32) {
         Wort_lesen();
@@ -707,13 +706,13 @@ void Lesemodi::txtAnzeige_KeyPress(int zeichen)
 
 BearbeitenMenue Lesemodi::bearbeitenZustand(const QString &zwischenablage) const
 {
-    TextField &f = text();
-    const bool auswahl = f.SelLength() > 0;
+    TextModel &f = text();
+    const bool auswahl = f.selLength() > 0;
     BearbeitenMenue m;
     m.einfuegen = !zwischenablage.isEmpty();
     m.hinzufuegen = auswahl && !zwischenablage.isEmpty();
     m.auswahl = auswahl;
-    m.vorCursor = f.SelStart() != 0;
+    m.vorCursor = f.selStart() != 0;
     return m;
 }
 
@@ -737,7 +736,7 @@ void Lesemodi::mausTaste(Qt::MouseButton button, QPoint globalPos)
 {
     switch (button) {
     case Qt::LeftButton:
-        SatzendePos = text().SelStart();
+        SatzendePos = text().selStart();
         m_fenster->Cursor_Peedy();
         Linksklick = true;
         break;
@@ -754,11 +753,11 @@ void Lesemodi::mausTaste(Qt::MouseButton button, QPoint globalPos)
     }
 }
 
-void Lesemodi::txtAnzeige_MouseMove() { m_fenster->setAuswahltext(text().SelText()); }
+void Lesemodi::txtAnzeige_MouseMove() { m_fenster->setAuswahltext(text().selText()); }
 
 void Lesemodi::mnuMarkierung_lesen()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Woerter();
     const QString a = m_fenster->Auswahltext();
     if (a.isEmpty())
@@ -772,15 +771,15 @@ void Lesemodi::Menuauswaehlen()
 {
     Countdown_Stop();
     m_fenster->textFokus();
-    auswahlSetzen(0, text().TextLength());
+    auswahlSetzen(0, text().length());
 }
 
 void Lesemodi::nach_Cursor_auswaehlen()
 {
     Countdown_Stop();
-    TextField &f = text();
-    Cursorposition = f.SelStart();
-    auswahlSetzen(Cursorposition, f.TextLength() - Cursorposition);
+    TextModel &f = text();
+    Cursorposition = f.selStart();
+    auswahlSetzen(Cursorposition, f.length() - Cursorposition);
     m_fenster->textFokus();
     Woerter();
 }
@@ -788,7 +787,7 @@ void Lesemodi::nach_Cursor_auswaehlen()
 void Lesemodi::vor_Cursor_auswaehlen()
 {
     Countdown_Stop();
-    Cursorposition = text().SelStart();
+    Cursorposition = text().selStart();
     auswahlSetzen(0, Cursorposition);
     m_fenster->textFokus();
     Woerter();
@@ -796,24 +795,24 @@ void Lesemodi::vor_Cursor_auswaehlen()
 
 void Lesemodi::lies_alles_ab_Cursor()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Countdown_Stop();
     nach_Cursor_auswaehlen();
-    m_fenster->Lesetext_sprechen(text().SelText());
+    m_fenster->Lesetext_sprechen(text().selText());
 }
 
 void Lesemodi::lies_vor_Cursor()
 {
-    m_fenster->ALLES_STOP();
+    ::ALLES_STOP();
     Countdown_Stop();
     vor_Cursor_auswaehlen();
-    m_fenster->Lesetext_sprechen(text().SelText());
+    m_fenster->Lesetext_sprechen(text().selText());
 }
 
 void Lesemodi::Neu()
 {
-    m_fenster->setLblWorte(QStringLiteral("Worte"));
-    m_fenster->setLblLesezeit(QStringLiteral("? min"));
+    m_zustand->setWorte(QStringLiteral("Worte"));
+    m_zustand->setLesezeit(QStringLiteral("? min"));
     m_restWoerter = -1;
     Dokumentreset();
 }
@@ -914,21 +913,21 @@ QString Lesemodi::lesezeitText(int64_t woerter, int woerterProMinute)
 
 void Lesemodi::Lesezeit_zeigen(int64_t woerter)
 {
-    m_fenster->setLblWorte(QString::number(woerter));
-    m_fenster->setLblLesezeit(lesezeitText(woerter, m_fenster->woerterProMinute()));
+    m_zustand->setWorte(QString::number(woerter));
+    m_zustand->setLesezeit(lesezeitText(woerter, m_zustand->woerterProMinute()));
 }
 
 void Lesemodi::Zeichenzaehlen()
 {
-    m_fenster->setLblZeichen(QString::number(text().TextLength()) + QStringLiteral(" Zeichen"));
+    m_zustand->setZeichen(QString::number(text().length()) + QStringLiteral(" Zeichen"));
 }
 
 void Lesemodi::Zeilennummer()
 {
-    TextField &f = text();
-    const int n = m_fenster->zeileVonZeichen(f.SelStart() + f.SelLength() + 1);
-    const int m = m_fenster->zeileVonZeichen(f.TextLength() + 1);
-    m_fenster->setLblZeichen(QStringLiteral("Zeile %1 / %2").arg(n + 1).arg(m + 1));
+    TextModel &f = text();
+    const int n = m_fenster->zeileVonZeichen(f.selStart() + f.selLength() + 1);
+    const int m = m_fenster->zeileVonZeichen(f.length() + 1);
+    m_zustand->setZeichen(QStringLiteral("Zeile %1 / %2").arg(n + 1).arg(m + 1));
 }
 
 void Lesemodi::Lesezeit_ausrechnen()
@@ -936,7 +935,7 @@ void Lesemodi::Lesezeit_ausrechnen()
     int64_t w;
     {
         Sanduhr s;
-        w = anzahlWoerter(text().Text());
+        w = anzahlWoerter(text().text());
     }
     Lesezeit_zeigen(w);
 }
@@ -946,7 +945,7 @@ void Lesemodi::Woerter()
     int64_t w;
     {
         Sanduhr s;
-        w = anzahlWoerter(text().SelText());
+        w = anzahlWoerter(text().selText());
     }
     Lesezeit_zeigen(w);
 }
@@ -972,7 +971,7 @@ void Lesemodi::lblZeichen_Click() { Zeichenzaehlen(); }
 
 void Lesemodi::lblWorte_Click()
 {
-    if (text().SelLength() > 0)
+    if (text().selLength() > 0)
         Woerter();
     else
         Lesezeit_ausrechnen();
@@ -980,7 +979,7 @@ void Lesemodi::lblWorte_Click()
 
 void Lesemodi::anTextfeldAnschliessen(bool maxi)
 {
-    TextField *f = &text();
+    TextField *f = &m_fenster->txtAnzeige();
     connect(f, &TextField::SelChange, this, &Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
     connect(f, &TextField::Change, this, &Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
     connect(f, &TextField::KeyPress, this, [this](int &k) { txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
@@ -998,4 +997,24 @@ void Lesemodi::anTextfeldAnschliessen(bool maxi)
             txtAnzeige_MouseDown(b, f->viewport()->mapToGlobal(QPoint(x, y)));
         },
         Qt::DirectConnection);
+}
+
+// ================================================================================================
+// Registration with the speech control
+// ================================================================================================
+Lesemodi_Anmeldung::Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool)> waehlen)
+    : m_sprache(&sprache), m_modi(&modi)
+{
+    setOffenesSprachFenster(&sprache);
+    setLesemodiAnbindung(&modi);
+    setSprecherwahl({[z = &modi.zustand()] { return z->mann(); }, std::move(waehlen)});
+}
+
+Lesemodi_Anmeldung::~Lesemodi_Anmeldung()
+{
+    if (offenesSprachFenster() == m_sprache)
+        setOffenesSprachFenster(nullptr);
+    if (lesemodiAnbindung() == m_modi)
+        setLesemodiAnbindung(nullptr);
+    setSprecherwahl({});
 }

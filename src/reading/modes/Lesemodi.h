@@ -7,11 +7,13 @@
 // writes the audio status into its state label; a change of the label runs the mode's step, and
 // a step only acts while the status is 0 (idle) and sends at most one speak request.
 //
-//   Lesemodi modi(fenster);              // fenster implements LeseFenster
+//   Lesemodi modi(fenster, lesezustand());   // fenster implements LeseFenster
+//   Lesemodi_Anmeldung anmeldung(sprache, modi, waehlen);   // the stop routines reach the modes
 //   F12 -> modi.mnuVorlesen();  F9 -> modi.mnuPause();  F2 -> modi.mnuDauerlesefunktion();
 //   F7 -> modi.mnuCountdownlesefunktion();  text field events -> modi.txtAnzeige_*(...)
 
 #include "reading/modes/LeseFenster.h"
+#include "speech/Sprachsteuerung.h"
 
 #include <QObject>
 #include <QPoint>
@@ -20,6 +22,11 @@
 #include <QStringView>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
+
+class Lesezustand;
+class TextModel;
+class SprachFenster;
 
 // A hidden state label: holds the last polled status as decimal text. setzen() changes the text
 // only when it differs and then emits geaendert(); the same text again is no change.
@@ -45,14 +52,24 @@ private:
     QString m_text;
 };
 
-class Lesemodi : public QObject
+// The modes are what the speech control's stop routines reset (Lesemodi_Anbindung); they read
+// the options and write the counts in the reading state.
+class Lesemodi : public QObject, public Lesemodi_Anbindung
 {
     Q_OBJECT
 public:
-    explicit Lesemodi(LeseFenster &fenster, QObject *parent = nullptr);
+    Lesemodi(LeseFenster &fenster, Lesezustand &zustand, QObject *parent = nullptr);
     ~Lesemodi() override;
 
     LeseFenster &fenster() const { return *m_fenster; }
+    Lesezustand &zustand() const { return *m_zustand; }
+
+    // ===== As the speech control reaches them ==================================================
+    void Absatzlesen_zuruecksetzen() override { cmdRedim(); }
+    void Absatzlesen_starten() override { cmdSplit(); }
+    void Pause_umschalten() override { cmdPause(); }
+    bool Pausiert() const override;   // paragraph reading is paused (held in the reading state)
+    void Worte_zaehlen() override { Lesezeit_ausrechnen(); }
     // Another window size took over (the state of the modes stays).
     void setFenster(LeseFenster &fenster) { m_fenster = &fenster; }
 
@@ -106,7 +123,7 @@ public:
     void chkDauerlesen_Click();
     void cmdDauerlesen();               // the step
     // Continuous reading off, as every stop routine does it: box unticked (poll off), flag False.
-    void Dauerlesen_aus();
+    void Dauerlesen_aus() override;
 
     // ===== Paragraph reading =====================================================================
     void cmdSplit();
@@ -122,7 +139,7 @@ public:
     void cmdText_LEERLESEN();           // the step
     // Ends countdown reading when it is on. The search commands call it before they move the
     // selection, so that no text is deleted unread.
-    void Countdown_Stop();
+    void Countdown_Stop() override;
 
     // ===== Word, selection and caret reading ====================================================
     void Wort_lesen();
@@ -161,16 +178,13 @@ public:
     int Cursorposition = 0;
 
     // Paragraph reading.
-    bool Pause = false;
     QStringList Absaetze{QString()};
     int64_t Absatznummer = 0;
     int64_t Lesecursor = 0;
     QString Text1;                      // the paragraph being read
-    QString cmdPauseCaption = QStringLiteral("&Pause");
     QString lblLenAbsatz = QStringLiteral("0");
     QString lblnAbsatz = QStringLiteral("0");
     QString lblUbondaAbsatz = QStringLiteral("0");
-    QString lblPause = QStringLiteral("falsch");
 
     // The polls and their state labels.
     QTimer tmrDauerlesen;
@@ -181,7 +195,7 @@ public:
     Zustandslabel lblTextweglesen;
 
 private:
-    TextField &text() const;
+    TextModel &text() const;   // the text of txtAnzeige
     void setCaret(int64_t pos);
     void setTextAktiv(bool aktiv);
     void mausTaste(Qt::MouseButton button, QPoint globalPos);
@@ -190,6 +204,7 @@ private:
     int64_t restWoerter();              // words of the window's text during countdown reading
 
     LeseFenster *m_fenster;
+    Lesezustand *m_zustand;
     bool m_chkDauerlesen = false;
     int m_programmAuswahl = 0;          // >0 while the program itself sets a selection
     bool m_imLeerlesen = false;         // guard against re-entry of the countdown step
@@ -200,4 +215,20 @@ private:
     int64_t m_restLaenge = -1;
     int m_gewaehlt = -1;                // selection length of the paragraph being read
     int64_t m_gewaehlteWoerter = 0;     // and its words
+};
+
+// The open window's speech side and its modes registered with the speech control (the stop
+// routines, the speaker choice from the reading state) for as long as this lives. The reading
+// window and the tests register the same way. waehlen(mann): how a new speaker is chosen.
+class Lesemodi_Anmeldung
+{
+public:
+    Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool mann)> waehlen);
+    ~Lesemodi_Anmeldung();
+    Lesemodi_Anmeldung(const Lesemodi_Anmeldung &) = delete;
+    Lesemodi_Anmeldung &operator=(const Lesemodi_Anmeldung &) = delete;
+
+private:
+    SprachFenster *m_sprache;
+    Lesemodi *m_modi;
 };

@@ -1,0 +1,104 @@
+#include "reading/core/Lesezustand.h"
+
+#include "settings/OptionenKeys.h"
+#include "settings/Stimmen.h"
+
+namespace {
+const char *const g_schluessel[Lesezustand::OptionAnzahl] = {
+    OptKey::Begruessung, OptKey::TextSpeichern, OptKey::Figur,
+    OptKey::WortPerClick, OptKey::Onlinehinweis, OptKey::Router};
+
+bool standardWert(Lesezustand::Option o)
+{
+    return Optionen::Standard(QLatin1String(g_schluessel[o])).trimmed() == QLatin1String("1");
+}
+} // namespace
+
+Lesezustand::Lesezustand(QObject *parent) : QObject(parent)
+{
+    for (int i = 0; i < OptionAnzahl; ++i)
+        m_optionen[i] = standardWert(Option(i));
+}
+
+const char *Lesezustand::schluessel(Option o) { return g_schluessel[o]; }
+
+void Lesezustand::setOption(Option o, bool an)
+{
+    Optionen::Schreiben(QLatin1String(g_schluessel[o]), an ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_optionen[o] == an)
+        return;
+    m_optionen[o] = an;
+    emit optionGeaendert(o, an);
+}
+
+void Lesezustand::setSprecher(bool mann, bool frau)
+{
+    if (m_mann == mann && m_frau == frau)
+        return;
+    m_mann = mann;
+    m_frau = frau;
+    emit sprecherGeaendert();
+}
+
+void Lesezustand::sprecherSpeichern() const
+{
+    Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(m_mann));
+    Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(m_frau));
+}
+
+int Lesezustand::woerterProMinute() const
+{
+    const Stimmsatz s = Stimmen::Globale();
+    return m_mann ? s.Woerter_Peedy : s.Woerter_Zozu;
+}
+
+void Lesezustand::laden()
+{
+    for (int i = 0; i < OptionAnzahl; ++i) {
+        const Option o = Option(i);
+        bool an = standardWert(o);
+        if (auto v = Optionen::AlsZahl(Optionen::Lesen(QLatin1String(g_schluessel[i]))))
+            an = *v != 0;
+        if (m_optionen[i] != an) {
+            m_optionen[i] = an;
+            emit optionGeaendert(o, an);
+        }
+    }
+}
+
+QString Lesezustand::pauseText() const
+{
+    return m_pausiert ? QStringLiteral("&Weiter") : QStringLiteral("&Pause");
+}
+
+void Lesezustand::setPausiert(bool p)
+{
+    if (m_pausiert == p)
+        return;
+    m_pausiert = p;
+    emit pauseGeaendert();
+}
+
+void Lesezustand::setZeichen(const QString &t)
+{
+    m_zeichen = t;
+    emit zeichenGeaendert(t);
+}
+
+void Lesezustand::setWorte(const QString &t)
+{
+    m_worte = t;
+    emit worteGeaendert(t);
+}
+
+void Lesezustand::setLesezeit(const QString &t)
+{
+    m_lesezeit = t;
+    emit lesezeitGeaendert(t);
+}
+
+Lesezustand &lesezustand()
+{
+    static Lesezustand z;
+    return z;
+}
