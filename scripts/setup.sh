@@ -18,6 +18,7 @@ PACKAGES=(
   unrtf html2text ghostscript
   qpdf xdotool
   fonts-dejavu-core
+  dovecot-pop3d openssl curl python3
 )
 
 missing=()

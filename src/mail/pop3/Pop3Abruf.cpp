@@ -1,0 +1,219 @@
+#include "mail/pop3/Pop3Abruf.h"
+
+#include "mail/pop3/Postablage.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cmath>
+
+namespace mail {
+
+bool portLesen(const QString &text, int &port)
+{
+    qint64 p = 0;
+    if (!Pop3Client::zahlLesen(text.toLatin1(), 65535, p) || p < 1 || text.size() > 5)
+        return false;
+    port = int(p);
+    return true;
+}
+
+QString zeilenKey(int konto, int nummer)
+{
+    return QStringLiteral("Msg_%1_%2").arg(konto, 2, 10, QLatin1Char('0')).arg(nummer);
+}
+
+bool keyLesen(const QString &key, int &konto, int &nummer)
+{
+    const QStringList teile = key.split(QLatin1Char('_'));
+    qint64 k = 0, n = 0;
+    if (teile.size() != 3 || teile[0] != QLatin1String("Msg") || teile[1].size() != 2
+        || !Pop3Client::zahlLesen(teile[1].toLatin1(), 99, k)
+        || !Pop3Client::zahlLesen(teile[2].toLatin1(), 2147483647, n) || n == 0)
+        return false;
+    konto = int(k);
+    nummer = int(n);
+    return true;
+}
+
+Pop3Abruf::Pop3Abruf(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<mail::Pop3Zeile>();
+}
+
+bool Pop3Abruf::einstellen(const Pop3Konto &konto)
+{
+    int port = 0;
+    if (!portLesen(konto.port, port)) {
+        emit status(QStringLiteral("Fehler: Der Port \"%1\" von %2 ist keine Zahl von 1 bis 65535.")
+                        .arg(konto.port, konto.server));
+        return false;
+    }
+    m_client.setServerName(konto.server);
+    m_client.setPort(port);
+    m_client.setUserName(konto.user);
+    m_client.setPassword(konto.passwort);
+    return true;
+}
+
+void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf)
+{
+    int zeilen = 0;
+    for (int a = 0; a < konten.size() && a < 100; ++a) {
+        const Pop3Konto &konto = konten[a];
+        m_client.disconnect();
+        if (!einstellen(konto))
+            continue;
+        m_client.setDeleteAfterRetrieve(loeschenNachAbruf);
+        emit status(QStringLiteral("Anmelden an ") + konto.server);
+        if (!m_client.connected() && !m_client.connect())
+            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+        if (!m_client.connected())
+            continue;
+        qint64 gesamt = 0;
+        const int anzahl = m_client.messageCount(gesamt);
+        if (anzahl <= 0) {
+            if (m_client.errorNumber() != 0)
+                emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            continue;
+        }
+        emit status(QStringLiteral("%1 Nachrichten (%2 Bytes)").arg(anzahl).arg(gesamt));
+        QList<Pop3Eintrag> liste;
+        if (!m_client.listMessages(liste)) {
+            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            continue;
+        }
+        m_listenSitzung[a] = m_client.sitzung();
+        emit fortschritt(0);
+        for (int i = 0; i < liste.size(); ++i) {
+            emit fortschritt(std::clamp(int(std::floor(double(i + 1) / anzahl * 100 + 0.5)), 0, 100));
+            Pop3Zeile z;
+            z.key = zeilenKey(a, liste[i].nummer);
+            z.konto = a;
+            z.eintrag = liste[i];
+            m_client.messageHeader(liste[i], z.kopf);
+            emit zeile(z);
+            ++zeilen;
+        }
+        emit fortschritt(-1);
+    }
+    if (zeilen == 0) {
+        m_client.disconnect();
+        emit status(QStringLiteral("Keine Nachrichten vorhanden..."));
+    }
+    emit fertig(true);
+}
+
+bool Pop3Abruf::verbindenFuer(const Pop3Konto &konto)
+{
+    int port = 0;
+    const bool gleich = portLesen(konto.port, port) && port == m_client.port()
+                        && konto.server == m_client.serverName() && konto.user == m_client.userName()
+                        && konto.passwort == m_client.password();
+    if (gleich && m_client.connected())
+        return true;
+    m_client.disconnect();
+    emit status(QStringLiteral("Verbinden mit ") + konto.server);
+    if (!einstellen(konto))
+        return false;
+    if (!m_client.connect()) {
+        emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+        return false;
+    }
+    return true;
+}
+
+// Message numbers hold only for one session: in any other the number must still carry the
+// listed unique id.
+bool Pop3Abruf::pruefen(const Pop3Zeile &z)
+{
+    if (z.konto >= 0 && z.konto < 100 && m_listenSitzung[z.konto] == m_client.sitzung())
+        return true;
+    const QString jetzt = m_client.uid(z.eintrag.nummer);
+    if (!z.eintrag.uid.isEmpty() && jetzt == z.eintrag.uid)
+        return true;
+    if (m_client.errorNumber() != 0)
+        emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+    else
+        emit status(QStringLiteral("Fehler: Das Postfach wurde inzwischen verändert; Nachricht %1 wird übergangen.")
+                        .arg(z.eintrag.nummer));
+    return false;
+}
+
+void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &konten, bool loeschen,
+                        const QString &posteingang)
+{
+    bool erfolg = !zeilen.isEmpty();
+    int gelesen = 0;
+    emit fortschritt(0);
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const Pop3Zeile &z = zeilen[i];
+        if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto])) {
+            erfolg = false;
+            continue;
+        }
+        ++gelesen;
+        emit status(QStringLiteral("Lese Nachricht %1 von %2...").arg(gelesen).arg(zeilen.size()));
+        if (!pruefen(z)) {
+            erfolg = false;
+            continue;
+        }
+        QString grund;
+        const QString pfad = Postablage::eingangReservieren(posteingang, QDateTime::currentDateTime(),
+                                                            z.eintrag.nummer, &grund);
+        if (pfad.isEmpty()) {
+            emit status(QStringLiteral("Fehler: ") + grund);
+            erfolg = false;
+            continue;
+        }
+        const bool ok = m_client.retrieve(z.eintrag.nummer, pfad, loeschen);
+        if (QFileInfo(pfad).size() > 0) {
+            // The message is on disk (even when only the mark for deletion failed).
+            if (!Postablage::ungelesenMarkieren(pfad, &grund)) {
+                emit status(QStringLiteral("Fehler: ") + grund);
+                erfolg = false;
+            }
+        } else {
+            QFile::remove(pfad);
+        }
+        if (!ok) {
+            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            erfolg = false;
+        }
+        emit fortschritt(std::clamp(int(std::floor(double(i + 1) / zeilen.size() * 100 + 0.5)), 0, 100));
+    }
+    emit fortschritt(-1);
+    m_client.disconnect();
+    emit fertig(erfolg);
+}
+
+void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &konten)
+{
+    bool erfolg = true;
+    int geloescht = 0;
+    emit fortschritt(0);
+    for (int i = 0; i < zeilen.size(); ++i) {
+        const Pop3Zeile &z = zeilen[i];
+        if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto])) {
+            erfolg = false;
+            continue;
+        }
+        ++geloescht;
+        emit status(QStringLiteral("Lösche Nachricht %1 von %2...").arg(geloescht).arg(zeilen.size()));
+        if (!pruefen(z)) {
+            erfolg = false;
+            continue;
+        }
+        if (m_client.remove(z.eintrag.nummer)) {
+            emit status(QStringLiteral("Nachricht %1 erfolgreich gelöscht!").arg(geloescht));
+        } else {
+            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            erfolg = false;
+        }
+        emit fortschritt(std::clamp(int(std::floor(double(i + 1) / zeilen.size() * 100 + 0.5)), 0, 100));
+    }
+    emit fortschritt(-1);
+    m_client.disconnect();
+    emit fertig(erfolg);
+}
+
+} // namespace mail
