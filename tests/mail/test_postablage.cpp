@@ -87,7 +87,7 @@ TEST(Postablage, ZeilenAusDemKopf)
     testenv::writeFile(o + "andere.txt", "Subject: x\r\n\r\n");
     EXPECT_EQ(Postablage::nachrichten(o), QStringList({"a.eml", "b.EML", "kaputt.eml", "leer.eml"}));
 
-    Listenzeile z;
+    Nachrichtenzeile z;
     ASSERT_TRUE(Postablage::zeileLesen(o, "a.eml", z));
     EXPECT_EQ(z.von, "Jürgen Müller <j@example.org>");
     EXPECT_EQ(z.betreff, "Grüße aus Köln");

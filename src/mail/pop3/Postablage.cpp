@@ -140,7 +140,7 @@ QStringList nachrichten(const QString &ordner)
     return d.entryList(); // name filters match without case
 }
 
-bool zeileLesen(const QString &ordner, const QString &name, Listenzeile &zeile)
+bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &zeile)
 {
     QFile f(mitTrenner(ordner) + name);
     if (!f.open(QIODevice::ReadOnly))

@@ -10,7 +10,7 @@
 namespace mail {
 
 // One row of the message list, read from the header of a stored message.
-struct Listenzeile {
+struct Nachrichtenzeile {
     QString name;              // file name without folder
     QString datum, zeit;       // "dd.MM.yyyy", "HH:mm:ss"; empty when the message has no date
     QString von, betreff;
@@ -44,7 +44,7 @@ bool loeschen(const QString &emlPfad, QString *fehler);
 QStringList nachrichten(const QString &ordner);
 
 // Reads only the header of a stored message. false when the file is no message.
-bool zeileLesen(const QString &ordner, const QString &name, Listenzeile &zeile);
+bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &zeile);
 
 } // namespace Postablage
 } // namespace mail
