@@ -387,3 +387,77 @@ TEST(frmMessages, AbholenBautDieListeNeu)
     ASSERT_EQ(d.boxen.size(), 1);
     frmMessages::empfangen() = nullptr;
 }
+
+// ---- end to end on the test display: panel, wizard, message list ---------------------------------
+
+TEST(EndeZuEnde, AbrufenUeberDasPanel)
+{
+    const QString display = qEnvironmentVariable("TP_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no test display (TP_XVFB_DISPLAY unset; scripts/test.sh starts one)";
+    const testenv::KindLauf l =
+        testenv::imKindAufDisplay(display, "EndeZuEndeKind.*", "TP_MAIL_E2E_KIND", 120000);
+    EXPECT_EQ(l.exitCode, 0) << l.ausgabe.toStdString();
+    EXPECT_TRUE(l.ausgabe.contains("[  PASSED  ] 1 test")) << l.ausgabe.toStdString();
+}
+
+TEST(EndeZuEndeKind, DISABLED_AufDemDisplay)
+{
+    if (qEnvironmentVariable("TP_MAIL_E2E_KIND") != "1")
+        GTEST_SKIP();
+    zweiKonten();
+    ASSERT_TRUE(serverGrund.isEmpty()) << serverGrund.toStdString();
+    leeren(Pfad_Posteingang());
+    Empfang_einrichten();
+    QWidget lesefenster;
+    lesefenster.resize(800, 600);
+    lesefenster.show();
+    auto *panel = new frm_eMail(&lesefenster);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // The steps run from a timer inside the modal windows' own loops.
+    int schritt = 0;
+    QStringList betreffs;
+    QString fehler;
+    QTimer takt;
+    takt.setInterval(50);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (schritt == 0) {
+            if (auto *w = qobject_cast<frmRecieve *>(modal)) {
+                if (w->txtServerName->text() != "localhost" || w->txtUserName->text() != "anna"
+                    || w->cmdNext->text() != "&Fertig")
+                    fehler = "Seite 0 nicht gefüllt";
+                w->cmdNext->click();
+                schritt = 1;
+            }
+        } else if (schritt == 1) {
+            auto *w = qobject_cast<frmRecieve *>(modal);
+            if (w && !w->arbeitet() && w->lvwMails->topLevelItemCount() == 5 && w->cmdFetch->isEnabled()) {
+                w->cmdFetch->click();
+                schritt = 2;
+            }
+        } else if (schritt == 2) {
+            if (auto *w = qobject_cast<frmMessages *>(modal)) {
+                betreffs = spalte(w->lvwMessages, 2);
+                w->close();
+                schritt = 3;
+            }
+        }
+    });
+    takt.start();
+    QTimer::singleShot(0, panel, [panel] { panel->cmdItem[2]->click(); });
+    QElapsedTimer t;
+    t.start();
+    while (schritt < 3 && t.elapsed() < 60000)
+        QTest::qWait(50);
+    EXPECT_EQ(schritt, 3);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_EQ(betreffs.size(), 5);
+    EXPECT_TRUE(betreffs.contains("Grüße aus Köln"));
+    EXPECT_TRUE(betreffs.contains("Überweisung"));
+    QTest::qWait(100);
+    EXPECT_TRUE(panel->isVisible()); // the panel comes back
+    panel->close();
+}
