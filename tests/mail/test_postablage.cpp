@@ -33,15 +33,27 @@ TEST(Postablage, EingangUeberschreibtNieUndNimmtDieNaechsteFreieNummer)
     const QString o = frischerOrdner();
     const QDateTime t(QDate(2026, 12, 14), QTime(13, 5, 9));
     testenv::writeFile(o + "20261214_130509_1.eml", "alt");
-    QString grund;
-    const QString a = Postablage::eingangReservieren(o, t, 1, &grund);
-    const QString b = Postablage::eingangReservieren(o, t, 1, &grund);
-    EXPECT_EQ(a, o + "20261214_130509_2.eml");
-    EXPECT_EQ(b, o + "20261214_130509_3.eml");
+    QStringList pfade;
+    for (const char *inhalt : {"erste", "zweite"}) {
+        Postablage::Eingangsdatei f(o);
+        ASSERT_TRUE(f.schreiben(inhalt, qint64(strlen(inhalt))));
+        pfade << f.ablegen(t, 1);
+    }
+    EXPECT_EQ(pfade, QStringList({o + "20261214_130509_2.eml", o + "20261214_130509_3.eml"}));
     EXPECT_EQ(testenv::readFile(o + "20261214_130509_1.eml"), "alt");
-    EXPECT_EQ(QFile(a).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    EXPECT_TRUE(Postablage::eingangReservieren(o + "fehlt/", t, 1, &grund).isEmpty());
-    EXPECT_FALSE(grund.isEmpty());
+    EXPECT_EQ(testenv::readFile(pfade[1]), "zweite");
+    EXPECT_EQ(QFile(pfade[0]).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_TRUE(Postablage::sichern(o, nullptr));
+    {
+        // not filed away: nothing is left behind
+        Postablage::Eingangsdatei f(o);
+        f.schreiben("halb", 4);
+    }
+    EXPECT_EQ(QDir(o).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    Postablage::Eingangsdatei fehlt(o + "fehlt/");
+    EXPECT_FALSE(fehlt.schreiben("x", 1));
+    EXPECT_TRUE(fehlt.ablegen(t, 1).isEmpty());
+    EXPECT_FALSE(fehlt.fehler().isEmpty());
 }
 
 TEST(Postablage, GesendeteNummernBeginnenJedeSekundeBeiNull)

@@ -188,18 +188,17 @@ void frmMessages::ShowMails()
     const bool sortierenWar = lvwMessages->isSortingEnabled();
     lvwMessages->setSortingEnabled(false);
     QList<QTreeWidgetItem *> zeilen;
-    for (const QString &name : Postablage::nachrichten(ordner)) {
-        Nachrichtenzeile z;
-        if (!Postablage::zeileLesen(ordner, name, z))
-            continue;
+    QFont normal = lvwMessages->font(), fett = normal;
+    fett.setBold(true);
+    const QBrush blau(FarbeAusWert(0xFF0000)), schwarz(Qt::black);
+    for (const Nachrichtenzeile &z : Postablage::ordnerLesen(ordner)) {
+        const QString &name = z.name;
         auto *item = new QTreeWidgetItem;
         const QString texte[] = {z.datum + QLatin1Char(' ') + z.zeit, z.von, z.betreff, FormatKB(z.groesse)};
         for (int s = 0; s < 4; ++s) {
             item->setText(s, texte[s]);
-            item->setForeground(s, z.ungelesen ? FarbeAusWert(0xFF0000) : QColor(Qt::black));
-            QFont f = item->font(s);
-            f.setBold(z.ungelesen);
-            item->setFont(s, f);
+            item->setForeground(s, z.ungelesen ? blau : schwarz);
+            item->setFont(s, z.ungelesen ? fett : normal);
         }
         item->setIcon(0, z.prioritaet == 1 ? wichtig : brief);
         item->setData(0, Qt::UserRole, QStringLiteral("k") + name);

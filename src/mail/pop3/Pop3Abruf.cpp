@@ -3,7 +3,6 @@
 #include "mail/pop3/Postablage.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <cmath>
 
 namespace mail {
@@ -111,7 +110,7 @@ bool Pop3Abruf::verbindenFuer(const Pop3Konto &konto)
                         && konto.passwort == m_client.password();
     if (gleich && m_client.connected())
         return true;
-    m_client.disconnect();
+    sitzungBeenden();
     emit status(QStringLiteral("Verbinden mit ") + konto.server);
     if (!einstellen(konto))
         return false;
@@ -120,6 +119,24 @@ bool Pop3Abruf::verbindenFuer(const Pop3Konto &konto)
         return false;
     }
     return true;
+}
+
+bool Pop3Abruf::sitzungBeenden()
+{
+    bool ok = true;
+    if (m_markiert && m_client.connected()) {
+        // The server deletes what is marked when the session ends: first the fetched files
+        // must be on the disk; if they cannot be, nothing is deleted.
+        QString grund;
+        if (!Postablage::sichern(m_eingang, &grund)) {
+            emit status(QStringLiteral("Fehler: ") + grund);
+            m_client.reset();
+            ok = false;
+        }
+    }
+    m_markiert = false;
+    m_client.disconnect();
+    return ok;
 }
 
 // Message numbers hold only for one session: in any other the number must still carry the
@@ -144,6 +161,8 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
 {
     bool erfolg = !zeilen.isEmpty();
     int gelesen = 0;
+    m_eingang = posteingang;
+    QString grund;
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size(); ++i) {
         const Pop3Zeile &z = zeilen[i];
@@ -157,32 +176,45 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
             erfolg = false;
             continue;
         }
-        QString grund;
-        const QString pfad = Postablage::eingangReservieren(posteingang, QDateTime::currentDateTime(),
-                                                            z.eintrag.nummer, &grund);
-        if (pfad.isEmpty()) {
-            emit status(QStringLiteral("Fehler: ") + grund);
+        Postablage::Eingangsdatei datei(posteingang);
+        const bool geholt = m_client.retrieve(z.eintrag.nummer, [&](const char *p, size_t n) {
+            if (datei.schreiben(p, qint64(n)))
+                return true;
+            m_client.setSenkenfehler(datei.fehler());
+            return false;
+        });
+        if (!geholt) {
+            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
             erfolg = false;
             continue;
         }
-        const bool ok = m_client.retrieve(z.eintrag.nummer, pfad, loeschen);
-        if (QFileInfo(pfad).size() > 0) {
-            // The message is on disk (even when only the mark for deletion failed).
-            if (!Postablage::ungelesenMarkieren(pfad, &grund)) {
-                emit status(QStringLiteral("Fehler: ") + grund);
+        const QString pfad = datei.ablegen(QDateTime::currentDateTime(), z.eintrag.nummer);
+        if (pfad.isEmpty() || !Postablage::ungelesenMarkieren(pfad, &grund)) {
+            emit status(QStringLiteral("Fehler: ") + (pfad.isEmpty() ? datei.fehler() : grund));
+            erfolg = false;
+            if (pfad.isEmpty())
+                continue;
+        }
+        // Marked now, deleted by the server only when the session ends after the sync below.
+        if (loeschen) {
+            if (m_client.remove(z.eintrag.nummer)) {
+                m_markiert = true;
+            } else {
+                emit status(QStringLiteral("Fehler: ") + m_client.errorText());
                 erfolg = false;
             }
-        } else {
-            QFile::remove(pfad);
-        }
-        if (!ok) {
-            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
-            erfolg = false;
         }
         emit fortschritt(std::clamp(int(std::floor(double(i + 1) / zeilen.size() * 100 + 0.5)), 0, 100));
     }
     emit fortschritt(-1);
-    m_client.disconnect();
+    // The fetched files go to the disk before the session ends and the server deletes.
+    if (!sitzungBeenden())
+        erfolg = false;
+    if (gelesen > 0 && !Postablage::sichern(posteingang, &grund)) {
+        emit status(QStringLiteral("Fehler: ") + grund);
+        erfolg = false;
+    }
+    m_eingang.clear();
     emit fertig(erfolg);
 }
 

@@ -58,9 +58,12 @@ private:
     bool verbindenFuer(const Pop3Konto &konto);
     bool einstellen(const Pop3Konto &konto);
     bool pruefen(const Pop3Zeile &z);
+    bool sitzungBeenden();
 
     Pop3Client m_client;
     quint64 m_listenSitzung[100] = {};
+    QString m_eingang;     // the inbox of the running fetch
+    bool m_markiert = false; // marks for deletion in the open session
 };
 
 } // namespace mail

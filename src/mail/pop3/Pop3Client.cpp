@@ -1,7 +1,6 @@
 #include "mail/pop3/Pop3Client.h"
 
 #include "documents/MimeMessage.h"
-#include "platform/files/SafeFile.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -250,19 +249,15 @@ QString Pop3Client::uid(int nummer)
     return e[0].uid;
 }
 
-bool Pop3Client::retrieve(int nummer, const QString &datei, bool loeschen)
+bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke)
 {
-    SafeFile f(datei);
-    QString dateiFehler;
     const quint64 vorher = m_sitzung;
-    const bool ok = ausfuehren({}, QByteArray::number(nummer), false, nullptr, [&](const char *p, size_t n) {
-        if (f.write(p, qint64(n)))
-            return true;
-        m_fehlerText = f.error();
+    if (!ausfuehren({}, QByteArray::number(nummer), false, nullptr, senke))
         return false;
-    });
-    if (!ok)
-        return false; // the temporary file goes with `f`
+    if (m_sitzung != vorher && vorher != 0) {
+        fehler(CURLE_RECV_ERROR, QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
+        return false;
+    }
     // A message ends with its terminating line, and then the server waits for the next command.
     // When it drops the line halfway, libcurl ends the transfer without an error; the connection
     // is then closed (or has something to read, which a waiting server never sends).
@@ -271,20 +266,13 @@ bool Pop3Client::retrieve(int nummer, const QString &datei, bool loeschen)
     pollfd pfd{sock, POLLIN | POLLRDHUP, 0};
     if (sock == CURL_SOCKET_BAD || ::poll(&pfd, 1, 0) != 0) {
         schliessen(false);
-        m_verbunden = false;
         fehler(CURLE_PARTIAL_FILE, QStringLiteral("Die Verbindung zum Server brach während der Übertragung ab."));
         return false;
     }
-    if (m_sitzung != vorher && vorher != 0) {
-        fehler(CURLE_RECV_ERROR, QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
-        return false;
-    }
-    if (!f.commit()) {
-        fehler(CURLE_WRITE_ERROR, f.error());
-        return false;
-    }
-    return !loeschen || remove(nummer);
+    return true;
 }
+
+bool Pop3Client::reset() { return ausfuehren("RSET", {}, true, nullptr); }
 
 bool Pop3Client::remove(int nummer)
 {

@@ -4,10 +4,10 @@
 // port switches to TLS when the server offers STLS. Certificates are checked against the system
 // store, or against the file named by TORMANDPRO_CA_FILE.
 //
-// One connection is kept open from connect() to disconnect(): messages marked with remove() or
-// with retrieve(..., true) are deleted by the server only when disconnect() ends the session
+// One connection is kept open from connect() to disconnect(): messages marked with remove()
+// are deleted by the server only when disconnect() ends the session
 // cleanly. A retrieved message goes to its file completely (temporary file, synced, renamed)
-// before it is marked.
+// before it is marked, and the folder is synced before the session ends.
 
 #include <QByteArray>
 #include <QList>
@@ -64,10 +64,14 @@ public:
     bool messageHeader(const Pop3Eintrag &eintrag, Pop3Kopf &kopf);
     // The unique id of message `nummer` in this session; empty on failure.
     QString uid(int nummer);
-    // The whole raw message into `datei` (replacing it); with `loeschen` the message is then
-    // marked for deletion. A failed transfer or write leaves `datei` as it was and marks nothing.
-    bool retrieve(int nummer, const QString &datei, bool loeschen);
+    // The whole raw message, handed to `senke` piece by piece (false there stops the transfer).
+    // false as well when the transfer broke off: what was handed on is then incomplete.
+    bool retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke);
     bool remove(int nummer);
+    // Takes back every mark for deletion of this session (RSET).
+    bool reset();
+    // The reason the sink gave for stopping a transfer.
+    void setSenkenfehler(const QString &text) { m_fehlerText = text; }
 
     int errorNumber() const { return m_fehlerNummer; }
     const QString &errorText() const { return m_fehlerText; }

@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,7 +37,7 @@ QByteArray kopfblock(QFile &f)
 {
     QByteArray kopf;
     while (kopf.size() < 256 * 1024) {
-        const QByteArray stueck = f.read(kopf.isEmpty() ? 8192 : 65536);
+        const QByteArray stueck = f.read(kopf.isEmpty() ? 4096 : 65536);
         if (stueck.isEmpty())
             break;
         const qsizetype von = std::max<qsizetype>(0, kopf.size() - 3);
@@ -73,23 +75,99 @@ QString dateiname(const QDateTime &zeit, qint64 n)
     return zeit.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QString::number(n) + QStringLiteral(".eml");
 }
 
-QString eingangReservieren(const QString &ordner, const QDateTime &zeit, qint64 nummer, QString *fehler)
+Eingangsdatei::Eingangsdatei(const QString &ordner) : m_ordner(mitTrenner(ordner))
 {
-    const QString o = mitTrenner(ordner);
+    QByteArray muster = QFile::encodeName(m_ordner) + ".abruf-XXXXXX";
+    m_fd = ::mkostemp(muster.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        m_fehler = SafeFile::reason(errno);
+    else
+        m_temp = QFile::decodeName(muster);
+}
+
+Eingangsdatei::~Eingangsdatei()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temp.isEmpty())
+        ::unlink(QFile::encodeName(m_temp).constData());
+}
+
+bool Eingangsdatei::schreiben(const char *daten, qint64 laenge)
+{
+    if (m_fd < 0)
+        return false;
+    m_puffer.append(daten, qsizetype(laenge));
+    return m_puffer.size() < 256 * 1024 || leeren();
+}
+
+bool Eingangsdatei::leeren()
+{
+    const char *p = m_puffer.constData();
+    qint64 rest = m_puffer.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(m_fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_fehler = SafeFile::reason(n < 0 ? errno : ENOSPC);
+            ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+        p += n;
+        rest -= n;
+    }
+    m_puffer.clear();
+    return true;
+}
+
+QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer)
+{
+    if (m_fd < 0 || !leeren())
+        return {};
+    const bool zu = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!zu) {
+        m_fehler = SafeFile::reason(errno);
+        return {};
+    }
+    const QByteArray temp = QFile::encodeName(m_temp);
     for (qint64 n = nummer; n < nummer + 100000; ++n) {
-        const QString pfad = o + dateiname(zeit, n);
-        const int e = exklusivAnlegen(pfad);
-        if (e == 0)
+        const QString pfad = m_ordner + dateiname(zeit, n);
+        const QByteArray ziel = QFile::encodeName(pfad);
+        int rc = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, ziel.constData(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without that rename: a hard link fails the same way on an existing name.
+            rc = ::link(temp.constData(), ziel.constData());
+            if (rc == 0)
+                ::unlink(temp.constData());
+        }
+        if (rc == 0) {
+            m_temp.clear();
             return pfad;
-        if (e != EEXIST) {
-            if (fehler)
-                *fehler = SafeFile::reason(e);
+        }
+        if (errno != EEXIST) {
+            m_fehler = SafeFile::reason(errno);
             return {};
         }
     }
-    if (fehler)
-        *fehler = QStringLiteral("Im Posteingang ist kein freier Dateiname mehr.");
+    m_fehler = QStringLiteral("Im Posteingang ist kein freier Dateiname mehr.");
     return {};
+}
+
+bool sichern(const QString &ordner, QString *fehler)
+{
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0 || ::fsync(fd) != 0) {
+        if (fehler)
+            *fehler = SafeFile::reason(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 QString EML_Dateiname(const QString &ordner, const QDateTime &zeit)
@@ -112,7 +190,12 @@ QString markerPfad(const QString &emlPfad)
 
 bool ungelesenMarkieren(const QString &emlPfad, QString *fehler)
 {
-    return SafeFile::writeAll(markerPfad(emlPfad), {}, fehler, 0600);
+    const int e = exklusivAnlegen(markerPfad(emlPfad));
+    if (e == 0 || e == EEXIST)
+        return true;
+    if (fehler)
+        *fehler = SafeFile::reason(e);
+    return false;
 }
 
 bool Ist_neue_Mail(const QString &ordner, const QString &name)
@@ -140,15 +223,28 @@ QStringList nachrichten(const QString &ordner)
     return d.entryList(); // name filters match without case
 }
 
-bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &zeile)
+namespace {
+
+// A message starts with a header field ("Name: ..."); anything else is no message.
+bool beginntMitFeld(const QByteArray &kopf)
 {
-    QFile f(mitTrenner(ordner) + name);
-    if (!f.open(QIODevice::ReadOnly))
+    for (qsizetype i = 0; i < kopf.size() && i < 200; ++i) {
+        const char c = kopf[i];
+        if (c == ':')
+            return i > 0;
+        if (c < '!' || c > '~')
+            return false;
+    }
+    return false;
+}
+
+bool zeileAusDatei(const QString &pfad, const QString &name, bool ungelesen, Nachrichtenzeile &zeile)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray kopf = kopfblock(f);
-    // A message starts with a header field ("Name: ..."); anything else is no message.
-    static const QRegularExpression feld(QStringLiteral("^[!-9;-~]+:"));
-    if (!feld.match(QString::fromLatin1(kopf.left(200))).hasMatch())
+    if (!beginntMitFeld(kopf))
         return false;
     MimeMessage m;
     if (!m.LoadFromData(kopf))
@@ -162,8 +258,35 @@ bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &ze
     zeile.betreff = k.betreff;
     zeile.groesse = f.size();
     zeile.prioritaet = prioritaet(m);
-    zeile.ungelesen = Ist_neue_Mail(ordner, name);
+    zeile.ungelesen = ungelesen;
     return true;
+}
+
+} // namespace
+
+bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &zeile)
+{
+    return zeileAusDatei(mitTrenner(ordner) + name, name, Ist_neue_Mail(ordner, name), zeile);
+}
+
+QList<Nachrichtenzeile> ordnerLesen(const QString &ordner)
+{
+    const QString o = mitTrenner(ordner);
+    QDir d(o);
+    const QStringList alle = d.entryList({QStringLiteral("*.eml"), QStringLiteral("*.new")}, QDir::Files, QDir::Name);
+    QSet<QString> marker;
+    for (const QString &n : alle)
+        if (n.endsWith(QLatin1String(".new")))
+            marker.insert(n);
+    QList<Nachrichtenzeile> zeilen;
+    for (const QString &n : alle) {
+        if (n.endsWith(QLatin1String(".new")))
+            continue;
+        Nachrichtenzeile z;
+        if (zeileAusDatei(o + n, n, marker.contains(markerPfad(n)), z))
+            zeilen.append(std::move(z));
+    }
+    return zeilen;
 }
 
 } // namespace mail::Postablage

@@ -24,16 +24,39 @@ namespace Postablage {
 // "yyyyMMdd_HHmmss_N.eml"
 QString dateiname(const QDateTime &zeit, qint64 n);
 
-// A new inbox file for message `nummer`: the name above, or on a clash the next free number.
-// The file is created empty (mode 0600) so no other writer takes the name; the message then
-// replaces it. Empty with `fehler` set when the folder cannot take it.
-QString eingangReservieren(const QString &ordner, const QDateTime &zeit, qint64 nummer, QString *fehler);
+// A fetched message on its way into the inbox: written to a temporary file in the folder, then
+// given the described name, or on a clash the next free number; an existing file is never
+// replaced. The file is not synced here: sichern() makes the whole folder durable at once, before
+// the server is told to delete anything.
+class Eingangsdatei
+{
+public:
+    explicit Eingangsdatei(const QString &ordner);
+    ~Eingangsdatei(); // a file that was not filed away is removed
+    Eingangsdatei(const Eingangsdatei &) = delete;
+    Eingangsdatei &operator=(const Eingangsdatei &) = delete;
+
+    bool schreiben(const char *daten, qint64 laenge);
+    // The full path the message now has; empty (with fehler()) on failure.
+    QString ablegen(const QDateTime &zeit, qint64 nummer);
+    const QString &fehler() const { return m_fehler; }
+
+private:
+    bool leeren();
+    QString m_ordner, m_temp, m_fehler;
+    QByteArray m_puffer; // the transfer comes in pieces of a line or so
+    int m_fd = -1;
+};
+
+// Syncs everything written to the folder's file system, and the folder itself, to the disk.
+bool sichern(const QString &ordner, QString *fehler);
 
 // The full path of the next sent message: the first N from 0 whose file does not exist.
 QString EML_Dateiname(const QString &ordner, const QDateTime &zeit);
 
 // The unread marker of a message file: its name up to the last "." and ".new".
 QString markerPfad(const QString &emlPfad);
+// The empty marker is made by the inbox (synced with it), never by replacing a file.
 bool ungelesenMarkieren(const QString &emlPfad, QString *fehler);
 bool Ist_neue_Mail(const QString &ordner, const QString &name);
 
@@ -45,6 +68,8 @@ QStringList nachrichten(const QString &ordner);
 
 // Reads only the header of a stored message. false when the file is no message.
 bool zeileLesen(const QString &ordner, const QString &name, Nachrichtenzeile &zeile);
+// The rows of all messages of a folder in name order; files that are no message are left out.
+QList<Nachrichtenzeile> ordnerLesen(const QString &ordner);
 
 } // namespace Postablage
 } // namespace mail
