@@ -375,7 +375,7 @@ void frmRecieve::fertig(bool erfolg)
     }
 }
 
-QList<Pop3Zeile> frmRecieve::markierte() const
+QList<Pop3Zeile> frmRecieve::markierte(const QString &wozu, const QString &titelVerb)
 {
     QList<Pop3Zeile> r;
     for (int i = 0; i < lvwMails->topLevelItemCount(); ++i) {
@@ -383,6 +383,9 @@ QList<Pop3Zeile> frmRecieve::markierte() const
         if (item->checkState(0) == Qt::Checked)
             r << m_zeilen.value(item->data(0, Qt::UserRole).toString());
     }
+    if (r.isEmpty())
+        MsgBox(QStringLiteral("Es sind keine Nachrichten zum %1 markiert!  ").arg(wozu), vbOKOnly | vbInformation,
+               QStringLiteral("Nachrichten ") + titelVerb, this);
     return r;
 }
 
@@ -390,12 +393,9 @@ void frmRecieve::cmdFetch_Click()
 {
     if (arbeitet())
         return;
-    const QList<Pop3Zeile> zeilen = markierte();
-    if (zeilen.isEmpty()) {
-        MsgBox(QStringLiteral("Es sind keine Nachrichten zum Abrufen markiert!  "), vbOKOnly | vbInformation,
-               QStringLiteral("Nachrichten abrufen"), this);
+    const QList<Pop3Zeile> zeilen = markierte(QStringLiteral("Abrufen"), QStringLiteral("abrufen"));
+    if (zeilen.isEmpty())
         return;
-    }
     QString grund;
     Ordner_anlegen(&grund);
     sperren(Arbeit::Abruf);
@@ -411,12 +411,9 @@ void frmRecieve::cmdDelete_Click()
 {
     if (arbeitet())
         return;
-    const QList<Pop3Zeile> zeilen = markierte();
-    if (zeilen.isEmpty()) {
-        MsgBox(QStringLiteral("Es sind keine Nachrichten zum Löschen markiert!  "), vbOKOnly | vbInformation,
-               QStringLiteral("Nachrichten löschen"), this);
+    const QList<Pop3Zeile> zeilen = markierte(QStringLiteral("Löschen"), QStringLiteral("löschen"));
+    if (zeilen.isEmpty())
         return;
-    }
     if (MsgBox(QStringLiteral("Wirklich  a l l e  aktuell markierten Nachrichten vom Server löschen?"),
                vbYesNo | vbQuestion, QStringLiteral("Löschen"), this)
         != vbYes) {

@@ -73,7 +73,8 @@ private:
     void fokusWennVollstaendig();
     void sperren(Arbeit a);
     void fertig(bool erfolg);
-    QList<Pop3Zeile> markierte() const;
+    // The checked items in list order; none: the message that there are none to `wozu`.
+    QList<Pop3Zeile> markierte(const QString &wozu, const QString &titelVerb);
     QList<Pop3Konto> kontenFuerAbruf() const;
     void schliessenDurchProgramm();
 

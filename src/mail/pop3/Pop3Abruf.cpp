@@ -7,6 +7,11 @@
 
 namespace mail {
 
+namespace {
+// Percent of the bar after item i of n (the listing's count may be smaller than its list).
+int prozent(int i, int n) { return std::clamp(int(std::floor(double(i + 1) / n * 100 + 0.5)), 0, 100); }
+} // namespace
+
 bool portLesen(const QString &text, int &port)
 {
     qint64 p = 0;
@@ -84,7 +89,7 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
         m_listenSitzung[a] = m_client.sitzung();
         emit fortschritt(0);
         for (int i = 0; i < liste.size(); ++i) {
-            emit fortschritt(std::clamp(int(std::floor(double(i + 1) / anzahl * 100 + 0.5)), 0, 100));
+            emit fortschritt(prozent(i, anzahl));
             Pop3Zeile z;
             z.key = zeilenKey(a, liste[i].nummer);
             z.konto = a;
@@ -139,6 +144,16 @@ bool Pop3Abruf::sitzungBeenden()
     return ok;
 }
 
+bool Pop3Abruf::beginnen(const Pop3Zeile &z, const QList<Pop3Konto> &konten, int &zaehler, int gesamt,
+                         const QString &muster)
+{
+    if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto]))
+        return false;
+    ++zaehler;
+    emit status(muster.arg(zaehler).arg(gesamt));
+    return pruefen(z);
+}
+
 // Message numbers hold only for one session: in any other the number must still carry the
 // listed unique id.
 bool Pop3Abruf::pruefen(const Pop3Zeile &z)
@@ -166,13 +181,7 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size(); ++i) {
         const Pop3Zeile &z = zeilen[i];
-        if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto])) {
-            erfolg = false;
-            continue;
-        }
-        ++gelesen;
-        emit status(QStringLiteral("Lese Nachricht %1 von %2...").arg(gelesen).arg(zeilen.size()));
-        if (!pruefen(z)) {
+        if (!beginnen(z, konten, gelesen, int(zeilen.size()), QStringLiteral("Lese Nachricht %1 von %2..."))) {
             erfolg = false;
             continue;
         }
@@ -204,7 +213,7 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
                 erfolg = false;
             }
         }
-        emit fortschritt(std::clamp(int(std::floor(double(i + 1) / zeilen.size() * 100 + 0.5)), 0, 100));
+        emit fortschritt(prozent(i, int(zeilen.size())));
     }
     emit fortschritt(-1);
     // The fetched files go to the disk before the session ends and the server deletes.
@@ -225,13 +234,7 @@ void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> 
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size(); ++i) {
         const Pop3Zeile &z = zeilen[i];
-        if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto])) {
-            erfolg = false;
-            continue;
-        }
-        ++geloescht;
-        emit status(QStringLiteral("Lösche Nachricht %1 von %2...").arg(geloescht).arg(zeilen.size()));
-        if (!pruefen(z)) {
+        if (!beginnen(z, konten, geloescht, int(zeilen.size()), QStringLiteral("Lösche Nachricht %1 von %2..."))) {
             erfolg = false;
             continue;
         }
@@ -241,7 +244,7 @@ void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> 
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());
             erfolg = false;
         }
-        emit fortschritt(std::clamp(int(std::floor(double(i + 1) / zeilen.size() * 100 + 0.5)), 0, 100));
+        emit fortschritt(prozent(i, int(zeilen.size())));
     }
     emit fortschritt(-1);
     m_client.disconnect();

@@ -58,6 +58,8 @@ private:
     bool verbindenFuer(const Pop3Konto &konto);
     bool einstellen(const Pop3Konto &konto);
     bool pruefen(const Pop3Zeile &z);
+    // Connects for the item, counts it, says so and checks its number; false: skip it.
+    bool beginnen(const Pop3Zeile &z, const QList<Pop3Konto> &konten, int &zaehler, int gesamt, const QString &muster);
     bool sitzungBeenden();
 
     Pop3Client m_client;
