@@ -11,6 +11,12 @@
 
 namespace mail {
 
+void nochNichtVorhanden(QWidget *eltern, const QString &funktion)
+{
+    MsgBox(QStringLiteral("Die Funktion \"%1\" ist in dieser Version von TormandPRO noch nicht vorhanden.").arg(funktion),
+           vbOKOnly | vbInformation, QStringLiteral("Noch nicht verfügbar"), eltern);
+}
+
 Browserkomponente &browserkomponente()
 {
     static Browserkomponente b;
@@ -75,8 +81,7 @@ void Webbrowser_starten(QWidget *lesefenster)
         if (webfenster())
             webfenster()(lesefenster);
         else
-            MsgBox(QStringLiteral("Der Webbrowser ist in dieser Version noch nicht enthalten."), vbOKOnly | vbInformation,
-                   QStringLiteral("Webbrowser"), lesefenster);
+            nochNichtVorhanden(lesefenster, QStringLiteral("Webbrowser"));
     });
 }
 

@@ -30,4 +30,7 @@ void eMail_starten(QWidget *lesefenster);
 void Webbrowser_starten(QWidget *lesefenster);
 std::function<void(QWidget *lesefenster)> &webfenster();
 
+// The message of a mail or web window that is not in the program yet.
+void nochNichtVorhanden(QWidget *eltern, const QString &funktion);
+
 } // namespace mail

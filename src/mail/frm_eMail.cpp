@@ -1,5 +1,6 @@
 #include "mail/frm_eMail.h"
 
+#include "mail/Einstieg.h"
 #include "mail/MailOrdner.h"
 #include "mail/Onlinepruefung.h"
 #include "platform/ui/Dialoge.h"
@@ -23,11 +24,6 @@ QPointer<frm_eMail> &offenesPanel()
     return p;
 }
 
-void fehltNoch(QWidget *eltern, const QString &funktion)
-{
-    MsgBox(QStringLiteral("\"%1\" ist in dieser Version noch nicht enthalten.").arg(funktion), vbOKOnly | vbInformation,
-           QStringLiteral("E-Mail"), eltern);
-}
 
 // The close picture: drawn as a cross, darker while pressed.
 QPixmap schliessenBild(bool gedrueckt)
@@ -139,13 +135,13 @@ void frm_eMail::cmdItem_Click(int index)
         if (f.nachrichten)
             f.nachrichten(this);
         else
-            fehltNoch(m_lesefenster, QStringLiteral("Nachrichten"));
+            nochNichtVorhanden(m_lesefenster, QStringLiteral("Nachrichten"));
         break;
     case 1:
         if (f.senden)
             f.senden(this);
         else
-            fehltNoch(m_lesefenster, QStringLiteral("Mail senden"));
+            nochNichtVorhanden(m_lesefenster, QStringLiteral("Mail senden"));
         break;
     case 2:
         if (f.abrufen) {
@@ -154,7 +150,7 @@ void frm_eMail::cmdItem_Click(int index)
                 return;
             }
         } else {
-            fehltNoch(m_lesefenster, QStringLiteral("Mails abrufen"));
+            nochNichtVorhanden(m_lesefenster, QStringLiteral("Mails abrufen"));
         }
         break;
     }

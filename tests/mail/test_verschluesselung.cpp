@@ -85,6 +85,10 @@ TEST(Schluessel, ZufaelligJeInstallationInEigenerDateiNurFuerDenBenutzer)
     const QFileInfo datei(Schluesseldatei());
     ASSERT_TRUE(datei.exists());
     EXPECT_EQ(datei.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    // a settings file an older version left readable for others is narrowed when written
+    ASSERT_TRUE(testenv::writeFile(SettingsStore::fileFor(MailApp), "[Alt]\nx=1\n"));
+    QFile::setPermissions(SettingsStore::fileFor(MailApp), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    SettingsStore::reset();
     ASSERT_TRUE(CheckMail_schreiben(QStringLiteral("pop.example.org|anna|x|110")));
     const QByteArray ini = testenv::readFile(SettingsStore::fileFor(MailApp));
     EXPECT_FALSE(ini.contains(k1.toLatin1()));
