@@ -1,7 +1,8 @@
 // Fetching 1000 messages of 50 KB from Dovecot on loopback, beside curl's command-line tool
 // retrieving the same messages in one session (goal: at least 0.8 of its throughput), and
 // ShowMails on a folder of 10000 messages beside a plain list widget filled with the bare file
-// names (goal: under 1 s).
+// names (goal: under 1 s). The Dovecot is the test run's:
+//   bash -c 'source scripts/test-env.sh && build/bench/bench_mail'
 #include "Pop3Peers.h"
 #include "mail/MailOrdner.h"
 #include "mail/empfang/frmMessages.h"
@@ -31,7 +32,6 @@ struct Server {
     {
         if (!dovecot.starten(&grund))
             return;
-        qputenv("TORMANDPRO_CA_FILE", dovecot.caDatei.toUtf8());
         QList<QByteArray> post;
         QByteArray zeile(76, 'x');
         for (int i = 0; i < Anzahl; ++i) {
@@ -41,7 +41,7 @@ struct Server {
             post << testpop3::nachricht("bench@example.org", "Nachricht " + QByteArray::number(i), rumpf);
             bytes += post.last().size();
         }
-        dovecot.postfach("bench", "geheim", post);
+        dovecot.postfach("bench", post);
     }
 };
 
@@ -67,7 +67,7 @@ void BM_curl(benchmark::State &state)
         return;
     }
     const QString ziel = ablage().filePath("curl");
-    QByteArray konfig = "user = \"bench:geheim\"\n";
+    QByteArray konfig = "user = \"" + (testpop3::Dovecot::benutzer("bench") + ":" + testpop3::Dovecot::kennwort()).toUtf8() + "\"\n";
     for (int i = 1; i <= Anzahl; ++i)
         konfig += "url = \"pop3://127.0.0.1:" + QByteArray::number(s.dovecot.port) + "/" + QByteArray::number(i)
                   + "\"\noutput = \"" + ziel.toUtf8() + "/" + QByteArray::number(i) + ".eml\"\n";
@@ -102,7 +102,8 @@ void BM_Pop3Abruf(benchmark::State &state)
         state.SkipWithError(s.grund.toUtf8().constData());
         return;
     }
-    const QList<mail::Pop3Konto> konten = {{"127.0.0.1", "bench", "geheim", QString::number(s.dovecot.port)}};
+    const QList<mail::Pop3Konto> konten = {
+        {"127.0.0.1", testpop3::Dovecot::benutzer("bench"), testpop3::Dovecot::kennwort(), QString::number(s.dovecot.port)}};
     const QString eingang = ablage().filePath("eingang");
     mail::Pop3Abruf abruf;
     QList<mail::Pop3Zeile> zeilen;

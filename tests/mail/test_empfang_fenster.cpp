@@ -39,9 +39,7 @@ testpop3::Dovecot &dovecot()
 {
     if (!server && serverGrund.isEmpty()) {
         server = new testpop3::Dovecot;
-        if (!server->starten(&serverGrund))
-            serverGrund = "Dovecot startet nicht: " + serverGrund;
-        qputenv("TORMANDPRO_CA_FILE", server->caDatei.toUtf8());
+        server->starten(&serverGrund);
     }
     return *server;
 }
@@ -59,13 +57,18 @@ const QList<QByteArray> bertsPost = {testpop3::nachricht("c@example.org", "=?utf
                                      testpop3::nachricht("e@example.org", "Straße", "c")};
 
 // Two stored accounts on the test server, online through the router setting.
-void zweiKonten(const QString &annasKennwort = "geheim")
+void zweiKonten(bool annaFalsch = false)
 {
     testenv::clearSettings();
-    dovecot().postfach("anna", "geheim", annasPost);
-    dovecot().postfach("bert", "kennwort", bertsPost);
+    if (!dovecot().port)
+        return;
+    dovecot().postfach("anna", annasPost);
+    dovecot().postfach("bert", bertsPost);
     const QString port = QString::number(dovecot().port);
-    CheckMail_schreiben(QStringList{"localhost|anna|" + annasKennwort + "|" + port, "localhost|bert|kennwort|" + port}
+    const QString kennwort = testpop3::Dovecot::kennwort();
+    CheckMail_schreiben(QStringList{"localhost|" + testpop3::Dovecot::benutzer("anna") + "|"
+                                        + (annaFalsch ? "falsch" : kennwort) + "|" + port,
+                                    "localhost|" + testpop3::Dovecot::benutzer("bert") + "|" + kennwort + "|" + port}
                             .join(Satztrenner));
     SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router),
                          "1");
@@ -177,7 +180,7 @@ TEST(frmRecieve, ListetHoltUndMeldetOK)
     ScriptedDialoge d;
     frmRecieve w;
     w.show();
-    EXPECT_EQ(w.txtUserName->text(), "anna");
+    EXPECT_EQ(w.txtUserName->text(), testpop3::Dovecot::benutzer("anna"));
     w.cmdNext->click();
     // while listing: every button off, the title-bar close refused
     EXPECT_EQ(w.seite(), 1);
@@ -222,7 +225,7 @@ TEST(frmRecieve, ListetHoltUndMeldetOK)
 
 TEST(frmRecieve, AbgewieseneAnmeldungUndLoeschenAufDemServer)
 {
-    zweiKonten("falsch");
+    zweiKonten(true);
     if (!serverGrund.isEmpty())
         GTEST_SKIP() << serverGrund.toStdString();
     ScriptedDialoge d;
@@ -426,7 +429,7 @@ TEST(EndeZuEndeKind, DISABLED_AufDemDisplay)
         QWidget *modal = QApplication::activeModalWidget();
         if (schritt == 0) {
             if (auto *w = qobject_cast<frmRecieve *>(modal)) {
-                if (w->txtServerName->text() != "localhost" || w->txtUserName->text() != "anna"
+                if (w->txtServerName->text() != "localhost" || w->txtUserName->text() != testpop3::Dovecot::benutzer("anna")
                     || w->cmdNext->text() != "&Fertig")
                     fehler = "Seite 0 nicht gefüllt";
                 w->cmdNext->click();

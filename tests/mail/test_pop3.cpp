@@ -117,10 +117,9 @@ protected:
         server = new testpop3::Dovecot;
         QString fehler;
         if (!server->starten(&fehler)) {
-            grund = "Dovecot startet nicht: " + fehler;
+            grund = fehler;
             return;
         }
-        qputenv("TORMANDPRO_CA_FILE", server->caDatei.toUtf8());
         Pop3Client::setTlsPort(server->tlsPort);
     }
     static void TearDownTestSuite()
@@ -138,13 +137,15 @@ protected:
         bert = {testpop3::nachricht("c@example.org", "=?utf-8?b?w5xiZXJ3ZWlzdW5n?=", "eins"),
                 testpop3::nachricht("d@example.org", "Termin", "zwei"),
                 testpop3::nachricht("e@example.org", "Straße", "drei")};
-        server->postfach("anna", "geheim", anna);
-        server->postfach("bert", "kennwort", bert);
+        server->postfach("anna", anna);
+        server->postfach("bert", bert);
     }
     QList<Pop3Konto> konten() const
     {
         const QString port = QString::number(GetParam() ? server->tlsPort : server->port);
-        return {{"localhost", "anna", "geheim", port}, {"localhost", "bert", "kennwort", port}};
+        const QString kennwort = testpop3::Dovecot::kennwort();
+        return {{"localhost", testpop3::Dovecot::benutzer("anna"), kennwort, port},
+                {"localhost", testpop3::Dovecot::benutzer("bert"), kennwort, port}};
     }
     static testpop3::Dovecot *server;
     static QString grund;
@@ -235,7 +236,7 @@ TEST_P(Dovecot, AbgewieseneAnmeldungUndNaechstesKonto)
 {
     QList<Pop3Konto> k = konten();
     k[0].passwort = "falsch";
-    k.prepend({"localhost", "anna", "geheim", "kein Port"});
+    k.prepend({"localhost", k[1].user, k[1].passwort, "kein Port"});
     Pop3Abruf abruf;
     Mitschrift m(abruf);
     abruf.auflisten(k, false);
@@ -256,7 +257,7 @@ TEST_P(Dovecot, AbgewieseneAnmeldungUndNaechstesKonto)
 
 TEST_P(Dovecot, KeineNachrichten)
 {
-    server->postfach("anna", "geheim", {});
+    server->postfach("anna", {});
     Pop3Abruf abruf;
     Mitschrift m(abruf);
     abruf.auflisten(konten().mid(0, 1), false);
@@ -272,18 +273,22 @@ TEST(Pop3Tls, UnbekanntesZertifikatWirdAbgelehnt)
 {
     testpop3::Dovecot server;
     QString fehler;
-    ASSERT_TRUE(server.starten(&fehler)) << fehler.toStdString();
-    server.postfach("anna", "geheim", {testpop3::nachricht("a@example.org", "x", "y")});
+    if (!server.starten(&fehler))
+        GTEST_SKIP() << fehler.toStdString();
+    server.postfach("zert", {testpop3::nachricht("a@example.org", "x", "y")});
+    const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
     qunsetenv("TORMANDPRO_CA_FILE");
     Pop3Client::setTlsPort(server.tlsPort);
     for (int port : {server.tlsPort, server.port}) {
         Pop3Abruf abruf;
         Mitschrift m(abruf);
-        abruf.auflisten({{"localhost", "anna", "geheim", QString::number(port)}}, false);
+        abruf.auflisten({{"localhost", testpop3::Dovecot::benutzer("zert"), testpop3::Dovecot::kennwort(),
+                          QString::number(port)}}, false);
         EXPECT_TRUE(m.zeilen.isEmpty());
         ASSERT_GE(m.status.size(), 2);
         EXPECT_TRUE(m.status[1].startsWith("Fehler: ")) << m.status[1].toStdString();
     }
+    qputenv("TORMANDPRO_CA_FILE", ca);
 }
 
 // ---- faults of the scripted peer ---------------------------------------------------------------
