@@ -36,12 +36,13 @@ int exklusivAnlegen(const QString &pfad)
 QByteArray kopfblock(QFile &f)
 {
     QByteArray kopf;
+    char stueck[4096];
     while (kopf.size() < 256 * 1024) {
-        const QByteArray stueck = f.read(kopf.isEmpty() ? 4096 : 65536);
-        if (stueck.isEmpty())
+        const qint64 n = f.read(stueck, sizeof stueck);
+        if (n <= 0)
             break;
         const qsizetype von = std::max<qsizetype>(0, kopf.size() - 3);
-        kopf += stueck;
+        kopf.append(stueck, qsizetype(n));
         const qsizetype lf = kopf.indexOf("\n\n", von);
         const qsizetype crlf = kopf.indexOf("\r\n\r\n", von);
         qsizetype ende = -1;
