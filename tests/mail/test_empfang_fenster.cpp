@@ -6,7 +6,9 @@
 #include "mail/frm_eMail.h"
 #include "mail/pop3/Postablage.h"
 
+#include "FakeNetz.h"
 #include "Pop3Peers.h"
+#include "mail/Onlinepruefung.h"
 #include "common/ProgrammInfo.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/ScriptedDialoge.h"
@@ -169,6 +171,38 @@ TEST(frmRecieve, NeueMailadresseVergleichtGanzeSaetze)
     EXPECT_EQ(Datensaetze(CheckMail_lesen()).size(), 6); // a seventh is not stored
     EXPECT_FALSE(CheckMail_lesen().contains("s7|"));
     EXPECT_TRUE(d.boxen.isEmpty());
+}
+
+TEST(frmRecieve, OfflineBleibtAufSeiteNullBisGewaehltIst)
+{
+    testenv::clearSettings();
+    CheckMail_schreiben("localhost|u|p|110");
+    FakeNetz netz;
+    netz.waehlbar = {{"/c/1", "UMTS", "gsm", ""}};
+    std::optional<QString> wahl;
+    waehlauswahl() = [&](QWidget *, const QList<Verbindung> &) { return wahl; };
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.chkSave->setChecked(false);
+    d.antworte(vbOK);
+    w.cmdNext->click();
+    EXPECT_EQ(w.seite(), 0);
+    EXPECT_FALSE(w.arbeitet());
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].titel, "Keine Verbindung zum Internet!");
+    // without "Diese Angaben speichern" the stored accounts are gone, but still listed in this run
+    EXPECT_EQ(CheckMail_lesen(), "");
+    // dialled: the list is built
+    wahl = QStringLiteral("/c/1");
+    d.antworte(vbOK);
+    w.txtServerName->setText("localhost");
+    w.txtUserName->setText("u");
+    w.txtPassword->setText("p");
+    w.cmdNext->click();
+    EXPECT_EQ(w.seite(), 1);
+    EXPECT_TRUE(w.arbeitet());
+    ASSERT_TRUE(warteAufArbeit(w));
+    waehlauswahl() = {};
 }
 
 TEST(frmRecieve, ListetHoltUndMeldetOK)
