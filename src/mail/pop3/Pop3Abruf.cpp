@@ -62,7 +62,7 @@ bool Pop3Abruf::einstellen(const Pop3Konto &konto)
 void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf)
 {
     int zeilen = 0;
-    for (int a = 0; a < konten.size() && a < 100; ++a) {
+    for (int a = 0; a < konten.size() && a < 100 && !m_abgebrochen; ++a) {
         const Pop3Konto &konto = konten[a];
         m_client.disconnect();
         if (!einstellen(konto))
@@ -88,7 +88,7 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
         }
         m_listenSitzung[a] = m_client.sitzung();
         emit fortschritt(0);
-        for (int i = 0; i < liste.size(); ++i) {
+        for (int i = 0; i < liste.size() && !m_abgebrochen; ++i) {
             emit fortschritt(prozent(i, anzahl));
             Pop3Zeile z;
             z.key = zeilenKey(a, liste[i].nummer);
@@ -179,7 +179,7 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
     m_eingang = posteingang;
     QString grund;
     emit fortschritt(0);
-    for (int i = 0; i < zeilen.size(); ++i) {
+    for (int i = 0; i < zeilen.size() && !m_abgebrochen; ++i) {
         const Pop3Zeile &z = zeilen[i];
         if (!beginnen(z, konten, gelesen, int(zeilen.size()), QStringLiteral("Lese Nachricht %1 von %2..."))) {
             erfolg = false;
@@ -216,6 +216,8 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
         emit fortschritt(prozent(i, int(zeilen.size())));
     }
     emit fortschritt(-1);
+    if (m_abgebrochen)
+        erfolg = false;
     // The fetched files go to the disk before the session ends and the server deletes.
     if (!sitzungBeenden())
         erfolg = false;
@@ -232,7 +234,7 @@ void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> 
     bool erfolg = true;
     int geloescht = 0;
     emit fortschritt(0);
-    for (int i = 0; i < zeilen.size(); ++i) {
+    for (int i = 0; i < zeilen.size() && !m_abgebrochen; ++i) {
         const Pop3Zeile &z = zeilen[i];
         if (!beginnen(z, konten, geloescht, int(zeilen.size()), QStringLiteral("Lösche Nachricht %1 von %2..."))) {
             erfolg = false;

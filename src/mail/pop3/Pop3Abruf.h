@@ -45,8 +45,12 @@ public:
     void loeschen(const QList<mail::Pop3Zeile> &zeilen, const QList<mail::Pop3Konto> &konten);
     void trennen() { m_client.disconnect(); }
 
-    // From any thread: the running command stops.
-    void abbrechen() { m_client.abbrechen(); }
+    // From any thread: the running command stops, and so does the running work.
+    void abbrechen()
+    {
+        m_abgebrochen = true;
+        m_client.abbrechen();
+    }
 
 signals:
     void status(const QString &text);
@@ -66,6 +70,7 @@ private:
     quint64 m_listenSitzung[100] = {};
     QString m_eingang;     // the inbox of the running fetch
     bool m_markiert = false; // marks for deletion in the open session
+    std::atomic<bool> m_abgebrochen{false};
 };
 
 } // namespace mail
