@@ -129,30 +129,21 @@ void frm_eMail::platzieren()
 void frm_eMail::cmdItem_Click(int index)
 {
     Fenster &f = fenster();
+    const bool vorhanden[] = {bool(f.nachrichten), bool(f.senden), bool(f.abrufen)};
+    const char *const namen[] = {"Nachrichten", "Mail senden", "Mails abrufen"};
+    if (index < 0 || index > 2)
+        return;
     hide();
-    switch (index) {
-    case 0:
-        if (f.nachrichten)
-            f.nachrichten(this);
-        else
-            nochNichtVorhanden(m_lesefenster, QStringLiteral("Nachrichten"));
-        break;
-    case 1:
-        if (f.senden)
-            f.senden(this);
-        else
-            nochNichtVorhanden(m_lesefenster, QStringLiteral("Mail senden"));
-        break;
-    case 2:
-        if (f.abrufen) {
-            if (f.abrufen(this)) {
-                cmdItem_Click(0);
-                return;
-            }
-        } else {
-            nochNichtVorhanden(m_lesefenster, QStringLiteral("Mails abrufen"));
-        }
-        break;
+    if (!vorhanden[index]) {
+        nochNichtVorhanden(m_lesefenster, QString::fromLatin1(namen[index]));
+    } else if (index == 0) {
+        f.nachrichten(this);
+    } else if (index == 1) {
+        f.senden(this);
+    } else if (f.abrufen(this)) {
+        // fetched: the message list opens with the new mail
+        cmdItem_Click(0);
+        return;
     }
     show();
 }

@@ -98,5 +98,13 @@ TEST(MailOrdner, ImBenutzerordnerUndAngelegt)
     qputenv("TORMANDPRO_HOME", QFile::encodeName(neu));
     EXPECT_FALSE(Ordner_anlegen(&grund));
     EXPECT_TRUE(grund.contains(QStringLiteral("mailsin")));
+    // installed (no TORMANDPRO_HOME): the user's data folder, not the program folder
+    qunsetenv("TORMANDPRO_HOME");
+    const QString daten = testenv::tempFolder() + QStringLiteral("xdg-daten");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(daten));
+    EXPECT_EQ(Pfad_Posteingang(), daten + QStringLiteral("/TormandPRO/mailsin/"));
+    EXPECT_TRUE(Ordner_anlegen(&grund));
+    EXPECT_TRUE(QFileInfo(daten + QStringLiteral("/TormandPRO/mailsout")).isDir());
+    qunsetenv("XDG_DATA_HOME");
     qputenv("TORMANDPRO_HOME", QFile::encodeName(alt));
 }
