@@ -19,7 +19,7 @@ PACKAGES=(
   qpdf xdotool
   fonts-dejavu-core
   libqt6webenginecore6-bin
-  dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl
+  dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl curl
 )
 
 missing=()
