@@ -118,7 +118,9 @@ TEST(Testserver, SkriptPeerVerweigertDieAnmeldung)
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"), {peers() + QStringLiteral("skript_peer.py"), QStringLiteral("pop3"),
                                                     QStringLiteral("login-refused")});
-    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    // The first line may come in pieces: wait for all of it.
+    while (!peer.canReadLine())
+        ASSERT_TRUE(peer.waitForReadyRead(10000));
     const QString zeile = QString::fromLatin1(peer.readLine()).trimmed();
     ASSERT_TRUE(zeile.startsWith(QStringLiteral("port "))) << zeile.toStdString();
     const QString url = QStringLiteral("pop3://127.0.0.1:%1/").arg(zeile.mid(5));
