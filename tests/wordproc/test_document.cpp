@@ -1,5 +1,6 @@
 #include "platform/doccontrol/Document.h"
 #include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,11 @@ using wp::Document;
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testenv::readFile;
 
 void writeAll(const QString &path, const QByteArray &data)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
+    ASSERT_TRUE(testenv::writeFile(path, data));
 }
 
 QString run(const QString &program, const QStringList &args)
@@ -118,7 +113,7 @@ TEST(WpDocument, OwnFormatHasItsHeadAndKeepsThePage)
     a.setPageMarginR(1200);
     a.setPageMarginB(1300);
     ASSERT_TRUE(a.SaveFile(file).ok());
-    const QByteArray data = readAll(file);
+    const QByteArray data = readFile(file);
     ASSERT_GT(data.size(), 30);
     const qint32 expected[7] = {23, 1000, 1100, 1200, 1300, 11906, 16838};
     for (int i = 0; i < 7; ++i)
@@ -166,13 +161,13 @@ TEST(WpDocument, OwnFilesThatAreNotOursFail)
 }
 
 // Every format the word processor saves keeps the German text; the rich ones keep bold, italic,
-// the table and the page break, RTF, Word and our own format the page values too.
+// the table and the page break, and all but text the page values too.
 TEST(WpDocument, RoundTripsByFileName)
 {
     struct Fall { const char *name; bool formats; bool page; };
     const Fall faelle[] = {
         {"r.txm", true, true}, {"r.rtf", true, true}, {"r.doc", true, true},
-        {"r.htm", true, false}, {"r.html", true, false}, {"r.txt", false, false},
+        {"r.htm", true, true}, {"r.html", true, true}, {"r.txt", false, false},
     };
     for (const Fall &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -237,7 +232,7 @@ TEST(WpDocument, TextFilesUtf8ElseWindows1252)
     Document d;
     d.setText(QStringLiteral("Grüße\r\nZeile"));
     ASSERT_TRUE(d.SaveFile(dir + "raus.txt").ok());
-    EXPECT_EQ(readAll(dir + "raus.txt"), QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\nZeile"));
+    EXPECT_EQ(readFile(dir + "raus.txt"), QByteArray("Gr\xc3\xbc\xc3\x9f" "e\r\nZeile"));
 }
 
 TEST(WpDocument, PdfExportHasThePagesTheTextAndThePageSize)
@@ -246,7 +241,7 @@ TEST(WpDocument, PdfExportHasThePagesTheTextAndThePageSize)
     Document d;
     fillSample(d);
     ASSERT_TRUE(d.ExportFile(file).ok());
-    EXPECT_TRUE(readAll(file).startsWith("%PDF"));
+    EXPECT_TRUE(readFile(file).startsWith("%PDF"));
     const QString info = run("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << qPrintable(info);
@@ -257,20 +252,23 @@ TEST(WpDocument, PdfExportHasThePagesTheTextAndThePageSize)
     EXPECT_TRUE(leer.LoadFile(file).failed()); // PDF is written, not read
 }
 
+// Saving by name on a full disk: the reason comes back, the old file stays whole.
 TEST(WpDocument, AFailedSaveReportsAndLeavesTheOldFile)
 {
-    const QString dir = testenv::tempFolder() + "/nurlesen";
-    ASSERT_TRUE(QDir().mkpath(dir));
-    writeAll(dir + "/alt.txm", "alter Inhalt");
-    QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TP_VOLLER_DATENTRAEGER(disk);
+    const QStringList names = {"alt.txm", "alt.rtf", "alt.htm", "alt.doc", "alt.txt", "alt.pdf"};
+    for (const QString &n : names)
+        ASSERT_TRUE(disk.anlegen(n, "alter Inhalt"));
+    disk.fuellen();
     Document d;
-    d.setText(QStringLiteral("neu"));
-    const RichTextError e = d.SaveFile(dir + "/alt.txm");
-    QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (e.ok())
-        GTEST_SKIP() << "the folder is writable anyway (running as root)";
-    EXPECT_FALSE(e.description.isEmpty());
-    EXPECT_EQ(readAll(dir + "/alt.txm"), QByteArray("alter Inhalt"));
+    fillSample(d);
+    for (const QString &n : names) {
+        const RichTextError e = d.SaveFile(disk.pfad(n));
+        EXPECT_TRUE(e.failed()) << qPrintable(n);
+        EXPECT_EQ(e.description, QString::fromUtf8("Der Datenträger ist voll.")) << qPrintable(n);
+        EXPECT_EQ(disk.lesen(n), "alter Inhalt") << qPrintable(n);
+    }
+    EXPECT_EQ(disk.dateien().size(), names.size() + 1); // nothing left behind
 }
 
 TEST(WpDocument, UndoAndRedoKnowTheirKinds)

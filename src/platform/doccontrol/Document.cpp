@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -53,6 +54,41 @@ void copyResources(const QTextDocument &from, QTextDocument *to)
             if (r.isValid())
                 to->addResource(QTextDocument::ImageResource, name, r);
         }
+}
+// HTML carries the page values as a CSS page rule in points.
+QString withPageRule(QString html, const rtf::PageSetup &page)
+{
+    const QString rule = QStringLiteral("@page { size: %1pt %2pt; margin: %3pt %4pt %5pt %6pt; }\n")
+                             .arg(page.paperWidth / 20.0).arg(page.paperHeight / 20.0).arg(page.marginTop / 20.0)
+                             .arg(page.marginRight / 20.0).arg(page.marginBottom / 20.0).arg(page.marginLeft / 20.0);
+    const QString style = QStringLiteral("<style type=\"text/css\">\n");
+    const int at = html.indexOf(style);
+    if (at >= 0)
+        html.insert(at + style.size(), rule);
+    return html;
+}
+
+bool readPageRule(const QString &html, rtf::PageSetup &page)
+{
+    static const QRegularExpression rule(QStringLiteral("@page\\s*\\{([^}]*)\\}"));
+    static const QRegularExpression size(QStringLiteral("size:\\s*([\\d.]+)pt\\s+([\\d.]+)pt"));
+    static const QRegularExpression margin(
+        QStringLiteral("margin:\\s*([\\d.]+)pt\\s+([\\d.]+)pt\\s+([\\d.]+)pt\\s+([\\d.]+)pt"));
+    const QRegularExpressionMatch r = rule.match(html);
+    if (!r.hasMatch())
+        return false;
+    auto twips = [](const QRegularExpressionMatch &m, int i) { return qRound(m.captured(i).toDouble() * 20); };
+    if (const QRegularExpressionMatch m = size.match(r.captured(1)); m.hasMatch()) {
+        page.paperWidth = twips(m, 1);
+        page.paperHeight = twips(m, 2);
+    }
+    if (const QRegularExpressionMatch m = margin.match(r.captured(1)); m.hasMatch()) {
+        page.marginTop = twips(m, 1);
+        page.marginRight = twips(m, 2);
+        page.marginBottom = twips(m, 3);
+        page.marginLeft = twips(m, 4);
+    }
+    return true;
 }
 } // namespace
 
@@ -272,6 +308,7 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         const auto enc = QStringConverter::encodingForHtml(data);
         const QString html = enc ? QStringDecoder(*enc).decode(data) : textkodierung::utf8Oder1252(data);
         incoming.setHtml(html);
+        havePage = readPageRule(html, page);
         break;
     }
     case stXML: {
@@ -359,7 +396,7 @@ QByteArray Document::bytes(int type, RichTextError &err, bool selectionOnly, con
     case stWord: // Word files are written as RTF, which Word reads
         return rtf::write(m_doc.get(), o);
     case stHTML:
-        return (part ? sel->selection().toHtml() : m_doc->toHtml()).toUtf8();
+        return withPageRule(part ? sel->selection().toHtml() : m_doc->toHtml(), o.page).toUtf8();
     case stXML:
     case stCSS: {
         const QTextDocument *src = m_doc.get();
