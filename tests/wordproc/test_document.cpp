@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -217,6 +218,31 @@ TEST(WpDocument, WordFilesReadByTheirContent)
     ASSERT_TRUE(d.LoadFile(rtfAlsDoc).ok());
     EXPECT_EQ(d.Text(), QStringLiteral("Fett und normal"));
     EXPECT_EQ(formatOf(d, "Fett").fontWeight(), QFont::Bold);
+}
+
+TEST(WpDocument, BinaryWordFilesLoadWithoutWaiting)
+{
+    Document d;
+    d.setText(QStringLiteral("bisher"));
+    QSignalSpy loaded(&d, &Document::Loaded);
+    d.LoadFileAsync(kFix + "sample.doc");
+    ASSERT_TRUE(d.Loading());
+    EXPECT_EQ(d.Text(), QStringLiteral("bisher")); // until antiword is done
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.first().first().value<RichTextError>().ok());
+    EXPECT_FALSE(d.Loading());
+    EXPECT_NE(d.Text(), QStringLiteral("bisher"));
+    EXPECT_FALSE(d.Text().trimmed().isEmpty());
+
+    // a file that needs no converter is done at once; a cancelled run reports nothing
+    loaded.clear();
+    d.LoadFileAsync(kFix + "features.rtf");
+    EXPECT_EQ(loaded.size(), 1);
+    d.setText(QStringLiteral("bleibt"));
+    d.LoadFileAsync(kFix + "sample.doc");
+    d.CancelLoad();
+    EXPECT_FALSE(loaded.wait(500));
+    EXPECT_EQ(d.Text(), QStringLiteral("bleibt"));
 }
 
 TEST(WpDocument, TextFilesUtf8ElseWindows1252)

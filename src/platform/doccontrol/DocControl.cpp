@@ -25,6 +25,11 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::pageValuesChanged);
     connect(m_dok.get(), &wp::Document::Change, this, &DocControl::Change);
     connect(m_dok.get(), &wp::Document::Notify, this, &DocControl::Notify);
+    connect(m_dok.get(), &wp::Document::Loaded, this, [this](const RichTextError &e) {
+        if (e.ok())
+            m_model->setSelStart(0);
+        emit Loaded(e);
+    });
     connect(this, &QTextEdit::copyAvailable, this, &DocControl::Notify);
     connect(m_model.get(), &TextModel::selectionChanged, this, &DocControl::SelChange);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &DocControl::Notify);

@@ -47,6 +47,8 @@ public:
     RichTextError LoadFile(const QString &path);
     RichTextError SaveFile(const QString &path);
     RichTextError ExportFile(const QString &path);
+    // See wp::Document::LoadFileAsync; the end comes as Loaded.
+    void LoadFileAsync(const QString &path) { m_dok->LoadFileAsync(path); }
 
     int LoadSaveAttribute(int index) const { return m_dok->LoadSaveAttribute(index); }
     void setLoadSaveAttribute(int index, int value) { m_dok->setLoadSaveAttribute(index, value); }
@@ -128,6 +130,8 @@ signals:
     void KeyDown(int keyCode, int shift);
     void MouseDown(int button, int shift, int x, int y);
     void GotFocus();
+    // The end of LoadFileAsync.
+    void Loaded(const RichTextError &result);
     // The view mode or zoom changed (the page view follows).
     void viewChanged();
 

@@ -7,6 +7,7 @@
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/system/Prozess.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -276,6 +277,39 @@ RichTextError Document::LoadFile(const QString &path)
     if (type == stOwn && QFileInfo(path).isFile() && QFileInfo(path).size() <= txm::HeadSize)
         return RichTextError::invalidFormat();
     return Load(path, type == stOwn ? txm::HeadSize : 0, type);
+}
+
+void Document::LoadFileAsync(const QString &path)
+{
+    CancelLoad();
+    if (GetStreamType(path) == stWord) {
+        QByteArray data;
+        if (richtextio::readFile(path, 0, data).ok() && wordimport::detect(data) == wordimport::Kind::Binary) {
+            const wordimport::AntiwordCall call = wordimport::antiwordCall(path);
+            m_run = std::make_unique<ProzessLauf>();
+            connect(m_run.get(), &ProzessLauf::fertig, this, [this](const ProzessErgebnis &result) {
+                const RichTextError e = LoadAntiwordResult(result);
+                m_run.release()->deleteLater();
+                emit Loaded(e);
+            });
+            if (!m_run->starten(call.program, call.arguments, call.options)) {
+                const RichTextError e = LoadAntiwordResult(m_run->ergebnis());
+                m_run.reset();
+                emit Loaded(e);
+            }
+            return;
+        }
+    }
+    emit Loaded(LoadFile(path));
+}
+
+void Document::CancelLoad()
+{
+    if (!m_run)
+        return;
+    m_run->disconnect(this);
+    m_run->abbrechen();
+    m_run.release()->deleteLater();
 }
 
 RichTextError Document::deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,

@@ -13,6 +13,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextCursor;
 class QTextDocument;
+class ProzessLauf;
 struct ProzessErgebnis;
 
 namespace wp {
@@ -71,6 +72,13 @@ public:
     RichTextError LoadFile(const QString &path);
     RichTextError SaveFile(const QString &path);
     RichTextError ExportFile(const QString &path) { return SaveFile(path); }
+    // Loads like LoadFile, but a binary Word file is converted by antiword without waiting: Loaded
+    // reports the end from the event loop (for every other file before LoadFileAsync returns).
+    // While antiword runs the content stays as it was; another load or CancelLoad ends the run
+    // without a report.
+    void LoadFileAsync(const QString &path);
+    void CancelLoad();
+    bool Loading() const { return m_run != nullptr; }
 
     // 0..5: page width, height, left, top, right, bottom margin as the last Load found them (0 when
     // the file gave none) and as the next Save writes them; 9 the style-sheet mode (0..3); 8 is the
@@ -139,6 +147,8 @@ signals:
     void Notify();
     // The page size or margins changed.
     void pageChanged();
+    // The end of LoadFileAsync.
+    void Loaded(const RichTextError &result);
 
 private:
     RichTextError deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,
@@ -152,6 +162,7 @@ private:
 
     std::unique_ptr<QTextDocument> m_doc;
     const ProzessErgebnis *m_antiwordResult = nullptr;
+    std::unique_ptr<ProzessLauf> m_run; // antiword, while LoadFileAsync waits for it
     int m_pageWidth = 11906, m_pageHeight = 16838; // A4
     int m_margin[4] = {1440, 1440, 1440, 1440};
     int m_attr[6] = {0, 0, 0, 0, 0, 0};
