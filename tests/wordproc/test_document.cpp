@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -371,6 +372,10 @@ TEST(WpDocument, PaginationDoesNotDependOnTheScreen)
         c.insertText(QStringLiteral("Zeile %1").arg(i + 1));
     }
     EXPECT_EQ(d.CurrentPages(), 3);
+    // the layout's own device: 96 dpi whatever the screen has
+    const QPaintDevice *device = d.textDocument()->documentLayout()->paintDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->logicalDpiY(), 96);
     d.setPageMarginT(1440 + 93 * 15 * 5); // five lines less on a page
     EXPECT_EQ(d.CurrentPages(), 5);
 }
