@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -339,6 +340,25 @@ TEST(WpDocument, UndoAndRedoKnowTheirKinds)
     EXPECT_EQ(d.UndoKind(), 2);
     EXPECT_EQ(d.RedoKind(), 0);
     EXPECT_FALSE(d.CanRedo());
+}
+
+TEST(WpDocument, MarginsSurviveUndoAndEmptying)
+{
+    Document d;
+    d.setText(QStringLiteral("Hallo"));
+    d.setPageMarginL(3000);
+    EXPECT_EQ(d.UndoKind(), 3);
+    d.Undo();
+    EXPECT_EQ(d.PageMarginL(), 1440);
+    d.Redo();
+    EXPECT_EQ(d.PageMarginL(), 3000);
+    // emptied with a new root frame: the margins stay the document's
+    d.textDocument()->setHtml(QStringLiteral("<p>neu</p>"));
+    EXPECT_EQ(d.PageMarginL(), 3000);
+    EXPECT_DOUBLE_EQ(d.textDocument()->rootFrame()->frameFormat().leftMargin(), 200.0);
+    d.textDocument()->clear();
+    EXPECT_DOUBLE_EQ(d.textDocument()->rootFrame()->frameFormat().leftMargin(), 200.0);
+    EXPECT_FALSE(d.CanUndo());
 }
 
 TEST(WpDocument, LoadAndResetAreNoChangeAndNoUndoStep)

@@ -201,7 +201,8 @@ void Document::layoutPages()
     ff.setBottomMargin(pixelAusTwips(m_margin[3]));
     ff.setPadding(0);
     ff.setBorder(0);
-    if (m_doc->rootFrame()->frameFormat() != ff) {
+    m_root = m_doc->rootFrame();
+    if (m_root->frameFormat() != ff) {
         // A change of the margins is a step of formatting on the undo stack.
         Quiet q(*this);
         m_forcedKind = 3;
@@ -237,9 +238,9 @@ QString Document::Text() const
 
 void Document::setText(const QString &text)
 {
-    m_doc->setPlainText(QString());
     QTextCursor c(m_doc.get());
-    c.insertText(TextModel::toDocumentText(text));
+    c.select(QTextCursor::Document);
+    c.insertText(TextModel::toDocumentText(text), QTextCharFormat());
 }
 
 void Document::ResetContents()
@@ -596,6 +597,7 @@ void Document::onContentsChange(int, int removed, int added)
     // The document announces a new undo step before the change it holds: the change tells its kind.
     // Equal counts are a change of formats only (typing over a selection of the same length
     // counts as formatting too).
+    keepMargins();
     if (m_kindOpen && !m_kinds.isEmpty()) {
         int kind = 3;
         if (m_forcedKind > 0)
@@ -607,6 +609,31 @@ void Document::onContentsChange(int, int removed, int added)
     }
     if (m_quiet == 0)
         emit Change();
+}
+
+void Document::keepMargins()
+{
+    if (m_forcedKind != 0 || m_reading)
+        return; // our own change of the margins, or a file read in (its margins are set after)
+    QTextFrame *root = m_doc->rootFrame();
+    const QTextFrameFormat ff = root->frameFormat();
+    if (root != m_root) {
+        // The document was emptied with a new root frame (clear, setPlainText, setHtml): it gets
+        // the page margins again. Its undo steps are gone with it.
+        m_root = root;
+        const bool undo = m_doc->isUndoRedoEnabled();
+        m_doc->setUndoRedoEnabled(false);
+        layoutPages();
+        m_doc->setUndoRedoEnabled(undo);
+        return;
+    }
+    // Undo and redo of a change of the margins bring their values back.
+    const int margins[4] = {qRound(twipsAusPixel(ff.leftMargin())), qRound(twipsAusPixel(ff.topMargin())),
+                            qRound(twipsAusPixel(ff.rightMargin())), qRound(twipsAusPixel(ff.bottomMargin()))};
+    if (std::equal(margins, margins + 4, m_margin))
+        return;
+    std::copy(margins, margins + 4, m_margin);
+    emit pageChanged();
 }
 
 void Document::onUndoCommandAdded()

@@ -13,6 +13,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextCursor;
 class QTextDocument;
+class QTextFrame;
 class ProzessLauf;
 struct ProzessErgebnis;
 
@@ -164,6 +165,7 @@ private:
     void onContentsChange(int from, int removed, int added);
     void onUndoCommandAdded();
     void pageValueChanged();
+    void keepMargins();
 
     std::unique_ptr<QTextDocument> m_doc;
     const ProzessErgebnis *m_antiwordResult = nullptr;
@@ -181,6 +183,7 @@ private:
     // the redo steps); the last one is open until its change is seen.
     QVector<int> m_kinds;
     int m_forcedKind = 0;
+    QTextFrame *m_root = nullptr; // the root frame the margins were set on
     bool m_kindOpen = false;
 };
 
