@@ -26,6 +26,7 @@
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/einfuehrung/Einfuehrung.h"
+#include "wordproc/frmMDIParent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,12 +78,6 @@ MenueZiele &menueZiele()
 {
     static MenueZiele z;
     return z;
-}
-
-QString Nicht_vorhanden_Text(const QString &funktion)
-{
-    return QStringLiteral("Die Funktion \"") + funktion
-           + QStringLiteral("\" ist in dieser Version von TormandPRO noch nicht vorhanden.");
 }
 
 QString Recorder_Pfad() { return AppPfad() + QStringLiteral("TormandPRO-Recorder"); }
@@ -480,7 +475,7 @@ void Lesefenster_Menues::befehleEintragen()
 
     // "E&xtras"
     b[QStringLiteral("mnuTextverarbeitung")] =
-        ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
+        ziel(&MenueZiele::textverarbeitung, [&w] { wp::frmMDIParent::zeigen(&w); });
     b[QStringLiteral("mnuWebbrowser")] =
         ziel(&MenueZiele::webbrowser, [&w] { nichtVorhanden(w, QStringLiteral("Webbrowser")); });
     b[QStringLiteral("mnuEMail")] =

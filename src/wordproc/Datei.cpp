@@ -1,0 +1,321 @@
+#include "wordproc/Datei.h"
+
+#include "documents/preview/frmPrintPreview.h"
+#include "platform/doccontrol/DocControl.h"
+#include "platform/files/SafeFile.h"
+#include "platform/ui/Dialoge.h"
+#include "wordproc/Global.h"
+#include "wordproc/Regeln.h"
+#include "wordproc/frmMDIChild.h"
+#include "wordproc/frmMDIParent.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+namespace wp {
+
+namespace {
+const QString DokumentFilter = QStringLiteral(
+    "Microsoft Word (*.doc)|*.doc|Rich Text Format (*.rtf)|*.rtf|Hypertext Markup Language (*.htm)|*.htm|"
+    "Text Documents (*.txt)|*.txt");
+
+// The hourglass while a file is read or written.
+struct Sanduhr {
+    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+};
+
+void fehler(QWidget *eltern, const QString &beschreibung)
+{
+    MsgBox(beschreibung, vbOKOnly, QString(), eltern);
+}
+
+// The own format: the page header and the control's data in one write, so a failure leaves
+// the old file as it was.
+RichTextError eigenesFormatSchreiben(DocControl &tx, const QString &pfad)
+{
+    QTemporaryDir ordner;
+    if (!ordner.isValid())
+        return RichTextError::access(pfad);
+    const QString zwischen = ordner.filePath(QStringLiteral("dokument.txm"));
+    RichTextError e = tx.Save(zwischen, 0, 3, false);
+    if (e.failed())
+        return e;
+    QFile f(zwischen);
+    if (!f.open(QIODevice::ReadOnly))
+        return RichTextError::access(pfad);
+    const QByteArray daten = txmKopf(tx.PageMarginL(), tx.PageMarginT(), tx.PageMarginR(), tx.PageMarginB(),
+                                     tx.PageHeight(), tx.PageWidth())
+                             + f.readAll();
+    QString grund;
+    if (!SafeFile::writeAll(pfad, daten, &grund))
+        return RichTextError::make(RichTextError::PathFileAccess, grund);
+    return {};
+}
+} // namespace
+
+QString &LastSaveAsName()
+{
+    static QString name;
+    return name;
+}
+
+void FileOpen(frmMDIParent &f, QString &pfad)
+{
+    if (pfad.isEmpty()) {
+        DateiDialog d;
+        d.titel = QStringLiteral("Öffnen");
+        // the program's own documents and every file can be chosen as well
+        d.filter = DokumentFilter + QStringLiteral("|TormandPRO Dokument (*.txm)|*.txm|alle Dateien (*.*)|*");
+        d.filterIndex = 1;
+        d.eltern = &f;
+        const auto e = dialoge().oeffnen(d);
+        if (!e)
+            return;
+        f.CmDialog1.filterIndex = e->filterIndex;
+        pfad = e->pfad;
+    }
+    pfad = ohneAnfuehrungszeichen(pfad);
+    OpenDocument(f, pfad, GetStreamType(pfad));
+}
+
+frmMDIChild *OpenDocument(frmMDIParent &f, const QString &pfad, int streamType)
+{
+    if (streamType == 12) {
+        MsgBox(QStringLiteral("Die Datei \"%1\" ist ein PDF-Dokument. PDF-Dokumente kann die Textverarbeitung "
+                              "nur schreiben (Export), nicht öffnen.").arg(pfad),
+               vbExclamation, QString(), &f);
+        return nullptr;
+    }
+    frmMDIChild *w = f.neuesDokument();
+    DocControl &tx = *w->TXTextControl1;
+    RichTextError e;
+    {
+        Sanduhr s;
+        tx.setLoadSaveAttribute(37, 1);
+        w->ohneAenderung([&] { e = streamType == 3 ? tx.Load(pfad, TxmKopfLaenge, 3) : tx.Load(pfad, 0, streamType); });
+    }
+    if (e.failed()) {
+        fehler(&f, e.description);
+        if (QMdiSubWindow *sw = f.rahmen(w))
+            delete sw;
+        UpdateToolbarButtons(f);
+        f.menuleisteAktualisieren();
+        return nullptr;
+    }
+    const int a[6] = {tx.LoadSaveAttribute(0), tx.LoadSaveAttribute(1), tx.LoadSaveAttribute(2),
+                      tx.LoadSaveAttribute(3), tx.LoadSaveAttribute(4), tx.LoadSaveAttribute(5)};
+    if (a[0] > 0)
+        tx.setPageWidth(a[0]);
+    if (a[1] > 0)
+        tx.setPageHeight(a[1]);
+    if (a[2] > 0)
+        tx.setPageMarginL(a[2]);
+    if (a[3] > 0)
+        tx.setPageMarginT(a[3]);
+    if (a[4] > 0)
+        tx.setPageMarginR(a[4]);
+    if (a[5] > 0)
+        tx.setPageMarginB(a[5]);
+    w->DirtyFlag = false;
+    w->setPfad(QFileInfo(pfad).absoluteFilePath());
+    w->setCaption(pfad.toUpper());
+    f.zeigeDokument(w);
+    UpdateToolbarButtons(f);
+    return w;
+}
+
+void FileSave(frmMDIParent &f)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return;
+    const QString name = w->namenlos() || w->pfad().isEmpty() ? SaveAsDialog(f) : w->pfad();
+    if (!name.isEmpty())
+        SaveDocument(*w, name);
+}
+
+void FileSaveAs(frmMDIParent &f)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return;
+    const QString name = SaveAsDialog(f);
+    // only a name that now holds the document counts
+    LastSaveAsName() = !name.isEmpty() && SaveDocument(*w, name) ? name : QString();
+}
+
+QString SaveAsDialog(frmMDIParent &f)
+{
+    DateiDialog d;
+    d.titel = QStringLiteral("Speichern unter");
+    d.filter = DokumentFilter;
+    d.filterIndex = f.CmDialog1.filterIndex;
+    d.standardEndung = QStringLiteral("txm");
+    d.eltern = &f;
+    const auto e = dialoge().speichern(d);
+    if (!e)
+        return {};
+    f.CmDialog1.filterIndex = e->filterIndex;
+    return e->pfad;
+}
+
+bool SaveDocument(frmMDIParent &f, const QString &pfad)
+{
+    frmMDIChild *w = f.ActiveForm();
+    return w && SaveDocument(*w, pfad);
+}
+
+bool SaveDocument(frmMDIChild &w, const QString &pfad)
+{
+    DocControl &tx = *w.TXTextControl1;
+    const int typ = GetStreamType(pfad);
+    RichTextError e;
+    {
+        Sanduhr s;
+        switch (typ) {
+        case 3:
+            e = eigenesFormatSchreiben(tx, pfad);
+            break;
+        case 4:
+        case 5:
+        case 9:
+        case 12:
+            tx.setLoadSaveAttribute(0, tx.PageWidth());
+            tx.setLoadSaveAttribute(1, tx.PageHeight());
+            tx.setLoadSaveAttribute(2, tx.PageMarginL());
+            tx.setLoadSaveAttribute(3, tx.PageMarginT());
+            tx.setLoadSaveAttribute(4, tx.PageMarginR());
+            tx.setLoadSaveAttribute(5, tx.PageMarginB());
+            e = tx.Save(pfad, 0, typ);
+            break;
+        default:
+            e = tx.Save(pfad, 0, typ, false);
+            break;
+        }
+    }
+    if (e.failed()) {
+        fehler(&w, e.description);
+        return false;
+    }
+    w.setPfad(QFileInfo(pfad).absoluteFilePath());
+    w.setCaption(pfad.toUpper());
+    w.DirtyFlag = false;
+    UpdateToolbarButtons(w.frame());
+    return true;
+}
+
+void FileExport(frmMDIParent &f)
+{
+    if (!f.ActiveForm())
+        return;
+    const QString name = ExportDialog(f);
+    if (!name.isEmpty())
+        ExportDocument(f, name);
+}
+
+QString ExportDialog(frmMDIParent &f)
+{
+    DateiDialog d;
+    d.titel = QStringLiteral("Export");
+    d.filter = QStringLiteral("Portable Document Format (*.pdf)|*.pdf");
+    d.standardEndung = QStringLiteral("pdf");
+    d.eltern = &f;
+    const auto e = dialoge().speichern(d);
+    return e ? e->pfad : QString();
+}
+
+bool ExportDocument(frmMDIParent &f, const QString &pfad)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return false;
+    RichTextError e;
+    {
+        Sanduhr s;
+        e = w->TXTextControl1->Save(pfad, 0, GetStreamType(pfad), false);
+    }
+    if (e.failed())
+        fehler(&f, e.description);
+    return e.ok();
+}
+
+void InsertTextFile(frmMDIParent &f)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return;
+    DateiDialog d;
+    d.titel = QStringLiteral("Text einfügen");
+    d.filter = QStringLiteral("Text (*.txt)|*.txt|RTF Format (*.rtf)|*.rtf");
+    d.dateiname = f.CmDialog1.dateiname;
+    d.filterIndex = f.CmDialog1.filterIndex;
+    d.eltern = &f;
+    const auto e = dialoge().oeffnen(d);
+    if (!e)
+        return;
+    const QString name = e->pfad;
+    f.CmDialog1.dateiname = QFileInfo(name).fileName();
+    f.CmDialog1.filterIndex = e->filterIndex;
+    const bool rtf = GetStreamType(name) == 5;
+    if (!rtf) {
+        // text goes in as UTF-8 or Windows-1252; other files would only bring garbage
+        QFile datei(name);
+        if (datei.open(QIODevice::ReadOnly) && istBinaer(datei.read(64 * 1024))) {
+            MsgBox(QStringLiteral("Die Datei \"%1\" ist keine Textdatei und kann nicht eingefügt werden.")
+                       .arg(QFileInfo(name).fileName()),
+                   vbExclamation, QString(), &f);
+            return;
+        }
+    }
+    RichTextError r;
+    {
+        Sanduhr s;
+        r = w->TXTextControl1->Load(name, 0, rtf ? 5 : 1, true);
+    }
+    if (r.failed())
+        fehler(&f, r.description);
+}
+
+void FilePrint(frmMDIParent &f)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return;
+    DocControl &tx = *w->TXTextControl1;
+    const int seiten = qMax(1, tx.CurrentPages());
+    DruckDialog d;
+    d.von = 1;
+    d.bis = seiten;
+    d.min = 1;
+    d.max = seiten;
+    d.kopien = 1;
+    d.eltern = &f;
+    QPrinter drucker(QPrinter::HighResolution);
+    if (!dialoge().drucken(d, &drucker))
+        return;
+    const int von = d.seitenbereich ? d.von : 1;
+    const int bis = d.seitenbereich ? d.bis : seiten;
+    RichTextError e;
+    {
+        Sanduhr s;
+        e = tx.PrintDoc(&drucker, w->caption(), von, bis, d.kopien);
+    }
+    if (e.failed())
+        fehler(&f, e.description);
+}
+
+void ShowPreview(frmMDIParent &f)
+{
+    frmMDIChild *w = f.ActiveForm();
+    if (!w)
+        return;
+    frmPrintPreview vorschau(&f);
+    vorschau.ShowPreview(*w->TXTextControl1);
+}
+
+} // namespace wp
