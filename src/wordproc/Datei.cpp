@@ -294,8 +294,11 @@ void FilePrint(frmMDIParent &f)
     d.min = 1;
     d.max = seiten;
     d.kopien = 1;
+    d.inDatei = true;   // without a printer a PDF file is the only way to paper
     d.eltern = &f;
     QPrinter drucker(QPrinter::HighResolution);
+    // a PDF file offered by the print dialog is named after the document
+    drucker.setDocName(w->pfad().isEmpty() ? w->caption() : QFileInfo(w->caption()).fileName());
     if (!dialoge().drucken(d, &drucker))
         return;
     const int von = d.seitenbereich ? d.von : 1;

@@ -108,6 +108,7 @@ struct DruckDialog {
     int kopien = 1;
     bool seitenbereich = false;    // out: the user chose a page range (von/bis hold it)
     bool auswahl = false;          // in: offer "selection"; out: the user chose it
+    bool inDatei = false;          // in: offer printing into a PDF file
     QWidget *eltern = nullptr;
 };
 
