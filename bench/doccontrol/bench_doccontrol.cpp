@@ -1,15 +1,19 @@
-// Word (.docx) and RTF import into the document control. A long document of paragraphs with a
+// Word (.docx) and RTF import into the document control, and PDF export through the page painter
+// against Qt's own printing of the same text. A long document of paragraphs with a
 // small table now and then, at 3.5 and 7 million characters (twice the text must take at most
 // 2.2 times as long), and one long table of 1000, 2000 and 4000 rows from .docx and from RTF
 // (time per row flat). The peer in the same run: a plain QTextDocument given the same text, and
 // a plain QTextTable of the same size filled cell by cell.
 #include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/Rtf.h"
 
 #include "support/BenchMain.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -185,6 +189,55 @@ void BM_Tabelle_Peer_PlainTable(benchmark::State &state)
     jeZeile(state);
 }
 BENCHMARK(BM_Tabelle_Peer_PlainTable)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// A text of about range(0) A4 pages (45 lines each) with a bold word in every paragraph.
+void seitenFuellen(QTextDocument *d, int seiten)
+{
+    QTextCursor c(d);
+    QTextCharFormat fett;
+    fett.setFontWeight(QFont::Bold);
+    for (int i = 0; i < seiten * 45; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(QStringLiteral("Zeile %1 mit Text, Größe und ").arg(i), QTextCharFormat());
+        c.insertText(QStringLiteral("Maß"), fett);
+    }
+}
+
+// PDF export of the document through the page painter.
+void BM_PdfExport(benchmark::State &state)
+{
+    wp::Document d;
+    seitenFuellen(d.textDocument(), int(state.range(0)));
+    const QString pfad = ordner().filePath(QStringLiteral("export.pdf"));
+    for (auto _ : state)
+        if (d.ExportFile(pfad).failed()) {
+            state.SkipWithError("Export fehlgeschlagen");
+            return;
+        }
+    state.counters["Seiten"] = d.CurrentPages();
+    state.counters["kB"] = double(QFileInfo(pfad).size()) / 1024;
+}
+BENCHMARK(BM_PdfExport)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Peer: Qt's own printing of the same text to a PDF writer.
+void BM_PdfExport_Peer_QtPrint(benchmark::State &state)
+{
+    QTextDocument d;
+    QFont f = d.defaultFont();
+    f.setPointSizeF(12);
+    d.setDefaultFont(f);
+    seitenFuellen(&d, int(state.range(0)));
+    const QString pfad = ordner().filePath(QStringLiteral("qt.pdf"));
+    for (auto _ : state) {
+        QPdfWriter w(pfad);
+        w.setResolution(300);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        d.print(&w);
+    }
+    state.counters["kB"] = double(QFileInfo(pfad).size()) / 1024;
+}
+BENCHMARK(BM_PdfExport_Peer_QtPrint)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "documents/Speichern.h"
 
 #include "documents/DateiBrowser.h"
-#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/richtext/TextField.h"
 #include "platform/ui/Dialoge.h"
 #include "documents/preview/frmPrintPreview.h"
@@ -55,10 +55,10 @@ SpeicherErgebnis Datei_speichern(TextField &txtAnzeige, SpeicherDialogZustand &z
     return e;
 }
 
-void Druckvorschau(TextField &txtAnzeige, DocControl &TXTextControl1, QWidget *eltern)
+void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern)
 {
-    TXTextControl1.ResetContents();
-    TXTextControl1.setText(txtAnzeige.Text());
+    dokument.ResetContents();
+    dokument.setText(txtAnzeige.Text());
     frmPrintPreview vorschau(eltern);
-    vorschau.ShowPreview(TXTextControl1);
+    vorschau.ShowPreview(dokument);
 }

@@ -2,7 +2,9 @@
 #include <QString>
 
 class TextField;
-class DocControl;
+namespace wp {
+class Document;
+}
 class DateiBrowser;
 class QWidget;
 
@@ -31,5 +33,5 @@ QString Speichername(const QString &gewaehlt, int filterIndex);
 SpeicherErgebnis Datei_speichern(TextField &txtAnzeige, SpeicherDialogZustand &zustand,
                                  DateiBrowser *browser = nullptr, QWidget *eltern = nullptr);
 
-// The window's text into the hidden document control, then the print preview.
-void Druckvorschau(TextField &txtAnzeige, DocControl &TXTextControl1, QWidget *eltern = nullptr);
+// The window's text into the document (emptied first), then the print preview.
+void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern = nullptr);

@@ -22,7 +22,4 @@ void EditDelete(DocControl &tx)
 
 void EditSelectAll(DocControl &tx) { tx.selectAll(); }
 
-bool CanCopy(const DocControl &tx) { return tx.textCursor().hasSelection(); }
-bool CanPaste(const DocControl &tx) { return tx.canPaste(); }
-
 } // namespace wp

@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard commands on a document control and what they can do now.
+// The clipboard commands on a document control.
 class DocControl;
 
 namespace wp {
@@ -9,7 +9,5 @@ void EditCopy(DocControl &tx);
 void EditPaste(DocControl &tx);
 void EditDelete(DocControl &tx);
 void EditSelectAll(DocControl &tx);
-bool CanCopy(const DocControl &tx);
-bool CanPaste(const DocControl &tx);
 
 } // namespace wp

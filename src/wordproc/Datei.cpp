@@ -2,7 +2,7 @@
 
 #include "documents/preview/frmPrintPreview.h"
 #include "platform/doccontrol/DocControl.h"
-#include "platform/files/SafeFile.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/ui/Dialoge.h"
 #include "wordproc/Global.h"
 #include "wordproc/Regeln.h"
@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 namespace wp {
 
@@ -34,28 +33,6 @@ void fehler(QWidget *eltern, const QString &beschreibung)
     MsgBox(beschreibung, vbOKOnly, QString(), eltern);
 }
 
-// The own format: the page header and the control's data in one write, so a failure leaves
-// the old file as it was.
-RichTextError eigenesFormatSchreiben(DocControl &tx, const QString &pfad)
-{
-    QTemporaryDir ordner;
-    if (!ordner.isValid())
-        return RichTextError::access(pfad);
-    const QString zwischen = ordner.filePath(QStringLiteral("dokument.txm"));
-    RichTextError e = tx.Save(zwischen, 0, 3, false);
-    if (e.failed())
-        return e;
-    QFile f(zwischen);
-    if (!f.open(QIODevice::ReadOnly))
-        return RichTextError::access(pfad);
-    const QByteArray daten = txmKopf(tx.PageMarginL(), tx.PageMarginT(), tx.PageMarginR(), tx.PageMarginB(),
-                                     tx.PageHeight(), tx.PageWidth())
-                             + f.readAll();
-    QString grund;
-    if (!SafeFile::writeAll(pfad, daten, &grund))
-        return RichTextError::make(RichTextError::PathFileAccess, grund);
-    return {};
-}
 } // namespace
 
 QString &LastSaveAsName()
@@ -95,9 +72,10 @@ frmMDIChild *OpenDocument(frmMDIParent &f, const QString &pfad, int streamType)
     DocControl &tx = *w->TXTextControl1;
     RichTextError e;
     {
+        // page values the file gives replace the new window's, the others stay
         Sanduhr s;
         tx.setLoadSaveAttribute(37, 1);
-        w->ohneAenderung([&] { e = streamType == 3 ? tx.Load(pfad, TxmKopfLaenge, 3) : tx.Load(pfad, 0, streamType); });
+        w->ohneAenderung([&] { e = tx.LoadFile(pfad); });
     }
     if (e.failed()) {
         fehler(&f, e.description);
@@ -107,20 +85,6 @@ frmMDIChild *OpenDocument(frmMDIParent &f, const QString &pfad, int streamType)
         f.menuleisteAktualisieren();
         return nullptr;
     }
-    const int a[6] = {tx.LoadSaveAttribute(0), tx.LoadSaveAttribute(1), tx.LoadSaveAttribute(2),
-                      tx.LoadSaveAttribute(3), tx.LoadSaveAttribute(4), tx.LoadSaveAttribute(5)};
-    if (a[0] > 0)
-        tx.setPageWidth(a[0]);
-    if (a[1] > 0)
-        tx.setPageHeight(a[1]);
-    if (a[2] > 0)
-        tx.setPageMarginL(a[2]);
-    if (a[3] > 0)
-        tx.setPageMarginT(a[3]);
-    if (a[4] > 0)
-        tx.setPageMarginR(a[4]);
-    if (a[5] > 0)
-        tx.setPageMarginB(a[5]);
     w->DirtyFlag = false;
     w->setPfad(QFileInfo(pfad).absoluteFilePath());
     w->setCaption(pfad.toUpper());
@@ -172,31 +136,11 @@ bool SaveDocument(frmMDIParent &f, const QString &pfad)
 
 bool SaveDocument(frmMDIChild &w, const QString &pfad)
 {
-    DocControl &tx = *w.TXTextControl1;
-    const int typ = GetStreamType(pfad);
     RichTextError e;
     {
+        // the own format with its page header, HTML, RTF, Word and PDF with the page values
         Sanduhr s;
-        switch (typ) {
-        case 3:
-            e = eigenesFormatSchreiben(tx, pfad);
-            break;
-        case 4:
-        case 5:
-        case 9:
-        case 12:
-            tx.setLoadSaveAttribute(0, tx.PageWidth());
-            tx.setLoadSaveAttribute(1, tx.PageHeight());
-            tx.setLoadSaveAttribute(2, tx.PageMarginL());
-            tx.setLoadSaveAttribute(3, tx.PageMarginT());
-            tx.setLoadSaveAttribute(4, tx.PageMarginR());
-            tx.setLoadSaveAttribute(5, tx.PageMarginB());
-            e = tx.Save(pfad, 0, typ);
-            break;
-        default:
-            e = tx.Save(pfad, 0, typ, false);
-            break;
-        }
+        e = w.TXTextControl1->SaveFile(pfad);
     }
     if (e.failed()) {
         fehler(&w, e.description);
@@ -237,7 +181,7 @@ bool ExportDocument(frmMDIParent &f, const QString &pfad)
     RichTextError e;
     {
         Sanduhr s;
-        e = w->TXTextControl1->Save(pfad, 0, GetStreamType(pfad), false);
+        e = w->TXTextControl1->ExportFile(pfad);
     }
     if (e.failed())
         fehler(&f, e.description);

@@ -1,7 +1,7 @@
 #include "wordproc/Global.h"
 
 #include "platform/doccontrol/DocControl.h"
-#include "wordproc/Bearbeiten.h"
+#include "platform/doccontrol/PageView.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
@@ -31,17 +31,16 @@ void UpdateToolbarButtons(frmMDIParent &f)
 {
     const bool aktiv = IsDocumentActive(f);
     const DocControl *tx = aktiv ? f.ActiveForm()->TXTextControl1 : nullptr;
-    const QTextDocument *doc = tx ? tx->document() : nullptr;
     const struct { const char *key; bool an; } knoepfe[] = {
         {"Speichern", aktiv},
         {"Drucken", aktiv},
         {"Druckvorschau", aktiv},
         {"Suchen", aktiv},
-        {"Ausschneiden", tx && CanCopy(*tx)},
-        {"Kopieren", tx && CanCopy(*tx)},
-        {"Einfügen", tx && CanPaste(*tx)},
-        {"Rückgängig", doc && doc->isUndoAvailable()},
-        {"Wiederherstellen", doc && doc->isRedoAvailable()},
+        {"Ausschneiden", tx && tx->CanCopy()},
+        {"Kopieren", tx && tx->CanCopy()},
+        {"Einfügen", tx && tx->CanPaste()},
+        {"Rückgängig", tx && tx->CanUndo()},
+        {"Wiederherstellen", tx && tx->CanRedo()},
     };
     for (const auto &k : knoepfe)
         if (QAction *a = f.taste(QString::fromUtf8(k.key)))
@@ -54,7 +53,7 @@ void LayoutDocumentWindow(frmMDIChild &w)
         return;
     const int lineal = w.TXRuler1->isVisibleTo(&w) ? w.TXRuler1->sizeHint().height() : 0;
     w.TXRuler1->setGeometry(0, 0, w.width(), w.TXRuler1->sizeHint().height());
-    w.TXTextControl1->setGeometry(0, lineal, w.width(), w.height() - lineal);
+    w.seiten()->setGeometry(0, lineal, w.width(), w.height() - lineal);
 }
 
 namespace {

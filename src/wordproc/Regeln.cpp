@@ -1,29 +1,8 @@
 #include "wordproc/Regeln.h"
 
-#include <QtEndian>
 #include <cmath>
 
 namespace wp {
-
-int GetStreamType(const QString &name)
-{
-    const QString ende = name.right(3).toUpper();
-    if (ende == QLatin1String("TXM"))
-        return 3;
-    if (ende == QLatin1String("RTF"))
-        return 5;
-    if (ende == QLatin1String("HTM") || name.right(4).toUpper() == QLatin1String("HTML"))
-        return 4;
-    if (ende == QLatin1String("DOC"))
-        return 9;
-    if (ende == QLatin1String("XML"))
-        return 10;
-    if (ende == QLatin1String("CSS"))
-        return 11;
-    if (ende == QLatin1String("PDF"))
-        return 12;
-    return 1;
-}
 
 QString undoBeschriftung(int art)
 {
@@ -77,15 +56,6 @@ QString schliessFrage(const QString &fensterTitel)
 {
     return QStringLiteral("Der Inhalt von [") + fensterTitel + QStringLiteral("] wurde verändert.\n")
            + QStringLiteral("Wollen Sie die Änderungen speichern?");
-}
-
-QByteArray txmKopf(int links, int oben, int rechts, int unten, int hoehe, int breite)
-{
-    QByteArray k(TxmKopfLaenge, '\0');
-    const qint32 werte[] = {23, links, oben, rechts, unten, hoehe, breite};
-    for (int i = 0; i < 7; ++i)
-        qToLittleEndian<qint32>(werte[i], k.data() + 4 * i);
-    return k;
 }
 
 QString ohneAnfuehrungszeichen(const QString &pfad)

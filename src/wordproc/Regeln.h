@@ -1,7 +1,7 @@
 #pragma once
 // The word processor's rules that need no window: menu captions by the state of the document,
-// the zoom that a window width gives, the close question, the own format's page header, the
-// arrangement of the document windows and the test for files that are no text.
+// the zoom that a window width gives, the close question, the arrangement of the document
+// windows and the test for files that are no text.
 
 #include <QByteArray>
 #include <QList>
@@ -9,10 +9,6 @@
 #include <QString>
 
 namespace wp {
-
-// Stream types by the name's ending ("TXM" 3, "RTF" 5, "HTM"/"HTML" 4, "DOC" 9, "XML" 10,
-// "CSS" 11, "PDF" 12, anything else 1); no dot is needed before the ending.
-int GetStreamType(const QString &name);
 
 // "Rückgängig Eingabe\tStrg+Z" ... by the kind of the next undo (1 typing, 2 deleting,
 // 3 formatting, other: none named).
@@ -37,11 +33,6 @@ int zoomAusBeschriftung(const QString &text);
 
 // The text of the question before a changed document window closes.
 QString schliessFrage(const QString &fensterTitel);
-
-// The own format's 30-byte page header: marker 23, the margins left, top, right, bottom, the
-// page height and width (signed little-endian 32 bits, twips), two zero bytes.
-QByteArray txmKopf(int links, int oben, int rechts, int unten, int hoehe, int breite);
-constexpr int TxmKopfLaenge = 30;
 
 // A path given with double quotes at both ends loses them; any other path stays as it is.
 QString ohneAnfuehrungszeichen(const QString &pfad);

@@ -3,13 +3,14 @@
 #include "common/NichtVorhanden.h"
 #include "common/Still.h"
 #include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
+#include "platform/doccontrol/PageView.h"
 #include "platform/ui/Dialoge.h"
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/Datei.h"
 #include "wordproc/Global.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
-#include "wordproc/UndoArten.h"
 #include "wordproc/frmMDIParent.h"
 
 #include <QAction>
@@ -25,23 +26,26 @@ namespace wp {
 frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
 {
     setWindowTitle(QStringLiteral("Namenlos"));
-    TXTextControl1 = new DocControl(this);
+    m_seiten = new PageView(this);
+    TXTextControl1 = &m_seiten->control();
     TXRuler1 = new Lineal(*TXTextControl1, this);
     resize(600, 400);
 
     DocControl &tx = *TXTextControl1;
     // a new document: A4 in the centred view; the right mouse button brings the edit menu
-    tx.setPageWidth(11906);
-    tx.setPageHeight(16837);
-    tx.setContextMenuPolicy(Qt::PreventContextMenu);
-    m_undo = new UndoArten(tx.document(), this);
+    {
+        wp::Document::Quiet still(tx.dokument());
+        tx.setPageWidth(11906);
+        tx.setPageHeight(16837);
+    }
+    tx.setViewMode(2);
+    tx.setContextMenuPolicy(Qt::NoContextMenu);
 
     connect(&tx, &DocControl::Change, this, [this] {
         if (!m_laedt)
             DirtyFlag = true;
     });
-    for (auto sig : {&QTextEdit::copyAvailable, &QTextEdit::undoAvailable, &QTextEdit::redoAvailable})
-        connect(&tx, sig, this, &frmMDIChild::zustandGeaendert);
+    connect(&tx, &DocControl::Notify, this, &frmMDIChild::zustandGeaendert);
     connect(&tx, &DocControl::SelChange, this, &frmMDIChild::zustandGeaendert);
     connect(&tx, &DocControl::MouseDown, this, [this](int knopf, int, int, int) {
         if (knopf == 2)
@@ -56,7 +60,6 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
     });
     // the window sees the keys before the control does
     tx.installEventFilter(this);
-    tx.viewport()->installEventFilter(this);
 
     menuesAufbauen();
 }
@@ -141,8 +144,8 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuBeenden"), QStringLiteral("&Beenden"), ohne, [&f] { f.close(); });
 
     m = menue(nullptr, QStringLiteral("mnuBearbeiten"), QStringLiteral("&Bearbeiten"));
-    punktAnlegen(m, QStringLiteral("mnuUndo"), QStringLiteral("&Rückgängig"), ohne, [this] { m_undo->undo(); });
-    punktAnlegen(m, QStringLiteral("mnuRedo"), QStringLiteral("&Wiederholen"), ohne, [this] { m_undo->redo(); });
+    punktAnlegen(m, QStringLiteral("mnuUndo"), QStringLiteral("&Rückgängig"), ohne, [this] { TXTextControl1->Undo(); });
+    punktAnlegen(m, QStringLiteral("mnuRedo"), QStringLiteral("&Wiederholen"), ohne, [this] { TXTextControl1->Redo(); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuAusschneiden"), QStringLiteral("&Ausschneiden"),
                  QKeySequence(Qt::CTRL | Qt::Key_X), [tx] { EditCut(*tx()); });
@@ -322,36 +325,50 @@ void frmMDIChild::Menu_Beschriftung()
     const Vorlesepunkt v = vorlesepunkt(!tx.textCursor().selectedText().isEmpty(), tx.document()->isEmpty());
     punkt(QStringLiteral("mnuVorlesen"))->setText(v.text);
     punkt(QStringLiteral("mnuVorlesen"))->setEnabled(v.aktiv);
-    const int u = m_undo->undoArt(), r = m_undo->redoArt();
+    const int u = tx.UndoKind(), r = tx.RedoKind();
     punkt(QStringLiteral("mnuUndo"))->setText(undoBeschriftung(u));
     punkt(QStringLiteral("mnuUndo"))->setEnabled(u != 0);
     punkt(QStringLiteral("mnuRedo"))->setText(redoBeschriftung(r));
     punkt(QStringLiteral("mnuRedo"))->setEnabled(r != 0);
-    const bool kopieren = CanCopy(tx);
+    const bool kopieren = tx.CanCopy();
     punkt(QStringLiteral("mnuAusschneiden"))->setEnabled(kopieren);
     punkt(QStringLiteral("mnuKopieren"))->setEnabled(kopieren);
-    punkt(QStringLiteral("mnuEinfuegen"))->setEnabled(CanPaste(tx));
+    punkt(QStringLiteral("mnuEinfuegen"))->setEnabled(tx.CanPaste());
 }
 
 void frmMDIChild::Ansicht_oeffnen()
 {
-    punkt(QStringLiteral("mnuKopfFuss"))->setEnabled(m_ansicht != 0);
+    punkt(QStringLiteral("mnuKopfFuss"))->setEnabled(ansicht() != 0);
     for (QAction *a : menue(QStringLiteral("mnuZoom"))->actions())
-        a->setChecked(zoomAusBeschriftung(a->text()) == m_zoom);
+        a->setChecked(zoomAusBeschriftung(a->text()) == zoom());
+}
+
+int frmMDIChild::zoom() const
+{
+    return TXTextControl1->ZoomFactor();
 }
 
 bool frmMDIChild::setZoom(int prozent)
 {
-    if (!zoomErlaubt(prozent))
+    if (!zoomErlaubt(prozent) || !TXTextControl1->setZoomFactor(prozent))
         return false;
-    m_zoom = prozent;
     TXRuler1->setZoom(prozent);
     return true;
 }
 
+int frmMDIChild::ansicht() const
+{
+    return TXTextControl1->ViewMode();
+}
+
+bool frmMDIChild::steuerzeichen() const
+{
+    return TXTextControl1->ControlChars();
+}
+
 void frmMDIChild::setAnsicht(int modus)
 {
-    m_ansicht = modus;
+    TXTextControl1->setViewMode(modus);
     const QStringList namen = {QStringLiteral("mnuNormal"), QStringLiteral("mnuLayout"), QStringLiteral("mnuZentriert")};
     for (int i = 0; i < namen.size(); ++i)
         punkt(namen[i])->setChecked(i == modus);
@@ -359,11 +376,7 @@ void frmMDIChild::setAnsicht(int modus)
 
 void frmMDIChild::setSteuerzeichen(bool an)
 {
-    m_steuerzeichen = an;
-    QTextOption o = TXTextControl1->document()->defaultTextOption();
-    const auto zeichen = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
-    o.setFlags(an ? (o.flags() | zeichen) : (o.flags() & ~zeichen));
-    TXTextControl1->document()->setDefaultTextOption(o);
+    TXTextControl1->setControlChars(an);
     punkt(QStringLiteral("mnuSteuerzeichen"))->setChecked(an);
 }
 
@@ -384,11 +397,11 @@ bool frmMDIChild::eventFilter(QObject *o, QEvent *e)
         return false;
     }
     if (nurStrg && key == Qt::Key_Z) {
-        m_undo->undo();
+        TXTextControl1->Undo();
         return true;
     }
     if (nurStrg && key == Qt::Key_Y) {
-        m_undo->redo();
+        TXTextControl1->Redo();
         return true;
     }
     if (nurStrg && key == Qt::Key_L) {
@@ -397,10 +410,6 @@ bool frmMDIChild::eventFilter(QObject *o, QEvent *e)
     }
     if (eigene)
         return true;   // Ctrl+Shift+Z: no redo of the control's own
-    if (key == Qt::Key_Insert && mod == Qt::NoModifier) {
-        TXTextControl1->setOverwriteMode(!TXTextControl1->overwriteMode());
-        return true;
-    }
     return QWidget::eventFilter(o, e);
 }
 

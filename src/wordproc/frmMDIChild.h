@@ -16,7 +16,7 @@ namespace wp {
 
 class frmMDIParent;
 class Lineal;
-class UndoArten;
+class PageView;
 
 class frmMDIChild : public QWidget
 {
@@ -27,6 +27,8 @@ public:
 
     DocControl *TXTextControl1 = nullptr;
     Lineal *TXRuler1 = nullptr;
+    // The pages the control is shown on; it fills the window below the ruler.
+    PageView *seiten() const { return m_seiten; }
 
     // The document changed since it was last saved; loading leaves it alone.
     bool DirtyFlag = false;
@@ -57,15 +59,13 @@ public:
     // The view menu's state when it opens: header item by view mode, zoom check marks.
     void Ansicht_oeffnen();
 
-    UndoArten &undoArten() const { return *m_undo; }
-
     // Zoom in percent (10..400; another value is refused and false returned), view mode
     // (0 normal, 1 layout, 2 centred), control characters shown.
-    int zoom() const { return m_zoom; }
+    int zoom() const;
     bool setZoom(int prozent);
-    int ansicht() const { return m_ansicht; }
+    int ansicht() const;
     void setAnsicht(int modus);
-    bool steuerzeichen() const { return m_steuerzeichen; }
+    bool steuerzeichen() const;
     void setSteuerzeichen(bool an);
 
     // The close question; true when the window may close.
@@ -88,12 +88,9 @@ private:
     void fensterListe(QMenu *m);
 
     frmMDIParent &m_frame;
-    UndoArten *m_undo = nullptr;
+    PageView *m_seiten = nullptr;
     QString m_pfad;
     bool m_laedt = false;
-    int m_zoom = 100;
-    int m_ansicht = 2;
-    bool m_steuerzeichen = false;
     QList<QMenu *> m_menueListe;
     QHash<QString, QMenu *> m_menues;
     QHash<QString, QAction *> m_punkte;

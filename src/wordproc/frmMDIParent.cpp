@@ -13,7 +13,6 @@
 #include "wordproc/Global.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
-#include "wordproc/UndoArten.h"
 #include "wordproc/frmMDIChild.h"
 
 #include <QAction>
@@ -463,9 +462,9 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Einfügen")) {
         EditPaste(*w->TXTextControl1);
     } else if (key == QLatin1String("Rückgängig")) {
-        w->undoArten().undo();
+        w->TXTextControl1->Undo();
     } else if (key == QLatin1String("Wiederherstellen")) {
-        w->undoArten().redo();
+        w->TXTextControl1->Redo();
     } else if (key == QLatin1String("Suchen")) {
         nichtVorhanden(QStringLiteral("Suchen"));
     } else if (key == QLatin1String("HeaderProperties") || key == QLatin1String("SwitchBetweenHeaderAndFooter")

@@ -104,7 +104,7 @@ TEST(Speichern, FullDiskShowsTheReasonAndKeepsTheOldFile)
 }
 
 #include "documents/preview/frmPrintPreview.h"
-#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -118,7 +118,7 @@ TEST(Speichern, PrintPreviewShowsTheWindowTextWithoutItsFormatting)
     feld.setSelStart(0);
     feld.setSelLength(5);
     feld.setSelBold(true);
-    DocControl doc;
+    wp::Document doc;
     doc.setText("alter Inhalt");
     QString gesehen;
     QTimer::singleShot(0, [&] {
@@ -131,7 +131,7 @@ TEST(Speichern, PrintPreviewShowsTheWindowTextWithoutItsFormatting)
     Druckvorschau(feld, doc);
     EXPECT_EQ(gesehen, "Seite 1 von 1");
     EXPECT_EQ(doc.Text(), "Erste Zeile\r\nZweite Zeile");
-    QTextCursor c(doc.document());
+    QTextCursor c(doc.textDocument());
     c.setPosition(2);
     EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
 }

@@ -767,7 +767,8 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
     });
     menues->punkt("mnuDrucken")->trigger();
     EXPECT_EQ(vorschau, "frmPrintPreview");
-    EXPECT_EQ(menues->TXTextControl1()->Text(), "Es war einmal ein kleiner Text.");
+    // the preview shows a document of its own; the hidden control (Word import) stays as it was
+    EXPECT_EQ(menues->TXTextControl1()->Text(), "");
 }
 
 // "&Drucken" stops the reading before the preview; the toolbar key shows the preview as the

@@ -5,7 +5,7 @@
 #include "support/TestEnv.h"
 #include "wordproc/Global.h"
 #include "wordproc/Lineal.h"
-#include "wordproc/UndoArten.h"
+#include "platform/doccontrol/PageView.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -185,11 +185,11 @@ TEST_F(WordProcFixture, ZoomFollowsWidthAndRulerGivesItsHeight)
     w->punkt("mnuZoom150")->trigger();
     EXPECT_EQ(w->zoom(), 150);
 
-    const int mitLineal = w->TXTextControl1->height();
+    const int mitLineal = w->seiten()->height();
     w->punkt("mnuLineal")->trigger();
     EXPECT_FALSE(w->TXRuler1->isVisibleTo(w));
-    EXPECT_EQ(w->TXTextControl1->height(), w->height());
-    EXPECT_GT(w->TXTextControl1->height(), mitLineal);
+    EXPECT_EQ(w->seiten()->height(), w->height());
+    EXPECT_GT(w->seiten()->height(), mitLineal);
     EXPECT_FALSE(w->punkt("mnuLineal")->isChecked());
 }
 

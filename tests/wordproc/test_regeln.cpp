@@ -1,24 +1,11 @@
-// The word processor's rules without a window: stream types, captions, zoom, the page header,
-// window arrangement, and the undo kinds of a real document.
+// The word processor's rules without a window: captions, zoom, quotes, files that are no text,
+// window arrangement.
 #include "support/TestEnv.h"
 #include "wordproc/Regeln.h"
-#include "wordproc/UndoArten.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace wp;
-
-TEST(WordProcRules, StreamTypeByEnding)
-{
-    const QList<QPair<QString, int>> faelle = {
-        {"brief.txm", 3}, {"abctxm", 3}, {"a.RTF", 5}, {"fooRTF", 5}, {"x.HTML", 4}, {"x.html", 4},
-        {"x.HTM", 4}, {"a.doc", 9}, {"a.xml", 10}, {"a.css", 11}, {"a.pdf", 12}, {"x.xyz", 1},
-        {"noext", 1}, {"", 1}};
-    for (const auto &[name, typ] : faelle)
-        EXPECT_EQ(GetStreamType(name), typ) << qPrintable(name);
-}
 
 TEST(WordProcRules, EditMenuCaptionsByKind)
 {
@@ -50,13 +37,6 @@ TEST(WordProcRules, ZoomFollowsWidthWithinLimits)
     EXPECT_EQ(zoomAusBeschriftung("&Zoom"), 0);
 }
 
-TEST(WordProcRules, OwnFormatHeader)
-{
-    const QByteArray k = txmKopf(1440, 1440, 1440, 1440, 16837, 11906);
-    ASSERT_EQ(k.size(), 30);
-    EXPECT_EQ(k.toHex(), QByteArray("17000000a0050000a0050000a0050000a0050000c5410000822e00000000"));
-}
-
 TEST(WordProcRules, QuotesAndBinaryFiles)
 {
     EXPECT_EQ(ohneAnfuehrungszeichen("\"/tmp/a b.txt\""), "/tmp/a b.txt");
@@ -81,37 +61,4 @@ TEST(WordProcRules, WindowArrangement)
     EXPECT_EQ(s[0], QRect(0, 370, 100, 30));
     EXPECT_EQ(s[1], QRect(100, 370, 100, 30));
     EXPECT_EQ(s[2], QRect(0, 340, 100, 30));   // the next row above
-}
-
-TEST(WordProcUndo, KindsOfTypingDeletingFormatting)
-{
-    QTextDocument doc;
-    doc.documentLayout();   // changes are told only to a laid-out document, as in the control
-    UndoArten arten(&doc);
-    EXPECT_EQ(arten.undoArt(), 0);
-    QTextCursor c(&doc);
-    c.insertText(QStringLiteral("Grüße"));
-    EXPECT_EQ(arten.undoArt(), 1);
-    c.deletePreviousChar();
-    EXPECT_EQ(arten.undoArt(), 2);
-    c.select(QTextCursor::Document);
-    QTextCharFormat fett;
-    fett.setFontWeight(QFont::Bold);
-    c.mergeCharFormat(fett);
-    EXPECT_EQ(arten.undoArt(), 3);
-    EXPECT_EQ(arten.redoArt(), 0);
-
-    arten.undo();
-    EXPECT_EQ(arten.redoArt(), 12);
-    EXPECT_EQ(arten.undoArt(), 2);
-    arten.undo();
-    EXPECT_EQ(arten.redoArt(), 11);
-    EXPECT_EQ(arten.undoArt(), 1);
-    arten.redo();
-    EXPECT_EQ(arten.undoArt(), 2);
-    EXPECT_EQ(arten.redoArt(), 12);
-    // a new step ends what could be redone
-    QTextCursor(&doc).insertText(QStringLiteral("x"));
-    EXPECT_EQ(arten.redoArt(), 0);
-    EXPECT_EQ(arten.undoArt(), 1);
 }

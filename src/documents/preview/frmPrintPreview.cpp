@@ -23,10 +23,9 @@ int DocControlVorschau::PrintZoom() const { return m_doc.PrintZoom(); }
 void DocControlVorschau::setPrintZoom(int percent) { m_doc.setPrintZoom(percent); }
 void DocControlVorschau::seiteZeichnen(QPainter &painter, int seite)
 {
-    m_doc.setPrintDevice(&painter);
-    m_doc.PrintPage(seite);
-    m_doc.setPrintDevice(nullptr);
+    m_doc.PrintPage(&painter, seite);
 }
+DocControlVorschau::DocControlVorschau(DocControl &doc) : m_doc(doc.dokument()) {}
 
 // A white page box; it paints its page through the preview.
 class SeitenBox : public QWidget
@@ -152,6 +151,11 @@ frmPrintPreview::frmPrintPreview(QWidget *parent) : QDialog(parent)
 frmPrintPreview::~frmPrintPreview() = default;
 
 void frmPrintPreview::ShowPreview(DocControl &doc)
+{
+    ShowPreview(doc.dokument());
+}
+
+void frmPrintPreview::ShowPreview(wp::Document &doc)
 {
     m_eigenesDoc = std::make_unique<DocControlVorschau>(doc);
     ShowPreview(*m_eigenesDoc);

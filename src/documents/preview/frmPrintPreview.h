@@ -4,6 +4,9 @@
 #include <memory>
 
 class DocControl;
+namespace wp {
+class Document;
+}
 class QCursor;
 class QLabel;
 class QPainter;
@@ -27,11 +30,12 @@ public:
     virtual void seiteZeichnen(QPainter &painter, int seite) = 0;
 };
 
-// The document control as a preview document.
+// A document (or the document of a document control) as a preview document.
 class DocControlVorschau : public VorschauDokument
 {
 public:
-    explicit DocControlVorschau(DocControl &doc) : m_doc(doc) {}
+    explicit DocControlVorschau(wp::Document &doc) : m_doc(doc) {}
+    explicit DocControlVorschau(DocControl &doc);
     int PageWidth() const override;
     int PageHeight() const override;
     int CurrentPages() const override;
@@ -40,7 +44,7 @@ public:
     void seiteZeichnen(QPainter &painter, int seite) override;
 
 private:
-    DocControl &m_doc;
+    wp::Document &m_doc;
 };
 
 // The print preview " Druck - Vorschau": one page or two side by side to fit the window, or one
@@ -54,6 +58,7 @@ public:
 
     // Shows the document modal; returns when the window closes.
     void ShowPreview(DocControl &doc);
+    void ShowPreview(wp::Document &doc);
     void ShowPreview(VorschauDokument &doc);
     // Everything ShowPreview does before it shows the window (tests show it without a modal loop).
     void vorbereiten(VorschauDokument &doc);

@@ -1,49 +1,51 @@
 #include "platform/doccontrol/DocControl.h"
 
-#include "platform/doccontrol/WordImport.h"
-#include "platform/doccontrol/XmlFormat.h"
-#include "platform/files/Textkodierung.h"
-#include "platform/richtext/FileIo.h"
-#include "platform/richtext/Rtf.h"
+#include "platform/doccontrol/PagePainter.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
-#include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
-#include <QDataStream>
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QStringDecoder>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextFrame>
 
-namespace {
-// Layout units of the documents: pixels at 96 per inch, 15 twips each.
-const QByteArray kOwnMagic("TPDOC\x01\r\n", 8);
-
-RichTextError badValue()
-{
-    return RichTextError::make(RichTextError::InvalidProperty, QStringLiteral("Unzulässiger Eigenschaftswert"));
-}
-} // namespace
-
-DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_model(std::make_unique<TextModel>(this))
+DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_unique<wp::Document>())
 {
     setAcceptRichText(true);
-    QFont f = document()->defaultFont();
-    f.setPointSizeF(12);
-    document()->setDefaultFont(f);
-    // Any change, of the text or only of its format, lays the pages out anew.
-    connect(document(), &QTextDocument::contentsChange, this, [this] { m_pagedDirty = true; });
-    connect(m_model.get(), &TextModel::changed, this, &DocControl::Change);
+    setDocument(m_dok->textDocument());
+    m_model = std::make_unique<TextModel>(this);
+    pageValuesChanged();
+    connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::pageValuesChanged);
+    connect(m_dok.get(), &wp::Document::Change, this, &DocControl::Change);
+    connect(m_dok.get(), &wp::Document::Notify, this, &DocControl::Notify);
+    connect(m_dok.get(), &wp::Document::Loaded, this, [this](const RichTextError &e) {
+        if (e.ok())
+            m_model->setSelStart(0);
+        emit Loaded(e);
+    });
+    connect(this, &QTextEdit::copyAvailable, this, &DocControl::Notify);
     connect(m_model.get(), &TextModel::selectionChanged, this, &DocControl::SelChange);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &DocControl::Notify);
+    // The editor drops the page height from time to time when it lays the text out anew (its
+    // scroll bars); the pages are set again at once.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        if (!m_keepingPages && document()->pageSize() != m_dok->pageSize()) {
+            m_keepingPages = true;
+            document()->setPageSize(m_dok->pageSize());
+            m_keepingPages = false;
+        }
+    });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        m_caretOn = true;
+        viewport()->update();
+    });
 }
 
 DocControl::~DocControl() = default;
@@ -53,45 +55,15 @@ TextModel &DocControl::model() const
     return *m_model;
 }
 
-int DocControl::LoadSaveAttribute(int index) const
+void DocControl::pageValuesChanged()
 {
-    if (index >= 0 && index < 6)
-        return m_attr[index];
-    if (index == 9)
-        return m_styleSheetMode;
-    return 0;
-}
-
-void DocControl::setLoadSaveAttribute(int index, int value)
-{
-    if (index >= 0 && index < 6)
-        m_attr[index] = std::max(0, value);
-    else if (index == 9)
-        m_styleSheetMode = std::clamp(value, 0, 3);
-}
-
-void DocControl::setPageWidth(int twips) { m_pageWidth = std::max(1440, twips); }
-void DocControl::setPageHeight(int twips) { m_pageHeight = std::max(1440, twips); }
-void DocControl::setPageMarginL(int twips) { m_margin[0] = std::max(0, twips); }
-void DocControl::setPageMarginT(int twips) { m_margin[1] = std::max(0, twips); }
-void DocControl::setPageMarginR(int twips) { m_margin[2] = std::max(0, twips); }
-void DocControl::setPageMarginB(int twips) { m_margin[3] = std::max(0, twips); }
-
-void DocControl::applyPageSetup()
-{
-    // The page setup a file brought along becomes the document's.
-    if (m_attr[0] > 0)
-        setPageWidth(m_attr[0]);
-    if (m_attr[1] > 0)
-        setPageHeight(m_attr[1]);
-    if (m_attr[2] > 0)
-        setPageMarginL(m_attr[2]);
-    if (m_attr[3] > 0)
-        setPageMarginT(m_attr[3]);
-    if (m_attr[4] > 0)
-        setPageMarginR(m_attr[4]);
-    if (m_attr[5] > 0)
-        setPageMarginB(m_attr[5]);
+    // The editor lays the text out at the page's text width; the page height it drops is set again
+    // so that the text stays in pages.
+    const QSizeF page = m_dok->pageSize();
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(qRound(page.width()));
+    document()->setPageSize(page);
+    viewport()->update();
 }
 
 QString DocControl::Text() const { return m_model->text(); }
@@ -112,344 +84,205 @@ void DocControl::setSelLength(int length)
 void DocControl::ResetContents()
 {
     TextModel::OpGuard op(*m_model);
-    const bool undo = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    document()->clear();
-    document()->setUndoRedoEnabled(undo);
+    m_dok->ResetContents();
     setCurrentCharFormat(QTextCharFormat());
-    m_pagedDirty = true;
-    m_pageWidth = 11906;
-    m_pageHeight = 16838;
-    for (int &m : m_margin)
-        m = 1440;
-    for (int &a : m_attr)
-        a = 0;
 }
 
 // ---- load and save ----
 
 RichTextError DocControl::Load(const QString &file, qint64 offset, int streamType, bool insert)
 {
-    QByteArray data;
-    RichTextError err = richtextio::readFile(file, offset, data);
-    if (err.failed())
-        return err;
-    return deserialize(data, streamType, insert, file);
+    TextModel::OpGuard op(*m_model);
+    if (insert) {
+        QTextCursor c = textCursor();
+        const RichTextError e = m_dok->Load(file, offset, streamType, true, &c);
+        if (e.ok())
+            setTextCursor(c);
+        return e;
+    }
+    const RichTextError e = m_dok->Load(file, offset, streamType);
+    if (e.ok())
+        m_model->setSelStart(0);
+    return e;
 }
 
 RichTextError DocControl::LoadAntiwordResult(const ProzessErgebnis &result)
 {
-    m_antiwordResult = &result;
-    const RichTextError e = deserialize({}, stWord, false, {});
-    m_antiwordResult = nullptr;
+    TextModel::OpGuard op(*m_model);
+    const RichTextError e = m_dok->LoadAntiwordResult(result);
+    if (e.ok())
+        m_model->setSelStart(0);
     return e;
 }
 
-RichTextError DocControl::deserialize(const QByteArray &data, int type, bool insert, const QString &file)
+RichTextError DocControl::LoadFile(const QString &path)
 {
     TextModel::OpGuard op(*m_model);
-    // A Word or RTF file for an empty control is read in place: copying a long document over from
-    // a document of its own takes as long again. Otherwise it is read into one of its own first,
-    // so that a file that cannot be read leaves the content as it was.
-    const bool inPlace = !insert && (type == stWord || type == stRTF) && document()->isEmpty();
-    const bool undo = document()->isUndoRedoEnabled();
-    QTextDocument own;
-    QTextDocument &incoming = inPlace ? *document() : own;
-    if (inPlace)
-        document()->setUndoRedoEnabled(false);
-    else
-        own.setDefaultFont(document()->defaultFont());
-    auto failed = [&](const RichTextError &e) {
-        if (inPlace) {
-            document()->clear();
-            document()->setUndoRedoEnabled(undo);
-        }
-        return e;
-    };
-    rtf::PageSetup page;
-    bool havePage = false;
-
-    switch (type) {
-    case stPlainText: {
-        QTextCursor c(&incoming);
-        c.insertText(TextModel::toDocumentText(plaintext::decode(data), true));
-        break;
-    }
-    case stRTF: {
-        RichTextError e = rtf::read(data, &incoming, &page);
-        if (e.failed())
-            return failed(e);
-        havePage = true;
-        break;
-    }
-    case stHTML: {
-        // a character set Qt does not know: UTF-8, else Windows-1252
-        const auto enc = QStringConverter::encodingForHtml(data);
-        const QString html = enc ? QStringDecoder(*enc).decode(data) : textkodierung::utf8Oder1252(data);
-        incoming.setHtml(html);
-        break;
-    }
-    case stOwn: {
-        QDataStream in(data);
-        QByteArray magic(kOwnMagic.size(), '\0');
-        if (in.readRawData(magic.data(), int(magic.size())) != magic.size() || magic != kOwnMagic)
-            return RichTextError::invalidFormat();
-        qint32 version = 0;
-        in >> version;
-        qint32 v[6];
-        for (qint32 &x : v)
-            in >> x;
-        QByteArray body;
-        in >> body;
-        if (in.status() != QDataStream::Ok || version != 1)
-            return RichTextError::invalidFormat();
-        RichTextError e = rtf::read(body, &incoming);
-        if (e.failed())
-            return e;
-        page = {v[0], v[1], v[2], v[3], v[4], v[5]};
-        havePage = true;
-        break;
-    }
-    case stXML: {
-        RichTextError e = xmlformat::readXml(data, &incoming, &page);
-        if (e.failed())
-            return e;
-        havePage = true;
-        break;
-    }
-    case stCSS: {
-        QTextCursor c(&incoming);
-        c.insertText(TextModel::toDocumentText(plaintext::decode(data), true));
-        break;
-    }
-    case stWord: {
-        RichTextError e = m_antiwordResult ? wordimport::readAntiwordResult(*m_antiwordResult, &incoming)
-                                           : wordimport::read(data, file, &incoming, &page);
-        if (e.failed())
-            return failed(e);
-        havePage = true;
-        break;
-    }
-    default:
-        return badValue();
-    }
-
-    if (inPlace) {
-        document()->setUndoRedoEnabled(undo);
-    } else {
-        if (!insert)
-            document()->setUndoRedoEnabled(false);
-        QTextCursor c = insert ? textCursor() : QTextCursor(document());
-        if (!insert) {
-            // Pictures travel as resources of the document.
-            document()->clear();
-            c = QTextCursor(document());
-        }
-        c.beginEditBlock();
-        c.insertFragment(QTextDocumentFragment(&incoming));
-        c.endEditBlock();
-        // Resources (pictures) of the loaded document.
-        for (QTextBlock b = incoming.begin(); b.isValid(); b = b.next())
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat f = it.fragment().charFormat();
-                if (f.isImageFormat()) {
-                    const QUrl name(f.toImageFormat().name());
-                    const QVariant r = incoming.resource(QTextDocument::ImageResource, name);
-                    if (r.isValid())
-                        document()->addResource(QTextDocument::ImageResource, name, r);
-                }
-            }
-        if (!insert)
-            document()->setUndoRedoEnabled(undo);
-    }
-    m_attr[0] = havePage ? page.paperWidth : 0;
-    m_attr[1] = havePage ? page.paperHeight : 0;
-    m_attr[2] = havePage ? page.marginLeft : 0;
-    m_attr[3] = havePage ? page.marginTop : 0;
-    m_attr[4] = havePage ? page.marginRight : 0;
-    m_attr[5] = havePage ? page.marginBottom : 0;
-    if (!insert) {
-        applyPageSetup();
+    const RichTextError e = m_dok->LoadFile(path);
+    if (e.ok())
         m_model->setSelStart(0);
-    }
-    return {};
-}
-
-QByteArray DocControl::serialize(int type, bool selectionOnly, RichTextError &err)
-{
-    err = {};
-    const QTextCursor sel = textCursor();
-    const bool part = selectionOnly && sel.hasSelection();
-    rtf::WriteOptions o;
-    o.page = {m_attr[0], m_attr[1], m_attr[2], m_attr[3], m_attr[4], m_attr[5]};
-    if (o.page == rtf::PageSetup())
-        o.page = {m_pageWidth, m_pageHeight, m_margin[0], m_margin[1], m_margin[2], m_margin[3]};
-    if (part) {
-        o.from = sel.selectionStart();
-        o.to = sel.selectionEnd();
-    }
-    switch (type) {
-    case stPlainText:
-        return plaintext::encode(part ? m_model->selText() : m_model->text());
-    case stRTF:
-        return rtf::write(document(), o);
-    case stHTML: {
-        const QString html = part ? sel.selection().toHtml() : document()->toHtml();
-        return html.toUtf8();
-    }
-    case stXML:
-    case stCSS: {
-        const QTextDocument *src = document();
-        std::unique_ptr<QTextDocument> part;
-        if (o.from > 0 || o.to >= 0) {
-            part = std::make_unique<QTextDocument>();
-            QTextCursor pc(part.get());
-            pc.insertFragment(sel.selection());
-            src = part.get();
-        }
-        return type == stXML ? xmlformat::writeXml(src, o.page) : xmlformat::writeCss(src);
-    }
-    case stOwn: {
-        QByteArray out;
-        QDataStream s(&out, QIODevice::WriteOnly);
-        s.writeRawData(kOwnMagic.constData(), int(kOwnMagic.size()));
-        s << qint32(1) << qint32(o.page.paperWidth) << qint32(o.page.paperHeight) << qint32(o.page.marginLeft)
-          << qint32(o.page.marginTop) << qint32(o.page.marginRight) << qint32(o.page.marginBottom);
-        s << rtf::write(document(), o);
-        return out;
-    }
-    case stPDF: {
-        QByteArray pdf;
-        QBuffer buf(&pdf);
-        buf.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter w(&buf);
-            w.setResolution(300);
-            w.setPageSize(QPageSize(QSizeF(m_pageWidth / 1440.0, m_pageHeight / 1440.0), QPageSize::Inch));
-            w.setPageMargins(QMarginsF(0, 0, 0, 0));
-            QPainter p(&w);
-            const int pages = CurrentPages();
-            for (int i = 1; i <= pages; ++i) {
-                if (i > 1)
-                    w.newPage();
-                paintPage(&p, i, w.resolution() / 96.0);
-            }
-        }
-        return pdf;
-    }
-    default:
-        err = badValue();
-        return {};
-    }
+    return e;
 }
 
 RichTextError DocControl::Save(const QString &file, qint64 offset, int streamType, bool selectionOnly)
 {
-    if (streamType == stWord) {
-        // Word files are written as RTF, which Word reads.
-        streamType = stRTF;
-    }
-    RichTextError err;
-    const QByteArray data = serialize(streamType, selectionOnly, err);
-    if (err.failed())
-        return err;
-    return richtextio::writeFile(file, streamType == stPDF ? 0 : std::max<qint64>(0, offset), data);
+    const QTextCursor sel = textCursor();
+    return m_dok->Save(file, offset, streamType, selectionOnly, &sel);
 }
 
-// ---- pages and printing ----
-
-QTextDocument *DocControl::pagedDocument() const
+RichTextError DocControl::SaveFile(const QString &path)
 {
-    if (m_paged && !m_pagedDirty && m_pagedGeometry == geometryKey())
-        return m_paged.get();
-    m_pagedDirty = false;
-    m_paged.reset(document()->clone());
-    QTextDocument *d = m_paged.get();
-    d->setDocumentMargin(0);
-    QTextFrameFormat ff = d->rootFrame()->frameFormat();
-    ff.setLeftMargin(pixelAusTwips(m_margin[0]));
-    ff.setTopMargin(pixelAusTwips(m_margin[1]));
-    ff.setRightMargin(pixelAusTwips(m_margin[2]));
-    ff.setBottomMargin(pixelAusTwips(m_margin[3]));
-    ff.setPadding(0);
-    ff.setBorder(0);
-    d->rootFrame()->setFrameFormat(ff);
-    d->setPageSize(QSizeF(pixelAusTwips(m_pageWidth), pixelAusTwips(m_pageHeight)));
-    m_pagedGeometry = geometryKey();
-    return d;
+    return m_dok->SaveFile(path);
 }
 
-QString DocControl::geometryKey() const
+RichTextError DocControl::ExportFile(const QString &path)
 {
-    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(m_pageWidth).arg(m_pageHeight).arg(m_margin[0])
-        .arg(m_margin[1]).arg(m_margin[2]).arg(m_margin[3]).arg(document()->defaultFont().toString());
-}
-
-int DocControl::CurrentPages() const
-{
-    return std::max(1, pagedDocument()->pageCount());
-}
-
-void DocControl::setPrintZoom(int percent)
-{
-    m_printZoom = std::clamp(percent, 10, 400);
-}
-
-void DocControl::paintPage(QPainter *painter, int page, double scale) const
-{
-    QTextDocument *d = pagedDocument();
-    const QSizeF ps = d->pageSize();
-    painter->save();
-    painter->scale(scale, scale);
-    const QRectF pageRect(0, 0, ps.width(), ps.height());
-    painter->setClipRect(pageRect, Qt::IntersectClip);
-    painter->translate(0, -(page - 1) * ps.height());
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(0, (page - 1) * ps.height(), ps.width(), ps.height());
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    d->documentLayout()->draw(painter, ctx);
-    painter->restore();
-}
-
-RichTextError DocControl::PrintPage(int page)
-{
-    if (!m_printDevice || !m_printDevice->isActive())
-        return badValue();
-    if (page < 1)
-        return badValue();
-    // A page behind the last one is an empty page.
-    const QPaintDevice *dev = m_printDevice->device();
-    const double dpi = dev ? dev->logicalDpiX() : 96.0;
-    paintPage(m_printDevice, page, dpi / 96.0 * m_printZoom / 100.0);
-    return {};
+    return m_dok->ExportFile(path);
 }
 
 RichTextError DocControl::PrintDoc(QPrinter *printer, const QString &docName, int fromPage, int toPage, int copies)
 {
     if (!printer)
-        return badValue();
-    const int pages = CurrentPages();
-    fromPage = std::clamp(fromPage, 1, pages);
-    toPage = std::clamp(toPage, fromPage, pages);
-    copies = std::max(1, copies);
+        return m_dok->PrintDoc(nullptr, fromPage, toPage, copies);
     printer->setDocName(docName);
     printer->setFullPage(true);
-    printer->setPageSize(QPageSize(QSizeF(m_pageWidth / 1440.0, m_pageHeight / 1440.0), QPageSize::Inch));
-    printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p;
-    if (!p.begin(printer))
-        return RichTextError::make(RichTextError::PathFileAccess, QStringLiteral("Der Drucker ist nicht bereit."));
-    bool first = true;
-    const double scale = printer->resolution() / 96.0;
-    for (int c = 0; c < copies; ++c)
-        for (int pg = fromPage; pg <= toPage; ++pg) {
-            if (!first)
-                printer->newPage();
-            first = false;
-            paintPage(&p, pg, scale);
+    return m_dok->PrintDoc(printer, fromPage, toPage, copies);
+}
+
+// ---- editing ----
+
+bool DocControl::CanCopy() const
+{
+    return textCursor().hasSelection();
+}
+
+bool DocControl::CanPaste() const
+{
+    return !isReadOnly() && canPaste();
+}
+
+void DocControl::setControlChars(bool on)
+{
+    m_controlChars = on;
+    QTextOption o = document()->defaultTextOption();
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                                     | QTextOption::ShowDocumentTerminator;
+    o.setFlags(on ? o.flags() | marks : o.flags() & ~marks);
+    document()->setDefaultTextOption(o);
+    viewport()->update();
+}
+
+bool DocControl::ObjectSelected() const
+{
+    const QTextCursor c = textCursor();
+    if (c.selectionEnd() - c.selectionStart() != 1)
+        return false;
+    QTextCursor probe(document());
+    probe.setPosition(c.selectionEnd());
+    return probe.charFormat().isImageFormat();
+}
+
+void DocControl::clearObjectSelection()
+{
+    if (!ObjectSelected())
+        return;
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    setTextCursor(c);
+}
+
+// ---- view ----
+
+void DocControl::setViewMode(int mode)
+{
+    if (mode < vmNormal || mode > vmCentred || mode == m_viewMode)
+        return;
+    m_viewMode = mode;
+    viewport()->update();
+    emit viewChanged();
+}
+
+bool DocControl::setZoomFactor(int percent)
+{
+    if (percent < 10 || percent > 400)
+        return false;
+    if (percent != m_zoom) {
+        m_zoom = percent;
+        emit viewChanged();
+    }
+    return true;
+}
+
+void DocControl::paintEvent(QPaintEvent *e)
+{
+    QPainter p(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    p.translate(-offset);
+    const QRectF exposed = QRectF(e->rect()).translated(offset);
+    p.fillRect(exposed, m_viewMode == vmNormal ? Qt::white : palette().color(QPalette::Mid));
+
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette = palette();
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    const QTextCursor cur = textCursor();
+    if (hasFocus() && m_caretOn && !isReadOnly())
+        ctx.cursorPosition = cur.position();
+    if (cur.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = cur;
+        sel.format.setBackground(palette().brush(QPalette::Highlight));
+        sel.format.setForeground(palette().brush(QPalette::HighlightedText));
+        ctx.selections.append(sel);
+    }
+    for (const ExtraSelection &x : extraSelections())
+        ctx.selections.append({x.cursor, x.format});
+
+    const QSizeF page = m_dok->pageSize();
+    const int first = std::max(1, int(exposed.top() / page.height()) + 1);
+    const int last = std::min(m_dok->CurrentPages(), int(exposed.bottom() / page.height()) + 1);
+    for (int n = first; n <= last; ++n) {
+        p.save();
+        p.translate(0, (n - 1) * page.height());
+        wp::paintPage(p, *m_dok, n, 1.0, &ctx);
+        if (n > 1) {
+            // where one page ends and the next begins
+            if (m_viewMode == vmNormal)
+                p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+            else
+                p.setPen(QPen(palette().color(QPalette::Mid), 4));
+            p.drawLine(QPointF(0, 0), QPointF(page.width(), 0));
         }
-    p.end();
-    return {};
+        p.restore();
+    }
+}
+
+void DocControl::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() != m_blink.timerId()) {
+        QTextEdit::timerEvent(e);
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    viewport()->update(cursorRect().adjusted(-2, -2, 2, 2));
+}
+
+void DocControl::wheelEvent(QWheelEvent *e)
+{
+    // The page view scrolls and zooms; the text's own font zoom stays off.
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->ignore();
+        return;
+    }
+    QTextEdit::wheelEvent(e);
+}
+
+void DocControl::changeEvent(QEvent *e)
+{
+    // The document's font is its own, not the window's.
+    const QFont font = document()->defaultFont();
+    QTextEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        document()->setDefaultFont(font);
 }
 
 // ---- events ----
@@ -466,6 +299,11 @@ void DocControl::keyPressEvent(QKeyEvent *e)
     const int code = TextField::keyCodeFromQt(e->key());
     if (code != 0)
         emit KeyDown(code, shiftOf(e->modifiers()));
+    if (e->key() == Qt::Key_Insert && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+        setOverwriteMode(!overwriteMode());
+        e->accept();
+        return;
+    }
     QTextEdit::keyPressEvent(e);
 }
 
@@ -489,5 +327,16 @@ void DocControl::mousePressEvent(QMouseEvent *e)
 void DocControl::focusInEvent(QFocusEvent *e)
 {
     QTextEdit::focusInEvent(e);
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0)
+        m_blink.start(flash / 2, this);
+    m_caretOn = true;
     emit GotFocus();
+}
+
+void DocControl::focusOutEvent(QFocusEvent *e)
+{
+    m_blink.stop();
+    QTextEdit::focusOutEvent(e);
+    viewport()->update();
 }

@@ -438,7 +438,10 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuSpeichern")] = ziel(
         &MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w); });
     // the menu stops the speech before the preview, the toolbar key does not
-    const auto vorschau = ziel(&MenueZiele::drucken, [this, &w] { Druckvorschau(w.txtAnzeige(), *m_doc, &w); });
+    const auto vorschau = ziel(&MenueZiele::drucken, [&w] {
+        wp::Document d;
+        Druckvorschau(w.txtAnzeige(), d, &w);
+    });
     b[QStringLiteral("mnuDrucken")] = [vorschau] {
         still([] { ::ALLES_STOP(); });
         vorschau();

@@ -1,0 +1,32 @@
+#include "platform/doccontrol/PagePainter.h"
+
+#include "platform/doccontrol/Document.h"
+
+#include <QPainter>
+#include <QTextDocument>
+
+namespace wp {
+
+void paintPage(QPainter &painter, const Document &doc, int page, double scale,
+               const QAbstractTextDocumentLayout::PaintContext *editing)
+{
+    QTextDocument *d = doc.textDocument();
+    const QSizeF ps = doc.pageSize();
+    const QRectF sheet(0, 0, ps.width(), ps.height());
+    painter.save();
+    painter.scale(scale, scale);
+    painter.fillRect(sheet, Qt::white);
+    painter.setClipRect(sheet, Qt::IntersectClip);
+    const double top = (page - 1) * ps.height();
+    painter.translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    if (editing)
+        ctx = *editing;
+    else
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = QRectF(0, top, ps.width(), ps.height());
+    d->documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+} // namespace wp

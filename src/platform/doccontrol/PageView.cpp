@@ -1,0 +1,82 @@
+#include "platform/doccontrol/PageView.h"
+
+#include "platform/doccontrol/DocControl.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace wp {
+
+namespace {
+const qreal kDesk = 20; // the desk around the pages, in layout units
+}
+
+PageView::PageView(QWidget *parent) : QGraphicsView(parent), m_control(new DocControl)
+{
+    setScene(new QGraphicsScene(this));
+    m_control->setFrameStyle(QFrame::NoFrame);
+    m_control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_proxy = scene()->addWidget(m_control);
+    setFocusPolicy(Qt::StrongFocus);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    connect(m_control, &DocControl::viewChanged, this, &PageView::arrange);
+    connect(&m_control->dokument(), &Document::pageChanged, this, &PageView::arrange);
+    connect(m_control->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &PageView::arrange);
+    connect(m_control, &QTextEdit::cursorPositionChanged, this, &PageView::showCaret);
+    arrange();
+}
+
+PageView::~PageView() = default;
+
+void PageView::arrange()
+{
+    const Document &d = m_control->dokument();
+    const QSizeF page = d.pageSize();
+    const QSizeF size(page.width(), page.height() * d.CurrentPages());
+    if (m_proxy->size() != size)
+        m_proxy->resize(size);
+    const int mode = m_control->ViewMode();
+    const qreal desk = mode == DocControl::vmNormal ? 0 : kDesk;
+    m_proxy->setPos(desk, desk);
+    scene()->setSceneRect(0, 0, size.width() + 2 * desk, size.height() + 2 * desk);
+    setAlignment(mode == DocControl::vmLayout ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop);
+    const qreal scale = m_control->ZoomFactor() / 100.0;
+    setTransform(QTransform::fromScale(scale, scale));
+    viewport()->update();
+}
+
+void PageView::showCaret()
+{
+    ensureVisible(m_proxy->mapRectToScene(QRectF(m_control->cursorRect())), 20, 20);
+}
+
+void PageView::focusInEvent(QFocusEvent *e)
+{
+    QGraphicsView::focusInEvent(e);
+    scene()->setFocusItem(m_proxy);
+    m_control->setFocus();
+}
+
+void PageView::resizeEvent(QResizeEvent *e)
+{
+    QGraphicsView::resizeEvent(e);
+    arrange();
+}
+
+void PageView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    const bool normal = m_control->ViewMode() == DocControl::vmNormal;
+    painter->fillRect(rect, normal ? QColor(Qt::white) : palette().color(QPalette::Mid));
+    if (normal)
+        return;
+    // a shadow beside and below the sheets
+    const QRectF sheets = m_proxy->sceneBoundingRect();
+    painter->fillRect(sheets.translated(4, 4), palette().color(QPalette::Dark));
+}
+
+} // namespace wp

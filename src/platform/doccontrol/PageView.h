@@ -1,0 +1,34 @@
+#pragma once
+#include <QGraphicsView>
+
+class DocControl;
+class QGraphicsProxyWidget;
+
+namespace wp {
+
+// The page view of the word processor: one DocControl on a grey desk, its pages at the zoom and in
+// the view mode the control holds (0 continuous on white, 1 pages at the left, 2 pages centred).
+// Put the view into a window and work with control().
+class PageView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    explicit PageView(QWidget *parent = nullptr);
+    ~PageView() override;
+
+    DocControl &control() const { return *m_control; }
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void arrange();
+    void showCaret();
+
+    DocControl *m_control;
+    QGraphicsProxyWidget *m_proxy;
+};
+
+} // namespace wp
