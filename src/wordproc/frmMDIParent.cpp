@@ -577,13 +577,19 @@ void frmMDIParent::dragEnterEvent(QDragEnterEvent *e)
 
 void frmMDIParent::dropEvent(QDropEvent *e)
 {
-    for (const QUrl &u : e->mimeData()->urls())
+    if (fallenGelassen(e->mimeData()->urls()))
+        e->acceptProposedAction();
+}
+
+bool frmMDIParent::fallenGelassen(const QList<QUrl> &dateien)
+{
+    for (const QUrl &u : dateien)
         if (u.isLocalFile()) {
             QString p = u.toLocalFile();
-            e->acceptProposedAction();
             FileOpen(*this, p);
-            return;
+            return true;
         }
+    return false;
 }
 
 } // namespace wp

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QAction;
 class QComboBox;
@@ -80,6 +81,9 @@ public:
     // "&Fenster": cascade, one above the other, side by side, minimised windows in rows.
     enum class Anordnung { Ueberlappend, Uebereinander, Nebeneinander, Symbole };
     void anordnen(Anordnung art);
+
+    // Files dropped on the frame: the first local one opens; false when there is none.
+    bool fallenGelassen(const QList<QUrl> &dateien);
 
     // The window that opened the frame, while it is open.
     QWidget *lesefenster() const { return m_lesefenster; }

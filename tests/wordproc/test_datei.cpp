@@ -5,6 +5,8 @@
 #include "wordproc/Datei.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtEndian>
@@ -163,4 +165,35 @@ TEST_F(WordProcFixture, PrintOffersAllPagesOnce)
     EXPECT_EQ(d.min, 1);
     EXPECT_EQ(d.max, tx().CurrentPages());
     EXPECT_EQ(d.kopien, 1);
+}
+
+TEST_F(WordProcFixture, CommandLineAndDroppedFiles)
+{
+    const QString a = pfad("a.txt"), b = pfad("b.txt"), c = pfad("c.txt");
+    for (const QString &p : {a, b, c})
+        testenv::writeFile(p, QFileInfo(p).baseName().toUtf8());
+
+    // a frame loaded with a document on its command line opens it instead of "Namenlos"
+    wp::frmMDIParent mitDatei;
+    mitDatei.laden("\"" + a + "\"");
+    ASSERT_EQ(mitDatei.dokumente().size(), 1);
+    EXPECT_EQ(mitDatei.ActiveForm()->caption(), a.toUpper());
+    EXPECT_TRUE(mitDatei.tasteAn(23)->isVisible());
+
+    // three files dropped: only the first opens
+    EXPECT_TRUE(frame->fallenGelassen({QUrl::fromLocalFile(b), QUrl::fromLocalFile(c), QUrl::fromLocalFile(a)}));
+    ASSERT_EQ(frame->dokumente().size(), 2);
+    EXPECT_EQ(aktiv()->caption(), b.toUpper());
+    EXPECT_EQ(tx().toPlainText(), "b");
+}
+
+TEST_F(WordProcFixture, FrameGoesWithTheReadingWindow)
+{
+    auto *lesefenster = new QWidget;
+    QPointer<wp::frmMDIParent> f = new wp::frmMDIParent(lesefenster);
+    f->laden(QString());
+    f->show();
+    delete lesefenster;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
 }
