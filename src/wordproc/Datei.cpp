@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <functional>
 #include <QMdiSubWindow>
 
 namespace wp {
@@ -28,9 +29,18 @@ struct Sanduhr {
     ~Sanduhr() { QApplication::restoreOverrideCursor(); }
 };
 
-void fehler(QWidget *eltern, const QString &beschreibung)
+// Runs a step on a file under the hourglass; its error is shown once the pointer is back. True
+// when it worked.
+bool mitSanduhr(QWidget *eltern, const std::function<RichTextError()> &schritt)
 {
-    MsgBox(beschreibung, vbOKOnly, QString(), eltern);
+    RichTextError e;
+    {
+        Sanduhr s;
+        e = schritt();
+    }
+    if (e.failed())
+        MsgBox(e.description, vbOKOnly, QString(), eltern);
+    return e.ok();
 }
 
 } // namespace
@@ -70,15 +80,13 @@ frmMDIChild *OpenDocument(frmMDIParent &f, const QString &pfad, int streamType)
     }
     frmMDIChild *w = f.neuesDokument();
     DocControl &tx = *w->TXTextControl1;
-    RichTextError e;
-    {
-        // page values the file gives replace the new window's, the others stay
-        Sanduhr s;
-        tx.setLoadSaveAttribute(37, 1);
-        w->ohneAenderung([&] { e = tx.LoadFile(pfad); });
-    }
-    if (e.failed()) {
-        fehler(&f, e.description);
+    tx.setLoadSaveAttribute(37, 1);
+    // page values the file gives replace the new window's, the others stay
+    if (!mitSanduhr(&f, [&] {
+            RichTextError e;
+            w->ohneAenderung([&] { e = tx.LoadFile(pfad); });
+            return e;
+        })) {
         if (QMdiSubWindow *sw = f.rahmen(w))
             delete sw;
         UpdateToolbarButtons(f);
@@ -136,16 +144,9 @@ bool SaveDocument(frmMDIParent &f, const QString &pfad)
 
 bool SaveDocument(frmMDIChild &w, const QString &pfad)
 {
-    RichTextError e;
-    {
-        // the own format with its page header, HTML, RTF, Word and PDF with the page values
-        Sanduhr s;
-        e = w.TXTextControl1->SaveFile(pfad);
-    }
-    if (e.failed()) {
-        fehler(&w, e.description);
+    // the own format with its page header, HTML, RTF, Word and PDF with the page values
+    if (!mitSanduhr(&w, [&] { return w.TXTextControl1->SaveFile(pfad); }))
         return false;
-    }
     w.setPfad(QFileInfo(pfad).absoluteFilePath());
     w.setCaption(pfad.toUpper());
     w.DirtyFlag = false;
@@ -178,14 +179,7 @@ bool ExportDocument(frmMDIParent &f, const QString &pfad)
     frmMDIChild *w = f.ActiveForm();
     if (!w)
         return false;
-    RichTextError e;
-    {
-        Sanduhr s;
-        e = w->TXTextControl1->ExportFile(pfad);
-    }
-    if (e.failed())
-        fehler(&f, e.description);
-    return e.ok();
+    return mitSanduhr(&f, [&] { return w->TXTextControl1->ExportFile(pfad); });
 }
 
 void InsertTextFile(frmMDIParent &f)
@@ -216,13 +210,7 @@ void InsertTextFile(frmMDIParent &f)
             return;
         }
     }
-    RichTextError r;
-    {
-        Sanduhr s;
-        r = w->TXTextControl1->Load(name, 0, rtf ? 5 : 1, true);
-    }
-    if (r.failed())
-        fehler(&f, r.description);
+    mitSanduhr(&f, [&] { return w->TXTextControl1->Load(name, 0, rtf ? 5 : 1, true); });
 }
 
 void FilePrint(frmMDIParent &f)
@@ -232,12 +220,7 @@ void FilePrint(frmMDIParent &f)
         return;
     DocControl &tx = *w->TXTextControl1;
     const int seiten = qMax(1, tx.CurrentPages());
-    DruckDialog d;
-    d.von = 1;
-    d.bis = seiten;
-    d.min = 1;
-    d.max = seiten;
-    d.kopien = 1;
+    DruckDialog d = DruckDialog::alleSeiten(seiten);
     d.inDatei = true;   // without a printer a PDF file is the only way to paper
     d.eltern = &f;
     QPrinter drucker(QPrinter::HighResolution);
@@ -247,13 +230,7 @@ void FilePrint(frmMDIParent &f)
         return;
     const int von = d.seitenbereich ? d.von : 1;
     const int bis = d.seitenbereich ? d.bis : seiten;
-    RichTextError e;
-    {
-        Sanduhr s;
-        e = tx.PrintDoc(&drucker, w->caption(), von, bis, d.kopien);
-    }
-    if (e.failed())
-        fehler(&f, e.description);
+    mitSanduhr(&f, [&] { return tx.PrintDoc(&drucker, w->caption(), von, bis, d.kopien); });
 }
 
 void ShowPreview(frmMDIParent &f)

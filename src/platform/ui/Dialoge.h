@@ -110,6 +110,14 @@ struct DruckDialog {
     bool auswahl = false;          // in: offer "selection"; out: the user chose it
     bool inDatei = false;          // in: offer printing into a PDF file
     QWidget *eltern = nullptr;
+
+    // Every page of a document of n pages, once.
+    static DruckDialog alleSeiten(int seiten)
+    {
+        DruckDialog d;
+        d.bis = d.max = seiten;
+        return d;
+    }
 };
 
 class Dialoge
