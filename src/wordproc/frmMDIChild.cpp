@@ -47,16 +47,21 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
     });
     connect(&tx, &DocControl::Notify, this, &frmMDIChild::zustandGeaendert);
     connect(&tx, &DocControl::SelChange, this, &frmMDIChild::zustandGeaendert);
+    // the right mouse button: the picture's dialog on a selected picture, else the edit menu
     connect(&tx, &DocControl::MouseDown, this, [this](int knopf, int, int, int) {
-        if (knopf == 2)
-            if (QMenu *m = menue(QStringLiteral("mnuBearbeiten"))) {
-                Menu_Beschriftung();
-                m->popup(QCursor::pos());
-            }
+        if (knopf != 2)
+            return;
+        if (TXTextControl1->ObjectSelected()) {
+            nichtVorhanden(QStringLiteral("Grafik"));
+            return;
+        }
+        Menu_Beschriftung();
+        menue(QStringLiteral("mnuBearbeiten"))->popup(QCursor::pos());
     });
     connect(&tx, &DocControl::GotFocus, this, [this] {
         if (QMdiSubWindow *sw = m_frame.rahmen(this); sw && m_frame.mdiArea()->currentSubWindow() != sw)
             m_frame.mdiArea()->setActiveSubWindow(sw);
+        TXTextControl1->clearObjectSelection();
     });
     // the window sees the keys before the control does
     tx.installEventFilter(this);

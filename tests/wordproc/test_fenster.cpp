@@ -159,6 +159,11 @@ TEST_F(WordProcFixture, WindowKeysUndoRedoAndRead)
     ASSERT_EQ(dialoge.boxen.size(), 1);
     EXPECT_TRUE(dialoge.boxen[0].text.contains("noch nicht vorhanden"));
     EXPECT_EQ(tx().toPlainText(), "abc");
+    // the right mouse button brings the edit menu with its captions
+    QTest::mousePress(w->TXTextControl1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(w->menue("mnuBearbeiten")->isVisible());
+    EXPECT_EQ(w->punkt("mnuUndo")->text(), "Rückgängig Eingabe\tStrg+Z");
+    w->menue("mnuBearbeiten")->hide();
     // Insert switches to overwriting
     tx().moveCursor(QTextCursor::Start);
     QKeyEvent einfg(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
