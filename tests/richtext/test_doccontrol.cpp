@@ -84,7 +84,7 @@ TEST(DocControl, StreamTypesRoundTrip)
             b.setSelStart(2);
             EXPECT_GE(b.textCursor().charFormat().fontWeight(), QFont::Bold) << type;
         }
-        if (type == DocControl::stOwn || type == DocControl::stRTF || type == DocControl::stXML) {
+        if (type != DocControl::stPlainText) {
             EXPECT_EQ(b.LoadSaveAttribute(0), 12240) << type;
             EXPECT_EQ(b.LoadSaveAttribute(2), 1000) << type;
             EXPECT_EQ(b.PageWidth(), 12240) << type;

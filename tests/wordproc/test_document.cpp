@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -340,6 +342,25 @@ TEST(WpDocument, UndoAndRedoKnowTheirKinds)
     EXPECT_FALSE(d.CanRedo());
 }
 
+TEST(WpDocument, MarginsSurviveUndoAndEmptying)
+{
+    Document d;
+    d.setText(QStringLiteral("Hallo"));
+    d.setPageMarginL(3000);
+    EXPECT_EQ(d.UndoKind(), 3);
+    d.Undo();
+    EXPECT_EQ(d.PageMarginL(), 1440);
+    d.Redo();
+    EXPECT_EQ(d.PageMarginL(), 3000);
+    // emptied with a new root frame: the margins stay the document's
+    d.textDocument()->setHtml(QStringLiteral("<p>neu</p>"));
+    EXPECT_EQ(d.PageMarginL(), 3000);
+    EXPECT_DOUBLE_EQ(d.textDocument()->rootFrame()->frameFormat().leftMargin(), 200.0);
+    d.textDocument()->clear();
+    EXPECT_DOUBLE_EQ(d.textDocument()->rootFrame()->frameFormat().leftMargin(), 200.0);
+    EXPECT_FALSE(d.CanUndo());
+}
+
 TEST(WpDocument, LoadAndResetAreNoChangeAndNoUndoStep)
 {
     const QString file = testenv::tempFolder() + "/l.rtf";
@@ -371,6 +392,10 @@ TEST(WpDocument, PaginationDoesNotDependOnTheScreen)
         c.insertText(QStringLiteral("Zeile %1").arg(i + 1));
     }
     EXPECT_EQ(d.CurrentPages(), 3);
+    // the layout's own device: 96 dpi whatever the screen has
+    const QPaintDevice *device = d.textDocument()->documentLayout()->paintDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->logicalDpiY(), 96);
     d.setPageMarginT(1440 + 93 * 15 * 5); // five lines less on a page
     EXPECT_EQ(d.CurrentPages(), 5);
 }

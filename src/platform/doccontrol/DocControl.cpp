@@ -36,7 +36,8 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     // The editor drops the page height from time to time when it lays the text out anew (its
     // scroll bars); the pages are set again at once.
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-        if (!m_keepingPages && document()->pageSize() != m_dok->pageSize()) {
+        if (!m_keepingPages && m_dok->pagesOn() && !m_dok->reading()
+            && document()->pageSize() != m_dok->pageSize()) {
             m_keepingPages = true;
             document()->setPageSize(m_dok->pageSize());
             m_keepingPages = false;
@@ -57,13 +58,24 @@ TextModel &DocControl::model() const
 
 void DocControl::pageValuesChanged()
 {
-    // The editor lays the text out at the page's text width; the page height it drops is set again
-    // so that the text stays in pages.
+    // Once the pages are wanted the editor lays the text out at the page's width; the page height
+    // it drops is set again so that the text stays in pages.
+    if (!m_dok->pagesOn())
+        return;
     const QSizeF page = m_dok->pageSize();
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(qRound(page.width()));
-    document()->setPageSize(page);
+    if (lineWrapMode() != QTextEdit::FixedPixelWidth || lineWrapColumnOrWidth() != qRound(page.width())) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(qRound(page.width()));
+    }
+    if (document()->pageSize() != page)
+        document()->setPageSize(page);
     viewport()->update();
+}
+
+void DocControl::showEvent(QShowEvent *e)
+{
+    m_dok->needPages();
+    QTextEdit::showEvent(e);
 }
 
 QString DocControl::Text() const { return m_model->text(); }

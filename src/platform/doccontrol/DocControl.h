@@ -144,6 +144,7 @@ protected:
     void timerEvent(QTimerEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void pageValuesChanged();

@@ -24,6 +24,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QtEndian>
+#include <optional>
 
 namespace wp {
 
@@ -134,6 +135,7 @@ Document::Document(QObject *parent) : QObject(parent), m_doc(std::make_unique<QT
     m_doc->setUndoRedoEnabled(false);
     layoutPages();
     m_doc->setUndoRedoEnabled(true);
+    m_doc->setPageSize(QSizeF(0, 0)); // no layout until the pages are needed
     connect(m_doc.get(), &QTextDocument::contentsChange, this, &Document::onContentsChange);
     connect(m_doc.get(), &QTextDocument::undoCommandAdded, this, &Document::onUndoCommandAdded);
     connect(m_doc.get(), &QTextDocument::undoAvailable, this, &Document::Notify);
@@ -199,14 +201,27 @@ void Document::layoutPages()
     ff.setBottomMargin(pixelAusTwips(m_margin[3]));
     ff.setPadding(0);
     ff.setBorder(0);
-    if (m_doc->rootFrame()->frameFormat() != ff) {
+    m_root = m_doc->rootFrame();
+    if (m_root->frameFormat() != ff) {
         // A change of the margins is a step of formatting on the undo stack.
         Quiet q(*this);
         m_forcedKind = 3;
         m_doc->rootFrame()->setFrameFormat(ff);
         m_forcedKind = 0;
     }
+    if (m_pagesOn)
+        m_doc->setPageSize(pageSize());
+}
+
+void Document::needPages() const
+{
+    // Pages are laid out from the first moment someone asks for them (a view, the preview, a
+    // printer); until then a document, as the hidden one of an import, is never laid out.
+    if (m_pagesOn)
+        return;
+    m_pagesOn = true;
     m_doc->setPageSize(pageSize());
+    emit const_cast<Document *>(this)->pageChanged();
 }
 
 QSizeF Document::pageSize() const
@@ -223,9 +238,9 @@ QString Document::Text() const
 
 void Document::setText(const QString &text)
 {
-    m_doc->setPlainText(QString());
     QTextCursor c(m_doc.get());
-    c.insertText(TextModel::toDocumentText(text));
+    c.select(QTextCursor::Document);
+    c.insertText(TextModel::toDocumentText(text), QTextCharFormat());
 }
 
 void Document::ResetContents()
@@ -315,10 +330,34 @@ void Document::CancelLoad()
 RichTextError Document::deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,
                                     const QString &file)
 {
-    // Every file is read into a document of its own first, so that one that cannot be read leaves
-    // the content as it was.
-    QTextDocument incoming;
-    incoming.setDefaultFont(m_doc->defaultFont());
+    // A Word or RTF file for an empty document is read in place, without layout (laying a long
+    // table out as it grows costs far more than once at the end), since copying a long document
+    // over from one of its own takes as long again. Otherwise it is read into one of its own
+    // first, so that a file that cannot be read leaves the content as it was.
+    const bool inPlace = !insert && (type == stWord || type == stRTF || type == stOwn) && m_doc->isEmpty();
+    QTextDocument own;
+    own.setDefaultFont(m_doc->defaultFont());
+    QTextDocument &incoming = inPlace ? *m_doc : own;
+    std::optional<Quiet> quiet; // inserting is a change, loading is not
+    if (!insert)
+        quiet.emplace(*this);
+    const bool undo = m_doc->isUndoRedoEnabled();
+    if (inPlace) {
+        // no layout at all while reading: an empty page size leaves the text unlaid
+        m_reading = true;
+        m_doc->setUndoRedoEnabled(false);
+        m_doc->setPageSize(QSizeF(0, 0));
+    }
+    // On failure an empty document read in place is empty again.
+    auto failed = [&](const RichTextError &e) {
+        if (inPlace) {
+            m_doc->clear();
+            layoutPages();
+            m_doc->setUndoRedoEnabled(undo);
+            m_reading = false;
+        }
+        return e;
+    };
     rtf::PageSetup page;
     bool havePage = false;
 
@@ -333,7 +372,7 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
     case stRTF: {
         RichTextError e = rtf::read(data, &incoming, &page);
         if (e.failed())
-            return e;
+            return failed(e);
         havePage = true;
         break;
     }
@@ -348,7 +387,7 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
     case stXML: {
         RichTextError e = xmlformat::readXml(data, &incoming, &page);
         if (e.failed())
-            return e;
+            return failed(e);
         havePage = true;
         break;
     }
@@ -356,12 +395,12 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         RichTextError e = m_antiwordResult ? wordimport::readAntiwordResult(*m_antiwordResult, &incoming)
                                            : wordimport::read(data, file, &incoming, &page);
         if (e.failed())
-            return e;
+            return failed(e);
         havePage = true;
         break;
     }
     default:
-        return badValue();
+        return failed(badValue());
     }
 
     if (insert) {
@@ -375,18 +414,21 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         if (at)
             *at = c;
     } else {
-        Quiet q(*this);
-        const bool undo = m_doc->isUndoRedoEnabled();
         m_doc->setUndoRedoEnabled(false);
-        m_doc->clear();
+        if (!inPlace) {
+            m_reading = true;
+            m_doc->setPageSize(QSizeF(0, 0));
+            m_doc->clear();
+            copyResources(incoming, m_doc.get());
+            QTextCursor c(m_doc.get());
+            c.insertFragment(QTextDocumentFragment(&incoming));
+        }
         m_kinds.clear();
-        copyResources(incoming, m_doc.get());
-        QTextCursor c(m_doc.get());
-        c.insertFragment(QTextDocumentFragment(&incoming));
         setLoadAttributes(havePage ? &page : nullptr);
         applyPageSetup();
         m_doc->setUndoRedoEnabled(undo);
         m_doc->setModified(false);
+        m_reading = false;
     }
     if (insert)
         setLoadAttributes(havePage ? &page : nullptr);
@@ -495,11 +537,13 @@ RichTextError Document::SaveFile(const QString &path)
 
 int Document::CurrentPages() const
 {
+    needPages();
     return std::max(1, m_doc->pageCount());
 }
 
 void Document::drawPage(QPainter *painter, int page, double scale) const
 {
+    needPages();
     paintPage(*painter, *this, page, scale);
 }
 
@@ -553,6 +597,7 @@ void Document::onContentsChange(int, int removed, int added)
     // The document announces a new undo step before the change it holds: the change tells its kind.
     // Equal counts are a change of formats only (typing over a selection of the same length
     // counts as formatting too).
+    keepMargins();
     if (m_kindOpen && !m_kinds.isEmpty()) {
         int kind = 3;
         if (m_forcedKind > 0)
@@ -564,6 +609,31 @@ void Document::onContentsChange(int, int removed, int added)
     }
     if (m_quiet == 0)
         emit Change();
+}
+
+void Document::keepMargins()
+{
+    if (m_forcedKind != 0 || m_reading)
+        return; // our own change of the margins, or a file read in (its margins are set after)
+    QTextFrame *root = m_doc->rootFrame();
+    const QTextFrameFormat ff = root->frameFormat();
+    if (root != m_root) {
+        // The document was emptied with a new root frame (clear, setPlainText, setHtml): it gets
+        // the page margins again. Its undo steps are gone with it.
+        m_root = root;
+        const bool undo = m_doc->isUndoRedoEnabled();
+        m_doc->setUndoRedoEnabled(false);
+        layoutPages();
+        m_doc->setUndoRedoEnabled(undo);
+        return;
+    }
+    // Undo and redo of a change of the margins bring their values back.
+    const int margins[4] = {qRound(twipsAusPixel(ff.leftMargin())), qRound(twipsAusPixel(ff.topMargin())),
+                            qRound(twipsAusPixel(ff.rightMargin())), qRound(twipsAusPixel(ff.bottomMargin()))};
+    if (std::equal(margins, margins + 4, m_margin))
+        return;
+    std::copy(margins, margins + 4, m_margin);
+    emit pageChanged();
 }
 
 void Document::onUndoCommandAdded()

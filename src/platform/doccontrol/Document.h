@@ -13,6 +13,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QTextCursor;
 class QTextDocument;
+class QTextFrame;
 class ProzessLauf;
 struct ProzessErgebnis;
 
@@ -79,6 +80,8 @@ public:
     void LoadFileAsync(const QString &path);
     void CancelLoad();
     bool Loading() const { return m_run != nullptr; }
+    // A file is being read into the document (its pages are off meanwhile).
+    bool reading() const { return m_reading; }
 
     // 0..5: page width, height, left, top, right, bottom margin as the last Load found them (0 when
     // the file gave none) and as the next Save writes them; 9 the style-sheet mode (0..3); 8 is the
@@ -108,8 +111,11 @@ public:
     void ResetContents();
 
     // ---- pages ----
-    // The page in layout units (96 per inch) and the text area on it.
+    // The page in layout units (96 per inch).
     QSizeF pageSize() const;
+    // Lays the text out in pages from now on (done by every call that needs the pages).
+    void needPages() const;
+    bool pagesOn() const { return m_pagesOn; }
     int CurrentPages() const;
     // Draws page n (from 1) with its top left at the painter's origin; scale 1 is 96 dots per inch
     // at 100 %.
@@ -145,7 +151,7 @@ signals:
     void Change();
     // The undo and redo state may have changed.
     void Notify();
-    // The page size or margins changed.
+    // The page size or margins changed, or the pages were laid out for the first time.
     void pageChanged();
     // The end of LoadFileAsync.
     void Loaded(const RichTextError &result);
@@ -159,6 +165,7 @@ private:
     void onContentsChange(int from, int removed, int added);
     void onUndoCommandAdded();
     void pageValueChanged();
+    void keepMargins();
 
     std::unique_ptr<QTextDocument> m_doc;
     const ProzessErgebnis *m_antiwordResult = nullptr;
@@ -170,10 +177,13 @@ private:
     QString m_styleSheetFile;
     int m_printZoom = 100;
     int m_quiet = 0;
+    bool m_reading = false;
+    mutable bool m_pagesOn = false;
     // Kind of every step on the document's undo stack (the ones behind availableUndoSteps() are
     // the redo steps); the last one is open until its change is seen.
     QVector<int> m_kinds;
     int m_forcedKind = 0;
+    QTextFrame *m_root = nullptr; // the root frame the margins were set on
     bool m_kindOpen = false;
 };
 
