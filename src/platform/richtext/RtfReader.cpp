@@ -124,6 +124,9 @@ void readControlWord(const char *data, int size, int &pos, ControlWord &w)
 
 bool isSkippedDestination(const char *word, int len);
 
+// Input bytes between two looks at progress and cancelling.
+constexpr int kCheckEvery = 1 << 16;
+
 class Reader
 {
 public:
@@ -231,7 +234,15 @@ private:
 void Reader::run()
 {
     cursorMoved();
+    int nextCheck = kCheckEvery;
     while (m_pos < m_size) {
+        if (m_pos >= nextCheck) {
+            nextCheck = m_pos + kCheckEvery;
+            if (m_opt.progress)
+                m_opt.progress->store(m_pos, std::memory_order_relaxed);
+            if (m_opt.cancel && m_opt.cancel->load(std::memory_order_relaxed))
+                break;
+        }
         const int c = next();
         switch (c) {
         case '{':
