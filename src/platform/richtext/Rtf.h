@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCharFormat>
 #include <atomic>
 
 class QTextCursor;
@@ -34,6 +35,10 @@ struct ReadOptions
     // stays in the document).
     std::atomic<qint64> *progress = nullptr;
     const std::atomic<bool> *cancel = nullptr;
+    // Text only: every character in plainFormat, paragraphs without formats, each table cell a
+    // paragraph of its own, no pictures.
+    bool plain = false;
+    QTextCharFormat plainFormat;
 };
 
 // True when the data starts (after blanks) with "{\rtf".

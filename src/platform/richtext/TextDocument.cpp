@@ -5,7 +5,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 
 namespace textdocument {
 
@@ -89,42 +88,20 @@ std::unique_ptr<QTextDocument> fromRtf(const QByteArray &data, const QFont &defa
     doc->setUndoRedoEnabled(false);
     doc->setDefaultFont(defaultFont);
     rtf::ReadOptions options;
+    options.plain = true;
+    options.plainFormat = format;
     if (progress) {
         options.progress = &progress->done;
         options.cancel = &progress->cancel;
     }
-    const RichTextError err = rtf::read(data, doc.get(), nullptr, options);
+    QTextCursor c(doc.get());
+    c.setBlockCharFormat(format);
+    const RichTextError err = rtf::read(data, c, nullptr, options);
     if (error)
         *error = err;
     if (err.failed())
         return {};
-    bool plain = doc->rootFrame()->childFrames().isEmpty();
-    if (plain) {
-        for (const QTextFormat &f : doc->allFormats())
-            if (f.isImageFormat()) {
-                plain = false;
-                break;
-            }
-    }
-    if (plain) {
-        // Only runs and paragraphs: their formats are replaced where they stand.
-        QTextCursor c(doc.get());
-        c.select(QTextCursor::Document);
-        c.setCharFormat(format);
-        c.setBlockFormat(QTextBlockFormat());
-        c.setBlockCharFormat(format);
-        QTextCursor first(doc.get());
-        first.setBlockCharFormat(format);
-        return doc;
-    }
-    // Tables and pictures: the text as it reads, one paragraph per cell, without the pictures.
-    QString text = doc->toRawText();
-    doc.reset();
-    for (QChar &ch : text)
-        if (ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1)
-            ch = QChar::ParagraphSeparator;
-    text.remove(QChar(QChar::ObjectReplacementCharacter));
-    return make(text, defaultFont, format);
+    return doc;
 }
 
 } // namespace textdocument

@@ -33,8 +33,8 @@ struct Progress
 std::unique_ptr<QTextDocument> make(const QString &docText, const QFont &defaultFont,
                                     const QTextCharFormat &format, Progress *progress = nullptr);
 
-// RTF read into a new document, then shown in one format: character and paragraph formatting
-// go, the text stays as the reader built it (tables and pictures become plain paragraphs).
+// RTF read into a new document as text in one format: character and paragraph formats are not
+// taken over, each table cell is a paragraph of its own, pictures are left out.
 std::unique_ptr<QTextDocument> fromRtf(const QByteArray &data, const QFont &defaultFont,
                                        const QTextCharFormat &format, RichTextError *error = nullptr,
                                        Progress *progress = nullptr);

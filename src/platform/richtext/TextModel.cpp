@@ -113,7 +113,20 @@ QString TextModel::toModelText(const QString &docText)
 QString TextModel::text() const
 {
     if (!m_cacheValid) {
-        m_cache = toModelText(document()->toRawText());
+        // Paragraph by paragraph: no copy of the whole document text on the way.
+        QString out;
+        out.reserve(length());
+        const QTextDocument *doc = document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b != doc->begin())
+                out += QLatin1String("\r\n");
+            const qsizetype from = out.size();
+            out += b.text();
+            for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+                if (*c == kSoft)
+                    *c = u'\n';
+        }
+        m_cache = std::move(out);
         m_cacheValid = true;
     }
     return m_cache;
