@@ -165,9 +165,12 @@ TEST(TextField, TakesAFinishedDocument)
     QSignalSpy sel(&f, &TextField::SelChange);
     auto doc = std::make_unique<QTextDocument>();
     doc->setPlainText(QStringLiteral("neu\nzwei\ndrei"));
+    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Serif"), 17));
     QTextDocument *neu = doc.get();
     f.setTextDocument(std::move(doc));
     EXPECT_EQ(f.document(), neu);
+    EXPECT_EQ(f.FontName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(f.FontSize(), 17);
     EXPECT_TRUE(alt.isNull());
     EXPECT_EQ(change.count(), 1);
     EXPECT_EQ(sel.count(), 1);
