@@ -426,6 +426,11 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     Laden l = auswerten(*u, r);
     const Ergebnis e = u->ergebnis;
     u.reset();   // the folder and the hourglass go before any message
+    spaetAbschliessen(e, std::move(l));
+}
+
+void DokumentImport::spaetAbschliessen(const Ergebnis &e, Laden l)
+{
     if (l.ok) {
         // Reading may have started on the old text meanwhile: it ends before the text changes.
         m_fenster.Alles_stoppen();
@@ -547,16 +552,7 @@ void DokumentImport::aufbauFertig()
     const Ergebnis e = a->ergebnis;
     a.reset();   // the hourglass goes before any message
     emit importFortschritt(100);
-    if (l.ok) {
-        // Reading may have started on the old text meanwhile: it ends before the text changes.
-        m_fenster.Alles_stoppen();
-        m_fenster.Dokumentreset();
-    }
-    m_laeuft = true;
-    QPointer<DokumentImport> bleibt(this);
-    abschliessen(e, std::move(l));
-    if (bleibt)
-        m_laeuft = false;
+    spaetAbschliessen(e, std::move(l));
 }
 
 DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)

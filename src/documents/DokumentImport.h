@@ -155,6 +155,8 @@ private:
     Laden wordLaden(const QString &pfad);
     // The end of every import that got as far as loading: the new text, or the message.
     Ergebnis abschliessen(Ergebnis e, Laden l);
+    // The same for an import whose result came later, from the event loop.
+    void spaetAbschliessen(const Ergebnis &e, Laden l);
     // False when this import went away while the box was open (the window was closed).
     bool meldung(const QString &text, int stil, const QString &titel = QString());
     void zaehlen();
