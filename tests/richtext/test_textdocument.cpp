@@ -7,6 +7,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -206,4 +208,16 @@ TEST(TextField, WholeTextFormatOfALargeDocument)
     // The layout is still whole: the last line has its place below the first.
     EXPECT_GT(f.document()->documentLayout()->blockBoundingRect(letzter).top(), 0);
     EXPECT_GT(f.GetLineFromChar(f.TextLength()), 19000);
+
+    // A small change in the large document keeps the layout (up to its last line) and the place shown.
+    QScrollBar *leiste = f.verticalScrollBar();
+    QTRY_COMPARE_WITH_TIMEOUT(f.document()->documentLayout()->documentSize().height() > 20000, true, 20000);
+    QTest::qWait(200);
+    f.setSelStart(f.TextLength() / 2);   // shown from here on
+    f.setSelLength(5);
+    const int stelle = leiste->value();
+    ASSERT_GT(stelle, 0);
+    f.setSelBold(true);
+    EXPECT_NEAR(leiste->value(), stelle, 50);
+    EXPECT_GT(f.document()->lastBlock().previous().layout()->lineCount(), 0) << "laid out anew";
 }

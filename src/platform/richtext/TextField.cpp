@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-// Documents of more characters than this are laid out after a change that reaches all of them.
+// Changes that reach more characters than this are laid out afterwards, step by step.
 constexpr int kLayoutLaterChars = 200000;
 // A paragraph longer than this is broken into lines anywhere: searching for word ends in it
 // would take time that grows with the square of its length.
@@ -92,7 +92,7 @@ TextModel &TextField::model() const
 QString TextField::Text() const { return m_model->text(); }
 void TextField::setText(const QString &text)
 {
-    layoutLater([&] { m_model->setText(text); });
+    layoutLater(std::max<qsizetype>(text.size(), m_model->length()), [&] { m_model->setText(text); });
 }
 int TextField::TextLength() const { return m_model->length(); }
 
@@ -128,10 +128,10 @@ void TextField::loadRtf(const QByteArray &data)
     setTextDocument(std::move(doc));
 }
 
-void TextField::layoutLater(const std::function<void()> &change)
+void TextField::layoutLater(qsizetype reach, const std::function<void()> &change)
 {
     QTextDocument *doc = document();
-    if (doc->characterCount() < kLayoutLaterChars || doc->pageSize().isNull()) {
+    if (reach < kLayoutLaterChars || doc->pageSize().isNull()) {
         change();
         return;
     }
@@ -167,7 +167,7 @@ void TextField::applyToSelection(const std::function<void(QTextCharFormat &)> &c
     QTextCharFormat f;
     change(f);
     if (c.hasSelection()) {
-        layoutLater([&] { c.mergeCharFormat(f); });
+        layoutLater(c.selectionEnd() - c.selectionStart(), [&] { c.mergeCharFormat(f); });
     } else {
         // Applies to what is typed next at the caret.
         mergeCurrentCharFormat(f);
@@ -183,7 +183,7 @@ void TextField::applyToAll(const std::function<void(QTextCharFormat &)> &change)
     change(f);
     QTextCursor c(document());
     c.select(QTextCursor::Document);
-    layoutLater([&] { c.mergeCharFormat(f); });
+    layoutLater(document()->characterCount(), [&] { c.mergeCharFormat(f); });
     QFont df = document()->defaultFont();
     if (f.hasProperty(QTextFormat::FontFamilies))
         df.setFamilies(f.fontFamilies().toStringList());

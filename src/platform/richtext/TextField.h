@@ -149,9 +149,9 @@ protected:
 
 private:
     void loadRtf(const QByteArray &data);
-    // Runs change over a large document with its layout redone afterwards, step by step from the
-    // event loop, rather than at once inside the change.
-    void layoutLater(const std::function<void()> &change);
+    // Runs a change that reaches that many characters; a large one has its layout redone
+    // afterwards, step by step from the event loop, rather than at once inside the change.
+    void layoutLater(qsizetype reach, const std::function<void()> &change);
     void applyToAll(const std::function<void(QTextCharFormat &)> &change);
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 
