@@ -1,5 +1,6 @@
-// HTML to text in MB/s beside html2text on the same page, and the PDF import of a 100-page
-// document beside the bare converter, measured in the same run.
+// HTML to text in MB/s beside html2text on the same page, the PDF import of a 100-page document
+// beside the bare converter, the RTF import as a whole process beside unrtf, and a 20 MB text
+// imported into a shown window (how long, and how often the window is painted meanwhile).
 #include "documents/DeTag.h"
 #include "documents/DokumentImport.h"
 #include "platform/files/Textkodierung.h"
@@ -7,7 +8,10 @@
 #include "platform/richtext/TextField.h"
 
 #include "support/BenchMain.h"
+#include "support/RtfMuster.h"
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QEventLoop>
 #include <QFile>
 #include <QPainter>
@@ -185,9 +189,196 @@ void BM_pdftotext(benchmark::State &state)
 }
 BENCHMARK(BM_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Seconds a program takes from start to end, -1 when it fails.
+double prozessSekunden(const QString &programm, const QStringList &argumente)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(programm, argumente);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Imports the file into a shown text field the way the window does; true when it got there.
+bool importieren(BenchFenster &w, DokumentImport &imp, const QString &pfad)
+{
+    auto e = imp.Datei_oeffnen(pfad);
+    if (e.ausgang == DokumentImport::Ausgang::Laeuft) {
+        QEventLoop schleife;
+        QObject::connect(&imp, &DokumentImport::importBeendet, &schleife, [&](const DokumentImport::Ergebnis &r) {
+            e = r;
+            schleife.quit();
+        });
+        schleife.exec();
+    }
+    return e.ausgang == DokumentImport::Ausgang::Geladen && w.feld.TextLength() > 0;
+}
+
+// The PDF import and the bare converter, alternately in the same run: import / converter.
+void BM_PdfImportGegenPdftotext(benchmark::State &state)
+{
+    const QString pfad = pdfDatei();
+    const QString aus = ordner().filePath(QStringLiteral("paar.txt"));
+    BenchFenster w;
+    DokumentImport imp(w);
+    // Once before: the font database and the layout's first font are the program's start-up.
+    importieren(w, imp, pfad);
+    // On a shared machine the fastest of several runs shows what each takes without the others.
+    double eigen = 0, peer = 0, eigenMin = 1e9, peerMin = 1e9;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!importieren(w, imp, pfad)) {
+            state.SkipWithError("Import fehlgeschlagen");
+            return;
+        }
+        const double a = t.nsecsElapsed() / 1e9;
+        const double p = prozessSekunden(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                                      QStringLiteral("-eol"), QStringLiteral("dos"), pfad, aus});
+        if (p < 0) {
+            state.SkipWithError("pdftotext fehlt");
+            return;
+        }
+        eigen += a;
+        peer += p;
+        eigenMin = std::min(eigenMin, a);
+        peerMin = std::min(peerMin, p);
+    }
+    state.counters["import_s"] = eigen / double(state.iterations());
+    state.counters["pdftotext_s"] = peer / double(state.iterations());
+    state.counters["import_per_pdftotext"] = eigen / peer;
+    state.counters["fastest_import_per_pdftotext"] = eigenMin / peerMin;
+}
+BENCHMARK(BM_PdfImportGegenPdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Whole process against whole process on the same 12 MB RTF: this program started with
+// --importiere (a shown text field, the import, the end) beside `unrtf --text`. Above 1: faster.
+void BM_RtfImportProzessGegenUnrtf(benchmark::State &state)
+{
+    const QString pfad = ordner().filePath(QStringLiteral("zwoelf.rtf"));
+    if (!QFile::exists(pfad)) {
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(rtfMuster(12));
+    }
+    const QString selbst = QCoreApplication::applicationFilePath();
+    double eigen = 0, peer = 0;
+    for (auto _ : state) {
+        const double a = prozessSekunden(selbst, {QStringLiteral("--importiere"), pfad});
+        const double b = prozessSekunden(QStringLiteral("unrtf"), {QStringLiteral("--text"), pfad});
+        if (a < 0 || b < 0) {
+            state.SkipWithError(a < 0 ? "Import fehlgeschlagen" : "unrtf fehlt");
+            return;
+        }
+        eigen += a;
+        peer += b;
+    }
+    state.counters["MB"] = double(QFileInfo(pfad).size()) / (1 << 20);
+    state.counters["import_s"] = eigen / double(state.iterations());
+    state.counters["unrtf_s"] = peer / double(state.iterations());
+    state.counters["speed_vs_unrtf"] = peer / eigen;
+}
+BENCHMARK(BM_RtfImportProzessGegenUnrtf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Paint events of the watched widgets and the longest pause between two of them.
+class Maler : public QObject
+{
+public:
+    QElapsedTimer uhr;
+    qint64 letztes = 0, laengstePause = 0;
+    int bilder = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            const qint64 jetzt = uhr.elapsed();
+            laengstePause = std::max(laengstePause, jetzt - letztes);
+            letztes = jetzt;
+            ++bilder;
+        }
+        return false;
+    }
+};
+
+// A 20 MB German text into a shown window (the text field and the progress beside it): the whole
+// import, the longest time the window went unpainted, and the longest the event loop was held.
+void BM_Text20MBImFenster(benchmark::State &state)
+{
+    const QString pfad = ordner().filePath(QStringLiteral("zwanzig.txt"));
+    if (!QFile::exists(pfad)) {
+        const QByteArray absatz = "Der Vorleser liest diesen Absatz mit ruhiger Stimme vor, Satz f\xc3\xbcr Satz und Wort "
+                                  "f\xc3\xbcr Wort. Danach folgt der n\xc3\xa4" "chste Absatz \xc3\xbc" "ber Stra\xc3\x9f" "en "
+                                  "und Gr\xc3\xb6\xc3\x9f" "en, bis das Dokument zu Ende ist.\r\n";
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(absatz.repeated(int((qint64(20) << 20) / absatz.size()) + 1));
+    }
+    double sekunden = 0;
+    qint64 malPause = 0, schleifenPause = 0;
+    for (auto _ : state) {
+        BenchFenster w;
+        QWidget fenster;
+        auto *anzeige = new QLabel(&fenster);
+        w.feld.setParent(&fenster);
+        w.feld.setGeometry(0, 30, 800, 570);
+        anzeige->setGeometry(0, 0, 800, 30);
+        fenster.resize(800, 600);
+        fenster.show();
+        w.feld.setText(QStringLiteral("alter Text"));
+        QCoreApplication::processEvents();
+        DokumentImport imp(w);
+        QObject::connect(&imp, &DokumentImport::importFortschritt, anzeige,
+                         [anzeige](int p) { anzeige->setText(QStringLiteral("Öffnen %1 %").arg(p)); });
+        Maler maler;
+        w.feld.viewport()->installEventFilter(&maler);
+        anzeige->installEventFilter(&maler);
+        QElapsedTimer takt;
+        qint64 langsam = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            langsam = std::max(langsam, takt.restart());
+            anzeige->update();   // asks for a picture as often as a moving display would
+        });
+        maler.uhr.start();
+        takt.start();
+        ticker.start(10);
+        QElapsedTimer t;
+        t.start();
+        if (!importieren(w, imp, pfad)) {
+            state.SkipWithError("Import fehlgeschlagen");
+            return;
+        }
+        sekunden += t.nsecsElapsed() / 1e9;
+        malPause = std::max(malPause, maler.laengstePause);
+        schleifenPause = std::max(schleifenPause, langsam);
+        w.feld.setParent(nullptr);
+    }
+    state.counters["import_s"] = sekunden / double(state.iterations());
+    state.counters["max_unpainted_s"] = double(malPause) / 1000;
+    state.counters["max_event_loop_pause_s"] = double(schleifenPause) / 1000;
+}
+BENCHMARK(BM_Text20MBImFenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The import alone, as a program: a shown text field, the file imported into it, the end.
+int importiereAllein(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchFenster w;
+    w.feld.resize(800, 600);
+    w.feld.show();
+    DokumentImport imp(w);
+    return importieren(w, imp, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--importiere") == 0)
+        return importiereAllein(argc, argv);
     return benchMain(argc, argv);
 }

@@ -1,11 +1,15 @@
 // Peak memory for a 10 MB document: the text file is loaded into the text field, its text is read
-// back once in the CR LF form and counted, as an import does. Reported as the growth of the peak
-// resident size over the size before loading, and as a multiple of the document's size.
+// back once in the CR LF form and counted, as an import does; beside it a plain QTextEdit given
+// the same file's text. Each runs in a process of its own (this program started with --halte),
+// so one peak does not hide the other. Reported as the growth of the peak resident size over the
+// size before loading, as a multiple of the document's size, and field / plain QTextEdit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <sys/resource.h>
 
@@ -33,6 +37,39 @@ QByteArray document(qsizetype bytes)
     return d;
 }
 
+// In the child: holds the file in the field (or the plain QTextEdit) and prints the peak growth in KiB.
+int halten(const QString &wer, const QString &pfad)
+{
+    const long long vorher = peakKiB();
+    long long woerter = 0;
+    if (wer == QLatin1String("feld")) {
+        TextField feld;
+        feld.LoadFile(pfad, TextField::rtfText);
+        const QString text = feld.Text();
+        woerter = Lesemodi::anzahlWoerter(text);
+    } else {
+        QTextEdit edit;
+        {
+            QFile f(pfad);
+            f.open(QIODevice::ReadOnly);
+            edit.setPlainText(QString::fromUtf8(f.readAll()));
+        }
+        woerter = Lesemodi::anzahlWoerter(edit.toPlainText());
+    }
+    benchmark::DoNotOptimize(woerter);
+    printf("%lld\n", peakKiB() - vorher);
+    return 0;
+}
+
+double wachstumMB(const QString &wer, const QString &pfad)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--halte"), wer, pfad});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return -1;
+    return p.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
 void PeakMemory10MB(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -43,20 +80,20 @@ void PeakMemory10MB(benchmark::State &state)
         f.write(document(10 * 1024 * 1024));
     }
     const double mb = QFile(pfad).size() / (1024.0 * 1024.0);
-    const long long vorher = peakKiB();
-    long long woerter = 0;
+    double feld = 0, peer = 0;
     for (auto _ : state) {
-        TextField feld;
-        feld.LoadFile(pfad, TextField::rtfText);
-        const QString text = feld.Text();
-        woerter = Lesemodi::anzahlWoerter(text);
-        benchmark::DoNotOptimize(woerter);
+        feld = wachstumMB(QStringLiteral("feld"), pfad);
+        peer = wachstumMB(QStringLiteral("qtextedit"), pfad);
+        if (feld < 0 || peer < 0) {
+            state.SkipWithError("Messprozess fehlgeschlagen");
+            return;
+        }
     }
-    const double zuwachsMB = (peakKiB() - vorher) / 1024.0;
     state.counters["document_MB"] = mb;
-    state.counters["peak_growth_MB"] = zuwachsMB;
-    state.counters["growth_per_doc_MB"] = zuwachsMB / mb;
-    state.counters["words"] = double(woerter);
+    state.counters["peak_growth_MB"] = feld;
+    state.counters["growth_per_doc_MB"] = feld / mb;
+    state.counters["qtextedit_growth_MB"] = peer;
+    state.counters["field_per_qtextedit"] = feld / peer;
 }
 BENCHMARK(PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -66,6 +103,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--halte") == 0)
+        return halten(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -9,6 +9,8 @@
 #include "documents/PdfText.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/WordImport.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextDocument.h"
 #include "platform/richtext/TextField.h"
 #include "platform/system/Prozess.h"
 #include "platform/ui/Dialoge.h"
@@ -20,6 +22,10 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFutureWatcher>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -54,7 +60,30 @@ struct DokumentImport::Umwandlung {
     }
 };
 
+// What a large file's reading shares with the window: how far it is, whether it is to stop, and
+// at the end what it built. Held by both sides, so either may go first.
+struct DokumentImport::AufbauStand {
+    textdocument::Progress fortschritt;
+    qint64 gesamt = 1;             // units of fortschritt for the whole file
+    QThread *ziel = nullptr;       // the window's thread, where the document goes
+    Laden ergebnis;
+};
+
+// A large file being read beside the window.
+struct DokumentImport::Aufbau {
+    std::shared_ptr<AufbauStand> stand = std::make_shared<AufbauStand>();
+    DokumentImport::Ergebnis ergebnis;       // the import so far
+    QTimer anzeige;                          // reports the progress
+    Sanduhr sanduhr;
+    ~Aufbau() { stand->fortschritt.cancel = true; }
+};
+
 namespace ImportMeldung {
+QString ZuGross()
+{
+    return QStringLiteral("Die Datei ist zu groß (mehr als %1 MB).").arg(MaxBytes >> 20);
+}
+
 QString M1(const QString &kleinPfad)
 {
     return QStringLiteral("Datei ") + kleinPfad + QStringLiteral(" kann nicht geöffnet werden!");
@@ -265,31 +294,32 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
             return wordStarten(e, pfad);
     }
 
+    if (e.art == Art::RTF || e.art == Art::Text || e.art == Art::Sonstige || e.art == Art::HTML) {
+        if (info.size() > ImportMeldung::MaxBytes) {
+            Laden l;
+            l.ok = false;
+            l.nummer = 7;
+            l.grund = ImportMeldung::ZuGross();
+            return abschliessen(e, std::move(l));
+        }
+        if (info.size() >= GrossAbBytes) {
+            // Read beside the window; the result comes through importBeendet().
+            lesenBeginnen(e.art, pfad);
+            m_aufbau->ergebnis = e;
+            e.ausgang = Ausgang::Laeuft;
+            return e;
+        }
+    }
+
     Laden l;
     {
         Sanduhr sanduhr;
         switch (e.art) {
         case Art::RTF:
-            l = feldLaden(pfad, TextField::rtfRTF);
-            break;
         case Art::Text:
-            l = feldLaden(pfad, TextField::rtfText);
-            l.text.remove(QChar(11));
-            break;
-        case Art::Sonstige: {
-            // Any other file is read as text, unless it is plainly not text.
-            QFile f(pfad);
-            if (f.open(QIODevice::ReadOnly) && f.read(65536).contains('\0')) {
-                l.ok = false;
-                l.nummer = 321;
-                l.grund = QStringLiteral("Ungültiges Dateiformat");
-            } else {
-                l = feldLaden(pfad, TextField::rtfText);
-            }
-            break;
-        }
+        case Art::Sonstige:
         case Art::HTML:
-            l = htmlLaden(pfad);
+            l = bauen(e.art, pfad, m_fenster.Textschrift(), nullptr);
             break;
         case Art::Word:
             l = wordLaden(pfad);
@@ -302,10 +332,10 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
             break;
         }
     }
-    return abschliessen(e, l);
+    return abschliessen(e, std::move(l));
 }
 
-DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l)
+DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, Laden l)
 {
     TextField &txt = m_fenster.txtAnzeige();
     if (!l.ok) {
@@ -334,10 +364,16 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l
         return e;
     }
 
-    // One font and colour for the whole text: the document's own formatting is dropped.
-    txt.setText(QString());
-    txt.setFont(m_fenster.Textschrift());
-    txt.setText(l.text);
+    // One font and colour for the whole text: the document's own formatting is dropped. The new
+    // document is built whole and then takes the old one's place.
+    std::unique_ptr<QTextDocument> dok = std::move(l.dok);
+    if (!dok) {
+        const QFont schrift = m_fenster.Textschrift();
+        QString text = std::move(l.text);
+        textdocument::fromFileText(text, false);
+        dok = textdocument::make(text, schrift, textdocument::fontFormat(schrift));
+    }
+    txt.setTextDocument(std::move(dok));
     zaehlen();
     txt.setFocus();
     m_fenster.MyColor();
@@ -349,11 +385,18 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, const Laden &l
 
 void DokumentImport::abbrechen()
 {
-    if (!m_umwandlung)
+    if (!m_umwandlung && !m_aufbau)
         return;
-    std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
-    Ergebnis e = u->ergebnis;
-    u.reset();   // converter, its children and its folder go
+    Ergebnis e;
+    if (m_umwandlung) {
+        std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
+        e = u->ergebnis;
+        u.reset();   // converter, its children and its folder go
+    } else {
+        std::unique_ptr<Aufbau> a = std::move(m_aufbau);
+        e = a->ergebnis;
+        a.reset();   // the reading stops; what it built goes with it
+    }
     e.ausgang = Ausgang::Abgebrochen;
     dateilisteFreigeben();
     emit importBeendet(e);
@@ -363,10 +406,10 @@ DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u
                                                    const QStringList &argumente, const ProzessOptionen &optionen)
 {
     if (!u->lauf->starten(programm, argumente, optionen)) {
-        const Laden l = auswerten(*u, u->lauf->ergebnis());
+        Laden l = auswerten(*u, u->lauf->ergebnis());
         const Ergebnis e = u->ergebnis;
         u.reset();
-        return abschliessen(e, l);
+        return abschliessen(e, std::move(l));
     }
     connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
     m_umwandlung = std::move(u);
@@ -380,9 +423,14 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     if (!m_umwandlung)
         return;
     std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
-    const Laden l = auswerten(*u, r);
+    Laden l = auswerten(*u, r);
     const Ergebnis e = u->ergebnis;
     u.reset();   // the folder and the hourglass go before any message
+    spaetAbschliessen(e, std::move(l));
+}
+
+void DokumentImport::spaetAbschliessen(const Ergebnis &e, Laden l)
+{
     if (l.ok) {
         // Reading may have started on the old text meanwhile: it ends before the text changes.
         m_fenster.Alles_stoppen();
@@ -390,7 +438,7 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     }
     m_laeuft = true;
     QPointer<DokumentImport> bleibt(this);
-    abschliessen(e, l);
+    abschliessen(e, std::move(l));
     if (bleibt)
         m_laeuft = false;
 }
@@ -404,24 +452,10 @@ DokumentImport::Laden DokumentImport::auswerten(const Umwandlung &u, const Proze
     return wordText(doc.LoadAntiwordResult(r));
 }
 
-DokumentImport::Laden DokumentImport::feldLaden(const QString &pfad, int typ)
+DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand)
 {
     Laden l;
-    TextField puffer;   // the window's text stays as it is until the new one is complete
-    const RichTextError err = puffer.LoadFile(pfad, typ);
-    if (err.failed()) {
-        l.ok = false;
-        l.nummer = err.number;
-        l.grund = err.description;
-        return l;
-    }
-    l.text = puffer.Text();
-    return l;
-}
-
-DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
-{
-    Laden l;
+    textdocument::Progress *fortschritt = stand ? &stand->fortschritt : nullptr;
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
         l.ok = false;
@@ -429,16 +463,96 @@ DokumentImport::Laden DokumentImport::htmlLaden(const QString &pfad)
         l.grund = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
         return l;
     }
-    DeTagParameter p;
-    p.Text = textkodierung::utf8Oder1252(f.readAll());
-    p.ChunkSize = 850;
-    p.Reserve = 10;
-    p.Marker = QStringLiteral("###");
-    p.IgnoreErrors = true;
-    p.StripTags = true;
-    p.GetEmbedLinks = false;
-    l.text = DeTag(p).Text;
+    QByteArray daten = f.readAll();
+    f.close();
+    const QTextCharFormat format = textdocument::fontFormat(schrift);
+    if (art == Art::RTF) {
+        if (!rtf::isRtf(daten)) {
+            l.ok = false;
+            l.nummer = RichTextError::InvalidFormat;
+            l.grund = RichTextError::invalidFormat().description;
+            return l;
+        }
+        if (stand)
+            stand->gesamt = std::max<qint64>(1, daten.size());
+        RichTextError fehler;
+        l.dok = textdocument::fromRtf(daten, schrift, format, &fehler, fortschritt);
+        if (fehler.failed()) {
+            l.ok = false;
+            l.nummer = fehler.number;
+            l.grund = fehler.description;
+        }
+        return l;
+    }
+    if (art == Art::Sonstige && daten.left(65536).contains('\0')) {
+        // Any other file is read as text, unless it is plainly not text.
+        l.ok = false;
+        l.nummer = 321;
+        l.grund = QStringLiteral("Ungültiges Dateiformat");
+        return l;
+    }
+    QString text;
+    if (art == Art::HTML) {
+        DeTagParameter p;
+        p.Text = textkodierung::utf8Oder1252(daten);
+        daten = QByteArray();
+        p.ChunkSize = 850;
+        p.Reserve = 10;
+        p.Marker = QStringLiteral("###");
+        p.IgnoreErrors = true;
+        p.StripTags = true;
+        p.GetEmbedLinks = false;
+        text = DeTag(p).Text;
+        // HTML text as the field takes text: a lone LF is a line break within the paragraph.
+        textdocument::fromFileText(text, false);
+    } else {
+        text = plaintext::decode(daten);
+        daten = QByteArray();
+        textdocument::fromFileText(text, true, art == Art::Text);
+    }
+    if (stand)
+        stand->gesamt = std::max<qint64>(1, text.size());
+    l.dok = textdocument::make(text, schrift, format, fortschritt);
     return l;
+}
+
+void DokumentImport::lesenBeginnen(Art art, const QString &pfad)
+{
+    m_aufbau = std::make_unique<Aufbau>();
+    std::shared_ptr<AufbauStand> stand = m_aufbau->stand;
+    stand->ziel = QThread::currentThread();
+    const QFont schrift = m_fenster.Textschrift();
+    auto *beobachter = new QFutureWatcher<void>(this);
+    connect(beobachter, &QFutureWatcher<void>::finished, beobachter, &QObject::deleteLater);
+    connect(beobachter, &QFutureWatcher<void>::finished, this, [this, w = std::weak_ptr<AufbauStand>(stand)] {
+        // Only the reading that still belongs to this import ends it.
+        if (m_aufbau && m_aufbau->stand == w.lock())
+            aufbauFertig();
+    });
+    connect(&m_aufbau->anzeige, &QTimer::timeout, this, [this] {
+        const AufbauStand &s = *m_aufbau->stand;
+        emit importFortschritt(int(std::clamp<qint64>(s.fortschritt.done * 100 / s.gesamt, 0, 100)));
+    });
+    m_aufbau->anzeige.start(100);
+    emit importFortschritt(0);
+    beobachter->setFuture(QtConcurrent::run([stand, art, pfad, schrift] {
+        Laden l = bauen(art, pfad, schrift, stand.get());
+        if (stand->fortschritt.cancel)
+            return;   // nobody waits for it: the document goes here
+        if (l.dok)
+            l.dok->moveToThread(stand->ziel);
+        stand->ergebnis = std::move(l);
+    }));
+}
+
+void DokumentImport::aufbauFertig()
+{
+    std::unique_ptr<Aufbau> a = std::move(m_aufbau);
+    Laden l = std::move(a->stand->ergebnis);
+    const Ergebnis e = a->ergebnis;
+    a.reset();   // the hourglass goes before any message
+    emit importFortschritt(100);
+    spaetAbschliessen(e, std::move(l));
 }
 
 DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)
@@ -494,7 +608,7 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     if (programm.isEmpty() || !QFileInfo(programm).isExecutable()) {
         l.ok = false;
         l.ausgang = Ausgang::KeinKonverter;
-        return abschliessen(e, l);
+        return abschliessen(e, std::move(l));
     }
     // The converter writes into a folder of our own, removed with everything in it at the end.
     auto u = std::make_unique<Umwandlung>();
@@ -505,7 +619,7 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
         l.nummer = 75;
         l.grund = QStringLiteral("Es konnte kein temporärer Ordner angelegt werden.");
         u.reset();
-        return abschliessen(e, l);
+        return abschliessen(e, std::move(l));
     }
     m_letzterTempOrdner = u->ordner->path();
     u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
@@ -539,6 +653,12 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
         } else {
             l.grund = QStringLiteral("Der PDF-Konverter konnte nicht ausgeführt werden. ") + r.fehlerText;
         }
+        return l;
+    }
+    if (f.size() > ImportMeldung::MaxBytes) {
+        l.ok = false;
+        l.nummer = 7;
+        l.grund = ImportMeldung::ZuGross();
         return l;
     }
     l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));

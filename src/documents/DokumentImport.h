@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QObject>
+#include <QTextDocument>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -39,6 +40,9 @@ QString M2();
 QString M3();
 QString M4(const QString &grund);
 inline constexpr const char *M1Titel = "  Keine für Tormand verwendbare Textdatei!";
+// Files larger than this are not read: their text and its layout would not fit in memory.
+inline constexpr qint64 MaxBytes = qint64(64) << 20;
+QString ZuGross();
 } // namespace ImportMeldung
 
 // Imports a document into the window's text field: RTF and text through the field, HTML through
@@ -50,6 +54,10 @@ inline constexpr const char *M1Titel = "  Keine für Tormand verwendbare Textdat
 // import returns Ausgang::Laeuft and importBeendet() brings the result. Until the new text is
 // ready the window's text stays as it is; abbrechen() (Esc, closing the window, another import)
 // ends the converter with everything it started and removes its temporary folder.
+//
+// Large text, RTF and HTML files (from GrossAbBytes on) are read and made into the new document
+// beside the window in the same way, importFortschritt() telling how far; the finished document
+// then takes the place of the field's. Files beyond ImportMeldung::MaxBytes are refused.
 class DokumentImport : public QObject
 {
     Q_OBJECT
@@ -95,7 +103,7 @@ public:
     void abbrechen();
 
     // True while an import has not ended (also while its converter runs).
-    bool laeuft() const { return m_laeuft || m_umwandlung; }
+    bool laeuft() const { return m_laeuft || m_umwandlung || m_aufbau; }
     // The message object of the last e-mail import (null before one).
     MimeMessage *oMessage() const { return m_message.get(); }
 
@@ -103,6 +111,8 @@ public:
     QString pdfKonverter() const;
     void setPdfKonverter(const QString &programm) { m_konverter = programm; m_konverterGesetzt = true; }
     void setZeitlimitMs(int ms) { m_zeitlimitMs = ms; }
+    // Files from this size on are read beside the window.
+    static constexpr qint64 GrossAbBytes = qint64(1) << 20;
     // The private folder of the last PDF import (gone once the import has ended).
     QString letzterTempOrdner() const { return m_letzterTempOrdner; }
 
@@ -114,6 +124,8 @@ public:
 signals:
     void importBegonnen(const QString &pfad);
     void importBeendet(const DokumentImport::Ergebnis &ergebnis);
+    // How far a large file has been read and made into the new document, 0 to 100.
+    void importFortschritt(int prozent);
 
 private:
     struct Laden {
@@ -121,9 +133,15 @@ private:
         int nummer = 0;
         QString grund;
         Ausgang ausgang = Ausgang::Geladen;
-        QString text;       // the new text
+        QString text;       // the new text, or
+        std::unique_ptr<QTextDocument> dok;   // the new document, built whole
     };
     struct Umwandlung;
+    struct Aufbau;
+    struct AufbauStand;
+    // Reads the file and builds its document; runs in any thread and touches nothing else.
+    static Laden bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand);
+    void aufbauFertig();
     Ergebnis pdfStarten(Ergebnis e, const QString &pfad);
     Ergebnis wordStarten(Ergebnis e, const QString &pfad);
     Ergebnis umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm, const QStringList &argumente,
@@ -132,12 +150,13 @@ private:
     Laden auswerten(const Umwandlung &u, const ProzessErgebnis &r);
     Laden pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe);
     Laden wordText(const RichTextError &err);
-    Laden feldLaden(const QString &pfad, int typ);
-    Laden htmlLaden(const QString &pfad);
+    void lesenBeginnen(Art art, const QString &pfad);
     Laden emlLaden(const QString &pfad);
     Laden wordLaden(const QString &pfad);
     // The end of every import that got as far as loading: the new text, or the message.
-    Ergebnis abschliessen(Ergebnis e, const Laden &l);
+    Ergebnis abschliessen(Ergebnis e, Laden l);
+    // The same for an import whose result came later, from the event loop.
+    void spaetAbschliessen(const Ergebnis &e, Laden l);
     // False when this import went away while the box was open (the window was closed).
     bool meldung(const QString &text, int stil, const QString &titel = QString());
     void zaehlen();
@@ -152,5 +171,6 @@ private:
     int m_zeitlimitMs = 120000;
     bool m_laeuft = false;            // inside an import's own steps
     std::unique_ptr<Umwandlung> m_umwandlung;   // the converter that runs
+    std::unique_ptr<Aufbau> m_aufbau;           // the large file being read
     QString m_letzterTempOrdner;
 };

@@ -1,5 +1,6 @@
 #include "documents/DeTag.h"
 #include "platform/files/Textkodierung.h"
+#include "support/Faelle.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -20,57 +21,19 @@ QString conv(const QString &html, int chunk = 850, bool strip = true)
     return DeTag(p).Text;
 }
 
-struct Fall {
-    const char *name;
-    QString html;
-    QString text;
-};
-
 } // namespace
 
-TEST(DeTag, TableOfInputs)
+// One folder per case in fixtures/documents/html-faelle: the page (input.html, UTF-8) and the
+// text expected from it (expected.txt, UTF-8).
+TEST(DeTag, CaseFolders)
 {
-    const QString a850(850, QLatin1Char('a'));
-    const QString a849(849, QLatin1Char('a'));
-    const Fall faelle[] = {
-        {"tags make no breaks", "<p>Eins</p><p>Zwei</p>", "EinsZwei"},
-        {"title cut", "<title>Ab</title>Text", "Text"},
-        {"one-letter title stays", "<title>A</title>Text", "AText"},
-        {"title with blanks in tags", "< title >Ab< /title >X", "X"},
-        {"title with attributes stays", "<title lang=de>Ab</title>X", "AbX"},
-        {"title in capitals", "<HTML><TITLE>Kopf</TITLE><BODY>Rumpf</BODY>", "Rumpf"},
-        {"titles joined across cuts", "< <<title>ab</title>title>cd</title>title>ef</title>Z", "Z"},
-        {"malformed tag", "a<x<y>c", "a\r\n###<x<y>###\r\nc"},
-        {"comment with inner <", "x<!-- a <b> -->y", "xy"},
-        {"comment without inner <", "x<!-- a > b -->y", "x b -->y"},
-        {"unterminated comment is malformed", "x<!-- <b>y", "x\r\n###<!-- <b>###\r\ny"},
-        {"unclosed < stays text", "a<b", "a<b"},
-        {"stray >", "a>b<i>c", "a>bc"},
-        {"script and style stay as text", "<script>var x=1;</script><style>p{}</style>Hi", "var x=1;p{}Hi"},
-        {"lt gt as text", "&lt;b&gt;", "<b>"},
-        {"amp then lt", "x&amp;lt;", "x<"},
-        {"decimal", "&#65;", "A"},
-        {"hex and four digits stay", "&#x41;&#1234;&#66;", "&#x41;&#1234;B"},
-        {"cp1252 range", "&#128;&#150;&#228;", QString::fromUtf8("€–ä")},
-        {"double amp inside", "x&amp;amp;", "x&"},
-        {"double amp at start", "&amp;amp;", "&amp;"},
-        {"quot after amp stays", "x&amp;quot;", "x&quot;"},
-        {"copyright", "&copy; 2026", "Copyright 2026"},
-        {"registered", "&reg;", "Eingetragenes Warenzeichen"},
-        {"umlauts", "&Auml;&auml;&Ouml;&ouml;&Uuml;&uuml;&szlig;&nbsp;&quot;", QString::fromUtf8("ÄäÖöÜüß \"")},
-        {"euro named stays", "&euro;", "&euro;"},
-        {"entity split by tag stays", "&am<b>p;", "&amp;"},
-        {"blank lines and indent", "Eins\r\n\r\n\r\n    Zwei", "Eins\r\nZwei"},
-        {"leading breaks go", "\r\n\r\n  Hallo", "Hallo"},
-        {"LF only", "a\n\n  b\nc", "a\r\nb\r\nc"},
-        {"empty", "", ""},
-        {"tags only", "<p></p>", ""},
-        {"break at chunk start", a850 + "\r\nb", a850 + "\r\nb"},
-        {"blanks before break at chunk start", a849 + "  \r\nb", a849 + " \r\nb"},
-        {"tag split over chunk border", a849 + "<b>x</b>y", a849 + "xy"},
-    };
-    for (const auto &f : faelle)
-        EXPECT_EQ(conv(f.html), f.text) << f.name;
+    const QList<Fall> faelle = faelleIn(QStringLiteral(TP_FIXTURES_DIR "/documents/html-faelle"));
+    ASSERT_GE(faelle.size(), 35);
+    for (const Fall &f : faelle) {
+        ASSERT_TRUE(f.hat("input.html") && f.hat("expected.txt")) << f.name.toStdString();
+        EXPECT_EQ(conv(QString::fromUtf8(f.datei("input.html"))), QString::fromUtf8(f.datei("expected.txt")))
+            << f.name.toStdString();
+    }
 }
 
 // The title removal goes through the text once. It must cut exactly what the rule cuts when it is

@@ -19,8 +19,10 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -485,4 +487,88 @@ TEST(DokumentImport, DeepMailIsAnErrorNestedMailLoads)
         EXPECT_EQ(w.feld.Text().trimmed(), "Ganz innen");
     }
     EXPECT_EQ(dlg.meldungsTexte().size(), 1);
+}
+
+// A large file is read beside the window: the old text stays until the new document is ready,
+// progress is told, and Esc in between leaves the old text as it was.
+TEST(DokumentImport, LargeFilesAreReadBesideTheWindow)
+{
+    ScriptedDialoge dlg;
+    const QString o = ordner("gross");
+    QByteArray inhalt;
+    while (inhalt.size() < 3 * DokumentImport::GrossAbBytes)
+        inhalt += "Ein Satz \xc3\xbc" "ber Gr\xc3\xb6\xc3\x9f" "e und Stra\xc3\x9f" "en.\r\n";
+    const QString datei = schreiben(o + "/gross.txt", inhalt);
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    while (rtf.size() < 2 * DokumentImport::GrossAbBytes)
+        rtf += "{\\b Fett} und {\\i schr\\'e4g}\\par\n";
+    const QString rtfDatei = schreiben(o + "/gross.rtf", rtf + "}");
+
+    for (const QString &pfad : {datei, rtfDatei}) {
+        TestFenster w;
+        w.feld.setText("alter Text");
+        DokumentImport imp(w);
+        QList<int> schritte;
+        QObject::connect(&imp, &DokumentImport::importFortschritt, [&](int p) { schritte << p; });
+        const auto e = imp.Datei_oeffnen(pfad);
+        ASSERT_EQ(e.ausgang, DokumentImport::Ausgang::Laeuft);
+        EXPECT_TRUE(imp.laeuft());
+        EXPECT_EQ(w.feld.Text(), "alter Text");
+        EXPECT_EQ(ende(imp, e).ausgang, DokumentImport::Ausgang::Geladen);
+        ASSERT_FALSE(schritte.isEmpty());
+        EXPECT_EQ(schritte.last(), 100);
+        EXPECT_TRUE(std::is_sorted(schritte.begin(), schritte.end()));
+        if (pfad == datei) {
+            EXPECT_EQ(w.feld.Text(), QString::fromUtf8(inhalt));
+        } else {
+            EXPECT_TRUE(w.feld.Text().startsWith(QString::fromUtf8("Fett und schräg\r\nFett")));
+        }
+        EXPECT_FALSE(w.feld.SelBold());
+        EXPECT_EQ(w.feld.SelFontName(), "DejaVu Sans");
+        EXPECT_EQ(w.zeichen, 1);
+        EXPECT_EQ(w.farben, 1);
+        EXPECT_FALSE(imp.laeuft());
+
+        // Ended at once: the text of before stays, nothing comes later.
+        w.feld.setText("alter Text");
+        int beendet = 0;
+        DokumentImport::Ausgang zuletzt{};
+        QObject::connect(&imp, &DokumentImport::importBeendet, [&](const DokumentImport::Ergebnis &r) {
+            ++beendet;
+            zuletzt = r.ausgang;
+        });
+        ASSERT_EQ(imp.Datei_oeffnen(pfad).ausgang, DokumentImport::Ausgang::Laeuft);
+        imp.abbrechen();
+        EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(zuletzt, DokumentImport::Ausgang::Abgebrochen);
+        QTest::qWait(300);
+        EXPECT_EQ(beendet, 1);
+        EXPECT_EQ(w.feld.Text(), "alter Text");
+        EXPECT_FALSE(imp.laeuft());
+    }
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+}
+
+// Beyond the limit nothing is read: a clear message, and the text stays.
+TEST(DokumentImport, FilesBeyondTheLimitAreRefused)
+{
+    ScriptedDialoge dlg;
+    dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+    const QString o = ordner("zugross");
+    for (const char *name : {"/riesig.txt", "/riesig.rtf", "/riesig.html"}) {
+        QFile f(o + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(ImportMeldung::MaxBytes + 1));   // sparse: costs no disk
+        f.close();
+        TestFenster w;
+        w.feld.setText("alter Text");
+        DokumentImport imp(w);
+        const auto e = imp.Datei_oeffnen(o + name);
+        EXPECT_EQ(e.ausgang, DokumentImport::Ausgang::Fehler) << name;
+        EXPECT_EQ(e.meldung, QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei ist zu groß "
+                                               "(mehr als 64 MB)."));
+        EXPECT_EQ(w.feld.Text(), "alter Text");
+        EXPECT_FALSE(imp.laeuft());
+        QFile::remove(o + name);
+    }
 }

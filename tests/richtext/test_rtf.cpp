@@ -1,6 +1,8 @@
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextDocument.h"
 #include "platform/richtext/TextModel.h"
 #include "richtext/DokumentAufbau.h"
+#include "support/Faelle.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>
@@ -171,56 +173,27 @@ TEST(RtfRead, Tables)
 // Tables are made with the rows counted ahead. Whatever the input looks like behind a row, the
 // table must come out with exactly the rows the text begins: no empty rows left over, none lost,
 // each cell with its text.
-TEST(RtfRead, TablesHaveTheRowsTheirTextBegins)
+// One folder per case in fixtures/richtext/rtf-faelle: the RTF (input.rtf), the structure the
+// reader builds (expected.txt: paragraphs as lines, tables as "[a|b / c|d]", "^" a paragraph end
+// in a cell) and, where given, the text as an import shows it (import.txt: LF between paragraphs).
+TEST(RtfRead, CaseFolders)
 {
-    const QByteArray zeile = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl ";
-    QByteArray png;
-    {
-        QImage bild(2, 2, QImage::Format_RGB32);
-        bild.fill(Qt::red);
-        QBuffer puffer(&png);
-        puffer.open(QIODevice::WriteOnly);
-        bild.save(&puffer, "PNG");
-    }
-    const QByteArray bild = "{\\pict\\pngblip " + png.toHex() + "}";
-    struct Fall { const char *name; QByteArray rtf; QString aufbau; };
-    const Fall faelle[] = {
-        {"three rows", "Vor\\par " + zeile + "a\\cell b\\cell\\row " + zeile + "c\\cell d\\cell\\row " + zeile
-                           + "e\\cell f\\cell\\row\\pard Nach\\par",
-         "Vor\n[a|b / c|d / e|f]\nNach\n"},
-        {"rows without their own definition", "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row "
-                                              "\\intbl c\\cell d\\cell\\row\\pard Nach",
-         "\n[a|b / c|d]\nNach"},
-        {"an empty row mark ends no row", zeile + "a\\cell b\\cell\\row\\row\\row " + zeile + "c\\cell d\\cell\\row\\pard\\par",
-         "\n[a|b / c|d]\n\n"},
-        {"the table at the very end", zeile + "a\\cell b\\cell\\row " + zeile + "c\\cell d\\cell\\row", "\n[a|b / c|d]\n"},
-        {"a row of 8-bit text only, ended by its row mark", "\\trowd\\cellx1000\\pard\\intbl\\'e4\\row "
-                                                          "\\trowd\\cellx1000\\pard\\intbl b\\cell\\row "
-                                                          "\\trowd\\cellx1000\\pard\\intbl c\\cell\\row\\pard Ende",
-         QString::fromUtf8("\n[ä / b / c]\nEnde")},
-        {"rows in groups, destinations and fields in cells",
-         "{" + zeile + "{\\*\\bkmkstart x}a\\cell {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\cell\\row}"
-             + "{" + zeile + "\\u8364?\\cell {\\fonttbl{\\f0 Arial;}}d\\cell\\row}\\pard Nach",
-         QString::fromUtf8("\n[a|7 / €|d]\nNach")},
-        {"a paragraph mark between rows", zeile + "a\\cell b\\cell\\row\\pard\\par " + zeile + "c\\cell d\\cell\\row\\pard x",
-         "\n[a|b]\n\n[c|d]\nx"},
-        {"a second table right behind", zeile + "a\\cell b\\cell\\row\\pard Mitte\\par\\trowd\\cellx1000\\pard\\intbl "
-                                               "c\\cell\\row\\intbl d\\cell\\row\\pard Ende",
-         "\n[a|b]\nMitte\n[c / d]\nEnde"},
-        {"more cells in a later row", "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000"
-                                      "\\cellx3000\\pard\\intbl b\\cell c\\cell d\\cell\\row\\pard x",
-         "\n[a|| / b|c|d]\nx"},
-        {"paragraphs inside a cell", zeile + "a\\par zwei\\cell b\\cell\\row " + zeile + "c\\cell d\\par\\par\\cell\\row\\pard x",
-         "\n[a^zwei|b / c|d^^]\nx"},
-        {"a picture behind the table ends it", zeile + "a\\cell b\\cell\\row\\pard " + bild + zeile + "c\\cell d\\cell\\row\\pard x",
-         QStringLiteral("\n[a|b]\n\uFFFC\n[c|d]\nx")},
-        {"text after the last row mark, still in the table", zeile + "a\\cell b\\cell\\row\\intbl c\\cell\\pard x",
-         "\n[a|b / c|]\nx"},
-    };
+    const QList<Fall> faelle = faelleIn(kFix + QStringLiteral("rtf-faelle"));
+    ASSERT_GE(faelle.size(), 24);
+    const QFont schrift(QStringLiteral("DejaVu Sans"), 12);
     for (const Fall &f : faelle) {
+        ASSERT_TRUE(f.hat("input.rtf") && f.hat("expected.txt")) << f.name.toStdString();
+        const QByteArray rtf = f.datei("input.rtf");
         QTextDocument d;
-        ASSERT_TRUE(rtf::read("{\\rtf1\\ansi " + f.rtf + "}", &d).ok()) << f.name;
-        EXPECT_EQ(dokumentAufbau(d), f.aufbau) << f.name;
+        ASSERT_TRUE(rtf::read(rtf, &d).ok()) << f.name.toStdString();
+        EXPECT_EQ(dokumentAufbau(d), QString::fromUtf8(f.datei("expected.txt"))) << f.name.toStdString();
+        if (f.hat("import.txt")) {
+            const auto text = textdocument::fromRtf(rtf, schrift, textdocument::fontFormat(schrift));
+            ASSERT_TRUE(text) << f.name.toStdString();
+            QString t = text->toRawText();
+            t.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+            EXPECT_EQ(t, QString::fromUtf8(f.datei("import.txt"))) << f.name.toStdString();
+        }
     }
 }
 
@@ -303,28 +276,8 @@ TEST(RtfWrite, SelectionOnly)
     EXPECT_EQ(back.toPlainText(), QStringLiteral("zwei"));
 }
 
-TEST(RtfRead, MalformedInputIsReadAsFarAsItGoes)
+TEST(RtfRead, NotRtfIsRefused)
 {
-    struct Case { QByteArray rtf; QString want; };
-    const Case cases[] = {
-        {"{\\rtf1 offen", QStringLiteral("offen")},
-        {"{\\rtf1 a}}}}b", QStringLiteral("ab")},
-        {"{\\rtf1 x\\'", QStringLiteral("x")},
-        {"{\\rtf1 x\\'4", QStringLiteral("x\u0004").left(1)},
-        {"{\\rtf1 \\u", QString()},
-        {"{\\rtf1 \\u99999999999999?y}", QStringLiteral("\uFFFDy")},
-        {"{\\rtf1 \\fs-5 \\fs99999999 z}", QStringLiteral("z")},
-        {"{\\rtf1 {\\pict\\pngblip zz}q}", QStringLiteral("q")},
-        {"{\\rtf1 \\bin999999 abc}", QString()},
-        {"{\\rtf1 \\cell x\\row y}", QStringLiteral("x")},
-        {"{\\rtf1 \\cf99\\highlight7 farbe}", QStringLiteral("farbe")},
-        {"  {\\rtf1 vorne}", QStringLiteral("vorne")},
-    };
-    for (const Case &c : cases) {
-        QTextDocument d;
-        ASSERT_TRUE(rtf::read(c.rtf, &d).ok()) << c.rtf.constData();
-        EXPECT_TRUE(d.toPlainText().contains(c.want)) << c.rtf.constData() << " -> " << d.toPlainText().toStdString();
-    }
     QTextDocument d;
     EXPECT_EQ(rtf::read("kein rtf", &d).number, RichTextError::InvalidFormat);
     EXPECT_EQ(rtf::read("", &d).number, RichTextError::InvalidFormat);

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
@@ -17,31 +16,38 @@ constexpr qsizetype kMaxRanges = 32;
 bool LineIndex::Settings::operator==(const Settings &o) const
 {
     return pageSize == o.pageSize && font == o.font && margin == o.margin && indentWidth == o.indentWidth
-           && wrapWidth == o.wrapWidth && wrapMode == o.wrapMode && lineWrap == o.lineWrap
+           && textWidth == o.textWidth
            && option.wrapMode() == o.option.wrapMode() && option.tabStopDistance() == o.option.tabStopDistance()
            && option.flags() == o.option.flags() && option.alignment() == o.option.alignment()
            && option.textDirection() == o.option.textDirection() && designMetrics == o.designMetrics
            && layout == o.layout;
 }
 
-LineIndex::LineIndex(QTextEdit *edit) : QObject(edit), m_edit(edit)
+LineIndex::LineIndex(QTextDocument *doc, QObject *parent) : QObject(parent)
 {
-    connect(edit->document(), &QTextDocument::contentsChange, this, &LineIndex::onContentsChange);
+    setDocument(doc);
+}
+
+void LineIndex::setDocument(QTextDocument *doc)
+{
+    disconnect(m_docConnection);
+    m_doc = doc;
+    doc->documentLayout();   // changes are told once there is one
+    m_docConnection = connect(doc, &QTextDocument::contentsChange, this, &LineIndex::onContentsChange);
     m_settings = current();
-    markStale(0, INT_MAX);
+    m_stale = {{0, INT_MAX}};
 }
 
 LineIndex::Settings LineIndex::current() const
 {
-    const QTextDocument *doc = m_edit->document();
+    // A view's wrap mode and width reach the document as its text option and page size.
+    const QTextDocument *doc = m_doc;
     Settings s;
     s.pageSize = doc->pageSize();
     s.font = doc->defaultFont();
     s.margin = doc->documentMargin();
     s.indentWidth = doc->indentWidth();
-    s.wrapWidth = m_edit->lineWrapColumnOrWidth();
-    s.wrapMode = int(m_edit->wordWrapMode());
-    s.lineWrap = int(m_edit->lineWrapMode());
+    s.textWidth = doc->textWidth();
     s.option = doc->defaultTextOption();
     s.designMetrics = doc->useDesignMetrics();
     s.layout = doc->documentLayout();
@@ -81,7 +87,7 @@ void LineIndex::onContentsChange(int from, int removed, int added)
     }
     markStale(from, int(std::min<qint64>(qint64(from) + added, INT_MAX)));
     // In a table the breaks of every cell may depend on the others: the whole table is counted again.
-    const QTextDocument *doc = m_edit->document();
+    const QTextDocument *doc = m_doc;
     QTextFrame *frame = doc->frameAt(from);
     if (frame && frame != doc->rootFrame()) {
         while (frame->parentFrame() && frame->parentFrame() != doc->rootFrame())
@@ -92,7 +98,7 @@ void LineIndex::onContentsChange(int from, int removed, int added)
 
 void LineIndex::countUpTo(int blockEnd)
 {
-    QTextDocument *doc = m_edit->document();
+    QTextDocument *doc = m_doc;
     while (!m_stale.isEmpty() && m_stale.front().first <= blockEnd) {
         auto &r = m_stale.front();
         QTextBlock b = doc->findBlock(std::min(r.first, doc->characterCount() - 1));
@@ -112,7 +118,7 @@ void LineIndex::countUpTo(int blockEnd)
 
 int LineIndex::lineOf(int docPos)
 {
-    QTextDocument *doc = m_edit->document();
+    QTextDocument *doc = m_doc;
     const QTextBlock block = doc->findBlock(docPos);
     if (!block.isValid())
         return 0;

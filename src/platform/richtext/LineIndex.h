@@ -5,9 +5,9 @@
 #include <QSizeF>
 #include <QTextOption>
 
-class QTextEdit;
+class QTextDocument;
 
-// Displayed line numbers of a QTextEdit without walking the document: each paragraph's count of
+// Displayed line numbers of a laid-out document without walking the document: each paragraph's count of
 // laid-out lines is kept in the document's block map (QTextBlock::setLineCount), whose running
 // sums give a paragraph's first line in logarithmic time. Paragraphs changed since they were
 // counted, and all of them after a change of width, font or wrapping, are counted again when a
@@ -15,7 +15,9 @@ class QTextEdit;
 class LineIndex : public QObject
 {
 public:
-    explicit LineIndex(QTextEdit *edit);
+    explicit LineIndex(QTextDocument *doc, QObject *parent = nullptr);
+    // Follows another document (all its paragraphs are counted again).
+    void setDocument(QTextDocument *doc);
 
     // 0-based displayed line holding the document position docPos (lays the text out up to there).
     int lineOf(int docPos);
@@ -26,8 +28,7 @@ private:
     {
         QSizeF pageSize;
         QFont font;
-        qreal margin = 0, indentWidth = 0, wrapWidth = 0;
-        int wrapMode = 0, lineWrap = 0;
+        qreal margin = 0, indentWidth = 0, textWidth = 0;
         QTextOption option;
         bool designMetrics = false;
         const void *layout = nullptr;
@@ -38,7 +39,8 @@ private:
     void markStale(int from, int to);
     void countUpTo(int blockEnd);
 
-    QTextEdit *m_edit;
+    QTextDocument *m_doc = nullptr;
+    QMetaObject::Connection m_docConnection;
     Settings m_settings;
     // Document ranges [first, last] whose paragraphs are to be counted again, sorted, apart.
     QList<std::pair<int, int>> m_stale;

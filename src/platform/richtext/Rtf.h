@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCharFormat>
+#include <atomic>
 
 class QTextCursor;
 class QTextDocument;
@@ -29,6 +31,14 @@ struct ReadOptions
 {
     int maxDepth = 256;               // deeper groups are read flat
     qint64 maxPictureBytes = 64 << 20; // larger pictures are dropped
+    // Looked at every 64 KiB of input: bytes read so far, and a request to stop (what was read
+    // stays in the document).
+    std::atomic<qint64> *progress = nullptr;
+    const std::atomic<bool> *cancel = nullptr;
+    // Text only: every character in plainFormat, paragraphs without formats, each table cell a
+    // paragraph of its own, no pictures.
+    bool plain = false;
+    QTextCharFormat plainFormat;
 };
 
 // True when the data starts (after blanks) with "{\rtf".

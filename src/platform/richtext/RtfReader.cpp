@@ -124,6 +124,9 @@ void readControlWord(const char *data, int size, int &pos, ControlWord &w)
 
 bool isSkippedDestination(const char *word, int len);
 
+// Input bytes between two looks at progress and cancelling.
+constexpr int kCheckEvery = 1 << 16;
+
 class Reader
 {
 public:
@@ -231,7 +234,15 @@ private:
 void Reader::run()
 {
     cursorMoved();
+    int nextCheck = kCheckEvery;
     while (m_pos < m_size) {
+        if (m_pos >= nextCheck) {
+            nextCheck = m_pos + kCheckEvery;
+            if (m_opt.progress)
+                m_opt.progress->store(m_pos, std::memory_order_relaxed);
+            if (m_opt.cancel && m_opt.cancel->load(std::memory_order_relaxed))
+                break;
+        }
         const int c = next();
         switch (c) {
         case '{':
@@ -449,6 +460,8 @@ void Reader::appendChar(QChar c)
 
 QTextCharFormat Reader::charFormat()
 {
+    if (m_opt.plain)
+        return m_opt.plainFormat;
     for (int i = 0; i < m_formatCount; ++i)
         if (m_formatCache[i].first == m_textProps)
             return m_formatCache[i].second;
@@ -540,6 +553,8 @@ void Reader::cursorMoved()
 
 void Reader::applyParagraphFormat()
 {
+    if (m_opt.plain)
+        return;
     QTextBlockFormat bf = blockFormat();
     if (m_blockBreak)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -559,7 +574,7 @@ void Reader::paragraph()
     m_textProps = m_st.chr;
     m_textPropsSet = true;
     // The next paragraph most likely keeps this one's format.
-    const QTextBlockFormat next = blockFormat();
+    const QTextBlockFormat next = m_opt.plain ? QTextBlockFormat() : blockFormat();
     m_cursor.insertBlock(next, charFormat());
     m_blockFormat = next;
     m_blockKnown = true;
@@ -660,6 +675,8 @@ void Reader::ensureCell()
 
 void Reader::prepareOutput()
 {
+    if (m_opt.plain)
+        return;
     if (m_table == nullptr) {
         if (m_st.par.inTable && !m_noMoreTables)
             enterTable();
@@ -690,6 +707,10 @@ void Reader::leaveTable()
 
 void Reader::endCell()
 {
+    if (m_opt.plain) {
+        paragraph();
+        return;
+    }
     flushBytes();
     if (m_table == nullptr && !m_noMoreTables)
         enterTable();
@@ -706,6 +727,8 @@ void Reader::endCell()
 
 void Reader::endRow()
 {
+    if (m_opt.plain)
+        return;
     if (m_table == nullptr) {
         if (m_noMoreTables)
             paragraph();
@@ -724,6 +747,8 @@ void Reader::finishPicture()
 {
     Picture p = std::move(m_pict);
     m_pict = Picture();
+    if (m_opt.plain)
+        return;
     if (p.kind == Picture::None || p.data.isEmpty() || p.tooBig)
         return;
     QImage img;

@@ -3,23 +3,37 @@
 #include "platform/richtext/FileIo.h"
 #include "platform/richtext/LineIndex.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/TextDocument.h"
 #include "platform/richtext/TextModel.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextLayout>
-#include <QUrl>
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
 
 namespace {
+// Changes that reach more characters than this are laid out afterwards, step by step.
+constexpr int kLayoutLaterChars = 200000;
+// A paragraph longer than this is broken into lines anywhere: searching for word ends in it
+// would take time that grows with the square of its length.
+constexpr int kLongParagraph = 32768;
+
+bool hasLongParagraph(const QTextDocument *doc)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.length() > kLongParagraph)
+            return true;
+    return false;
+}
+
 int shiftState(Qt::KeyboardModifiers m)
 {
     int s = 0;
@@ -56,7 +70,8 @@ int buttonsCode(Qt::MouseButtons b)
 } // namespace
 
 TextField::TextField(QWidget *parent)
-    : QTextEdit(parent), m_model(std::make_unique<TextModel>(this)), m_lines(std::make_unique<LineIndex>(this))
+    : QTextEdit(parent), m_model(std::make_unique<TextModel>(this)),
+      m_lines(std::make_unique<LineIndex>(document(), this))
 {
     setAcceptRichText(false);
     setUndoRedoEnabled(true);
@@ -75,7 +90,10 @@ TextModel &TextField::model() const
 }
 
 QString TextField::Text() const { return m_model->text(); }
-void TextField::setText(const QString &text) { m_model->setText(text); }
+void TextField::setText(const QString &text)
+{
+    layoutLater(std::max<qsizetype>(text.size(), m_model->length()), [&] { m_model->setText(text); });
+}
 int TextField::TextLength() const { return m_model->length(); }
 
 QString TextField::TextRTF() const
@@ -102,27 +120,26 @@ void TextField::setTextRTF(const QString &rtfText)
 
 void TextField::loadRtf(const QByteArray &data)
 {
-    QTextDocument tmp;
-    tmp.setDefaultFont(document()->defaultFont());
-    rtf::read(data, &tmp);
-    TextModel::OpGuard op(*m_model);
-    const bool undo = document()->isUndoRedoEnabled();
-    document()->setUndoRedoEnabled(false);
-    QTextCursor c(document());
-    c.select(QTextCursor::Document);
-    c.insertFragment(QTextDocumentFragment(&tmp));
-    // Pictures come along as resources.
-    for (QTextBlock b = tmp.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            if (f.isImageFormat()) {
-                const QUrl name(f.toImageFormat().name());
-                document()->addResource(QTextDocument::ImageResource, name,
-                                        tmp.resource(QTextDocument::ImageResource, name));
-            }
-        }
-    document()->setUndoRedoEnabled(undo);
-    m_model->setSelStart(0);
+    // Read straight into a new document, which then becomes the field's (pictures and all).
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(document()->defaultFont());
+    rtf::read(data, doc.get());
+    setTextDocument(std::move(doc));
+}
+
+void TextField::layoutLater(qsizetype reach, const std::function<void()> &change)
+{
+    QTextDocument *doc = document();
+    if (reach < kLayoutLaterChars || doc->pageSize().isNull()) {
+        change();
+        return;
+    }
+    // Without a page size the layout leaves a change alone; given back, it starts anew in steps.
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF());
+    change();
+    doc->setPageSize(page);
 }
 
 QString TextField::SelRTF() const
@@ -150,7 +167,7 @@ void TextField::applyToSelection(const std::function<void(QTextCharFormat &)> &c
     QTextCharFormat f;
     change(f);
     if (c.hasSelection()) {
-        c.mergeCharFormat(f);
+        layoutLater(c.selectionEnd() - c.selectionStart(), [&] { c.mergeCharFormat(f); });
     } else {
         // Applies to what is typed next at the caret.
         mergeCurrentCharFormat(f);
@@ -166,7 +183,7 @@ void TextField::applyToAll(const std::function<void(QTextCharFormat &)> &change)
     change(f);
     QTextCursor c(document());
     c.select(QTextCursor::Document);
-    c.mergeCharFormat(f);
+    layoutLater(document()->characterCount(), [&] { c.mergeCharFormat(f); });
     QFont df = document()->defaultFont();
     if (f.hasProperty(QTextFormat::FontFamilies))
         df.setFamilies(f.fontFamilies().toStringList());
@@ -282,15 +299,7 @@ void TextField::setFontStrikethru(bool on)
 QFont TextField::Font() const { return document()->defaultFont(); }
 void TextField::setFont(const QFont &font)
 {
-    applyToAll([&](QTextCharFormat &f) {
-        f.setFontFamilies({font.family()});
-        if (font.pointSizeF() > 0)
-            f.setFontPointSize(font.pointSizeF());
-        f.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(font.italic());
-        f.setFontUnderline(font.underline());
-        f.setFontStrikeOut(font.strikeOut());
-    });
+    applyToAll([&](QTextCharFormat &f) { f.merge(textdocument::fontFormat(font)); });
 }
 
 QColor TextField::BackColor() const
@@ -341,10 +350,11 @@ RichTextError TextField::LoadFile(const QString &path, int type)
         return {};
     }
     if (type == rtfText) {
-        const QString text = plaintext::decode(data);
-        TextModel::OpGuard op(*m_model);
-        m_model->setText(TextModel::toModelText(TextModel::toDocumentText(text, true)));
-        m_model->setSelStart(0);
+        // One conversion, in place; the new document keeps the format at the start of the old.
+        QString text = plaintext::decode(data);
+        data = QByteArray();
+        textdocument::fromFileText(text);
+        setTextDocument(textdocument::make(text, document()->defaultFont(), QTextCursor(document()).charFormat()));
         return {};
     }
     return RichTextError::make(RichTextError::InvalidProperty,
@@ -386,7 +396,15 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(field, &QTextEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
         connect(field->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-        connect(field->document(), &QTextDocument::contentsChanged, this, qOverload<>(&QWidget::update));
+        followDocument();
+    }
+
+    void followDocument()
+    {
+        disconnect(m_docConnection);
+        m_docConnection = connect(m_field->document(), &QTextDocument::contentsChanged, this,
+                                  qOverload<>(&QWidget::update));
+        update();
     }
 
     // The picture's place in this margin's coordinates.
@@ -413,7 +431,31 @@ protected:
 
 private:
     TextField *m_field;
+    QMetaObject::Connection m_docConnection;
 };
+
+void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
+{
+    QPointer<QTextDocument> old = document();
+    const QObject *oldOwner = old->parent();
+    doc->setDocumentMargin(old->documentMargin());
+    doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
+    doc->setParent(this);
+    QTextDocument *neu = doc.release();
+    setWordWrapMode(hasLongParagraph(neu) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    {
+        TextModel::OpGuard op(*m_model);
+        QTextEdit::setDocument(neu);
+        m_lines->setDocument(neu);
+        m_model->setDocument(neu);
+        if (m_caretMargin)
+            m_caretMargin->followDocument();
+        m_model->setSelStart(0);
+    }
+    // The old document goes when the field or its control owned it.
+    if (old && (oldOwner == this || (oldOwner && oldOwner->parent() == this)))
+        delete old;
+}
 
 void TextField::setCaretPicture(const QPixmap &picture)
 {

@@ -45,6 +45,9 @@ public:
     QString TextRTF() const;              // the whole document as RTF
     void setTextRTF(const QString &rtf);  // RTF; text that is not RTF is taken as plain text
     QString SelRTF() const;               // the selection as RTF
+    // Takes a document built elsewhere as the field's whole text (the field owns it from now on;
+    // the old one goes): one Change, the caret at the start. The document keeps its own fonts.
+    void setTextDocument(std::unique_ptr<QTextDocument> doc);
 
     // Selection in the text model (see above). Values are clamped to the text; negatives become 0.
     int SelStart() const;
@@ -146,6 +149,9 @@ protected:
 
 private:
     void loadRtf(const QByteArray &data);
+    // Runs a change that reaches that many characters; a large one has its layout redone
+    // afterwards, step by step from the event loop, rather than at once inside the change.
+    void layoutLater(qsizetype reach, const std::function<void()> &change);
     void applyToAll(const std::function<void(QTextCharFormat &)> &change);
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 

@@ -3,7 +3,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 namespace {
 constexpr QChar kPara = QChar::ParagraphSeparator;
@@ -35,16 +34,43 @@ TextModel::OpGuard::~OpGuard()
     }
 }
 
-TextModel::TextModel(QTextEdit *edit) : QObject(edit), m_edit(edit)
+TextModel::TextModel(QTextDocument *doc, QObject *parent) : QObject(parent)
 {
-    connect(edit->document(), &QTextDocument::contentsChange, this, &TextModel::onContentsChange);
-    connect(edit, &QTextEdit::cursorPositionChanged, this, &TextModel::onCursorMoved);
-    connect(edit, &QTextEdit::selectionChanged, this, &TextModel::onCursorMoved);
+    setDocument(doc);
 }
 
-QTextDocument *TextModel::document() const
+void TextModel::setDocument(QTextDocument *doc)
 {
-    return m_edit->document();
+    if (doc == m_doc)
+        return;
+    disconnect(m_docConnection);
+    m_doc = doc;
+    // A document tells its changes only once it has a layout.
+    doc->documentLayout();
+    m_docConnection = connect(doc, &QTextDocument::contentsChange, this, &TextModel::onContentsChange);
+    if (!m_host)
+        m_ownCursor = QTextCursor(doc);
+    OpGuard op(*this);
+    onContentsChange(0, 0, 1);
+}
+
+void TextModel::setCursorHost(std::unique_ptr<CursorHost> host)
+{
+    m_host = std::move(host);
+    m_ownCursor = m_host ? QTextCursor() : QTextCursor(m_doc);
+}
+
+QTextCursor TextModel::cursor() const
+{
+    return m_host ? m_host->textCursor() : m_ownCursor;
+}
+
+void TextModel::setCursor(const QTextCursor &c)
+{
+    if (m_host)
+        m_host->setTextCursor(c);
+    else
+        m_ownCursor = c;
 }
 
 QString TextModel::toDocumentText(const QString &text, bool lfIsParagraph)
@@ -87,7 +113,20 @@ QString TextModel::toModelText(const QString &docText)
 QString TextModel::text() const
 {
     if (!m_cacheValid) {
-        m_cache = toModelText(document()->toRawText());
+        // Paragraph by paragraph: no copy of the whole document text on the way.
+        QString out;
+        out.reserve(length());
+        const QTextDocument *doc = document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b != doc->begin())
+                out += QLatin1String("\r\n");
+            const qsizetype from = out.size();
+            out += b.text();
+            for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+                if (*c == kSoft)
+                    *c = u'\n';
+        }
+        m_cache = std::move(out);
         m_cacheValid = true;
     }
     return m_cache;
@@ -189,7 +228,7 @@ int TextModel::toExternal(int docPos) const
 
 void TextModel::currentSelection(int &start, int &length) const
 {
-    const QTextCursor c = m_edit->textCursor();
+    const QTextCursor c = cursor();
     if (m_codeSel && c.anchor() == m_codeAnchor && c.position() == m_codePos) {
         start = m_codeStart;
         length = m_codeLength;
@@ -248,7 +287,7 @@ void TextModel::placeCursor(int start, int length)
     c.setPosition(b, QTextCursor::KeepAnchor);
     {
         OpGuard op(*this);
-        m_edit->setTextCursor(c);
+        setCursor(c);
         // The model's values hold while the cursor stays where they put it.
         m_codeSel = true;
         m_codeAnchor = a;
@@ -310,7 +349,8 @@ void TextModel::setSelText(const QString &newText)
 void TextModel::setText(const QString &newText)
 {
     const QString docText = toDocumentText(newText);
-    if (toModelText(docText) == text())
+    // The same text again is no change; texts of another length are not compared.
+    if (docText.size() + docText.count(kPara) == length() && toModelText(docText) == text())
         return;
     OpGuard op(*this);
     QTextDocument *doc = document();
@@ -343,7 +383,7 @@ void TextModel::onContentsChange(int, int removed, int added)
     emit changed();
 }
 
-void TextModel::onCursorMoved()
+void TextModel::cursorMoved()
 {
     if (m_ops > 0)
         return;

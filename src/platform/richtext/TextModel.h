@@ -2,24 +2,46 @@
 #include <QObject>
 #include <QString>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <memory>
+#include <utility>
 
 class QTextDocument;
-class QTextEdit;
-class QTextCursor;
 
-// The text model of the text controls over a QTextEdit: paragraph ends count as CR LF (two
+// The text model of the text controls over a QTextDocument: paragraph ends count as CR LF (two
 // positions), a soft line break (U+2028 in the document) as a lone LF, every other character as
 // itself. Selections set by code are remembered exactly, also a position between CR and LF,
-// as long as the caret stays where they put it; otherwise they come from the edit's cursor.
+// as long as the caret stays where they put it; otherwise they come from the cursor.
+// The caret lives in a view's cursor when a view is bound (a text edit), else in the model.
 // The CR LF text is cached and rebuilt once after each change; a change drops the old one.
 class TextModel : public QObject
 {
     Q_OBJECT
 public:
-    explicit TextModel(QTextEdit *edit);
+    // Where the caret and the selection live.
+    class CursorHost
+    {
+    public:
+        virtual ~CursorHost() = default;
+        virtual QTextCursor textCursor() const = 0;
+        virtual void setTextCursor(const QTextCursor &cursor) = 0;
+    };
 
-    QTextEdit *edit() const { return m_edit; }
-    QTextDocument *document() const;
+    // A model of its own over doc, with its own caret.
+    explicit TextModel(QTextDocument *doc, QObject *parent = nullptr);
+    // A model over a text edit's document whose caret is the edit's cursor (the edit's type is
+    // only needed where this is called).
+    template <class Edit, class = decltype(std::declval<Edit *>()->setTextCursor(QTextCursor()))>
+    explicit TextModel(Edit *edit);
+
+    QTextDocument *document() const { return m_doc; }
+    // Follows another document (a view swapped its document): the text counts as changed.
+    void setDocument(QTextDocument *doc);
+    // The view's cursor; null: the model's own again. The view calls cursorMoved() whenever its
+    // cursor or selection moves.
+    void setCursorHost(std::unique_ptr<CursorHost> host);
+    void cursorMoved();
+    QTextCursor cursor() const;
 
     QString text() const;
     int length() const;
@@ -65,8 +87,8 @@ signals:
 
 private:
     void onContentsChange(int from, int removed, int added);
-    void onCursorMoved();
     void checkSelection();
+    void setCursor(const QTextCursor &c);
     void placeCursor(int start, int length);
     void currentSelection(int &start, int &length) const;
 
@@ -82,7 +104,10 @@ private:
     bool nearHint(const QTextDocument *doc, int pos, bool model, BlockHint &out) const;
     void remember(const BlockHint &h) const;
 
-    QTextEdit *m_edit;
+    QTextDocument *m_doc = nullptr;
+    QMetaObject::Connection m_docConnection;
+    std::unique_ptr<CursorHost> m_host;
+    QTextCursor m_ownCursor;
     mutable QString m_cache;
     mutable bool m_cacheValid = false;
     mutable BlockHint m_hints[2];
@@ -97,3 +122,18 @@ private:
 
     int m_lastStart = 0, m_lastLength = 0;
 };
+
+template <class Edit, class>
+TextModel::TextModel(Edit *edit) : TextModel(edit->document(), edit)
+{
+    struct Host : CursorHost
+    {
+        Edit *e;
+        explicit Host(Edit *e) : e(e) {}
+        QTextCursor textCursor() const override { return e->textCursor(); }
+        void setTextCursor(const QTextCursor &c) override { e->setTextCursor(c); }
+    };
+    setCursorHost(std::make_unique<Host>(edit));
+    connect(edit, &Edit::cursorPositionChanged, this, &TextModel::cursorMoved);
+    connect(edit, &Edit::selectionChanged, this, &TextModel::cursorMoved);
+}

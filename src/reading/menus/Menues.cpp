@@ -171,6 +171,18 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     // the file browser goes to the document the open dialog chose
     connect(m_import.get(), &DokumentImport::importBegonnen, this,
             [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
+    // While a large file is read, the character count shows how far; it comes back when the
+    // import ends without a new text (with one, the count is made anew).
+    connect(m_import.get(), &DokumentImport::importFortschritt, this, [this](int prozent) {
+        if (m_zeichenVorher.isNull())
+            m_zeichenVorher = m_fenster.lblZeichen->text();
+        m_fenster.lblZeichen->setText(QStringLiteral("Öffnen %1 %").arg(prozent));
+    });
+    connect(m_import.get(), &DokumentImport::importBeendet, this, [this](const DokumentImport::Ergebnis &e) {
+        if (!m_zeichenVorher.isNull() && e.ausgang != DokumentImport::Ausgang::Geladen)
+            m_fenster.lblZeichen->setText(m_zeichenVorher);
+        m_zeichenVorher = QString();
+    });
     m_speichern = std::make_unique<SpeicherDialogZustand>();
 
     QMenuBar *leiste = fenster.menuBar();

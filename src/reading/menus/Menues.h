@@ -132,6 +132,7 @@ private:
     std::unique_ptr<DokumentImport> m_import;
     DokumentMenue *m_dokumentMenue = nullptr;
     std::unique_ptr<SpeicherDialogZustand> m_speichern;
+    QString m_zeichenVorher;   // the character count shown before a large file was read
     bool m_regelnAus = false;   // the pop-up brings its own state
     EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
 };
