@@ -13,6 +13,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset PULSE_SERVER
 
 tp_env_stop() {
+  tp_mail_peers_stop
   HOME="$TP_PULSE_HOME" pulseaudio --kill >/dev/null 2>&1 || true
   if [ -n "${TP_XVFB_PID:-}" ]; then kill "$TP_XVFB_PID" >/dev/null 2>&1 || true; fi
   if [ -n "${TP_WM_PID:-}" ]; then kill "$TP_WM_PID" >/dev/null 2>&1 || true; fi
@@ -20,6 +21,10 @@ tp_env_stop() {
   rm -rf "$TP_ENV_DIR"
 }
 trap tp_env_stop EXIT
+
+# The mail servers and the fake NetworkManager on loopback (scripts/peers/mail-peers.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/peers/mail-peers.sh"
+tp_mail_peers_start
 
 HOME="$TP_PULSE_HOME" pulseaudio -n --daemonize=yes --exit-idle-time=-1 --log-target=file:"$TP_ENV_DIR/pulse.log" \
   -L module-native-protocol-unix \

@@ -655,7 +655,7 @@ void frmLesen::Timer5_Timer()
 {
     Timer5.stop();
     if (option(OptKey::TextSpeichern) == QLatin1String("1"))
-        still([&] { txtAnzeigeFeld->LoadFile(AppPfad() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
+        still([&] { txtAnzeigeFeld->LoadFile(Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"), TextField::rtfRTF); });
     if (m_modi)
         still([&] { m_modi->Zeilennummer(); });
     if (txtAnzeigeFeld->TextLength() == 0)

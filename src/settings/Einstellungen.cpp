@@ -13,7 +13,7 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 
-QString DuvoDUV_Pfad() { return AppPfad() + QStringLiteral("DuvoDUV.bin"); }
+QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }
 
 namespace {
 

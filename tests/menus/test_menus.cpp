@@ -471,7 +471,7 @@ TEST_F(Menues, PartsNotYetInTheProgramSaySo)
 {
     oeffnen(Fenstergroesse::Maxi);
     const QList<QPair<const char *, const char *>> faelle = {
-        {"mnuTextverarbeitung", "Textverarbeitung"}, {"mnuWebbrowser", "Webbrowser"}, {"mnuEMail", "E-Mail Programm"}};
+        {"mnuTextverarbeitung", "Textverarbeitung"}, {"mnuWebbrowser", "Webbrowser"}};
     for (const auto &[punkt, name] : faelle) {
         dialoge.boxen.clear();
         menues->punkt(punkt)->trigger();

@@ -255,6 +255,8 @@ bool save(const QString &app, Store &st, QString &reason)
     st.unsaved = !SafeFile::writeAll(file, data, &reason, 0600);
     if (st.unsaved)
         return false;
+    // also a file an older version left readable for others
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     st.stamp = stampOf(file);
     return true;
 }

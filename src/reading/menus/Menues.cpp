@@ -11,6 +11,7 @@
 #include "documents/DokumentImport.h"
 #include "documents/DokumentMenue.h"
 #include "documents/Speichern.h"
+#include "mail/Einstieg.h"
 #include "platform/agent/AgentControl.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/richtext/TextField.h"
@@ -482,9 +483,9 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [&w] { nichtVorhanden(w, QStringLiteral("Webbrowser")); });
+        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
     b[QStringLiteral("mnuEMail")] =
-        ziel(&MenueZiele::email, [&w] { nichtVorhanden(w, QStringLiteral("E-Mail Programm")); });
+        ziel(&MenueZiele::email, [&w] { mail::eMail_starten(&w); });
     b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
 
     // "&?"
