@@ -18,7 +18,7 @@ PACKAGES=(
   unrtf html2text ghostscript
   qpdf xdotool
   fonts-dejavu-core
-  dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl
+  dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl curl
 )
 
 missing=()

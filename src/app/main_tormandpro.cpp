@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "mail/empfang/Empfang.h"
 #include "common/Beenden.h"
 #include "common/Einstellungsfehler.h"
 #include "common/ProgrammInfo.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
             Komponenten_pruefen();
     });
     Menues_einrichten();   // the reading window builds its menus and toolbar through this
+    mail::Empfang_einrichten();
     bool lesefensterGeoeffnet = false;
     auto *start = new frmStart;
     frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {

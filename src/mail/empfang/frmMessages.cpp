@@ -1,0 +1,405 @@
+#include "mail/empfang/frmMessages.h"
+
+#include "common/AppPfad.h"
+#include "common/CenterForm.h"
+#include "mail/MailFunktionen.h"
+#include "mail/MailOrdner.h"
+#include "mail/pop3/Postablage.h"
+#include "platform/files/SafeFile.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/Dialoge.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/VbFarbe.h"
+#include "speech/Sprachsteuerung.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mail {
+
+namespace {
+
+const QString LView = QStringLiteral("LView");
+const QString Leeransicht = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HTML>");
+
+QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }
+
+QPushButton *knopf(const QString &text, const QString &tipp, QWidget *eltern)
+{
+    auto *b = new QPushButton(text, eltern);
+    if (!tipp.isEmpty())
+        b->setToolTip(tipp);
+    return b;
+}
+
+} // namespace
+
+QString &Aktueller_Mailordner()
+{
+    static QString ordner;
+    return ordner;
+}
+
+std::function<QString(QWidget *)> &frmMessages::empfangen()
+{
+    static std::function<QString(QWidget *)> f;
+    return f;
+}
+
+std::function<void(QWidget *, int)> &frmMessages::senden()
+{
+    static std::function<void(QWidget *, int)> f;
+    return f;
+}
+
+frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
+{
+    setObjectName(QStringLiteral("frmMessages"));
+    setWindowTitle(QStringLiteral("Nachrichtenliste"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont schrift(QStringLiteral("Verdana"));
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
+
+    // Everything stands on one panel, which scrolls when the window is smaller (Mini).
+    inhalt = new QScrollArea(this);
+    inhalt->setFrameShape(QFrame::NoFrame);
+    auto *panel = new QWidget;
+    panel->setFixedSize(twips(11320), twips(7900));
+    auto *v = new QVBoxLayout(panel);
+    auto *titel = new QLabel(QStringLiteral("TormandPRO Mail"), panel);
+    titel->setAutoFillBackground(true);
+    QPalette pal = titel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    titel->setPalette(pal);
+    v->addWidget(titel);
+
+    auto *oben = new QHBoxLayout;
+    cmbFolder = new QComboBox(panel);
+    cmbFolder->addItem(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Posteingang"), Pfad_Posteingang());
+    cmbFolder->addItem(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Versandt"), Pfad_Versandt());
+    lblCount = new QLabel(QStringLiteral("keine Nachrichten"), panel);
+    cmdPost_abholen = knopf(QStringLiteral("&E-&Mails abholen"), QStringLiteral("E-Mails aus dem WEB abholen"), panel);
+    chkCheckBox = new QCheckBox(QStringLiteral("&Checkbox sichtbar"), panel);
+    Check1 = new QCheckBox(QStringLiteral("Alle &markieren"), panel);
+    oben->addWidget(cmbFolder);
+    oben->addWidget(lblCount);
+    oben->addStretch();
+    oben->addWidget(chkCheckBox);
+    oben->addWidget(Check1);
+    oben->addWidget(cmdPost_abholen);
+    v->addLayout(oben);
+
+    lvwMessages = new QTreeWidget(panel);
+    lvwMessages->setObjectName(QStringLiteral("lvwMessages"));
+    lvwMessages->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Von"), QStringLiteral("Betreff"),
+                                  QStringLiteral("Größe")});
+    lvwMessages->setRootIsDecorated(false);
+    lvwMessages->setColumnWidth(0, 140);
+    lvwMessages->setColumnWidth(1, 220);
+    lvwMessages->setColumnWidth(2, 280);
+    lvwMessages->header()->setSectionsClickable(true);
+    lvwMessages->header()->setSortIndicatorShown(false);
+    v->addWidget(lvwMessages, 1);
+
+    auto *unten = new QHBoxLayout;
+    cmdDelete = knopf(QStringLiteral("&Löschen"), QStringLiteral("E-Mail löschen"), panel);
+    cmdNeue_Mail = knopf(QStringLiteral("&Neue E-Mail"), QStringLiteral("E-Mail schreiben"), panel);
+    cmdAntwort = knopf(QStringLiteral("&Beantworten"), QStringLiteral("E-Mail beantworten"), panel);
+    cmdWeiterleiten = knopf(QStringLiteral("&Weiterleiten"), QStringLiteral("E-Mail weiterleiten"), panel);
+    cmdExit = knopf(QStringLiteral("Schließen"), {}, panel);
+    for (QPushButton *b : {cmdDelete, cmdNeue_Mail, cmdAntwort, cmdWeiterleiten})
+        unten->addWidget(b);
+    unten->addStretch();
+    unten->addWidget(cmdExit);
+    v->addLayout(unten);
+    inhalt->setWidget(panel);
+    auto *rahmen = new QVBoxLayout(this);
+    rahmen->setContentsMargins(0, 0, 0, 0);
+    rahmen->addWidget(inhalt);
+
+    if (mini) {
+        resize(twips(9600), twips(7200));
+    } else {
+        setFixedSize(twips(11340), twips(7920));
+        inhalt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        inhalt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    connect(cmbFolder, qOverload<int>(&QComboBox::activated), this, &frmMessages::Ordnerwechsel);
+    connect(lvwMessages->header(), &QHeaderView::sectionClicked, this, &frmMessages::spalteGeklickt);
+    connect(chkCheckBox, &QCheckBox::clicked, this, &frmMessages::chkCheckBox_Click);
+    connect(Check1, &QCheckBox::clicked, this, &frmMessages::Check1_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMessages::Loesche_Mails);
+    connect(cmdPost_abholen, &QPushButton::clicked, this, &frmMessages::cmdPost_abholen_Click);
+    connect(cmdNeue_Mail, &QPushButton::clicked, this, [this] { sendenOeffnen(0); });
+    connect(cmdAntwort, &QPushButton::clicked, this, [this] { sendenOeffnen(1); });
+    connect(cmdWeiterleiten, &QPushButton::clicked, this, [this] { sendenOeffnen(2); });
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+
+    cmbFolder->setCurrentIndex(0);
+    Ordnerwechsel();
+    CenterForm(this);
+    Alles_stoppen();
+    Spaltenbreiten_lesen();
+    unChecked();
+}
+
+frmMessages::~frmMessages()
+{
+    Alles_stoppen();
+    QFile::remove(Ansichtsdatei());
+}
+
+void frmMessages::Ordnerwechsel()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cmbFolder->currentIndex() >= 0) {
+        Aktueller_Mailordner() = cmbFolder->currentData().toString();
+        ShowMails();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmMessages::Ist_neue_Mail(const QString &name) const
+{
+    return Postablage::Ist_neue_Mail(Aktueller_Mailordner(), name);
+}
+
+void frmMessages::ShowMails()
+{
+    lvwMessages->clear();
+    if (isVisible())
+        SafeFile::writeAll(Ansichtsdatei(), Leeransicht.toLatin1());
+    const QString ordner = Aktueller_Mailordner();
+    const QIcon brief = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon wichtig = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const bool sortierenWar = lvwMessages->isSortingEnabled();
+    lvwMessages->setSortingEnabled(false);
+    QList<QTreeWidgetItem *> zeilen;
+    QFont normal = lvwMessages->font(), fett = normal;
+    fett.setBold(true);
+    const QBrush blau(FarbeAusWert(0xFF0000)), schwarz(Qt::black);
+    for (const Nachrichtenzeile &z : Postablage::ordnerLesen(ordner)) {
+        const QString &name = z.name;
+        auto *item = new QTreeWidgetItem;
+        const QString texte[] = {z.datum + QLatin1Char(' ') + z.zeit, z.von, z.betreff, FormatKB(z.groesse)};
+        for (int s = 0; s < 4; ++s) {
+            item->setText(s, texte[s]);
+            item->setForeground(s, z.ungelesen ? blau : schwarz);
+            item->setFont(s, z.ungelesen ? fett : normal);
+        }
+        item->setIcon(0, z.prioritaet == 1 ? wichtig : brief);
+        item->setData(0, Qt::UserRole, QStringLiteral("k") + name);
+        if (m_checkboxen)
+            item->setCheckState(0, Qt::Unchecked);
+        else
+            item->setData(0, Qt::UserRole + 1, false);
+        zeilen.prepend(item); // each row goes to the top
+    }
+    lvwMessages->addTopLevelItems(zeilen);
+    if (sortierenWar) {
+        lvwMessages->setSortingEnabled(true);
+        lvwMessages->sortItems(m_sortSpalte, m_sortOrdnung);
+    }
+    if (zeilen.isEmpty()) {
+        lblCount->setText(QStringLiteral("keine Nachrichten"));
+    } else {
+        lvwMessages->setCurrentItem(lvwMessages->topLevelItem(0));
+        lblCount->setText(QStringLiteral("%1 Nachricht(en)").arg(zeilen.size()));
+    }
+}
+
+void frmMessages::spalteGeklickt(int spalte)
+{
+    if (spalte == m_sortSpalte)
+        m_sortOrdnung = m_sortOrdnung == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        m_sortOrdnung = Qt::AscendingOrder;
+    m_sortSpalte = spalte;
+    lvwMessages->setSortingEnabled(true);
+    lvwMessages->sortItems(spalte, m_sortOrdnung);
+}
+
+bool frmMessages::markiert(int zeile) const
+{
+    QTreeWidgetItem *item = lvwMessages->topLevelItem(zeile);
+    return m_checkboxen ? item->checkState(0) == Qt::Checked : item->data(0, Qt::UserRole + 1).toBool();
+}
+
+void frmMessages::alleMarken(bool an)
+{
+    for (int i = 0; i < lvwMessages->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvwMessages->topLevelItem(i);
+        if (m_checkboxen)
+            item->setCheckState(0, an ? Qt::Checked : Qt::Unchecked);
+        else
+            item->setData(0, Qt::UserRole + 1, an);
+    }
+}
+
+void frmMessages::unChecked() { alleMarken(false); }
+
+// Check boxes shown or hidden; hidden marks are kept in the row.
+static void checkboxenZeigen(QTreeWidget *liste, bool zeigen)
+{
+    for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = liste->topLevelItem(i);
+        if (zeigen) {
+            const bool an = item->data(0, Qt::UserRole + 1).toBool();
+            item->setCheckState(0, an ? Qt::Checked : Qt::Unchecked);
+        } else {
+            const QVariant cs = item->data(0, Qt::CheckStateRole);
+            item->setData(0, Qt::UserRole + 1, cs.isValid() && cs.toInt() == Qt::Checked);
+            item->setData(0, Qt::CheckStateRole, QVariant());
+        }
+    }
+}
+
+void frmMessages::chkCheckBox_Click()
+{
+    if (chkCheckBox->isChecked()) {
+        if (!m_checkboxen)
+            checkboxenZeigen(lvwMessages, true);
+        m_checkboxen = true;
+        return;
+    }
+    if (m_checkboxen)
+        checkboxenZeigen(lvwMessages, false);
+    m_checkboxen = false;
+    if (Check1->isChecked()) {
+        Check1->setChecked(false);
+        Check1_Click();
+    }
+}
+
+void frmMessages::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        if (!m_checkboxen)
+            checkboxenZeigen(lvwMessages, true);
+        m_checkboxen = true;
+        chkCheckBox->setChecked(true);
+    } else if (!chkCheckBox->isChecked()) {
+        if (m_checkboxen)
+            checkboxenZeigen(lvwMessages, false);
+        m_checkboxen = false;
+    }
+    if (Check1->text() == QLatin1String("Alle &markieren")) {
+        alleMarken(true);
+        Check1->setChecked(true);
+        cmdDelete->setFocus();
+        Check1->setText(QStringLiteral("Alle &demarkieren"));
+    } else {
+        alleMarken(false);
+        Check1->setChecked(false);
+        Check1->setText(QStringLiteral("Alle &markieren"));
+    }
+}
+
+void frmMessages::Loesche_Mails()
+{
+    const QString ordner = Aktueller_Mailordner();
+    QList<QTreeWidgetItem *> marken;
+    for (int i = 0; i < lvwMessages->topLevelItemCount(); ++i)
+        if (markiert(i))
+            marken << lvwMessages->topLevelItem(i);
+    auto dateiVon = [&](QTreeWidgetItem *item) {
+        return ordner + item->data(0, Qt::UserRole).toString().mid(1);
+    };
+    QStringList fehler;
+    auto loeschen = [&](QTreeWidgetItem *item) {
+        QString grund;
+        if (!Postablage::loeschen(dateiVon(item), &grund))
+            fehler << item->text(2) + QStringLiteral(": ") + grund;
+    };
+    if (marken.size() > 1 && m_checkboxen) {
+        const QString frage =
+            QStringLiteral("Sollen die %1 markierten Nachrichten endgültig gelöschen werden?").arg(marken.size())
+            + QStringLiteral("\r\n\r\n\r\nHINWEIS:\r\nWenn Sie wollen das einzelne Mails nicht gelöscht werden, entfernen Sie"
+                             "\r\nzuvor das Häkchen vor der Nachricht - und wählen Sie jetzt - \"NEIN\" !!!");
+        if (MsgBox(frage, vbYesNo | vbQuestion, QStringLiteral("Löschen"), this) != vbYes)
+            return;
+        for (QTreeWidgetItem *item : marken)
+            loeschen(item);
+    } else {
+        if (marken.size() > 1)
+            unChecked();
+        QTreeWidgetItem *item = lvwMessages->currentItem();
+        // The question names the message that is deleted: the selected row.
+        const QString betreff = item ? item->text(2) : QString();
+        const QString von = item ? item->text(1) : QString();
+        const QString frage = QStringLiteral("Die aktuell angezeigte Nachricht :\r\n\r\n---") + betreff
+                              + QStringLiteral("---\r\n von ") + von + QStringLiteral("\r\n\r\n jetzt endgültig löschen?");
+        if (MsgBox(frage, vbYesNo | vbQuestion, QStringLiteral("Löschen"), this) != vbYes)
+            return;
+        if (item)
+            loeschen(item);
+    }
+    Ordnerwechsel();
+    if (!fehler.isEmpty())
+        MsgBox(QStringLiteral("Diese Nachrichten konnten nicht gelöscht werden:\r\n") + fehler.join(QStringLiteral("\r\n")),
+               vbOKOnly | vbExclamation, QStringLiteral("Löschen"), this);
+}
+
+void frmMessages::Spaltenbreiten_speichern()
+{
+    for (int n = 1; n <= 4; ++n)
+        SettingsStore::Write(QStringLiteral("TormandPRO"), LView, QStringLiteral("ListHeader %1").arg(n),
+                             QString::number(inTwips(lvwMessages->columnWidth(n - 1))));
+}
+
+void frmMessages::Spaltenbreiten_lesen()
+{
+    for (int n = 1; n <= 4; ++n) {
+        const QString wert = SettingsStore::Read(QStringLiteral("TormandPRO"), LView, QStringLiteral("ListHeader %1").arg(n));
+        bool ok = false;
+        const double tw = wert.trimmed().toDouble(&ok);
+        if (ok && tw >= 0)
+            lvwMessages->setColumnWidth(n - 1, twips(tw));
+    }
+}
+
+void frmMessages::cmdPost_abholen_Click()
+{
+    const QString tag = empfangen() ? empfangen()(this) : QString();
+    if (tag == QLatin1String("OK"))
+        Ordnerwechsel();
+}
+
+void frmMessages::sendenOeffnen(int art)
+{
+    if (senden()) {
+        senden()(this, art);
+        return;
+    }
+    MsgBox(QStringLiteral("Das Senden von E-Mails ist in dieser Version noch nicht enthalten."),
+           vbOKOnly | vbInformation, QStringLiteral("Nachrichtenliste"), this);
+}
+
+QString frmMessages::Datei_lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll());
+}
+
+void frmMessages::closeEvent(QCloseEvent *e)
+{
+    Spaltenbreiten_speichern();
+    QDialog::closeEvent(e);
+}
+
+} // namespace mail

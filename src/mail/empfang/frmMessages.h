@@ -1,0 +1,72 @@
+#pragma once
+// The message list "Nachrichtenliste": the messages of the inbox or the sent folder, newest file
+// name first until a column header is clicked, unread ones blue and bold; check marks, deleting,
+// and the doors to the receiving wizard and the send window. The viewer area is not part of it.
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTreeWidget;
+
+namespace mail {
+
+// The global folder the list shows.
+QString &Aktueller_Mailordner();
+
+class frmMessages : public QDialog
+{
+    Q_OBJECT
+public:
+    // `mini`: the Mini reading window is the open one (smaller, sizable, scrolling).
+    explicit frmMessages(QWidget *eltern = nullptr, bool mini = false);
+    ~frmMessages() override;
+
+    QComboBox *cmbFolder = nullptr;
+    QLabel *lblCount = nullptr;
+    QPushButton *cmdPost_abholen = nullptr;
+    QCheckBox *chkCheckBox = nullptr;
+    QCheckBox *Check1 = nullptr;
+    QTreeWidget *lvwMessages = nullptr;
+    QPushButton *cmdDelete = nullptr, *cmdNeue_Mail = nullptr, *cmdAntwort = nullptr, *cmdWeiterleiten = nullptr,
+                *cmdExit = nullptr;
+    QScrollArea *inhalt = nullptr;
+
+    void ShowMails();
+    bool Ist_neue_Mail(const QString &name) const;
+    void Loesche_Mails();
+    void unChecked();
+    void Spaltenbreiten_speichern();
+    void Spaltenbreiten_lesen();
+    void Ordnerwechsel();
+    void cmdPost_abholen_Click();
+    void spalteGeklickt(int spalte);
+    void chkCheckBox_Click();
+    void Check1_Click();
+    // The whole file as text, one character per byte.
+    static QString Datei_lesen(const QString &pfad);
+
+    // The receiving wizard ("OK" when mail was fetched); tests set their own.
+    static std::function<QString(QWidget *)> &empfangen();
+    // The send window for "&Neue E-Mail", "&Beantworten" and "&Weiterleiten" (0, 1, 2); until it is
+    // part of the program, the buttons say so.
+    static std::function<void(QWidget *, int art)> &senden();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    bool markiert(int zeile) const;
+    void alleMarken(bool an);
+    void sendenOeffnen(int art);
+    bool m_sortiert = false;
+    int m_sortSpalte = -1;
+    Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
+    bool m_checkboxen = false;
+};
+
+} // namespace mail

@@ -1,0 +1,73 @@
+#pragma once
+// The receiving wizard's work with the servers: listing the messages of all accounts, fetching
+// the checked ones into the inbox and deleting them on the server. It runs in a thread of its
+// own (moveToThread) and reports by signals, in the wizard's order of steps and with its status
+// texts; the POP3 session stays open between a listing and the next fetch or delete.
+
+#include "mail/pop3/Pop3Client.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace mail {
+
+struct Pop3Konto {
+    QString server, user, passwort, port; // port as typed
+};
+
+// One listed message.
+struct Pop3Zeile {
+    QString key;         // "Msg_" account index (two digits) "_" message number
+    int konto = 0;
+    Pop3Eintrag eintrag;
+    Pop3Kopf kopf;
+};
+
+// A port as typed: plain digits, 1 to 65535.
+bool portLesen(const QString &text, int &port);
+// "Msg_00_7"; and back (false for any other key).
+QString zeilenKey(int konto, int nummer);
+bool keyLesen(const QString &key, int &konto, int &nummer);
+
+class Pop3Abruf : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Pop3Abruf(QObject *parent = nullptr);
+
+    // The work; each ends with fertig(). Called in the worker's thread.
+    void auflisten(const QList<mail::Pop3Konto> &konten, bool loeschenNachAbruf);
+    // Fetches the listed messages into `posteingang`; fertig(true) only when every one of them
+    // is on disk with its unread marker (and, with `loeschen`, marked on the server).
+    void abrufen(const QList<mail::Pop3Zeile> &zeilen, const QList<mail::Pop3Konto> &konten, bool loeschen,
+                 const QString &posteingang);
+    void loeschen(const QList<mail::Pop3Zeile> &zeilen, const QList<mail::Pop3Konto> &konten);
+    void trennen() { m_client.disconnect(); }
+
+    // From any thread: the running command stops.
+    void abbrechen() { m_client.abbrechen(); }
+
+signals:
+    void status(const QString &text);
+    void fortschritt(int prozent);  // 0..100; -1 hides the bar
+    void zeile(const mail::Pop3Zeile &zeile);
+    void fertig(bool erfolg);
+
+private:
+    bool verbindenFuer(const Pop3Konto &konto);
+    bool einstellen(const Pop3Konto &konto);
+    bool pruefen(const Pop3Zeile &z);
+    // Connects for the item, counts it, says so and checks its number; false: skip it.
+    bool beginnen(const Pop3Zeile &z, const QList<Pop3Konto> &konten, int &zaehler, int gesamt, const QString &muster);
+    bool sitzungBeenden();
+
+    Pop3Client m_client;
+    quint64 m_listenSitzung[100] = {};
+    QString m_eingang;     // the inbox of the running fetch
+    bool m_markiert = false; // marks for deletion in the open session
+};
+
+} // namespace mail
+
+Q_DECLARE_METATYPE(mail::Pop3Zeile)

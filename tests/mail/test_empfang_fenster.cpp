@@ -1,0 +1,463 @@
+#include "mail/empfang/Empfang.h"
+#include "mail/empfang/frmMessages.h"
+#include "mail/empfang/frmRecieve.h"
+#include "mail/MailKonten.h"
+#include "mail/MailOrdner.h"
+#include "mail/frm_eMail.h"
+#include "mail/pop3/Postablage.h"
+
+#include "Pop3Peers.h"
+#include "common/ProgrammInfo.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "platform/ui/Twips.h"
+#include "settings/OptionenKeys.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace mail;
+
+namespace {
+
+testpop3::Dovecot *server = nullptr;
+QString serverGrund;
+
+testpop3::Dovecot &dovecot()
+{
+    if (!server && serverGrund.isEmpty()) {
+        server = new testpop3::Dovecot;
+        if (!server->starten(&serverGrund))
+            serverGrund = "Dovecot startet nicht: " + serverGrund;
+        qputenv("TORMANDPRO_CA_FILE", server->caDatei.toUtf8());
+    }
+    return *server;
+}
+
+struct Aufraeumen : ::testing::Environment {
+    void TearDown() override { delete server; }
+};
+const auto *aufraeumen = ::testing::AddGlobalTestEnvironment(new Aufraeumen);
+
+const QList<QByteArray> annasPost = {
+    testpop3::nachricht("=?utf-8?q?J=C3=BCrgen?= <j@example.org>", "=?iso-8859-1?q?Gr=FC=DFe_aus_K=F6ln?=", "eins"),
+    testpop3::nachricht("b@example.org", "Zweite", "zwei")};
+const QList<QByteArray> bertsPost = {testpop3::nachricht("c@example.org", "=?utf-8?b?w5xiZXJ3ZWlzdW5n?=", "a"),
+                                     testpop3::nachricht("d@example.org", "Termin", "b"),
+                                     testpop3::nachricht("e@example.org", "Straße", "c")};
+
+// Two stored accounts on the test server, online through the router setting.
+void zweiKonten(const QString &annasKennwort = "geheim")
+{
+    testenv::clearSettings();
+    dovecot().postfach("anna", "geheim", annasPost);
+    dovecot().postfach("bert", "kennwort", bertsPost);
+    const QString port = QString::number(dovecot().port);
+    CheckMail_schreiben(QStringList{"localhost|anna|" + annasKennwort + "|" + port, "localhost|bert|kennwort|" + port}
+                            .join(Satztrenner));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router),
+                         "1");
+}
+
+bool warteAufArbeit(frmRecieve &w, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (w.arbeitet() && t.elapsed() < ms)
+        QTest::qWait(20);
+    return !w.arbeitet();
+}
+
+QStringList keys(QTreeWidget *l)
+{
+    QStringList k;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        k << l->topLevelItem(i)->data(0, Qt::UserRole).toString();
+    return k;
+}
+
+void leeren(const QString &ordner)
+{
+    QDir(ordner).removeRecursively();
+    QDir().mkpath(ordner);
+}
+
+} // namespace
+
+TEST(frmRecieve, SeiteNullUndKnoepfe)
+{
+    testenv::clearSettings();
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    // after loading
+    EXPECT_EQ(w.seite(), 0);
+    EXPECT_FALSE(w.cmdBack->isEnabled());
+    EXPECT_TRUE(w.cmdNext->isEnabled());
+    EXPECT_EQ(w.cmdNext->text(), "&Fertig");
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+    EXPECT_FALSE(w.cmdFetch->isEnabled());
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    EXPECT_EQ(w.txtServerPort->text(), "110");
+    EXPECT_EQ(w.txtServerPort->maxLength(), 5);
+    // nothing typed: the focus goes to the server box, "Diese Angaben speichern" is cleared
+    w.chkSave->setChecked(true);
+    w.txtServerName->setText("x");
+    w.txtServerName->clear();
+    w.cmdNext->click();
+    EXPECT_EQ(w.seite(), 0);
+    EXPECT_TRUE(w.txtServerName->hasFocus());
+    EXPECT_FALSE(w.chkSave->isChecked());
+    // a port that is no port is refused like an empty one
+    w.txtServerName->setText("localhost");
+    w.txtUserName->setText("u");
+    w.txtPassword->setText("p");
+    w.txtServerPort->setText("70000");
+    w.cmdNext->click();
+    EXPECT_EQ(w.seite(), 0);
+    EXPECT_TRUE(w.txtServerPort->hasFocus());
+    // title-bar close: No keeps the wizard, Yes ends it with an empty tag
+    d.antworte(vbNo);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    d.antworte(vbYes);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.tag(), "");
+    ASSERT_EQ(d.boxen.size(), 2);
+    EXPECT_EQ(d.boxen[0].text, "Soll der Assistent jetzt wirklich beendet werden?");
+    EXPECT_EQ(d.boxen[0].titel, "Neue Nachrichten abrufen");
+}
+
+TEST(frmRecieve, NeueMailadresseVergleichtGanzeSaetze)
+{
+    testenv::clearSettings();
+    CheckMail_schreiben("srv|u|pw|110");
+    ScriptedDialoge d;
+    frmRecieve w;
+    EXPECT_EQ(w.txtServerName->text(), "srv");
+    EXPECT_TRUE(w.chkSave->isChecked());
+    auto tippen = [&](const QString &server, const QString &pw, const QString &port) {
+        w.txtServerName->setText(server);
+        w.txtUserName->setText("u");
+        w.txtPassword->setText(pw);
+        w.txtServerPort->setText(port);
+        w.ALLE_Felder();
+    };
+    tippen("srv", "pw", "11"); // a part of a stored record is a new mailbox
+    EXPECT_EQ(CheckMail_lesen(), "srv|u|pw|11~||*srv|u|pw|110");
+    tippen("srv", "neu", "110"); // another password replaces the old one
+    EXPECT_EQ(CheckMail_lesen(), "srv|u|pw|11~||*srv|u|neu|110");
+    for (int i = 3; i <= 7; ++i)
+        tippen(QStringLiteral("s%1").arg(i), "p", "110");
+    EXPECT_EQ(Datensaetze(CheckMail_lesen()).size(), 6); // a seventh is not stored
+    EXPECT_FALSE(CheckMail_lesen().contains("s7|"));
+    EXPECT_TRUE(d.boxen.isEmpty());
+}
+
+TEST(frmRecieve, ListetHoltUndMeldetOK)
+{
+    zweiKonten();
+    if (!serverGrund.isEmpty())
+        GTEST_SKIP() << serverGrund.toStdString();
+    leeren(Pfad_Posteingang());
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    EXPECT_EQ(w.txtUserName->text(), "anna");
+    w.cmdNext->click();
+    // while listing: every button off, the title-bar close refused
+    EXPECT_EQ(w.seite(), 1);
+    EXPECT_TRUE(w.arbeitet());
+    for (QPushButton *b : {w.cmdBack, w.cmdNext, w.cmdCancel, w.cmdFetch, w.cmdDelete})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(w.close());
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_TRUE(d.boxen.isEmpty());
+    EXPECT_EQ(keys(w.lvwMails), QStringList({"Msg_00_1", "Msg_00_2", "Msg_01_1", "Msg_01_2", "Msg_01_3"}));
+    EXPECT_EQ(w.lvwMails->topLevelItem(0)->text(2), "Grüße aus Köln");
+    EXPECT_EQ(w.lvwMails->topLevelItem(0)->text(1), "Jürgen <j@example.org>");
+    EXPECT_EQ(w.lvwMails->topLevelItem(0)->text(3), "1 KB");
+    EXPECT_EQ(w.lvwMails->topLevelItem(2)->text(2), "Überweisung");
+    EXPECT_TRUE(w.cmdBack->isEnabled());
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(w.cmdFetch->isEnabled());
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+
+    // nothing checked: the message, the wizard stays
+    w.cmdCheck->click();
+    EXPECT_EQ(w.cmdCheck->text(), "Alle &markieren");
+    w.cmdFetch->click();
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].text, "Es sind keine Nachrichten zum Abrufen markiert!  ");
+    EXPECT_EQ(d.boxen[0].titel, "Nachrichten abrufen");
+    EXPECT_TRUE(w.isVisible());
+
+    w.cmdCheck->click();
+    w.cmdFetch->click();
+    EXPECT_FALSE(w.close());
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_EQ(w.tag(), "OK") << w.lblStatus->text().toStdString();
+    EXPECT_FALSE(w.isVisible());
+    const QStringList eml = QDir(Pfad_Posteingang()).entryList({"*.eml"}, QDir::Files);
+    const QStringList neu = QDir(Pfad_Posteingang()).entryList({"*.new"}, QDir::Files);
+    EXPECT_EQ(eml.size(), 5);
+    EXPECT_EQ(neu.size(), 5);
+    EXPECT_EQ(dovecot().inhalt("bert").size(), 3);
+}
+
+TEST(frmRecieve, AbgewieseneAnmeldungUndLoeschenAufDemServer)
+{
+    zweiKonten("falsch");
+    if (!serverGrund.isEmpty())
+        GTEST_SKIP() << serverGrund.toStdString();
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    w.cmdNext->click();
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_EQ(keys(w.lvwMails), QStringList({"Msg_01_1", "Msg_01_2", "Msg_01_3"}));
+    // only the last one stays checked
+    for (int i = 0; i < 2; ++i)
+        w.lvwMails->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    d.antworte(vbYes);
+    w.cmdDelete->click();
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].text, "Wirklich  a l l e  aktuell markierten Nachrichten vom Server löschen?");
+    ASSERT_TRUE(warteAufArbeit(w));
+    // the list is built anew
+    QTest::qWait(50);
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_EQ(keys(w.lvwMails), QStringList({"Msg_01_1", "Msg_01_2"}));
+    EXPECT_EQ(dovecot().inhalt("bert"), bertsPost.mid(0, 2));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("2 Nachrichten (%1 Bytes)").arg(bertsPost[0].size() + bertsPost[1].size()));
+}
+
+// ---- the message list ----------------------------------------------------------------------------
+
+namespace {
+
+void ablegen(const QString &ordner, const QString &name, const QByteArray &betreff, bool ungelesen,
+             const QByteArray &extra = {})
+{
+    testenv::writeFile(ordner + name, "From: a@example.org\r\nSubject: " + betreff
+                                          + "\r\nDate: Mon, 14 Dec 2026 10:00:00 +0100\r\n" + extra + "\r\nText\r\n");
+    if (ungelesen)
+        testenv::writeFile(Postablage::markerPfad(ordner + name), {});
+}
+
+QStringList spalte(QTreeWidget *l, int s)
+{
+    QStringList r;
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        r << l->topLevelItem(i)->text(s);
+    return r;
+}
+
+} // namespace
+
+TEST(frmMessages, ListeAusDemOrdner)
+{
+    testenv::clearSettings();
+    const QString o = Pfad_Posteingang();
+    leeren(o);
+    {
+        frmMessages w;
+        EXPECT_EQ(w.lblCount->text(), "keine Nachrichten");
+    }
+    ablegen(o, "20261214_100000_1.eml", "Bravo", true);
+    ablegen(o, "20261214_100000_2.eml", "=?utf-8?q?Alpha=09mit_Tab?=", false, "X-Priority: 1\r\n");
+    ablegen(o, "20261214_100000_3.eml", "Charlie", false);
+    testenv::writeFile(o + "20261214_100000_4.eml", QByteArray("\x01\x02 kein Brief", 12));
+    frmMessages w;
+    EXPECT_EQ(w.lblCount->text(), "3 Nachricht(en)");
+    // newest file name first; a tab in a subject stays in its column
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Charlie", "Alpha\tmit Tab", "Bravo"}));
+    EXPECT_EQ(spalte(w.lvwMessages, 3), QStringList({"1 KB", "1 KB", "1 KB"}));
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->data(0, Qt::UserRole).toString(), "k20261214_100000_3.eml");
+    EXPECT_EQ(w.lvwMessages->currentItem(), w.lvwMessages->topLevelItem(0));
+    // unread: blue and bold in every column; read: black
+    QTreeWidgetItem *bravo = w.lvwMessages->topLevelItem(2);
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(bravo->foreground(s).color(), QColor(0, 0, 255));
+        EXPECT_TRUE(bravo->font(s).bold());
+    }
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->foreground(1).color(), QColor(Qt::black));
+    EXPECT_FALSE(w.lvwMessages->topLevelItem(0)->font(1).bold());
+
+    // sorting: ascending, the same header again descending, another header ascending
+    w.spalteGeklickt(2);
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Alpha\tmit Tab", "Bravo", "Charlie"}));
+    w.spalteGeklickt(2);
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Charlie", "Bravo", "Alpha\tmit Tab"}));
+    w.spalteGeklickt(1);
+    w.spalteGeklickt(2);
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Alpha\tmit Tab", "Bravo", "Charlie"}));
+    w.ShowMails(); // sorting stays on for later rebuilds
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Alpha\tmit Tab", "Bravo", "Charlie"}));
+
+    // widths are kept in twips
+    w.lvwMessages->setColumnWidth(1, 100);
+    w.close();
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "LView", "ListHeader 2"), "1500");
+    SettingsStore::Write("TormandPRO", "LView", "ListHeader 3", "3000");
+    frmMessages w2;
+    EXPECT_EQ(w2.lvwMessages->columnWidth(1), 100);
+    EXPECT_EQ(w2.lvwMessages->columnWidth(2), 200);
+}
+
+TEST(frmMessages, Loeschregeln)
+{
+    testenv::clearSettings();
+    const QString o = Pfad_Posteingang();
+    leeren(o);
+    for (int i = 1; i <= 4; ++i)
+        ablegen(o, QStringLiteral("20261214_100000_%1.eml").arg(i), "Nr" + QByteArray::number(i), true);
+    ScriptedDialoge d;
+    frmMessages w;
+    ASSERT_EQ(spalte(w.lvwMessages, 2), QStringList({"Nr4", "Nr3", "Nr2", "Nr1"}));
+
+    // two marked with the boxes shown: the question with the count; No keeps everything
+    w.chkCheckBox->click();
+    w.lvwMessages->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    w.lvwMessages->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    d.antworte(vbNo);
+    w.Loesche_Mails();
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_TRUE(d.boxen[0].text.startsWith("Sollen die 2 markierten Nachrichten endgültig gelöschen werden?\r\n\r\n\r\nHINWEIS:"));
+    EXPECT_EQ(d.boxen[0].titel, "Löschen");
+    EXPECT_EQ(w.lvwMessages->topLevelItemCount(), 4);
+    // Yes deletes both, with their unread markers
+    d.antworte(vbYes);
+    w.Loesche_Mails();
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Nr4", "Nr1"}));
+    EXPECT_EQ(QDir(o).entryList({"*.new"}, QDir::Files).size(), 2);
+
+    // two marked, then the boxes hidden: the marks go, the selected message is offered
+    w.lvwMessages->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    w.lvwMessages->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    w.chkCheckBox->click();
+    w.lvwMessages->setCurrentItem(w.lvwMessages->topLevelItem(1));
+    d.antworte(vbYes);
+    w.Loesche_Mails();
+    ASSERT_EQ(d.boxen.size(), 3);
+    EXPECT_EQ(d.boxen[2].text, "Die aktuell angezeigte Nachricht :\r\n\r\n---Nr1---\r\n von a@example.org\r\n\r\n jetzt endgültig löschen?");
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Nr4"}));
+    EXPECT_EQ(QDir(o).entryList(QDir::Files), QStringList({"20261214_100000_4.eml", "20261214_100000_4.new"}));
+
+    // "Alle &markieren" shows the boxes, marks all and turns into "Alle &demarkieren"
+    w.Check1->click();
+    EXPECT_TRUE(w.chkCheckBox->isChecked());
+    EXPECT_EQ(w.Check1->text(), "Alle &demarkieren");
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->checkState(0), Qt::Checked);
+    w.Check1->click();
+    EXPECT_EQ(w.Check1->text(), "Alle &markieren");
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->checkState(0), Qt::Unchecked);
+}
+
+TEST(frmMessages, AbholenBautDieListeNeu)
+{
+    testenv::clearSettings();
+    const QString o = Pfad_Posteingang();
+    leeren(o);
+    ScriptedDialoge d;
+    frmMessages::empfangen() = [&](QWidget *) {
+        ablegen(o, "20261214_100000_9.eml", "Neu", true);
+        return QStringLiteral("OK");
+    };
+    frmMessages w;
+    EXPECT_EQ(w.lvwMessages->topLevelItemCount(), 0);
+    w.cmdPost_abholen->click();
+    EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Neu"}));
+    w.cmdNeue_Mail->click(); // the send window is not there yet: it says so
+    ASSERT_EQ(d.boxen.size(), 1);
+    frmMessages::empfangen() = nullptr;
+}
+
+// ---- end to end on the test display: panel, wizard, message list ---------------------------------
+
+TEST(EndeZuEnde, AbrufenUeberDasPanel)
+{
+    const QString display = qEnvironmentVariable("TP_XVFB_DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "no test display (TP_XVFB_DISPLAY unset; scripts/test.sh starts one)";
+    const testenv::KindLauf l =
+        testenv::imKindAufDisplay(display, "EndeZuEndeKind.*", "TP_MAIL_E2E_KIND", 120000);
+    EXPECT_EQ(l.exitCode, 0) << l.ausgabe.toStdString();
+    EXPECT_TRUE(l.ausgabe.contains("[  PASSED  ] 1 test")) << l.ausgabe.toStdString();
+}
+
+TEST(EndeZuEndeKind, DISABLED_AufDemDisplay)
+{
+    if (qEnvironmentVariable("TP_MAIL_E2E_KIND") != "1")
+        GTEST_SKIP();
+    zweiKonten();
+    ASSERT_TRUE(serverGrund.isEmpty()) << serverGrund.toStdString();
+    leeren(Pfad_Posteingang());
+    Empfang_einrichten();
+    QWidget lesefenster;
+    lesefenster.resize(800, 600);
+    lesefenster.show();
+    auto *panel = new frm_eMail(&lesefenster);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+
+    // The steps run from a timer inside the modal windows' own loops.
+    int schritt = 0;
+    QStringList betreffs;
+    QString fehler;
+    QTimer takt;
+    takt.setInterval(50);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (schritt == 0) {
+            if (auto *w = qobject_cast<frmRecieve *>(modal)) {
+                if (w->txtServerName->text() != "localhost" || w->txtUserName->text() != "anna"
+                    || w->cmdNext->text() != "&Fertig")
+                    fehler = "Seite 0 nicht gefüllt";
+                w->cmdNext->click();
+                schritt = 1;
+            }
+        } else if (schritt == 1) {
+            auto *w = qobject_cast<frmRecieve *>(modal);
+            if (w && !w->arbeitet() && w->lvwMails->topLevelItemCount() == 5 && w->cmdFetch->isEnabled()) {
+                w->cmdFetch->click();
+                schritt = 2;
+            }
+        } else if (schritt == 2) {
+            if (auto *w = qobject_cast<frmMessages *>(modal)) {
+                betreffs = spalte(w->lvwMessages, 2);
+                w->close();
+                schritt = 3;
+            }
+        }
+    });
+    takt.start();
+    QTimer::singleShot(0, panel, [panel] { panel->cmdItem[2]->click(); });
+    QElapsedTimer t;
+    t.start();
+    while (schritt < 3 && t.elapsed() < 60000)
+        QTest::qWait(50);
+    EXPECT_EQ(schritt, 3);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_EQ(betreffs.size(), 5);
+    EXPECT_TRUE(betreffs.contains("Grüße aus Köln"));
+    EXPECT_TRUE(betreffs.contains("Überweisung"));
+    QTest::qWait(100);
+    EXPECT_TRUE(panel->isVisible()); // the panel comes back
+    panel->close();
+}

@@ -1,0 +1,354 @@
+#include "mail/pop3/Pop3Abruf.h"
+#include "mail/pop3/Postablage.h"
+
+#include "Pop3Peers.h"
+#include "support/TestEnv.h"
+#include "support/VollerDatentraeger.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace mail;
+
+// ---- strict reading of what the server sends ---------------------------------------------------
+
+TEST(Pop3Lesen, ListenNurMitSauberenNummern)
+{
+    struct Fall { const char *list, *uidl; bool ok; };
+    const Fall faelle[] = {
+        {"1 120\r\n2 3400\r\n", "1 abc\r\n2 d-e.f\r\n", true},
+        {"1 120\r\n", "", true},                       // a server without UIDL
+        {"", "", true},
+        {"../1 120\r\n", "", false},
+        {"1/../../x 120\r\n", "", false},
+        {"0 120\r\n", "", false},
+        {"-1 120\r\n", "", false},
+        {"+1 120\r\n", "", false},
+        {"1 -5\r\n", "", false},
+        {"99999999999 1\r\n", "", false},
+        {"1 120 x\r\n", "", false},
+        {"1 120\r\n", "1 ab cd\r\n", false},
+        {"1 120\r\n", "x abc\r\n", false},
+        {"1 120\r\n", "1 \r\n", false},
+    };
+    for (const Fall &f : faelle) {
+        QList<Pop3Eintrag> l;
+        EXPECT_EQ(Pop3Client::listeLesen(f.list, f.uidl, l), f.ok) << f.list << " / " << f.uidl;
+    }
+    QList<Pop3Eintrag> l;
+    ASSERT_TRUE(Pop3Client::listeLesen("1 120\r\n2 3400\r\n", "2 zwei\r\n1 eins\r\n", l));
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[1].nummer, 2);
+    EXPECT_EQ(l[1].groesse, 3400);
+    EXPECT_EQ(l[1].uid, "zwei");
+    QList<Pop3Eintrag> lang;
+    EXPECT_FALSE(Pop3Client::listeLesen("1 1\r\n", "1 " + QByteArray(71, 'u') + "\r\n", lang));
+}
+
+TEST(Pop3Lesen, PortsUndKeys)
+{
+    struct Fall { const char *text; int port; };
+    const Fall faelle[] = {{"110", 110}, {"995", 995}, {"65535", 65535}, {"1", 1}, {"0", 0}, {"65536", 0},
+                           {"", 0}, {"abc", 0}, {"11o", 0}, {" 110", 0}, {"+110", 0}, {"000110", 0}};
+    for (const Fall &f : faelle) {
+        int p = 0;
+        EXPECT_EQ(portLesen(QString::fromLatin1(f.text), p), f.port != 0) << f.text;
+        if (f.port) {
+            EXPECT_EQ(p, f.port);
+        }
+    }
+    EXPECT_EQ(zeilenKey(0, 7), "Msg_00_7");
+    EXPECT_EQ(zeilenKey(5, 123), "Msg_05_123");
+    int k = 0, n = 0;
+    EXPECT_TRUE(keyLesen("Msg_01_3", k, n));
+    EXPECT_EQ(k, 1);
+    EXPECT_EQ(n, 3);
+    for (const char *schlecht : {"Msg_1_3", "Msg_01_", "Msg_01_-3", "Msg_01_3_4", "Msg_01_0", "Nachricht_01_3"})
+        EXPECT_FALSE(keyLesen(QString::fromLatin1(schlecht), k, n)) << schlecht;
+}
+
+// ---- the wizard's work against real servers ----------------------------------------------------
+
+namespace {
+
+struct Mitschrift {
+    QStringList status;
+    QList<Pop3Zeile> zeilen;
+    QList<int> fortschritt;
+    int fertig = -1;
+    explicit Mitschrift(Pop3Abruf &a)
+    {
+        QObject::connect(&a, &Pop3Abruf::status, [this](const QString &s) { status << s; });
+        QObject::connect(&a, &Pop3Abruf::zeile, [this](const Pop3Zeile &z) { zeilen << z; });
+        QObject::connect(&a, &Pop3Abruf::fortschritt, [this](int p) { fortschritt << p; });
+        QObject::connect(&a, &Pop3Abruf::fertig, [this](bool ok) { fertig = ok; });
+    }
+    QStringList keys() const
+    {
+        QStringList k;
+        for (const Pop3Zeile &z : zeilen)
+            k << z.key;
+        return k;
+    }
+};
+
+QString frischerEingang()
+{
+    static int n = 0;
+    const QString o = testenv::tempFolder() + QStringLiteral("/mailsin%1/").arg(++n);
+    QDir().mkpath(o);
+    return o;
+}
+
+QList<QByteArray> eingangsdateien(const QString &o, const char *muster)
+{
+    QList<QByteArray> r;
+    for (const QString &n : QDir(o).entryList({QString::fromLatin1(muster)}, QDir::Files, QDir::Name))
+        r << testenv::readFile(o + n);
+    return r;
+}
+
+class Dovecot : public ::testing::TestWithParam<bool>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new testpop3::Dovecot;
+        QString fehler;
+        if (!server->starten(&fehler)) {
+            grund = "Dovecot startet nicht: " + fehler;
+            return;
+        }
+        qputenv("TORMANDPRO_CA_FILE", server->caDatei.toUtf8());
+        Pop3Client::setTlsPort(server->tlsPort);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!grund.isEmpty())
+            GTEST_SKIP() << grund.toStdString();
+        anna = {testpop3::nachricht("=?utf-8?q?J=C3=BCrgen_M=C3=BCller?= <j@example.org>",
+                                    "=?iso-8859-1?q?Gr=FC=DFe_aus_K=F6ln?=", "Hallo Anna,\r\n.Punkt am Anfang\r\n"),
+                testpop3::nachricht("b@example.org", "Zweite", QByteArray(50000, 'z'))};
+        bert = {testpop3::nachricht("c@example.org", "=?utf-8?b?w5xiZXJ3ZWlzdW5n?=", "eins"),
+                testpop3::nachricht("d@example.org", "Termin", "zwei"),
+                testpop3::nachricht("e@example.org", "Straße", "drei")};
+        server->postfach("anna", "geheim", anna);
+        server->postfach("bert", "kennwort", bert);
+    }
+    QList<Pop3Konto> konten() const
+    {
+        const QString port = QString::number(GetParam() ? server->tlsPort : server->port);
+        return {{"localhost", "anna", "geheim", port}, {"localhost", "bert", "kennwort", port}};
+    }
+    static testpop3::Dovecot *server;
+    static QString grund;
+    QList<QByteArray> anna, bert;
+};
+testpop3::Dovecot *Dovecot::server = nullptr;
+QString Dovecot::grund;
+
+} // namespace
+
+TEST_P(Dovecot, ListetAlleKontenUndHoltAllesUnveraendert)
+{
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(konten(), false);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_EQ(m.keys(), QStringList({"Msg_00_1", "Msg_00_2", "Msg_01_1", "Msg_01_2", "Msg_01_3"}));
+    ASSERT_EQ(m.zeilen.size(), 5);
+    EXPECT_EQ(m.zeilen[0].kopf.betreff, "Grüße aus Köln");
+    EXPECT_EQ(m.zeilen[0].kopf.absender, "Jürgen Müller <j@example.org>");
+    EXPECT_EQ(m.zeilen[0].kopf.datum, "14.12.2026");
+    EXPECT_EQ(m.zeilen[2].kopf.betreff, "Überweisung");
+    EXPECT_EQ(m.zeilen[1].eintrag.groesse, anna[1].size());
+    EXPECT_EQ(m.status.first(), "Anmelden an localhost");
+    EXPECT_TRUE(m.status.contains(QStringLiteral("3 Nachrichten (%1 Bytes)")
+                                      .arg(bert[0].size() + bert[1].size() + bert[2].size())));
+    EXPECT_EQ(m.fortschritt.last(), -1);
+    EXPECT_TRUE(m.fortschritt.contains(100));
+
+    // All five, in one run over both accounts: the first account needs a new session.
+    const QString eingang = frischerEingang();
+    m.status.clear();
+    abruf.abrufen(m.zeilen, konten(), false, eingang);
+    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    EXPECT_TRUE(m.status.contains("Verbinden mit localhost"));
+    EXPECT_TRUE(m.status.contains("Lese Nachricht 5 von 5..."));
+    QList<QByteArray> erwartet = anna + bert;
+    QList<QByteArray> geholt = eingangsdateien(eingang, "*.eml");
+    std::sort(erwartet.begin(), erwartet.end());
+    std::sort(geholt.begin(), geholt.end());
+    EXPECT_EQ(geholt, erwartet);
+    EXPECT_EQ(eingangsdateien(eingang, "*.new"), QList<QByteArray>(5, QByteArray()));
+    EXPECT_EQ(server->inhalt("anna").size(), 2); // nothing deleted without being asked
+}
+
+TEST_P(Dovecot, LoeschtNachDemAbrufenErstWennDieDateiDaIst)
+{
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(konten(), true);
+    ASSERT_EQ(m.zeilen.size(), 5);
+    const QString eingang = frischerEingang();
+    // While the second message is read, the first is on disk and still on the server.
+    bool geprueft = false;
+    QObject::connect(&abruf, &Pop3Abruf::status, [&](const QString &s) {
+        if (s == "Lese Nachricht 2 von 2...") {
+            EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 1);
+            EXPECT_EQ(server->inhalt("anna").size(), 2);
+            geprueft = true;
+        }
+    });
+    abruf.abrufen(m.zeilen.mid(0, 2), konten(), true, eingang);
+    EXPECT_TRUE(geprueft);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 2);
+    EXPECT_TRUE(server->inhalt("anna").isEmpty());
+    EXPECT_EQ(server->inhalt("bert").size(), 3);
+}
+
+TEST_P(Dovecot, NichtsWirdGeloeschtWennDieDateiNichtGeschriebenWird)
+{
+    VollerDatentraeger disk;
+    if (!disk.grund().isEmpty())
+        GTEST_SKIP() << disk.grund().toStdString();
+    disk.fuellen();
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(konten(), true);
+    ASSERT_EQ(m.zeilen.size(), 5);
+    abruf.abrufen(m.zeilen.mid(1, 1), konten(), true, disk.ordner());
+    EXPECT_EQ(m.fertig, 0);
+    EXPECT_TRUE(m.status.last().startsWith("Fehler: ")) << m.status.last().toStdString();
+    EXPECT_EQ(disk.dateien(), QStringList({"fuellung"}));
+    EXPECT_EQ(server->inhalt("anna"), anna);
+}
+
+TEST_P(Dovecot, AbgewieseneAnmeldungUndNaechstesKonto)
+{
+    QList<Pop3Konto> k = konten();
+    k[0].passwort = "falsch";
+    k.prepend({"localhost", "anna", "geheim", "kein Port"});
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false);
+    EXPECT_EQ(m.keys(), QStringList({"Msg_02_1", "Msg_02_2", "Msg_02_3"}));
+    ASSERT_GE(m.status.size(), 3);
+    EXPECT_TRUE(m.status[0].startsWith("Fehler: Der Port \"kein Port\"")) << m.status[0].toStdString();
+    EXPECT_EQ(m.status[1], "Anmelden an localhost");
+    EXPECT_TRUE(m.status[2].startsWith("Fehler: ")) << m.status[2].toStdString();
+    EXPECT_GT(m.status[2].size(), 10);
+    EXPECT_EQ(m.status[3], "Anmelden an localhost");
+
+    // Deleting on the server: the chosen messages only.
+    abruf.loeschen({m.zeilen[0], m.zeilen[2]}, k);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_TRUE(m.status.contains("Nachricht 2 erfolgreich gelöscht!"));
+    EXPECT_EQ(server->inhalt("bert"), QList<QByteArray>({bert[1]}));
+}
+
+TEST_P(Dovecot, KeineNachrichten)
+{
+    server->postfach("anna", "geheim", {});
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(konten().mid(0, 1), false);
+    EXPECT_TRUE(m.zeilen.isEmpty());
+    EXPECT_EQ(m.status, QStringList({"Anmelden an localhost", "Keine Nachrichten vorhanden..."}));
+    EXPECT_EQ(m.fertig, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pop3, Dovecot, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "TLS" : "STARTTLS"; });
+
+TEST(Pop3Tls, UnbekanntesZertifikatWirdAbgelehnt)
+{
+    testpop3::Dovecot server;
+    QString fehler;
+    ASSERT_TRUE(server.starten(&fehler)) << fehler.toStdString();
+    server.postfach("anna", "geheim", {testpop3::nachricht("a@example.org", "x", "y")});
+    qunsetenv("TORMANDPRO_CA_FILE");
+    Pop3Client::setTlsPort(server.tlsPort);
+    for (int port : {server.tlsPort, server.port}) {
+        Pop3Abruf abruf;
+        Mitschrift m(abruf);
+        abruf.auflisten({{"localhost", "anna", "geheim", QString::number(port)}}, false);
+        EXPECT_TRUE(m.zeilen.isEmpty());
+        ASSERT_GE(m.status.size(), 2);
+        EXPECT_TRUE(m.status[1].startsWith("Fehler: ")) << m.status[1].toStdString();
+    }
+}
+
+// ---- faults of the scripted peer ---------------------------------------------------------------
+
+namespace {
+
+QByteArray szenario(const QByteArray &boxen, int dropRetr = 0)
+{
+    return R"({"user": "u", "pass": "p", "drop_retr": )" + QByteArray::number(dropRetr) + R"(, "boxes": )" + boxen + "}";
+}
+
+const QByteArray zweiNachrichten =
+    R"([[{"uid": "a", "data": "Subject: A\r\n\r\n)" + QByteArray(4000, 'a') + R"(\r\n"},
+          {"uid": "b", "data": "Subject: B\r\n\r\nb\r\n"}]])";
+
+} // namespace
+
+TEST(Pop3Fehler, AbgerisseneVerbindungBeimLesenHinterlaesstNichts)
+{
+    testpop3::FehlerPeer peer(szenario(zweiNachrichten, 1));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, true);
+    ASSERT_EQ(m.keys(), QStringList({"Msg_00_1", "Msg_00_2"}));
+    const QString eingang = frischerEingang();
+    abruf.abrufen(m.zeilen.mid(0, 1), k, true, eingang);
+    EXPECT_EQ(m.fertig, 0);
+    EXPECT_TRUE(m.status.last().startsWith("Fehler: "));
+    EXPECT_TRUE(QDir(eingang).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    for (const QString &zeile : peer.protokoll())
+        EXPECT_FALSE(zeile.contains("DELE")) << zeile.toStdString();
+}
+
+TEST(Pop3Fehler, VeraendertesPostfachHoltUndLoeschtNichtsFalsches)
+{
+    // Session 1 lists a and b; afterwards another program has taken a away, so b is number 1.
+    const QByteArray boxen = R"([[{"uid": "a", "data": "Subject: A\r\n\r\na\r\n"},
+                                   {"uid": "b", "data": "Subject: B\r\n\r\nb\r\n"}],
+                                  [{"uid": "b", "data": "Subject: B\r\n\r\nb\r\n"}]])";
+    testpop3::FehlerPeer peer(szenario(boxen));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false);
+    ASSERT_EQ(m.zeilen.size(), 2);
+    abruf.trennen(); // as after listing a second account
+    const QString eingang = frischerEingang();
+    abruf.abrufen(m.zeilen.mid(0, 1), k, true, eingang);
+    EXPECT_EQ(m.fertig, 0);
+    EXPECT_TRUE(m.status.last().startsWith("Fehler: Das Postfach wurde inzwischen verändert"))
+        << m.status.last().toStdString();
+    EXPECT_TRUE(QDir(eingang).entryList(QDir::Files).isEmpty());
+    abruf.loeschen(m.zeilen, k);
+    EXPECT_EQ(m.fertig, 0);
+    for (const QString &zeile : peer.protokoll()) {
+        EXPECT_FALSE(zeile.contains("DELE")) << zeile.toStdString();
+        EXPECT_FALSE(zeile.contains("RETR")) << zeile.toStdString();
+    }
+    // Message b is still found by its id under its new number.
+    abruf.auflisten(k, false);
+    ASSERT_EQ(m.zeilen.size(), 3);
+    abruf.abrufen(m.zeilen.mid(2, 1), k, false, eingang);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml"), QList<QByteArray>({"Subject: B\r\n\r\nb\r\n"}));
+}
