@@ -125,10 +125,21 @@ TEST(Leser, HtmlViewLoadsNothingAndRunsNoScript)
     warten([&] { return !text.isEmpty(); }, 5000);
     EXPECT_TRUE(text.contains("Inhalt"));
     EXPECT_NE(l.WebBrowser1->page()->title(), "lief");
-    http.kill();
-    http.waitForFinished();
     const QByteArray anfragen = testenv::readFile(log);
     EXPECT_FALSE(anfragen.contains("GET")) << anfragen.toStdString();
+
+    // The same page in a plain web view at the server's address does fetch: the server is reachable
+    // and its log shows requests.
+    QWebEngineView offen;
+    offen.resize(300, 200);
+    offen.show();
+    bool fertig = false;
+    QObject::connect(&offen, &QWebEngineView::loadFinished, [&] { fertig = true; });
+    offen.setHtml(QString::fromUtf8(mail.mid(mail.indexOf("<html>"))), QUrl(basis + "/"));
+    warten([&] { return fertig && testenv::readFile(log).contains("GET"); }, 20000);
+    EXPECT_TRUE(testenv::readFile(log).contains("GET /bild.png"));
+    http.kill();
+    http.waitForFinished();
     // Shown again without a new message, the view is not loaded again.
     l.optMsgFormat[0]->click();
     l.optMsgFormat[1]->click();
