@@ -38,6 +38,12 @@ QString einzeilig(const QString &text)
 
 QString ausUtf8(const char *s) { return s ? einzeilig(QString::fromUtf8(s)) : QString(); }
 
+} // namespace
+
+QString MimeMessage::Einzeilig(const QString &text) { return einzeilig(text); }
+
+namespace {
+
 QByteArray entschluesselt(GMimePart *teil)
 {
     GMimeDataWrapper *inhalt = g_mime_part_get_content(teil);

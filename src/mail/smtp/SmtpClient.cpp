@@ -1,5 +1,7 @@
 #include "mail/smtp/SmtpClient.h"
 
+#include "documents/MimeMessage.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -29,17 +31,11 @@ void bibliothekenStarten()
     });
 }
 
-// A header text as one line without control characters.
-QString einzeilig(const QString &text)
+// A header text as one line without control characters; a line break counts as a blank.
+QString einzeilig(QString text)
 {
-    QString r;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            r += QLatin1Char(' ');
-        else if (c.category() != QChar::Other_Control && c != QChar(0x2028) && c != QChar(0x2029))
-            r += c;
-    }
-    return r.simplified();
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return MimeMessage::Einzeilig(text).simplified();
 }
 
 // Plain addresses are ASCII without blanks, angle brackets or control characters, with one "@".
