@@ -21,16 +21,14 @@ void gmimeStarten()
     std::call_once(einmal, [] { g_mime_init(); });
 }
 
-// A header text as one line: folds undone, tabs as blanks, other control characters dropped, so
+// A header text as one line: folds undone, control characters but the tab dropped, so
 // nothing from outside can end a line where the text is used again.
 QString einzeilig(const QString &text)
 {
     QString r;
     r.reserve(text.size());
     for (QChar c : text) {
-        if (c == QLatin1Char('\t'))
-            r += QLatin1Char(' ');
-        else if (c.category() != QChar::Other_Control && c != QChar(0x2028) && c != QChar(0x2029))
+        if (c == QLatin1Char('\t') || (c.category() != QChar::Other_Control && c != QChar(0x2028) && c != QChar(0x2029)))
             r += c;
     }
     return r;

@@ -56,7 +56,7 @@ public:
     static QString HtmlToText(const QString &html);
     // A plain text as an HTML page in `schrift`, escaped, line breaks kept.
     static QString TextToHtml(const QString &text, const QString &schrift = QStringLiteral("Verdana"));
-    // A header text as one line: tabs as blanks, line breaks and other control characters dropped.
+    // A header text as one line: line breaks and other control characters but the tab dropped.
     static QString Einzeilig(const QString &text);
     // A file name from outside as a base name that picks no folder: no path, no control or
     // reserved characters, not "." or ".."; "Anlage" when nothing is left.
