@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "mail/empfang/Empfang.h"
+#include "mail/senden/frmSend.h"
+#include "mail/ansicht/Nachrichtenleser.h"
 #include "common/Beenden.h"
 #include "common/Einstellungsfehler.h"
 #include "common/ProgrammInfo.h"
@@ -53,6 +55,8 @@ int main(int argc, char **argv)
     });
     Menues_einrichten();   // the reading window builds its menus and toolbar through this
     mail::Empfang_einrichten();
+    mail::Senden_einrichten();
+    mail::Leser_einrichten();
     bool lesefensterGeoeffnet = false;
     auto *start = new frmStart;
     frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {

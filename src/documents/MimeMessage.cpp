@@ -1,6 +1,8 @@
 #include "documents/MimeMessage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTextDocument>
 #pragma push_macro("signals")
 #undef signals
@@ -19,7 +21,39 @@ void gmimeStarten()
     std::call_once(einmal, [] { g_mime_init(); });
 }
 
-QString ausUtf8(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+// A header text as one line: folds undone, control characters but the tab dropped, so
+// nothing from outside can end a line where the text is used again.
+QString einzeilig(const QString &text)
+{
+    QString r;
+    r.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t') || (c.category() != QChar::Other_Control && c != QChar(0x2028) && c != QChar(0x2029)))
+            r += c;
+    }
+    return r;
+}
+
+QString ausUtf8(const char *s) { return s ? einzeilig(QString::fromUtf8(s)) : QString(); }
+
+} // namespace
+
+QString MimeMessage::Einzeilig(const QString &text) { return einzeilig(text); }
+
+namespace {
+
+QByteArray entschluesselt(GMimePart *teil)
+{
+    GMimeDataWrapper *inhalt = g_mime_part_get_content(teil);
+    if (!inhalt)
+        return {};
+    GMimeStream *strom = g_mime_stream_mem_new();
+    g_mime_data_wrapper_write_to_stream(inhalt, strom);
+    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(strom));
+    QByteArray r(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+    g_object_unref(strom);
+    return r;
+}
 
 QString adressen(InternetAddressList *liste)
 {
@@ -36,7 +70,7 @@ QString teilText(GMimeObject *teil)
     if (!GMIME_IS_TEXT_PART(teil))
         return QString();
     char *s = g_mime_text_part_get_text(GMIME_TEXT_PART(teil));
-    QString r = ausUtf8(s);
+    QString r = s ? QString::fromUtf8(s) : QString();
     g_free(s);
     return r;
 }
@@ -93,7 +127,13 @@ QString zeilenendenCrLf(const QString &text)
 struct MimeMessage::Daten {
     GMimeMessage *nachricht = nullptr;
     QString text, html;
-    QStringList anhaenge;
+    struct Anhang {
+        GMimePart *teil;
+        QString name;
+        qint64 groesse = -1; // counted when first asked
+    };
+    std::vector<Anhang> anhaenge;
+    QString speicherfehler;
     ~Daten()
     {
         if (nachricht)
@@ -145,7 +185,7 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         ++teile;
         GMimePart *p = GMIME_PART(teil);
         if (g_mime_part_is_attachment(p)) {
-            d->anhaenge << ausUtf8(g_mime_part_get_filename(p));
+            d->anhaenge.push_back({p, SichererName(ausUtf8(g_mime_part_get_filename(p)))});
             return;
         }
         GMimeContentType *typ = g_mime_object_get_content_type(teil);
@@ -154,7 +194,7 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         else if (g_mime_content_type_is_type(typ, "text", "html") && d->html.isEmpty())
             d->html = teilText(teil);
         else if (const char *name = g_mime_part_get_filename(p))
-            d->anhaenge << ausUtf8(name);
+            d->anhaenge.push_back({p, SichererName(ausUtf8(name))});
     };
     if (!GMIME_IS_MULTIPART(wurzel) && !GMIME_IS_MESSAGE_PART(wurzel)) {
         ansehen(wurzel);
@@ -191,6 +231,10 @@ QString MimeMessage::Cc() const
 {
     return d->nachricht ? adressen(g_mime_message_get_cc(d->nachricht)) : QString();
 }
+QString MimeMessage::ReplyTo() const
+{
+    return d->nachricht ? adressen(g_mime_message_get_reply_to(d->nachricht)) : QString();
+}
 QDateTime MimeMessage::Date() const
 {
     if (!d->nachricht)
@@ -215,7 +259,117 @@ QString MimeMessage::Header(const QString &name) const
 
 QString MimeMessage::TextBody() const { return zeilenendenCrLf(d->text); }
 QString MimeMessage::HtmlBody() const { return d->html; }
-QStringList MimeMessage::AttachmentNames() const { return d->anhaenge; }
+QStringList MimeMessage::AttachmentNames() const
+{
+    QStringList r;
+    for (const auto &a : d->anhaenge)
+        r << a.name;
+    return r;
+}
+
+int MimeMessage::AttachmentCount() const { return int(d->anhaenge.size()); }
+
+QString MimeMessage::AttachmentName(int i) const
+{
+    return i >= 0 && i < AttachmentCount() ? d->anhaenge[size_t(i)].name : QString();
+}
+
+qint64 MimeMessage::AttachmentSize(int i) const
+{
+    if (i < 0 || i >= AttachmentCount())
+        return -1;
+    auto &a = d->anhaenge[size_t(i)];
+    if (a.groesse < 0)
+        a.groesse = entschluesselt(a.teil).size();
+    return a.groesse;
+}
+
+QString MimeMessage::SaveError() const { return d->speicherfehler; }
+
+bool MimeMessage::SaveAttachment(int i, const QString &path, const Fortschritt &fortschritt)
+{
+    d->speicherfehler.clear();
+    if (i < 0 || i >= AttachmentCount()) {
+        d->speicherfehler = QStringLiteral("Diese Anlage gibt es nicht.");
+        return false;
+    }
+    const QByteArray inhalt = entschluesselt(d->anhaenge[size_t(i)].teil);
+    // Written beside the target and renamed at the end: a cancel or a failure leaves no part of it.
+    QSaveFile datei(path);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(path, datei.errorString());
+        return false;
+    }
+    constexpr qint64 Stueck = 64 * 1024;
+    const qint64 groesse = inhalt.size();
+    qint64 pos = 0;
+    do {
+        const qint64 n = std::min(Stueck, groesse - pos);
+        if (n > 0 && datei.write(inhalt.constData() + pos, n) != n) {
+            d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                    .arg(path, datei.errorString());
+            datei.cancelWriting();
+            return false;
+        }
+        pos += n;
+        if (fortschritt && fortschritt(pos, groesse)) {
+            d->speicherfehler = QStringLiteral("Abgebrochen.");
+            datei.cancelWriting();
+            return false;
+        }
+    } while (pos < groesse);
+    if (!datei.commit()) {
+        d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(path, datei.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString MimeMessage::SichererName(const QString &name)
+{
+    QString basis = name;
+    const qsizetype schnitt = std::max(basis.lastIndexOf(QLatin1Char('/')), basis.lastIndexOf(QLatin1Char('\\')));
+    if (schnitt >= 0)
+        basis = basis.mid(schnitt + 1);
+    static const QString reserviert = QStringLiteral("<>:\"|?*");
+    QString r;
+    for (QChar c : basis) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+            || reserviert.contains(c))
+            continue;
+        r += c;
+    }
+    r = r.trimmed();
+    while (r.endsWith(QLatin1Char('.')))
+        r.chop(1);
+    while (r.startsWith(QLatin1Char('.')))
+        r.remove(0, 1);
+    // Room for the rename's suffix in a file system's 255 bytes.
+    while (r.toUtf8().size() > 200)
+        r.chop(1);
+    r = r.trimmed();
+    return r.isEmpty() ? QStringLiteral("Anlage") : r;
+}
+
+QString MimeMessage::TextToHtml(const QString &text, const QString &schrift)
+{
+    const QByteArray ein = zeilenendenCrLf(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8();
+    GMimeStream *ziel = g_mime_stream_mem_new();
+    GMimeStream *filter = g_mime_stream_filter_new(ziel);
+    GMimeFilter *html = g_mime_filter_html_new(GMIME_FILTER_HTML_CONVERT_NL | GMIME_FILTER_HTML_CONVERT_SPACES, 0);
+    g_mime_stream_filter_add(GMIME_STREAM_FILTER(filter), html);
+    g_object_unref(html);
+    g_mime_stream_write(filter, ein.constData(), size_t(ein.size()));
+    g_mime_stream_flush(filter);
+    g_object_unref(filter);
+    GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(ziel));
+    const QString rumpf = QString::fromUtf8(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+    g_object_unref(ziel);
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: '%1'\">%2</body></html>")
+        .arg(schrift.toHtmlEscaped().remove(QLatin1Char('\'')), rumpf);
+}
 
 QString MimeMessage::HtmlToText(const QString &html)
 {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // A saved e-mail (.eml, RFC 5322 with MIME) read through GMime: headers decoded, text and HTML
@@ -29,16 +30,37 @@ public:
     QString From() const;
     QString To() const;
     QString Cc() const;
+    QString ReplyTo() const;
     QDateTime Date() const;            // invalid when the message has none
-    QString Header(const QString &name) const; // raw header value, decoded; empty when absent
+    // A header value decoded (RFC 2047), unfolded and without control characters; empty when absent.
+    QString Header(const QString &name) const;
 
     // The first text/plain and text/html parts that are not attachments; empty when absent.
     QString TextBody() const;
     QString HtmlBody() const;
     QStringList AttachmentNames() const;
 
+    // Attachments, i from 0. The name is a safe base name (SichererName); the size counts the
+    // decoded bytes.
+    int AttachmentCount() const;
+    QString AttachmentName(int i) const;
+    qint64 AttachmentSize(int i) const;
+    // Called while saving with the bytes written and the whole size; true cancels.
+    using Fortschritt = std::function<bool(qint64 position, qint64 groesse)>;
+    // Writes attachment i decoded to `path`. A cancelled or failed save leaves no partial file
+    // (an older file of that name stays as it was); false then, with SaveError().
+    bool SaveAttachment(int i, const QString &path, const Fortschritt &fortschritt = {});
+    QString SaveError() const;
+
     // Plain text of an HTML text, with CR LF line ends.
     static QString HtmlToText(const QString &html);
+    // A plain text as an HTML page in `schrift`, escaped, line breaks kept.
+    static QString TextToHtml(const QString &text, const QString &schrift = QStringLiteral("Verdana"));
+    // A header text as one line: line breaks and other control characters but the tab dropped.
+    static QString Einzeilig(const QString &text);
+    // A file name from outside as a base name that picks no folder: no path, no control or
+    // reserved characters, not "." or ".."; "Anlage" when nothing is left.
+    static QString SichererName(const QString &name);
 
 private:
     struct Daten;

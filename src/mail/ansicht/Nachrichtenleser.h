@@ -1,0 +1,76 @@
+#pragma once
+// The viewer area of the message list: header boxes, attachments with saving, the three views
+// (plain text, HTML, source), reading aloud, printing. The HTML view runs no script, loads nothing
+// from outside and does not navigate; a clicked link opens in the user's browser.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class MimeMessage;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QTreeWidgetItem;
+class QWebEngineView;
+
+namespace mail {
+
+class frmMessages;
+
+class Nachrichtenleser : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Nachrichtenleser(QWidget *eltern = nullptr);
+    ~Nachrichtenleser() override;
+
+    QLineEdit *txtFrom, *txtReplyTo, *txtTo, *txtCC, *txtSubject;
+    QComboBox *cmbAttachments;
+    QPushButton *cmdAttSave;
+    QPlainTextEdit *txtMessage, *rtfQuelltext;
+    QWebEngineView *WebBrowser1;
+    QRadioButton *optMsgFormat[3];
+    QCheckBox *chkAnsagen;
+    QPushButton *CmdCommand[7];
+    QTimer *Timer1;
+    QLabel *picProgress, *lblStatus;
+    QPushButton *cmdCancel;
+
+    // Shows the message file; false (header boxes emptied, nothing spoken) when it cannot be read.
+    bool zeigen(const QString &pfad);
+    void Lies_eMail();
+    void ShowHTML();
+    void ansichtWaehlen(int index);
+    void anlageSpeichern();
+    void Timer1_Timer();
+    // The HTML view's state: "", "Load" or "OK".
+    const QString &browserTag() const { return m_tag; }
+    const MimeMessage *oMessage() const { return m_nachricht.get(); }
+
+    // Puts the viewer under the list of a message list window and shows its current row.
+    static Nachrichtenleser *einbauen(frmMessages &liste);
+    // Where a clicked link goes (tests set their own; empty: the desktop's browser).
+    static std::function<void(const QUrl &)> &linkOeffnen();
+
+signals:
+    void schliessen();
+
+private:
+    void leeren();
+    std::unique_ptr<MimeMessage> m_nachricht;
+    QString m_pfad, m_tag;
+    bool m_abbrechen = false;
+};
+
+QString Ansichtsdatei();
+
+// The mail panel's "&Nachrichten" opens the message list with the viewer.
+void Leser_einrichten();
+
+} // namespace mail

@@ -1,0 +1,126 @@
+#include "documents/MimeMessage.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char *name) { return QStringLiteral(TP_MAIL_TESTS_DIR "/eml/") + QLatin1String(name); }
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+// Headers decoded, bodies in UTF-8 whatever their charset, attachments under safe names.
+TEST(Nachricht, FixtureTable)
+{
+    const struct {
+        const char *datei;
+        QString betreff, von, antwortAn, text, htmlEnthaelt;
+        QStringList anhaenge;
+    } faelle[] = {
+        {"nur_text.eml", "Nur Text", "Anna Berg <anna@example.org>", "", "Zeile eins\r\nZeile zwei\r\n", "", {}},
+        {"nur_html.eml", "Nur HTML", "anna@example.org", "", "", "<b>Welt</b>", {}},
+        {"beides.eml", "Beides", "anna@example.org", "Antwort Stelle <antwort@example.org>",
+         u("Schöne Grüße"), u("Schöne Grüße"), {}},
+        {"rfc2047_latin1.eml", u("Ärger über die Straße"), u("Jürgen Müller <juergen@example.org>"), "",
+         u("Grüße aus München\r\n"), "", {}},
+        {"utf8.eml", "UTF-8 8bit", "anna@example.org", "", u("Äpfel, Öl und Übermut €\r\n"), "", {}},
+        {"anlagen.eml", "Anlagen", "anna@example.org", "", "Siehe Anlagen.", "",
+         {"daten.bin", "boese.txt", "tmpxy.txt", "Anlage"}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.datei);
+        MimeMessage m;
+        ASSERT_TRUE(m.LoadFromFile(fixture(f.datei)));
+        EXPECT_EQ(m.Subject(), f.betreff);
+        EXPECT_EQ(m.From(), f.von);
+        EXPECT_EQ(m.ReplyTo(), f.antwortAn);
+        EXPECT_EQ(m.TextBody(), f.text);
+        if (f.htmlEnthaelt.isEmpty())
+            EXPECT_TRUE(m.HtmlBody().isEmpty() || !f.text.isEmpty());
+        else
+            EXPECT_TRUE(m.HtmlBody().contains(f.htmlEnthaelt)) << m.HtmlBody().toStdString();
+        EXPECT_EQ(m.AttachmentNames(), f.anhaenge);
+        EXPECT_EQ(m.AttachmentCount(), f.anhaenge.size());
+    }
+}
+
+// An encoded line break in a header does not survive decoding: no second header line.
+TEST(Nachricht, HeaderValuesStayOneLine)
+{
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromFile(fixture("rfc2047_latin1.eml")));
+    const QString falle = m.Header("X-Falle");
+    EXPECT_FALSE(falle.contains('\r'));
+    EXPECT_FALSE(falle.contains('\n'));
+    EXPECT_TRUE(falle.startsWith("eins")) << falle.toStdString();
+}
+
+TEST(Nachricht, SafeNames)
+{
+    const struct {
+        QString ein, aus;
+    } faelle[] = {
+        {"bericht.pdf", "bericht.pdf"},
+        {"../../etc/passwd", "passwd"},
+        {"C:\\Windows\\system.ini", "system.ini"},
+        {"..", "Anlage"},
+        {"", "Anlage"},
+        {"a\x01\x1f" "b<>:\"|?*.txt", "ab.txt"},
+        {".versteckt", "versteckt"},
+        {u("Grüße.txt"), u("Grüße.txt")},
+        {QString(300, 'x'), QString(200, 'x')},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(MimeMessage::SichererName(f.ein), f.aus) << f.ein.toStdString();
+}
+
+TEST(Nachricht, TextToHtmlEscapes)
+{
+    const QString h = MimeMessage::TextToHtml(u("a < b & c > d\r\n<script>x</script>\r\nÜbermut"));
+    EXPECT_FALSE(h.contains("<script>"));
+    EXPECT_TRUE(h.contains("&lt;script&gt;"));
+    EXPECT_TRUE(h.contains("a &lt; b &amp; c &gt; d<br>")) << h.toStdString();
+    EXPECT_TRUE(h.contains("&#220;bermut")) << h.toStdString();
+    EXPECT_TRUE(h.contains("Verdana"));
+    EXPECT_TRUE(h.contains("charset=\"utf-8\""));
+}
+
+// Saving decodes, reports progress in steps, and a cancel leaves neither a partial file nor a
+// changed older one.
+TEST(Nachricht, SaveAttachmentWithProgressAndCancel)
+{
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromFile(fixture("anlagen.eml")));
+    ASSERT_EQ(m.AttachmentSize(0), 70000);
+    EXPECT_EQ(m.AttachmentSize(1), 5); // "klein"
+    const QString ziel = testenv::tempFolder() + "/daten.bin";
+
+    QList<qint64> schritte;
+    ASSERT_TRUE(m.SaveAttachment(0, ziel, [&](qint64 pos, qint64 groesse) {
+        EXPECT_EQ(groesse, 70000);
+        schritte << pos;
+        return false;
+    }));
+    EXPECT_EQ(schritte, (QList<qint64>{65536, 70000}));
+    const QByteArray inhalt = testenv::readFile(ziel);
+    ASSERT_EQ(inhalt.size(), 70000);
+    for (int i : {0, 1, 65535, 69999})
+        EXPECT_EQ(uchar(inhalt[i]), uchar((i * 7 + 3) % 256));
+
+    ASSERT_TRUE(testenv::writeFile(ziel, "alt"));
+    EXPECT_FALSE(m.SaveAttachment(0, ziel, [](qint64, qint64) { return true; }));
+    EXPECT_EQ(m.SaveError(), "Abgebrochen.");
+    EXPECT_EQ(testenv::readFile(ziel), "alt");
+    const QString neu = testenv::tempFolder() + "/neu.bin";
+    EXPECT_FALSE(m.SaveAttachment(0, neu, [](qint64, qint64) { return true; }));
+    EXPECT_FALSE(QFile::exists(neu));
+    EXPECT_EQ(QDir(testenv::tempFolder()).entryList(QDir::Files), QStringList{"daten.bin"});
+
+    EXPECT_FALSE(m.SaveAttachment(0, testenv::tempFolder() + "/fehlt/x.bin"));
+    EXPECT_FALSE(m.SaveError().isEmpty());
+    EXPECT_FALSE(m.SaveAttachment(9, ziel));
+}

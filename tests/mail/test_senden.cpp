@@ -1,0 +1,328 @@
+#include "documents/MimeMessage.h"
+#include "mail/MailKonten.h"
+#include "mail/MailOrdner.h"
+#include "mail/Verschluesselung.h"
+#include "mail/senden/frmSend.h"
+#include "mail/smtp/Antwort.h"
+#include "mail/smtp/SmtpClient.h"
+
+#include "common/ProgrammInfo.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/ScriptedDialoge.h"
+#include "settings/OptionenKeys.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+using namespace mail;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+QString fixture(const char *name) { return QStringLiteral(TP_MAIL_TESTS_DIR "/eml/") + QLatin1String(name); }
+
+void option(const char *key, const char *wert)
+{
+    SettingsStore::Write(ProgrammName(), Optionen::Abschnitt, key, wert);
+}
+
+QStringList versandt() { return QDir(Pfad_Versandt()).entryList({"*.eml"}, QDir::Files); }
+
+// The window filled for the test SMTP server; "26" = 1 (a router: no dial-up check).
+void fuellen(frmSend &f, const QString &betreff)
+{
+    option(OptKey::Router, "1");
+    f.txtSenderName->setText(u("Jürgen Müller"));
+    f.txtSenderEMail->setText("juergen@example.org");
+    f.txtRecipient->setText("anna@example.org");
+    f.txtSubject->setText(betreff);
+    f.txtMessage->setPlainText(u("Grüße aus Köln"));
+    f.txtServerName->setText("127.0.0.1");
+    f.txtServerPort->setText(qEnvironmentVariable("TP_SMTP_PORT"));
+    f.chkSMTPAUTH->setChecked(true);
+    f.txtUserName->setText(qEnvironmentVariable("TP_SMTP_USER"));
+    f.txtPassword->setText(qEnvironmentVariable("TP_SMTP_PASS"));
+}
+
+} // namespace
+
+TEST(Antwort, ReplyAddress)
+{
+    const struct {
+        QString replyTo, from, aus;
+    } faelle[] = {
+        {"", "Anna Berg <anna@example.org>", "anna@example.org"},
+        {"Antwort Stelle <antwort@example.org>", "anna@example.org", "antwort@example.org"},
+        {"antwort@example.org", "anna@example.org", "antwort@example.org"},
+        {"<  >", "anna@example.org", "<  >"},
+        {"", "anna@example.org (Anna Berg)", "anna@example.org"},
+        {"", "anna@example.org", "anna@example.org"},
+        {"", "x >y< z", ""},
+        {"a <eins@example.org>, b <zwei@example.org>", "", "eins@example.org"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(Antwort_senden(f.replyTo, f.from), f.aus) << f.replyTo.toStdString() << " / " << f.from.toStdString();
+}
+
+TEST(Antwort, ReplyAndForwardFill)
+{
+    const struct {
+        const char *datei;
+        bool antwort;
+        QString empfaenger, betreff, text;
+    } faelle[] = {
+        {"beides.eml", true, "antwort@example.org", "Re: Beides",
+         u("ANTWORT ZU FOLGENDER NACHRICHT:\r\n==========================\r\nSchöne Grüße")},
+        {"nur_text.eml", true, "anna@example.org", "Re: Nur Text",
+         u("ANTWORT ZU FOLGENDER NACHRICHT:\r\n==========================\r\nZeile eins\r\nZeile zwei\r\n")},
+        {"nur_html.eml", false, "", "FW: Nur HTML", "Hallo Welt"},
+        {"rfc2047_latin1.eml", false, "", u("FW: Ärger über die Straße"), u("Grüße aus München\r\n")},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.datei);
+        MimeMessage m;
+        ASSERT_TRUE(m.LoadFromFile(fixture(f.datei)));
+        const Vorlage v = f.antwort ? Antwortvorlage(m) : Weiterleitungsvorlage(m);
+        EXPECT_EQ(v.empfaenger, f.empfaenger);
+        EXPECT_EQ(v.betreff, f.betreff);
+        EXPECT_EQ(v.text, f.text);
+    }
+}
+
+TEST(Antwort, Val)
+{
+    const struct {
+        QString ein;
+        int aus;
+    } faelle[] = {{"25", 25}, {" 587", 587}, {"25x", 25}, {"abc", 0}, {"", 0}, {"2525", 2525}, {"-5", 0}};
+    for (const auto &f : faelle)
+        EXPECT_EQ(Val(f.ein), f.aus) << f.ein.toStdString();
+}
+
+// A first opening: nothing stored, "NEIN" preselected, the default signature; the pages' buttons.
+TEST(frmSend, FirstOpeningAndPages)
+{
+    testenv::clearSettings();
+    frmSend f;
+    EXPECT_EQ(f.windowTitle(), "Neue Nachricht");
+    EXPECT_TRUE(f.optSaveMode[1]->isChecked());
+    EXPECT_EQ(f.txtServerPort->text(), "25");
+    EXPECT_EQ(f.txtServerPort->maxLength(), 5);
+    EXPECT_EQ(f.txtSignatur->toPlainText().replace('\n', "\r\n"), frmSend::Standardsignatur());
+    EXPECT_TRUE(frmSend::Standardsignatur().startsWith(QString(66, '_') + "\r\n"));
+    EXPECT_TRUE(f.chkE_Mailanhang->isChecked());
+    EXPECT_TRUE(f.chkAutoZIP->isChecked());
+    EXPECT_EQ(f.cmbImportance->currentText(), "Normal");
+    EXPECT_FALSE(f.txtUserName->isEnabled());
+    f.chkSMTPAUTH->setChecked(true);
+    EXPECT_TRUE(f.txtPassword->isEnabled());
+
+    const struct {
+        int seite;
+        bool zurueck, weiter;
+        QString weiterText;
+    } seiten[] = {{0, false, true, "&Weiter >"}, {1, true, true, "&Weiter >"}, {2, true, true, "&Fertig"}};
+    f.show();
+    for (const auto &s : seiten) {
+        if (s.seite > 0)
+            f.cmdNext->click();
+        EXPECT_EQ(f.seite(), s.seite);
+        EXPECT_TRUE(f.picMain[s.seite]->isVisible());
+        EXPECT_EQ(f.cmdBack->isEnabled(), s.zurueck);
+        EXPECT_EQ(f.cmdNext->text(), s.weiterText);
+    }
+    f.cmdBack->click();
+    EXPECT_EQ(f.seite(), 1);
+}
+
+// "JA" stores the settings ("Email" read back as "EMail", user and password scrambled); "NEIN"
+// deletes the sections, the signature with them.
+TEST(frmSend, SaveModes)
+{
+    testenv::clearSettings();
+    option(OptKey::Router, "1");
+    {
+        frmSend f;
+        f.txtSenderEMail->setText("a@example.org");
+        f.txtServerName->setText("127.0.0.1");
+        f.txtServerPort->setText("1"); // nothing listens: the send fails fast
+        f.chkSMTPAUTH->setChecked(true);
+        f.txtUserName->setText("benutzer");
+        f.txtPassword->setText("Geheim 1");
+        f.optSaveMode[0]->setChecked(true);
+        f.txtSignatur->setPlainText("Meine Signatur");
+        f.cmdOKAY->click();
+        f.Seite_anzeigen(3);
+        EXPECT_EQ(f.lblStatus->text(), "Fehler!");
+        EXPECT_FALSE(f.lblError->text().isEmpty());
+        EXPECT_EQ(f.cmdAbort->text(), "Erneut senden");
+        EXPECT_EQ(f.cmdCancel->text(), "Beenden");
+    }
+    EXPECT_EQ(SettingsStore::Read(MailApp, "Sender", "EMail"), "a@example.org");
+    EXPECT_EQ(SettingsStore::Read(MailApp, "SMTP", "SeverPort"), "1");
+    EXPECT_EQ(SettingsStore::Read(MailApp, "SMTP", "SMTP-AUTH"), "1");
+    EXPECT_NE(SettingsStore::Read(MailApp, "SMTP", "Password"), "Geheim 1");
+    EXPECT_EQ(Entschluesseln(SettingsStore::Read(MailApp, "SMTP", "Password"), Schluessel1()), "Geheim 1");
+    {
+        frmSend f;
+        EXPECT_TRUE(f.optSaveMode[0]->isChecked());
+        EXPECT_EQ(f.txtSenderEMail->text(), "a@example.org");
+        EXPECT_EQ(f.txtPassword->text(), "Geheim 1");
+        EXPECT_EQ(f.txtSignatur->toPlainText(), "Meine Signatur");
+        f.optSaveMode[1]->setChecked(true);
+        f.Seite_anzeigen(3);
+    }
+    frmSend f;
+    EXPECT_TRUE(f.optSaveMode[1]->isChecked());
+    EXPECT_TRUE(f.txtSenderEMail->text().isEmpty());
+    EXPECT_EQ(f.txtSignatur->toPlainText().replace('\n', "\r\n"), frmSend::Standardsignatur());
+}
+
+TEST(frmSend, AttachmentList)
+{
+    testenv::clearSettings();
+    ScriptedDialoge d;
+    frmSend f;
+    for (const char *p : {"/tmp/a", "/tmp/b", "/tmp/c"}) {
+        d.antworteText(p);
+        f.cmdAttAdd->click();
+    }
+    d.antworteAbbrechen();
+    f.cmdAttAdd->click();
+    ASSERT_EQ(f.lstAttachments->count(), 3);
+    EXPECT_EQ(d.boxen.last().datei.titel, u("Anlage hinzufügen"));
+    EXPECT_EQ(f.lstAttachments->currentRow(), 2);
+    EXPECT_TRUE(f.cmdAttDel->isEnabled());
+    f.cmdAttDel->click();
+    EXPECT_EQ(f.lstAttachments->currentRow(), 1);
+    EXPECT_EQ(f.lstAttachments->currentItem()->text(), "/tmp/b");
+    f.lstAttachments->setCurrentRow(0);
+    f.cmdAttDel->click();
+    EXPECT_EQ(f.lstAttachments->currentItem()->text(), "/tmp/b");
+    f.cmdAttDel->click();
+    EXPECT_EQ(f.lstAttachments->count(), 0);
+    EXPECT_FALSE(f.cmdAttDel->isEnabled());
+
+    f.lstAttachments->addItems({"eins", "zwei"});
+    f.show();
+    const int h = f.lstAttachments->visualItemRect(f.lstAttachments->item(0)).height();
+    frmSend::ListBox_ToolTip(f.lstAttachments, h + 1, "leer");
+    EXPECT_EQ(f.lstAttachments->toolTip(), "zwei");
+    frmSend::ListBox_ToolTip(f.lstAttachments, 10 * h, "leer");
+    EXPECT_EQ(f.lstAttachments->toolTip(), "leer");
+}
+
+// Sent through the window: the status texts, the copy in "Versandt" equal to what the server
+// received; with "24" = 0 the body ends in three line breaks and no signature.
+TEST(frmSend, SendsThroughTheWindow)
+{
+    if (qEnvironmentVariableIsEmpty("TP_SMTP_PORT"))
+        GTEST_SKIP() << "no SMTP server (scripts/test.sh starts it)";
+    testenv::clearSettings();
+    QDir(Pfad_Versandt()).removeRecursively();
+    option(OptKey::Signatur, "0");
+    frmSend f;
+    const QString betreff = "Fenster " + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    fuellen(f, betreff);
+    f.txtCC->setText("carla@example.org");
+    f.txtBCC->setText("geheim@example.org");
+    f.cmbImportance->setCurrentIndex(0);
+    f.show();
+    f.Seite_anzeigen(2);
+    f.cmdNext->click();
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Nachricht versandt (")) << f.lblStatus->text().toStdString();
+    EXPECT_TRUE(f.lblError->text().isEmpty()) << f.lblError->text().toStdString();
+    EXPECT_EQ(f.client().bodyText, u("Grüße aus Köln\r\n\r\n\r\n"));
+    EXPECT_EQ(f.client().priority, 1);
+    EXPECT_EQ(f.cmdAbort->text(), "Erneut senden");
+    EXPECT_TRUE(f.cmdBack->isEnabled());
+    ASSERT_EQ(versandt().size(), 1);
+    const QByteArray kopie = testenv::readFile(Pfad_Versandt() + versandt().first());
+    bool gefunden = false;
+    const QDir ordner(qEnvironmentVariable("TP_SMTP_DIR"));
+    for (const QString &n : ordner.entryList({"*.eml"}, QDir::Files))
+        gefunden = gefunden || testenv::readFile(ordner.filePath(n)) == kopie;
+    EXPECT_TRUE(gefunden);
+    EXPECT_TRUE(kopie.contains(betreff.toUtf8()));
+    EXPECT_FALSE(kopie.contains("geheim@example.org"));
+
+    // "Erneut senden" sends again (a second copy)
+    f.cmdAbort->click();
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Nachricht versandt ("));
+    EXPECT_EQ(versandt().size(), 2);
+}
+
+// A refused login: "Fehler!" and the server's text, nothing in "Versandt".
+TEST(frmSend, RefusedLogin)
+{
+    if (qEnvironmentVariableIsEmpty("TP_SMTP_PORT"))
+        GTEST_SKIP() << "no SMTP server (scripts/test.sh starts it)";
+    testenv::clearSettings();
+    QDir(Pfad_Versandt()).removeRecursively();
+    frmSend f;
+    fuellen(f, "Abgewiesen");
+    f.txtPassword->setText("falsch");
+    f.Seite_anzeigen(3);
+    EXPECT_EQ(f.lblStatus->text(), "Fehler!");
+    EXPECT_FALSE(f.lblError->text().isEmpty());
+    EXPECT_TRUE(versandt().isEmpty());
+}
+
+// While a send runs, the title-bar close is refused; "Ja" to the abort question breaks it off; a
+// "Ja" after the send has ended changes nothing.
+TEST(frmSend, CloseRefusedAndAbortWhileSending)
+{
+    testenv::clearSettings();
+    QProcess peer;
+    peer.start("/usr/bin/python3", {TP_MAIL_TESTS_DIR "/../../scripts/peers/skript_peer.py", "smtp", "stall"});
+    while (!peer.canReadLine() && peer.waitForReadyRead(10000)) {
+    }
+    const QString port = QString::fromLatin1(peer.readLine()).trimmed().section(' ', 1);
+    ASSERT_FALSE(port.isEmpty());
+    ScriptedDialoge d;
+    frmSend f;
+    option(OptKey::Router, "1");
+    f.txtSenderEMail->setText("a@example.org");
+    f.txtRecipient->setText("b@example.org");
+    f.txtServerName->setText("127.0.0.1");
+    f.txtServerPort->setText(port);
+    f.show();
+    bool offenNachSchliessen = false;
+    QTimer::singleShot(300, &f, [&] {
+        f.close();
+        offenNachSchliessen = f.isVisible();
+        d.antworte(vbYes);
+        f.cmdAbort->click();
+    });
+    f.Seite_anzeigen(3);
+    EXPECT_TRUE(offenNachSchliessen);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.lblStatus->text(), "Fehler!");
+    EXPECT_EQ(f.lblError->text(), "Der Vorgang wurde abgebrochen.");
+    EXPECT_EQ(d.meldungsTexte(), QStringList{"Sendevorgang wirklich abbrechen?"});
+    EXPECT_EQ(f.cmdAbort->text(), "Erneut senden");
+    EXPECT_TRUE(f.cmdAbort->isEnabled());
+    peer.kill();
+    peer.waitForFinished();
+
+    // after the end the close asks; "Nein" keeps the window
+    d.antworte(vbNo);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    d.antworte(vbYes);
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+}
