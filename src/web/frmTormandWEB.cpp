@@ -126,6 +126,10 @@ void Webumgebung_vorbereiten()
     // Chromium's sandbox refuses to run as root
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // the browser's own pages (errors, forms) and the language asked of web sites: German
+    const QByteArray flaggen = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flaggen.contains("--lang="))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flaggen + " --lang=de").trimmed());
 }
 
 void Webfenster_einrichten()
