@@ -14,6 +14,7 @@
 #include "wordproc/frmAbsatzDlg.h"
 #include "wordproc/frmMDIParent.h"
 #include "wordproc/frmPageDlg.h"
+#include "wordproc/frmTabelleEinstellungen.h"
 #include "wordproc/frmTableDlg.h"
 
 #include <QAction>
@@ -255,6 +256,10 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuHintergrundFarbe"), QStringLiteral("&Hintergrund Farbe..."), ohne,
                  [this] { ChooseColor(*TXTextControl1, 2, this); });
     punktAnlegen(m, QStringLiteral("mnuGrafikFormat"), QStringLiteral("&Grafik..."), ohne, fehlt(QStringLiteral("Grafik")));
+    // "&Grafik..." only while a picture is selected
+    connect(m, &QMenu::aboutToShow, this, [this] {
+        punkt(QStringLiteral("mnuGrafikFormat"))->setEnabled(TXTextControl1->ObjectSelected());
+    });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuFontviewer"), QStringLiteral("&Fontviewer - Schriftarten"), ohne,
                  [&f] { f.Toolbar1_ButtonClick(QStringLiteral("Schriften")); });
@@ -290,7 +295,7 @@ void frmMDIChild::menuesAufbauen()
                                    [tx] { tx()->setTableGridLines(!tx()->TableGridLines()); });
     linien->setCheckable(true);
     punktAnlegen(m, QStringLiteral("mnuTabelleEinstellungen"), QStringLiteral("&Einstellungen..."), ohne,
-                 fehlt(QStringLiteral("Tabelle Einstellungen")));
+                 [this] { frmTabelleEinstellungen(*TXTextControl1, this).exec(); });
     connect(m, &QMenu::aboutToShow, this, &frmMDIChild::Tabelle_oeffnen);
 
     m = menue(nullptr, QStringLiteral("mnuExtras"), QStringLiteral("E&xtras"));

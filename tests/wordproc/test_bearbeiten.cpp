@@ -5,6 +5,7 @@
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/frmAbsatzDlg.h"
 #include "wordproc/frmPageDlg.h"
+#include "wordproc/frmTabelleEinstellungen.h"
 #include "wordproc/frmTableDlg.h"
 
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QTest>
 
 using namespace wp;
 
@@ -195,6 +197,10 @@ TEST_F(WordProcFixture, ListsPageBreakAndColours)
     tippen("zwei");
     EXPECT_EQ(tx().CurrentPages(), 2);
     EXPECT_TRUE(tx().textCursor().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    // the next paragraph stays on that page
+    QTest::keyClick(&tx(), Qt::Key_Return);
+    tippen("noch zwei");
+    EXPECT_EQ(tx().CurrentPages(), 2);
 
     // colours: cancel changes nothing; a chosen colour applies
     tx().setSelStart(0);
@@ -449,4 +455,37 @@ TEST_F(WordProcFixture, ParagraphDialogSetsAlignmentIndentsAndSpacing)
     frmAbsatzDlg wieder(tx());
     EXPECT_EQ(wieder.cboAusrichtung->currentText(), "Zentriert");
     EXPECT_EQ(wieder.txtEinzugLinks->text(), "2,54");
+}
+
+TEST_F(WordProcFixture, TableSettingsAndPictureItem)
+{
+    Deutsch de;
+    ASSERT_TRUE(tx().TableInsert(2, 2));
+    {
+        frmTabelleEinstellungen d(tx());
+        EXPECT_EQ(d.cboRahmen->currentText(), "0,75 pt");
+        d.cboRahmen->setEditText("3 pt");
+        d.cboInnenabstand->setEditText("abc");   // left as it is
+        d.cboZellabstand->setEditText("25");     // cut to 12 pt
+        d.ok();
+    }
+    const QTextTableFormat f = tx().textCursor().currentTable()->format();
+    EXPECT_DOUBLE_EQ(f.border(), 4.0);
+    EXPECT_DOUBLE_EQ(f.cellPadding(), 2.0);
+    EXPECT_DOUBLE_EQ(f.cellSpacing(), 16.0);
+
+    // "&Grafik..." is on only while a picture is selected
+    QMenu *format = aktiv()->menue("mnuFormat");
+    emit format->aboutToShow();
+    EXPECT_FALSE(aktiv()->punkt("mnuGrafikFormat")->isEnabled());
+    QImage bild(10, 10, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    ASSERT_TRUE(bild.save(pfad("rot.png")));
+    tx().moveCursor(QTextCursor::End);
+    ASSERT_TRUE(InsertImageFile(tx(), pfad("rot.png"), true));
+    QTextCursor c = tx().textCursor();
+    c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+    tx().setTextCursor(c);
+    emit format->aboutToShow();
+    EXPECT_TRUE(aktiv()->punkt("mnuGrafikFormat")->isEnabled());
 }
