@@ -1,6 +1,7 @@
 // Editing in a document window: tables and their menu, selections in tables, lists, page breaks,
 // colours, pictures and the page dialog.
 #include "WordProcFixture.h"
+#include "Seitenbild.h"
 
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/frmAbsatzDlg.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -402,6 +404,23 @@ TEST_F(WordProcFixture, EveryElementSurvivesRtfTxmAndPdf)
     EXPECT_TRUE(seiten[0].contains("Zelle Vier"));
     EXPECT_FALSE(seiten[0].contains("Zweite Seite"));
     EXPECT_TRUE(seiten[1].contains("Zweite Seite"));
+
+    // the PDF's first page looks like the preview's first page, not like its second
+    p.start("pdftoppm", {"-r", "96", "-f", "1", "-l", "1", "-png", pfad("alles.pdf"), pfad("alles")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage pdf(pfad("alles-1.png"));
+    ASSERT_FALSE(pdf.isNull());
+    const QSizeF groesse = tx().dokument().pageSize();
+    auto seite = [&](int n) {
+        QImage bild(qRound(groesse.width()), qRound(groesse.height()), QImage::Format_RGB32);
+        bild.fill(Qt::gray);
+        QPainter maler(&bild);
+        tx().drawPage(&maler, n, 1.0);
+        return bild;
+    };
+    const double gleich = difference(thumb(seite(1)), thumb(pdf));
+    const double andere = difference(thumb(seite(2)), thumb(pdf));
+    EXPECT_LT(gleich * 4, andere) << gleich << " " << andere;
 }
 
 TEST_F(WordProcFixture, CharacterDialogFormatsTheSelection)
