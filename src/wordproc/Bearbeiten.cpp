@@ -1,5 +1,6 @@
 #include "wordproc/Bearbeiten.h"
 
+#include "common/Schriftdialog.h"
 #include "platform/doccontrol/DocControl.h"
 
 #include "platform/ui/Dialoge.h"
@@ -77,16 +78,7 @@ void ChooseColor(DocControl &tx, int kind, QWidget *parent)
 void FormatCharacter(DocControl &tx, QWidget *parent)
 {
     const QTextCharFormat f = tx.textCursor().charFormat();
-    const QFont font = f.font();
-    Schrift start;
-    start.name = font.family();
-    start.groesse = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    start.fett = font.bold();
-    start.kursiv = font.italic();
-    start.unterstrichen = font.underline();
-    start.durchgestrichen = font.strikeOut();
-    start.farbe = f.foreground().color();
-    const std::optional<Schrift> s = dialoge().schrift(start, parent);
+    const std::optional<Schrift> s = dialoge().schrift(schriftVon(f.font(), f.foreground().color()), parent);
     if (!s)
         return;
     QTextCharFormat neu;

@@ -1,6 +1,7 @@
 #include "wordproc/frmAbsatzDlg.h"
 
 #include "platform/doccontrol/DocControl.h"
+#include "wordproc/Dialogknoepfe.h"
 #include "wordproc/Masse.h"
 
 #include <QComboBox>
@@ -48,12 +49,7 @@ frmAbsatzDlg::frmAbsatzDlg(DocControl &tx, QWidget *parent) : QDialog(parent), t
     txtErsteZeile = feld(QStringLiteral("&Erste Zeile (cm):"), f.textIndent());
     txtAbstandVor = feld(QStringLiteral("Abstand &vor (cm):"), f.topMargin());
     txtAbstandNach = feld(QStringLiteral("Abstand &nach (cm):"), f.bottomMargin());
-    auto *knoepfe = new QDialogButtonBox(this);
-    btnOK = knoepfe->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    btnOK->setDefault(true);
-    btnCancel = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(btnOK, &QPushButton::clicked, this, &frmAbsatzDlg::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *knoepfe = okAbbrechen(this, &frmAbsatzDlg::ok);
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addWidget(knoepfe);

@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/Document.h"
+#include "wordproc/Dialogknoepfe.h"
 #include "wordproc/Masse.h"
 
 #include <QButtonGroup>
@@ -92,12 +93,7 @@ frmPageDlg::frmPageDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(tx
             stilGewaehlt();
     });
 
-    auto *knoepfe = new QDialogButtonBox(this);
-    btnOK = knoepfe->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    btnOK->setDefault(true);
-    btnCancel = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(btnOK, &QPushButton::clicked, this, &frmPageDlg::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *knoepfe = okAbbrechen(this, &frmPageDlg::ok);
 
     auto *l = new QVBoxLayout(this);
     l->addWidget(papier);

@@ -1,6 +1,7 @@
 #include "wordproc/frmTabelleEinstellungen.h"
 
 #include "platform/doccontrol/DocControl.h"
+#include "wordproc/Dialogknoepfe.h"
 #include "wordproc/Masse.h"
 
 #include <QComboBox>
@@ -37,12 +38,7 @@ frmTabelleEinstellungen::frmTabelleEinstellungen(DocControl &tx, QWidget *parent
     form->addRow(QStringLiteral("&Rahmen:"), cboRahmen);
     form->addRow(QStringLiteral("&Innenabstand:"), cboInnenabstand);
     form->addRow(QStringLiteral("&Zellabstand:"), cboZellabstand);
-    auto *knoepfe = new QDialogButtonBox(this);
-    btnOK = knoepfe->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    btnOK->setDefault(true);
-    btnCancel = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(btnOK, &QPushButton::clicked, this, &frmTabelleEinstellungen::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *knoepfe = okAbbrechen(this, &frmTabelleEinstellungen::ok);
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addWidget(knoepfe);

@@ -1,6 +1,7 @@
 #include "wordproc/frmTableDlg.h"
 
 #include "platform/doccontrol/DocControl.h"
+#include "wordproc/Dialogknoepfe.h"
 #include "wordproc/Masse.h"
 
 #include <QComboBox>
@@ -38,12 +39,7 @@ frmTableDlg::frmTableDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(
     spalten->setBuddy(cboColumns);
     form->addRow(zeilen, cboRows);
     form->addRow(spalten, cboColumns);
-    auto *knoepfe = new QDialogButtonBox(this);
-    btnOK = knoepfe->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    btnOK->setDefault(true);
-    btnCancel = knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(btnOK, &QPushButton::clicked, this, &frmTableDlg::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *knoepfe = okAbbrechen(this, &frmTableDlg::ok);
     auto *l = new QVBoxLayout(this);
     l->addLayout(form);
     l->addWidget(knoepfe);
