@@ -3,19 +3,25 @@
 
 #include <QWidget>
 
+Schrift schriftVon(const QFont &f, const QColor &farbe)
+{
+    Schrift s;
+    s.name = f.family();
+    s.groesse = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+    s.fett = f.bold();
+    s.kursiv = f.italic();
+    s.unterstrichen = f.underline();
+    s.durchgestrichen = f.strikeOut();
+    s.farbe = farbe;
+    return s;
+}
+
 bool Schriftdialog(QWidget *control)
 {
     if (!control)
         return false;
     const QFont f = control->font();
-    Schrift start;
-    start.name = f.family();
-    start.groesse = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
-    start.fett = f.bold();
-    start.kursiv = f.italic();
-    start.unterstrichen = f.underline();
-    start.durchgestrichen = f.strikeOut();
-    start.farbe = control->palette().color(control->foregroundRole());
+    const Schrift start = schriftVon(f, control->palette().color(control->foregroundRole()));
 
     const auto s = dialoge().schrift(start, control->window());
     if (!s)

@@ -1,8 +1,20 @@
 #include "wordproc/Bearbeiten.h"
 
+#include "common/Schriftdialog.h"
 #include "platform/doccontrol/DocControl.h"
 
+#include "platform/ui/Dialoge.h"
+
+#include <QCursor>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
 
 namespace wp {
 
@@ -20,6 +32,149 @@ void EditDelete(DocControl &tx)
     tx.setTextCursor(c);
 }
 
-void EditSelectAll(DocControl &tx) { tx.selectAll(); }
+void EditSelectAll(DocControl &tx)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    tx.setSelStart(0);
+    tx.setSelLength(-1);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+// The colour of the selection; invalid when it has several.
+QColor farbeDerAuswahl(const QTextCursor &c, int kind)
+{
+    auto farbe = [kind](const QTextCharFormat &f) {
+        return kind == 1 ? f.foreground().color() : f.background().color();
+    };
+    if (!c.hasSelection())
+        return farbe(c.charFormat());
+    QTextCursor p(c.document());
+    p.setPosition(c.selectionStart() + 1);
+    const QColor erste = farbe(p.charFormat());
+    for (int pos = c.selectionStart() + 2; pos <= c.selectionEnd(); ++pos) {
+        p.setPosition(pos);
+        if (farbe(p.charFormat()) != erste)
+            return {};
+    }
+    return erste;
+}
+} // namespace
+
+void ChooseColor(DocControl &tx, int kind, QWidget *parent)
+{
+    const QColor vorher = farbeDerAuswahl(tx.textCursor(), kind);
+    const std::optional<QColor> neu = dialoge().farbe(vorher.isValid() ? vorher : QColor(Qt::black), parent);
+    if (!neu || !neu->isValid() || (vorher.isValid() && *neu == vorher))
+        return;
+    QTextCharFormat aenderung;
+    if (kind == 1)
+        aenderung.setForeground(*neu);
+    else
+        aenderung.setBackground(*neu);
+    tx.mergeCurrentCharFormat(aenderung);
+}
+
+void FormatCharacter(DocControl &tx, QWidget *parent)
+{
+    const QTextCharFormat f = tx.textCursor().charFormat();
+    const std::optional<Schrift> s = dialoge().schrift(schriftVon(f.font(), f.foreground().color()), parent);
+    if (!s)
+        return;
+    QTextCharFormat neu;
+    if (!s->name.isEmpty())
+        neu.setFontFamilies({s->name});
+    if (s->groesse > 0)
+        neu.setFontPointSize(s->groesse);
+    neu.setFontWeight(s->fett ? QFont::Bold : QFont::Normal);
+    neu.setFontItalic(s->kursiv);
+    neu.setFontUnderline(s->unterstrichen);
+    neu.setFontStrikeOut(s->durchgestrichen);
+    if (s->farbe.isValid())
+        neu.setForeground(s->farbe);
+    tx.mergeCurrentCharFormat(neu);
+}
+
+void SetList(DocControl &tx, int index)
+{
+    if (index >= 3 && index <= 7) {
+        tx.setNumberingKind(index);
+        tx.setListType(4);
+    } else {
+        tx.setListType(2);
+    }
+}
+
+void InsertPageBreak(DocControl &tx) { tx.InsertPageBreak(); }
+
+bool InsertImageFile(DocControl &tx, const QString &file, bool asCharacter)
+{
+    QImage bild(file);
+    if (bild.isNull())
+        return false;
+    static int s_nummer = 0;
+    const QString name = QStringLiteral("bild%1_%2").arg(++s_nummer).arg(QFileInfo(file).fileName());
+    tx.document()->addResource(QTextDocument::ImageResource, QUrl(name), bild);
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(bild.width());
+    f.setHeight(bild.height());
+    QTextCursor c = tx.textCursor();
+    if (asCharacter)
+        c.insertImage(f);
+    else
+        c.insertImage(f, QTextFrameFormat::FloatLeft);
+    tx.setTextCursor(c);
+    return true;
+}
+
+void InsertImage(DocControl &tx, bool asCharacter, QWidget *parent)
+{
+    DateiDialog d;
+    d.titel = QStringLiteral("Bild einfügen");
+    d.filter = QStringLiteral("Bilder|*.png;*.jpg;*.jpeg;*.bmp;*.gif");
+    d.eltern = parent;
+    const std::optional<DateiErgebnis> e = dialoge().oeffnen(d);
+    if (!e)
+        return;
+    if (!InsertImageFile(tx, e->pfad, asCharacter))
+        MsgBox(QStringLiteral("Kann Bild nicht einfügen: ") + e->pfad
+                   + QStringLiteral(". Error Die Datei ist kein lesbares Bild."),
+               vbOKOnly, QString(), parent);
+}
+
+namespace {
+// Selects from the start of cell (r1, c1) to the end of cell (r2, c2) of the table at the input
+// position (0-based); a selection over several cells takes whole cells.
+void zellenMarkieren(DocControl &tx, int r1, int c1, int r2, int c2)
+{
+    QTextCursor c = tx.textCursor();
+    QTextTable *t = c.currentTable();
+    if (!t)
+        return;
+    if (r1 < 0)
+        r1 = t->cellAt(c).row(), r2 = r1;
+    if (c1 < 0)
+        c1 = t->cellAt(c).column(), c2 = c1;
+    c.setPosition(t->cellAt(r1, c1).firstPosition());
+    c.setPosition(t->cellAt(qMin(r2, t->rows() - 1), qMin(c2, t->columns() - 1)).lastPosition(),
+                  QTextCursor::KeepAnchor);
+    tx.setTextCursor(c);
+}
+} // namespace
+
+void SelectTableCell(DocControl &tx) { zellenMarkieren(tx, -1, -1, -1, -1); }
+
+void SelectTableRow(DocControl &tx)
+{
+    if (tx.TableAtInputPos())
+        zellenMarkieren(tx, -1, 0, -1, tx.TableColumns() - 1);
+}
+
+void SelectTable(DocControl &tx)
+{
+    if (tx.TableAtInputPos())
+        zellenMarkieren(tx, 0, 0, tx.TableRows() - 1, tx.TableColumns() - 1);
+}
 
 } // namespace wp

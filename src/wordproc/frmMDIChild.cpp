@@ -11,7 +11,11 @@
 #include "wordproc/Global.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
+#include "wordproc/frmAbsatzDlg.h"
 #include "wordproc/frmMDIParent.h"
+#include "wordproc/frmPageDlg.h"
+#include "wordproc/frmTabelleEinstellungen.h"
+#include "wordproc/frmTableDlg.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -140,7 +144,7 @@ void frmMDIChild::menuesAufbauen()
                  fehlt(QStringLiteral("Import E-Mail")));
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuSeiteEinrichten"), QStringLiteral("Seite einrichten"), ohne,
-                 fehlt(QStringLiteral("Seite einrichten")));
+                 [this] { Seite_einrichten(); });
     punktAnlegen(m, QStringLiteral("mnuDruckvorschau"), QStringLiteral("Druck&vorschau"), ohne,
                  [&f] { ShowPreview(f); });
     punktAnlegen(m, QStringLiteral("mnuDrucken"), QStringLiteral("&Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -216,24 +220,26 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuText"), QStringLiteral("&Text..."), ohne, [&f] { InsertTextFile(f); });
     s = menue(m, QStringLiteral("mnuGrafik"), QStringLiteral("&Grafik"));
     punktAnlegen(s, QStringLiteral("mnuGrafikFixieren"), QStringLiteral("&An aktueller Position fixieren"), ohne,
-                 fehlt(QStringLiteral("Grafik einfügen")));
+                 [this] { InsertImage(*TXTextControl1, true, this); });
     punktAnlegen(s, QStringLiteral("mnuGrafikObjekt"),
                  QStringLiteral("Als  bewegliches &Objekt... (verschieben mit ALT und linke Maus)"), ohne,
-                 fehlt(QStringLiteral("Grafik einfügen")));
+                 [this] { InsertImage(*TXTextControl1, false, this); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuSeitenumbruch"), QStringLiteral("&Seitenumbruch"), ohne,
-                 fehlt(QStringLiteral("Seitenumbruch")));
+                 [tx] { InsertPageBreak(*tx()); });
 
     m = menue(nullptr, QStringLiteral("mnuFormat"), QStringLiteral("F&ormat"));
-    punktAnlegen(m, QStringLiteral("mnuZeichen"), QStringLiteral("&Zeichen..."), ohne, fehlt(QStringLiteral("Zeichen")));
-    punktAnlegen(m, QStringLiteral("mnuAbsatz"), QStringLiteral("&Absatz..."), ohne, fehlt(QStringLiteral("Absatz")));
+    punktAnlegen(m, QStringLiteral("mnuZeichen"), QStringLiteral("&Zeichen..."), ohne,
+                 [this] { FormatCharacter(*TXTextControl1, this); });
+    punktAnlegen(m, QStringLiteral("mnuAbsatz"), QStringLiteral("&Absatz..."), ohne,
+                 [this] { frmAbsatzDlg(*TXTextControl1, this).exec(); });
     s = menue(m, QStringLiteral("mnuAufzaehlung"), QStringLiteral("Aufzählung und &Nummerierung"));
     const QStringList listen = {QStringLiteral("Bullets"), QStringLiteral("1, 2, 3"), QStringLiteral("A, B, C"),
                                 QStringLiteral("a, b, c"), QStringLiteral("I, II, III, IV"),
                                 QStringLiteral("i, ii, iii, iv")};
     for (int i = 0; i < listen.size(); ++i)
         punktAnlegen(s, QStringLiteral("mnuListe") + QString::number(i + 2), listen[i], ohne,
-                     fehlt(QStringLiteral("Aufzählung und Nummerierung")));
+                     [tx, i] { SetList(*tx(), i + 2); });
     s->addSeparator();
     punktAnlegen(s, QStringLiteral("mnuEinzugGroesser"), QStringLiteral("Einzug ver&größern"), ohne, {});
     punktAnlegen(s, QStringLiteral("mnuEinzugKleiner"), QStringLiteral("Einzug ver&kleinern"), ohne, {});
@@ -246,30 +252,51 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuRahmen"), QStringLiteral("&Rahmen und Linien (Absatz)"), ohne,
                  fehlt(QStringLiteral("Rahmen und Linien")));
     punktAnlegen(m, QStringLiteral("mnuTextFarbe"), QStringLiteral("&Text Farbe..."), ohne,
-                 fehlt(QStringLiteral("Text Farbe")));
+                 [this] { ChooseColor(*TXTextControl1, 1, this); });
     punktAnlegen(m, QStringLiteral("mnuHintergrundFarbe"), QStringLiteral("&Hintergrund Farbe..."), ohne,
-                 fehlt(QStringLiteral("Hintergrund Farbe")));
+                 [this] { ChooseColor(*TXTextControl1, 2, this); });
     punktAnlegen(m, QStringLiteral("mnuGrafikFormat"), QStringLiteral("&Grafik..."), ohne, fehlt(QStringLiteral("Grafik")));
+    // "&Grafik..." only while a picture is selected
+    connect(m, &QMenu::aboutToShow, this, [this] {
+        punkt(QStringLiteral("mnuGrafikFormat"))->setEnabled(TXTextControl1->ObjectSelected());
+    });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuFontviewer"), QStringLiteral("&Fontviewer - Schriftarten"), ohne,
                  [&f] { f.Toolbar1_ButtonClick(QStringLiteral("Schriften")); });
 
     m = menue(nullptr, QStringLiteral("mnuTabelle"), QStringLiteral("&Tabelle"));
-    const auto tabelle = fehlt(QStringLiteral("Tabelle"));
     s = menue(m, QStringLiteral("mnuTabelleEinfuegen"), QStringLiteral("&Einfügen"));
-    for (const char *t : {"&Tabelle", "Spalten  &Links", "Spalten &Rechts", "Zeilen &oben", "Zeilen &unten"})
+    const QList<QPair<const char *, std::function<void()>>> einfuegen = {
+        {"&Tabelle", [this] { ShowTableDialog(*TXTextControl1, this); }},
+        {"Spalten  &Links", [tx] { tx()->TableInsertColumn(1); }},
+        {"Spalten &Rechts", [tx] { tx()->TableInsertColumn(2); }},
+        {"Zeilen &oben", [tx] { tx()->TableInsertRows(1, 1); }},
+        {"Zeilen &unten", [tx] { tx()->TableInsertRows(2, 1); }}};
+    for (const auto &[t, aktion] : einfuegen)
         punktAnlegen(s, QStringLiteral("mnuTabelleEinfuegen_") + QString::fromUtf8(t).remove(QLatin1Char('&')).simplified(),
-                     QString::fromUtf8(t), ohne, tabelle);
+                     QString::fromUtf8(t), ohne, aktion);
     s = menue(m, QStringLiteral("mnuTabelleLoeschen"), QStringLiteral("&Löschen"));
-    for (const char *t : {"&Tabelle", "&Zeilen", "&Spalten"})
+    const QList<QPair<const char *, std::function<void()>>> loeschen = {
+        {"&Tabelle", [tx] { SelectTable(*tx()); tx()->TableDeleteRows(); }},
+        {"&Zeilen", [tx] { tx()->TableDeleteRows(); }},
+        {"&Spalten", [tx] { tx()->TableDeleteColumn(); }}};
+    for (const auto &[t, aktion] : loeschen)
         punktAnlegen(s, QStringLiteral("mnuTabelleLoeschen_") + QString::fromUtf8(t).remove(QLatin1Char('&')),
-                     QString::fromUtf8(t), ohne, tabelle);
+                     QString::fromUtf8(t), ohne, aktion);
     s = menue(m, QStringLiteral("mnuTabelleMarkieren"), QStringLiteral("&Markieren"));
-    for (const char *t : {"&Tabelle", "&Zeile", "&Zelle"})
+    const QList<QPair<const char *, std::function<void()>>> markieren = {
+        {"&Tabelle", [tx] { SelectTable(*tx()); }},
+        {"&Zeile", [tx] { SelectTableRow(*tx()); }},
+        {"&Zelle", [tx] { SelectTableCell(*tx()); }}};
+    for (const auto &[t, aktion] : markieren)
         punktAnlegen(s, QStringLiteral("mnuTabelleMarkieren_") + QString::fromUtf8(t).remove(QLatin1Char('&')),
-                     QString::fromUtf8(t), ohne, tabelle);
-    punktAnlegen(m, QStringLiteral("mnuTabelleLinien"), QStringLiteral("&Tabelle Linien"), ohne, tabelle);
-    punktAnlegen(m, QStringLiteral("mnuTabelleEinstellungen"), QStringLiteral("&Einstellungen..."), ohne, tabelle);
+                     QString::fromUtf8(t), ohne, aktion);
+    QAction *linien = punktAnlegen(m, QStringLiteral("mnuTabelleLinien"), QStringLiteral("&Tabelle Linien"), ohne,
+                                   [tx] { tx()->setTableGridLines(!tx()->TableGridLines()); });
+    linien->setCheckable(true);
+    punktAnlegen(m, QStringLiteral("mnuTabelleEinstellungen"), QStringLiteral("&Einstellungen..."), ohne,
+                 [this] { frmTabelleEinstellungen(*TXTextControl1, this).exec(); });
+    connect(m, &QMenu::aboutToShow, this, &frmMDIChild::Tabelle_oeffnen);
 
     m = menue(nullptr, QStringLiteral("mnuExtras"), QStringLiteral("E&xtras"));
     punktAnlegen(m, QStringLiteral("mnuSprachausgabe"), QStringLiteral("&Sprachausgabe (Optionen)"), ohne,
@@ -321,6 +348,34 @@ void frmMDIChild::fensterListe(QMenu *m)
         t->setSeparator(true);
         t->setProperty("fensterliste", true);
         m->insertAction(erster, t);
+    }
+}
+
+void frmMDIChild::Tabelle_oeffnen()
+{
+    const DocControl &tx = *TXTextControl1;
+    const bool drin = tx.TableAtInputPos() != 0;
+    punkt(QStringLiteral("mnuTabelleLinien"))->setChecked(tx.TableGridLines());
+    punkt(QStringLiteral("mnuTabelleEinfuegen_Tabelle"))->setEnabled(tx.TableCanInsert());
+    for (const char *p : {"Spalten Links", "Spalten Rechts"})
+        punkt(QStringLiteral("mnuTabelleEinfuegen_") + QString::fromUtf8(p))->setEnabled(tx.TableCanInsertColumn());
+    for (const char *p : {"Zeilen oben", "Zeilen unten"})
+        punkt(QStringLiteral("mnuTabelleEinfuegen_") + QString::fromUtf8(p))->setEnabled(tx.TableCanInsertRow());
+    menue(QStringLiteral("mnuTabelleLoeschen"))->setEnabled(drin);
+    punkt(QStringLiteral("mnuTabelleLoeschen_Tabelle"))->setEnabled(tx.TableCanDeleteRow());
+    punkt(QStringLiteral("mnuTabelleLoeschen_Zeilen"))->setEnabled(tx.TableCanDeleteRow());
+    punkt(QStringLiteral("mnuTabelleLoeschen_Spalten"))->setEnabled(tx.TableCanDeleteColumn());
+    menue(QStringLiteral("mnuTabelleMarkieren"))->setEnabled(drin);
+    for (const char *p : {"Tabelle", "Zeile", "Zelle"})
+        punkt(QStringLiteral("mnuTabelleMarkieren_") + QString::fromUtf8(p))->setEnabled(drin);
+    punkt(QStringLiteral("mnuTabelleEinstellungen"))->setEnabled(drin);
+}
+
+void frmMDIChild::Seite_einrichten()
+{
+    if (ShowPageSetup(*TXTextControl1, this)) {
+        TXRuler1->update();
+        m_frame.Bild_hoch_oder_quer();
     }
 }
 

@@ -56,6 +56,10 @@ public:
 
     // The edit menu's captions by the document's state.
     void Menu_Beschriftung();
+    // The table menu's items by the input position.
+    void Tabelle_oeffnen();
+    // "Seite einrichten" on this window's control.
+    void Seite_einrichten();
     // The view menu's state when it opens: header item by view mode, zoom check marks.
     void Ansicht_oeffnen();
 

@@ -14,6 +14,7 @@
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
 #include "wordproc/frmMDIChild.h"
+#include "wordproc/frmTableDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -480,7 +481,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
         w->TXRuler1->update();
         Bild_hoch_oder_quer();
     } else if (key == QLatin1String("Tabelle")) {
-        nichtVorhanden(QStringLiteral("Tabelle einfügen"));
+        ShowTableDialog(*w->TXTextControl1, this);
     } else if (key == QLatin1String("Lesen")) {
         Lesen_Text();
     } else if (key == QLatin1String("Stop")) {

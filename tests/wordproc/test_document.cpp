@@ -1,4 +1,5 @@
 #include "platform/doccontrol/Document.h"
+#include "Seitenbild.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
@@ -400,23 +401,6 @@ TEST(WpDocument, PaginationDoesNotDependOnTheScreen)
     EXPECT_EQ(d.CurrentPages(), 5);
 }
 
-namespace {
-// The page as a small grey picture, so that pictures drawn at different resolutions compare.
-QImage thumb(const QImage &page)
-{
-    return page.convertToFormat(QImage::Format_Grayscale8)
-        .scaled(60, 85, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-double difference(const QImage &a, const QImage &b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    return sum / (a.width() * a.height());
-}
-} // namespace
 
 TEST(WpDocument, PreviewAndPdfShowTheSamePage)
 {

@@ -267,8 +267,8 @@ TEST_F(WordProcFixture, CloseQuestionNoCancelAndCancelledName)
 TEST_F(WordProcFixture, LaterPartsSaySoAndNoneIsMissing)
 {
     frmMDIChild *w = aktiv();
-    for (const char *p : {"mnuSeiteEinrichten", "mnuSuchen", "mnuTabelleLinien", "mnuZeichen", "mnuText_zu_Tormand",
-                          "mnuVersand", "mnuKopfFuss", "mnuGrafikObjekt", "mnuFontviewer", "mnuEMail"}) {
+    for (const char *p : {"mnuSuchen", "mnuTabs", "mnuText_zu_Tormand", "mnuVersand", "mnuKopfFuss",
+                          "mnuFontviewer", "mnuEMail"}) {
         dialoge.boxen.clear();
         ASSERT_NE(w->punkt(p), nullptr) << p;
         w->punkt(p)->trigger();

@@ -316,7 +316,18 @@ void DocControl::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
+    const bool absatz = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const int vorher = document()->blockCount();
     QTextEdit::keyPressEvent(e);
+    // a new paragraph after a page break does not start another page
+    if (absatz && document()->blockCount() > vorher) {
+        QTextCursor c = textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            c.setBlockFormat(f);
+        }
+    }
 }
 
 void DocControl::mousePressEvent(QMouseEvent *e)

@@ -111,6 +111,41 @@ public:
     bool ObjectSelected() const;
     void clearObjectSelection();
 
+    // ---- tables, lists, page breaks (DocTabelle.cpp) ----
+    // Number of the table at the input position (1 for the first in the document), 0 outside.
+    int TableAtInputPos() const;
+    bool TableCanInsert() const;        // not inside a table
+    bool TableCanInsertColumn() const;  // inside one with fewer than 63 columns
+    bool TableCanInsertRow() const;     // inside one with fewer than 1000 rows
+    bool TableCanDeleteRow() const { return TableAtInputPos() != 0; }
+    bool TableCanDeleteColumn() const { return TableAtInputPos() != 0; }
+    // A table of rows x columns at the input position; sizes outside 1..1000 x 1..63 are refused.
+    bool TableInsert(int rows, int columns);
+    void TableInsertColumn(int where);  // 1 left, 2 right of the input position
+    void TableInsertRows(int where, int count); // 1 above, 2 below
+    void TableDeleteRows();             // the rows the selection touches
+    void TableDeleteColumn();           // the column at the input position
+    // Row and column of the input position (from 1), the table's row and column counts.
+    int TableRow() const;
+    int TableColumn() const;
+    int TableRows() const;
+    int TableColumns() const;
+    // Where the text of cell (row, column) of the current table starts (1-based, in the Text
+    // model) and how long it is; 0 outside a table.
+    int TableCellStart(int row, int column) const;
+    int TableCellLength(int row, int column) const;
+    // Grid lines shown for tables without borders (on screen only).
+    bool TableGridLines() const { return m_gridLines; }
+    void setTableGridLines(bool on);
+    // List of the selected paragraphs: 0 none, 2 bulleted, 4 numbered; numbering kinds 3..7
+    // ("1, 2, 3", "A, B, C", "a, b, c", "I, II", "i, ii").
+    int ListType() const;
+    void setListType(int type);
+    int NumberingKind() const { return m_numbering; }
+    void setNumberingKind(int kind);
+    // A page break in place of the selection.
+    void InsertPageBreak();
+
     // ---- view (in a wp::PageView) ----
     int ViewMode() const { return m_viewMode; }
     void setViewMode(int mode);           // 0..2; others are ignored
@@ -158,4 +193,6 @@ private:
     QBasicTimer m_blink;
     bool m_caretOn = true;
     bool m_keepingPages = false;
+    bool m_gridLines = true;
+    int m_numbering = 3;
 };

@@ -1,0 +1,231 @@
+// Tables, lists and page breaks of the document control.
+#include "platform/doccontrol/DocControl.h"
+
+#include "platform/richtext/TextModel.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+namespace {
+constexpr int MaxRows = 1000;
+constexpr int MaxColumns = 63;
+
+QTextTable *tableAt(const QTextCursor &c) { return c.currentTable(); }
+
+// Every table of the document in the order of its text.
+QList<QTextTable *> tables(QTextDocument *doc)
+{
+    QList<QTextTable *> l;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        if (QTextTable *t = c.currentTable(); t && !l.contains(t))
+            l.append(t);
+    }
+    return l;
+}
+
+QTextListFormat::Style numberingStyle(int kind)
+{
+    switch (kind) {
+    case 4: return QTextListFormat::ListUpperAlpha;
+    case 5: return QTextListFormat::ListLowerAlpha;
+    case 6: return QTextListFormat::ListUpperRoman;
+    case 7: return QTextListFormat::ListLowerRoman;
+    default: return QTextListFormat::ListDecimal;
+    }
+}
+} // namespace
+
+int DocControl::TableAtInputPos() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t ? tables(document()).indexOf(t) + 1 : 0;
+}
+
+bool DocControl::TableCanInsert() const { return !isReadOnly() && !tableAt(textCursor()); }
+
+bool DocControl::TableCanInsertColumn() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t && !isReadOnly() && t->columns() < MaxColumns;
+}
+
+bool DocControl::TableCanInsertRow() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t && !isReadOnly() && t->rows() < MaxRows;
+}
+
+bool DocControl::TableInsert(int rows, int columns)
+{
+    if (rows < 1 || rows > MaxRows || columns < 1 || columns > MaxColumns || !TableCanInsert())
+        return false;
+    QTextCursor c = textCursor();
+    QTextTableFormat f;
+    f.setBorder(1);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setCellPadding(2);
+    f.setCellSpacing(0);
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    c.insertTable(rows, columns, f);
+    setTextCursor(c);
+    return true;
+}
+
+void DocControl::TableInsertColumn(int where)
+{
+    QTextCursor c = textCursor();
+    QTextTable *t = tableAt(c);
+    if (!t || !TableCanInsertColumn())
+        return;
+    const int col = t->cellAt(c).column();
+    t->insertColumns(where == 1 ? col : col + 1, 1);
+}
+
+void DocControl::TableInsertRows(int where, int count)
+{
+    QTextCursor c = textCursor();
+    QTextTable *t = tableAt(c);
+    if (!t || count < 1 || t->rows() + count > MaxRows)
+        return;
+    const int row = t->cellAt(c).row();
+    t->insertRows(where == 1 ? row : row + 1, count);
+}
+
+void DocControl::TableDeleteRows()
+{
+    QTextCursor c = textCursor();
+    QTextTable *t = tableAt(c);
+    if (!t)
+        return;
+    int first = t->cellAt(c.selectionStart()).row(), last = t->cellAt(c.selectionEnd()).row();
+    if (first < 0)
+        first = 0;
+    if (last < 0 || c.selectionEnd() >= t->lastPosition())
+        last = t->rows() - 1;
+    if (first == 0 && last == t->rows() - 1) {
+        // every row: the table goes
+        QTextCursor ganz(document());
+        ganz.setPosition(t->firstPosition() - 1);
+        ganz.setPosition(t->lastPosition() + 1, QTextCursor::KeepAnchor);
+        ganz.removeSelectedText();
+        setTextCursor(ganz);
+        return;
+    }
+    t->removeRows(first, last - first + 1);
+}
+
+void DocControl::TableDeleteColumn()
+{
+    QTextCursor c = textCursor();
+    QTextTable *t = tableAt(c);
+    if (!t)
+        return;
+    if (t->columns() == 1) {
+        setSelStart(TableCellStart(1, 1) - 1);
+        TableDeleteRows();
+        return;
+    }
+    t->removeColumns(t->cellAt(c).column(), 1);
+}
+
+int DocControl::TableRow() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t ? t->cellAt(textCursor()).row() + 1 : 0;
+}
+
+int DocControl::TableColumn() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t ? t->cellAt(textCursor()).column() + 1 : 0;
+}
+
+int DocControl::TableRows() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t ? t->rows() : 0;
+}
+
+int DocControl::TableColumns() const
+{
+    QTextTable *t = tableAt(textCursor());
+    return t ? t->columns() : 0;
+}
+
+int DocControl::TableCellStart(int row, int column) const
+{
+    QTextTable *t = tableAt(textCursor());
+    if (!t)
+        return 0;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    return cell.isValid() ? model().toExternal(cell.firstPosition()) + 1 : 0;
+}
+
+int DocControl::TableCellLength(int row, int column) const
+{
+    QTextTable *t = tableAt(textCursor());
+    if (!t)
+        return 0;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    return cell.isValid() ? model().toExternal(cell.lastPosition()) - model().toExternal(cell.firstPosition()) : 0;
+}
+
+void DocControl::setTableGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+int DocControl::ListType() const
+{
+    const QTextList *l = textCursor().currentList();
+    if (!l)
+        return 0;
+    const auto s = l->format().style();
+    return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare
+               ? 2 : 4;
+}
+
+void DocControl::setListType(int type)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (type != 2 && type != 4) {
+        for (QTextBlock b = document()->findBlock(c.selectionStart());
+             b.isValid() && b.position() <= c.selectionEnd(); b = b.next())
+            if (QTextList *l = b.textList())
+                l->remove(b);
+        c.endEditBlock();
+        return;
+    }
+    QTextListFormat f;
+    f.setStyle(type == 2 ? QTextListFormat::ListDisc : numberingStyle(m_numbering));
+    f.setIndent(1);
+    if (QTextList *l = c.currentList())
+        l->setFormat(f);
+    else
+        c.createList(f);
+    c.endEditBlock();
+}
+
+void DocControl::setNumberingKind(int kind)
+{
+    if (kind >= 3 && kind <= 7)
+        m_numbering = kind;
+}
+
+void DocControl::InsertPageBreak()
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    QTextBlockFormat f = c.blockFormat();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(f);
+    c.endEditBlock();
+    setTextCursor(c);
+}
