@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
   unrtf html2text ghostscript
-  qpdf xdotool
+  qpdf xdotool x11-xkb-utils
   fonts-dejavu-core
   libqt6webenginecore6-bin
   dovecot-core dovecot-pop3d python3-aiosmtpd python3-dbusmock python3-dbus dbus-daemon openssl curl

@@ -2,6 +2,7 @@
 // a PDF typed into the open dialog, a converter that takes its time (a stand-in first on PATH),
 // and then a logout's SIGTERM or closing the window. The saved text stays what it was before the
 // import, the program ends with 0, and no converter process and no converter folder is left.
+#include "support/EigeneAnzeige.h"
 #include "support/TestEnv.h"
 #include "support/TestTon.h"
 
@@ -14,75 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// An X display of its own, so that no other test's window takes the keys.
-class EigeneAnzeige
-{
-public:
-    EigeneAnzeige()
-    {
-        m_x.setProcessChannelMode(QProcess::SeparateChannels);
-        m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
-        QElapsedTimer uhr;
-        uhr.start();
-        while (m_x.state() != QProcess::NotRunning && !m_x.canReadLine() && uhr.elapsed() < 10000)
-            m_x.waitForReadyRead(100);
-        const QByteArray nummer = m_x.readLine().trimmed();
-        if (!nummer.isEmpty())
-            name = QStringLiteral(":") + QString::fromLatin1(nummer);
-    }
-    ~EigeneAnzeige()
-    {
-        m_x.terminate();
-        if (!m_x.waitForFinished(3000)) {
-            m_x.kill();
-            m_x.waitForFinished(3000);
-        }
-    }
-    QString name;   // empty when Xvfb did not start
-
-    // xdotool on this display; its output.
-    QString xdo(const QStringList &argumente) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), name);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), argumente);
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished(3000);
-        }
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    }
-    // The first visible window whose title contains `titel`; empty after `ms`.
-    QString fenster(const QString &titel, int ms = 30000) const
-    {
-        QElapsedTimer uhr;
-        uhr.start();
-        while (uhr.elapsed() < ms) {
-            const QString id = xdo({"search", "--onlyvisible", "--name", titel}).section(QLatin1Char('\n'), 0, 0);
-            if (!id.isEmpty())
-                return id;
-            QThread::msleep(100);
-        }
-        return {};
-    }
-    // The window gets the keyboard, then the keys or the text.
-    void tasten(const QString &fenster, const QStringList &tasten) const
-    {
-        xdo(QStringList{"windowfocus", "--sync", fenster, "key", "--delay", "50"} + tasten);
-    }
-    void tippen(const QString &fenster, const QString &text) const
-    {
-        xdo({"windowfocus", "--sync", fenster, "type", "--delay", "5", text});
-    }
-
-private:
-    QProcess m_x;
-};
 
 class ImportImProgramm : public ::testing::Test
 {

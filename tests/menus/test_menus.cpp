@@ -14,6 +14,8 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 #include "common/windows/HilfeFenster.h"
+#include "wordproc/frmMDIChild.h"
+#include "wordproc/frmMDIParent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -467,23 +469,19 @@ TEST_F(Menues, MenuShortcutsWinOverTheTextField)
     fenster->hide();
 }
 
-TEST_F(Menues, PartsNotYetInTheProgramSaySo)
+TEST_F(Menues, ExtrasOpenTheWordProcessorAndTheLaterParts)
 {
     oeffnen(Fenstergroesse::Maxi);
-    const QList<QPair<const char *, const char *>> faelle = {
-        {"mnuTextverarbeitung", "Textverarbeitung"}};
-    for (const auto &[punkt, name] : faelle) {
-        dialoge.boxen.clear();
-        menues->punkt(punkt)->trigger();
-        ASSERT_EQ(dialoge.boxen.size(), 1) << punkt;
-        EXPECT_EQ(dialoge.boxen[0].text, "Die Funktion \"" + QString::fromUtf8(name)
-                                             + "\" ist in dieser Version von TormandPRO noch nicht vorhanden.");
-        EXPECT_EQ(dialoge.boxen[0].symbol, vbInformation);
-    }
-    // the toolbar key of the word processor too
+    // the word processor is there: its key opens the frame with an empty document
     dialoge.boxen.clear();
     menues->Toolbar1_ButtonClick("Textverarbeitung");
-    EXPECT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_TRUE(dialoge.boxen.isEmpty());
+    wp::frmMDIParent *frame = wp::frmMDIParent::offen();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->ActiveForm(), nullptr);
+    EXPECT_EQ(frame->ActiveForm()->caption(), "Namenlos");
+    EXPECT_TRUE(frame->windowTitle().startsWith(" Textverarbeitung"));
+    delete frame;
     // a part that comes later puts its entry in
     int geoeffnet = 0;
     menueZiele().webbrowser = [&](frmLesen &) { ++geoeffnet; };

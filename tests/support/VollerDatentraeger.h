@@ -78,6 +78,12 @@ public:
     }
     // Frees the space again.
     void leeren() { QFile::remove(pfad(QStringLiteral("fuellung"))); }
+    // Makes the disk read-only, for root too; true when it is.
+    bool nurLesen()
+    {
+        return ::mount(nullptr, QFile::encodeName(m_dir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+               == 0;
+    }
 
     QByteArray lesen(const QString &name) const
     {

@@ -419,13 +419,7 @@ void frmPrintPreview::btnPrint_Click()
     const int n = m_doc->CurrentPages();
     if (n < 1)
         return;
-    DruckDialog d;
-    d.von = 1;
-    d.bis = n;
-    d.min = 1;
-    d.max = n;
-    d.kopien = 1;
-    d.auswahl = false;
+    DruckDialog d = DruckDialog::alleSeiten(n);
     d.eltern = this;
     std::unique_ptr<QPrinter> eigener;
     QPrinter *drucker = m_fremderDrucker;

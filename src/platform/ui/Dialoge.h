@@ -108,7 +108,16 @@ struct DruckDialog {
     int kopien = 1;
     bool seitenbereich = false;    // out: the user chose a page range (von/bis hold it)
     bool auswahl = false;          // in: offer "selection"; out: the user chose it
+    bool inDatei = false;          // in: offer printing into a PDF file
     QWidget *eltern = nullptr;
+
+    // Every page of a document of n pages, once.
+    static DruckDialog alleSeiten(int seiten)
+    {
+        DruckDialog d;
+        d.bis = d.max = seiten;
+        return d;
+    }
 };
 
 class Dialoge

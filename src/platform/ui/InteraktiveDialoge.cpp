@@ -253,6 +253,8 @@ bool InteraktiveDialoge::drucken(DruckDialog &d, QPrinter *drucker)
                                                    | QAbstractPrintDialog::PrintShowPageSize;
     if (d.auswahl)
         opt |= QAbstractPrintDialog::PrintSelection;
+    if (d.inDatei)
+        opt |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(opt);
     if (dlg.exec() != QDialog::Accepted)
         return false;

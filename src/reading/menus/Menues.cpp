@@ -30,6 +30,7 @@
 #include "speech/einfuehrung/Einfuehrung.h"
 #include "mail/Einstieg.h"
 #include "web/Webfenster.h"
+#include "wordproc/frmMDIParent.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,11 +63,6 @@ bool trennerDavor(const QString &key)
     return l.contains(key);
 }
 
-void nichtVorhanden(frmLesen &w, const QString &funktion)
-{
-    MsgBox(Nicht_vorhanden_Text(funktion), vbInformation, Nicht_vorhanden_Titel, &w);
-}
-
 bool programmStartenStandard(const QString &programm)
 {
     const QFileInfo f(programm);
@@ -81,12 +77,6 @@ MenueZiele &menueZiele()
 {
     static MenueZiele z;
     return z;
-}
-
-QString Nicht_vorhanden_Text(const QString &funktion)
-{
-    return QStringLiteral("Die Funktion \"") + funktion
-           + QStringLiteral("\" ist in dieser Version von TormandPRO noch nicht vorhanden.");
 }
 
 QString Recorder_Pfad() { return AppPfad() + QStringLiteral("TormandPRO-Recorder"); }
@@ -488,7 +478,7 @@ void Lesefenster_Menues::befehleEintragen()
 
     // "E&xtras"
     b[QStringLiteral("mnuTextverarbeitung")] =
-        ziel(&MenueZiele::textverarbeitung, [&w] { nichtVorhanden(w, QStringLiteral("Textverarbeitung")); });
+        ziel(&MenueZiele::textverarbeitung, [&w] { wp::frmMDIParent::zeigen(&w); });
     b[QStringLiteral("mnuWebbrowser")] =
         ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
     b[QStringLiteral("mnuEMail")] =

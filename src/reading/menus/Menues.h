@@ -12,6 +12,7 @@
 // enabled by the clipboard, the selection and the caret when a menu opens and again before one
 // of their shortcuts acts.
 
+#include "common/NichtVorhanden.h"
 #include "reading/menus/MenueTabelle.h"
 #include "reading/modes/LeseFenster.h"
 
@@ -58,9 +59,6 @@ void Menues_einrichten();
 // Builds the menus and the toolbar keys of one window (the hook calls it).
 void Menues_bauen(frmLesen &fenster);
 
-// The message of a part that is not in the program yet ("Textverarbeitung", ...).
-QString Nicht_vorhanden_Text(const QString &funktion);
-inline const QString Nicht_vorhanden_Titel = QStringLiteral("Noch nicht verfügbar");
 
 // The recorder program: its path in the program folder and the start (a failure says so in a
 // message box). True when it started.

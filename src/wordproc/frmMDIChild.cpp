@@ -1,0 +1,457 @@
+#include "wordproc/frmMDIChild.h"
+
+#include "common/NichtVorhanden.h"
+#include "common/Still.h"
+#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
+#include "platform/doccontrol/PageView.h"
+#include "platform/ui/Dialoge.h"
+#include "wordproc/Bearbeiten.h"
+#include "wordproc/Datei.h"
+#include "wordproc/Global.h"
+#include "wordproc/Lineal.h"
+#include "wordproc/Regeln.h"
+#include "wordproc/frmMDIParent.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace wp {
+
+frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
+{
+    setWindowTitle(QStringLiteral("Namenlos"));
+    m_seiten = new PageView(this);
+    TXTextControl1 = &m_seiten->control();
+    TXRuler1 = new Lineal(*TXTextControl1, this);
+    resize(600, 400);
+
+    DocControl &tx = *TXTextControl1;
+    // a new document: A4 in the centred view; the right mouse button brings the edit menu
+    {
+        wp::Document::Quiet still(tx.dokument());
+        tx.setPageWidth(11906);
+        tx.setPageHeight(16837);
+    }
+    tx.setViewMode(2);
+    tx.setContextMenuPolicy(Qt::NoContextMenu);
+
+    connect(&tx, &DocControl::Change, this, [this] {
+        if (!m_laedt)
+            DirtyFlag = true;
+    });
+    connect(&tx, &DocControl::Notify, this, &frmMDIChild::zustandGeaendert);
+    connect(&tx, &DocControl::SelChange, this, &frmMDIChild::zustandGeaendert);
+    // the right mouse button: the picture's dialog on a selected picture, else the edit menu
+    connect(&tx, &DocControl::MouseDown, this, [this](int knopf, int, int, int) {
+        if (knopf != 2)
+            return;
+        if (TXTextControl1->ObjectSelected()) {
+            nichtVorhanden(QStringLiteral("Grafik"));
+            return;
+        }
+        Menu_Beschriftung();
+        menue(QStringLiteral("mnuBearbeiten"))->popup(QCursor::pos());
+    });
+    connect(&tx, &DocControl::GotFocus, this, [this] {
+        if (QMdiSubWindow *sw = m_frame.rahmen(this); sw && m_frame.mdiArea()->currentSubWindow() != sw)
+            m_frame.mdiArea()->setActiveSubWindow(sw);
+        TXTextControl1->clearObjectSelection();
+    });
+    // the window sees the keys before the control does
+    tx.installEventFilter(this);
+
+    menuesAufbauen();
+}
+
+frmMDIChild::~frmMDIChild()
+{
+    disconnect(TXTextControl1, nullptr, this, nullptr);
+    qDeleteAll(m_menueListe);
+}
+
+void frmMDIChild::ohneAenderung(const std::function<void()> &f)
+{
+    const bool vorher = m_laedt;
+    m_laedt = true;
+    f();
+    m_laedt = vorher;
+}
+
+QAction *frmMDIChild::punktAnlegen(QMenu *m, const QString &name, const QString &text,
+                                   const QKeySequence &taste, std::function<void()> aktion)
+{
+    auto *a = m->addAction(text);
+    a->setObjectName(name);
+    if (!taste.isEmpty())
+        a->setShortcut(taste);
+    if (aktion)
+        connect(a, &QAction::triggered, this, [aktion = std::move(aktion)] { aktion(); });
+    m_punkte.insert(name, a);
+    return a;
+}
+
+void frmMDIChild::nichtVorhanden(const QString &funktion)
+{
+    MsgBox(Nicht_vorhanden_Text(funktion), vbInformation, Nicht_vorhanden_Titel, this);
+}
+
+void frmMDIChild::zoomPunkt(QMenu *m, int prozent)
+{
+    const QString text = QString::number(prozent) + QLatin1Char('%');
+    QAction *a = punktAnlegen(m, QStringLiteral("mnuZoom") + QString::number(prozent), text, {},
+                              [this, prozent] { setZoom(prozent); });
+    a->setCheckable(true);
+    a->setChecked(prozent == 100);
+}
+
+void frmMDIChild::menuesAufbauen()
+{
+    frmMDIParent &f = m_frame;
+    auto menue = [this](QMenu *oben, const QString &name, const QString &text) {
+        QMenu *m = oben ? oben->addMenu(text) : new QMenu(text);
+        m->setObjectName(name);
+        m_menues.insert(name, m);
+        if (!oben)
+            m_menueListe.append(m);
+        return m;
+    };
+    auto fehlt = [this](const QString &funktion) { return [this, funktion] { nichtVorhanden(funktion); }; };
+    auto tx = [this] { return TXTextControl1; };
+    const QKeySequence ohne;
+
+    QMenu *m = menue(nullptr, QStringLiteral("mnuDatei"), QStringLiteral("&Datei"));
+    punktAnlegen(m, QStringLiteral("mnuNeu"), QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                 [&f] { FileNew(f); });
+    punktAnlegen(m, QStringLiteral("mnuOeffnen"), QStringLiteral("&Öffnen..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                 [&f] { QString p; FileOpen(f, p); });
+    punktAnlegen(m, QStringLiteral("mnuSpeichern"), QStringLiteral("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                 [&f] { FileSave(f); });
+    punktAnlegen(m, QStringLiteral("mnuSpeichernUnter"), QStringLiteral("Speichern &unter"), ohne,
+                 [&f] { FileSaveAs(f); });
+    punktAnlegen(m, QStringLiteral("mnuExport"), QStringLiteral("&Export..."), ohne, [&f] { FileExport(f); });
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuEMail"), QStringLiteral("Import E-&Mail  \"*.eml\""), ohne,
+                 fehlt(QStringLiteral("Import E-Mail")));
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuSeiteEinrichten"), QStringLiteral("Seite einrichten"), ohne,
+                 fehlt(QStringLiteral("Seite einrichten")));
+    punktAnlegen(m, QStringLiteral("mnuDruckvorschau"), QStringLiteral("Druck&vorschau"), ohne,
+                 [&f] { ShowPreview(f); });
+    punktAnlegen(m, QStringLiteral("mnuDrucken"), QStringLiteral("&Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                 [&f] { FilePrint(f); });
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuBeenden"), QStringLiteral("&Beenden"), ohne, [&f] { f.close(); });
+
+    m = menue(nullptr, QStringLiteral("mnuBearbeiten"), QStringLiteral("&Bearbeiten"));
+    punktAnlegen(m, QStringLiteral("mnuUndo"), QStringLiteral("&Rückgängig"), ohne, [this] { TXTextControl1->Undo(); });
+    punktAnlegen(m, QStringLiteral("mnuRedo"), QStringLiteral("&Wiederholen"), ohne, [this] { TXTextControl1->Redo(); });
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuAusschneiden"), QStringLiteral("&Ausschneiden"),
+                 QKeySequence(Qt::CTRL | Qt::Key_X), [tx] { EditCut(*tx()); });
+    punktAnlegen(m, QStringLiteral("mnuKopieren"), QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                 [tx] { EditCopy(*tx()); });
+    punktAnlegen(m, QStringLiteral("mnuEinfuegen"), QStringLiteral("E&infügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                 [tx] { EditPaste(*tx()); });
+    punktAnlegen(m, QStringLiteral("mnuLoeschen"), QStringLiteral("&Löschen"), QKeySequence(Qt::Key_Delete),
+                 [tx] { EditDelete(*tx()); });
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuSuchen"), QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                 fehlt(QStringLiteral("Suchen")));
+    punktAnlegen(m, QStringLiteral("mnuErsetzen"), QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+                 fehlt(QStringLiteral("Ersetzen")));
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuAllesMarkieren"), QStringLiteral("Alles &Markieren"),
+                 QKeySequence(Qt::CTRL | Qt::Key_A), [tx] { EditSelectAll(*tx()); });
+    m->addSeparator();
+    QMenu *s = menue(m, QStringLiteral("mnuTextSenden"), QStringLiteral("&Text senden"));
+    punktAnlegen(s, QStringLiteral("mnuText_zu_Tormand"), QStringLiteral("&Text zu Tormand"), ohne,
+                 fehlt(QStringLiteral("Text zu Tormand")));
+    punktAnlegen(s, QStringLiteral("mnuHinzufuegen_zu_Tormand"), QStringLiteral("&Hinzufügen (zu Tormand)"), ohne,
+                 fehlt(QStringLiteral("Hinzufügen (zu Tormand)")));
+    punktAnlegen(m, QStringLiteral("mnuVorlesen"), QStringLiteral("Dokument &Vorlesen"), ohne,
+                 [&f] { f.Lesen_Text(); });
+    punktAnlegen(m, QStringLiteral("mnuStop"), QStringLiteral("ST&OP"), ohne, [&f] { f.Toolbar1_ButtonClick(QStringLiteral("Stop")); });
+    connect(m, &QMenu::aboutToShow, this, &frmMDIChild::Menu_Beschriftung);
+
+    m = menue(nullptr, QStringLiteral("mnuAnsicht"), QStringLiteral("&Ansicht"));
+    const QStringList modi = {QStringLiteral("&Normal"), QStringLiteral("&Layout"), QStringLiteral("&Zentriert ")};
+    const QStringList modusNamen = {QStringLiteral("mnuNormal"), QStringLiteral("mnuLayout"), QStringLiteral("mnuZentriert")};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = punktAnlegen(m, modusNamen[i], modi[i], ohne, [this, i] { setAnsicht(i); });
+        a->setCheckable(true);
+        a->setChecked(i == 2);
+    }
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuKopfFuss"), QStringLiteral("&Kopf und Fußzeilen"), ohne,
+                 fehlt(QStringLiteral("Kopf und Fußzeilen")));
+    m->addSeparator();
+    const struct { const char *name, *text; std::function<void()> umschalten; } leisten[] = {
+        {"mnuSymbolleiste", "&Symbolleiste", [&f] { ToggleToolbar(f); }},
+        {"mnuFormatierungsleiste", "&Formatierungsleiste", [&f] { ToggleFormatBar(f); }},
+        {"mnuLineal", "&Lineal", [this] { ToggleRuler(*this); }},
+        {"mnuStatusZeile", "&Status Zeile", [&f] { ToggleStatusBar(f); }},
+    };
+    for (const auto &l : leisten) {
+        QAction *a = punktAnlegen(m, QString::fromUtf8(l.name), QString::fromUtf8(l.text), ohne, l.umschalten);
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    m->addSeparator();
+    QAction *zeichen = punktAnlegen(m, QStringLiteral("mnuSteuerzeichen"), QStringLiteral("Steuer&zeichen"), ohne, {});
+    zeichen->setCheckable(true);
+    connect(zeichen, &QAction::triggered, this, [this](bool an) { setSteuerzeichen(an); });
+    m->addSeparator();
+    s = menue(m, QStringLiteral("mnuZoom"), QStringLiteral("&Zoom"));
+    for (int p : {10, 20, 25, 50, 75, 100, 150, 200, 250, 300, 400})
+        zoomPunkt(s, p);
+    connect(m, &QMenu::aboutToShow, this, &frmMDIChild::Ansicht_oeffnen);
+
+    m = menue(nullptr, QStringLiteral("mnuEinfuegenMenue"), QStringLiteral("&Einfügen"));
+    punktAnlegen(m, QStringLiteral("mnuText"), QStringLiteral("&Text..."), ohne, [&f] { InsertTextFile(f); });
+    s = menue(m, QStringLiteral("mnuGrafik"), QStringLiteral("&Grafik"));
+    punktAnlegen(s, QStringLiteral("mnuGrafikFixieren"), QStringLiteral("&An aktueller Position fixieren"), ohne,
+                 fehlt(QStringLiteral("Grafik einfügen")));
+    punktAnlegen(s, QStringLiteral("mnuGrafikObjekt"),
+                 QStringLiteral("Als  bewegliches &Objekt... (verschieben mit ALT und linke Maus)"), ohne,
+                 fehlt(QStringLiteral("Grafik einfügen")));
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuSeitenumbruch"), QStringLiteral("&Seitenumbruch"), ohne,
+                 fehlt(QStringLiteral("Seitenumbruch")));
+
+    m = menue(nullptr, QStringLiteral("mnuFormat"), QStringLiteral("F&ormat"));
+    punktAnlegen(m, QStringLiteral("mnuZeichen"), QStringLiteral("&Zeichen..."), ohne, fehlt(QStringLiteral("Zeichen")));
+    punktAnlegen(m, QStringLiteral("mnuAbsatz"), QStringLiteral("&Absatz..."), ohne, fehlt(QStringLiteral("Absatz")));
+    s = menue(m, QStringLiteral("mnuAufzaehlung"), QStringLiteral("Aufzählung und &Nummerierung"));
+    const QStringList listen = {QStringLiteral("Bullets"), QStringLiteral("1, 2, 3"), QStringLiteral("A, B, C"),
+                                QStringLiteral("a, b, c"), QStringLiteral("I, II, III, IV"),
+                                QStringLiteral("i, ii, iii, iv")};
+    for (int i = 0; i < listen.size(); ++i)
+        punktAnlegen(s, QStringLiteral("mnuListe") + QString::number(i + 2), listen[i], ohne,
+                     fehlt(QStringLiteral("Aufzählung und Nummerierung")));
+    s->addSeparator();
+    punktAnlegen(s, QStringLiteral("mnuEinzugGroesser"), QStringLiteral("Einzug ver&größern"), ohne, {});
+    punktAnlegen(s, QStringLiteral("mnuEinzugKleiner"), QStringLiteral("Einzug ver&kleinern"), ohne, {});
+    s->addSeparator();
+    punktAnlegen(s, QStringLiteral("mnuListenAttribute"), QStringLiteral("&Attribute..."), ohne,
+                 fehlt(QStringLiteral("Attribute")));
+    punktAnlegen(m, QStringLiteral("mnuTabs"), QStringLiteral("T&abs..."), ohne, fehlt(QStringLiteral("Tabs")));
+    punktAnlegen(m, QStringLiteral("mnuStyle"), QStringLiteral("&Style..."), ohne, fehlt(QStringLiteral("Style")));
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuRahmen"), QStringLiteral("&Rahmen und Linien (Absatz)"), ohne,
+                 fehlt(QStringLiteral("Rahmen und Linien")));
+    punktAnlegen(m, QStringLiteral("mnuTextFarbe"), QStringLiteral("&Text Farbe..."), ohne,
+                 fehlt(QStringLiteral("Text Farbe")));
+    punktAnlegen(m, QStringLiteral("mnuHintergrundFarbe"), QStringLiteral("&Hintergrund Farbe..."), ohne,
+                 fehlt(QStringLiteral("Hintergrund Farbe")));
+    punktAnlegen(m, QStringLiteral("mnuGrafikFormat"), QStringLiteral("&Grafik..."), ohne, fehlt(QStringLiteral("Grafik")));
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuFontviewer"), QStringLiteral("&Fontviewer - Schriftarten"), ohne,
+                 [&f] { f.Toolbar1_ButtonClick(QStringLiteral("Schriften")); });
+
+    m = menue(nullptr, QStringLiteral("mnuTabelle"), QStringLiteral("&Tabelle"));
+    const auto tabelle = fehlt(QStringLiteral("Tabelle"));
+    s = menue(m, QStringLiteral("mnuTabelleEinfuegen"), QStringLiteral("&Einfügen"));
+    for (const char *t : {"&Tabelle", "Spalten  &Links", "Spalten &Rechts", "Zeilen &oben", "Zeilen &unten"})
+        punktAnlegen(s, QStringLiteral("mnuTabelleEinfuegen_") + QString::fromUtf8(t).remove(QLatin1Char('&')).simplified(),
+                     QString::fromUtf8(t), ohne, tabelle);
+    s = menue(m, QStringLiteral("mnuTabelleLoeschen"), QStringLiteral("&Löschen"));
+    for (const char *t : {"&Tabelle", "&Zeilen", "&Spalten"})
+        punktAnlegen(s, QStringLiteral("mnuTabelleLoeschen_") + QString::fromUtf8(t).remove(QLatin1Char('&')),
+                     QString::fromUtf8(t), ohne, tabelle);
+    s = menue(m, QStringLiteral("mnuTabelleMarkieren"), QStringLiteral("&Markieren"));
+    for (const char *t : {"&Tabelle", "&Zeile", "&Zelle"})
+        punktAnlegen(s, QStringLiteral("mnuTabelleMarkieren_") + QString::fromUtf8(t).remove(QLatin1Char('&')),
+                     QString::fromUtf8(t), ohne, tabelle);
+    punktAnlegen(m, QStringLiteral("mnuTabelleLinien"), QStringLiteral("&Tabelle Linien"), ohne, tabelle);
+    punktAnlegen(m, QStringLiteral("mnuTabelleEinstellungen"), QStringLiteral("&Einstellungen..."), ohne, tabelle);
+
+    m = menue(nullptr, QStringLiteral("mnuExtras"), QStringLiteral("E&xtras"));
+    punktAnlegen(m, QStringLiteral("mnuSprachausgabe"), QStringLiteral("&Sprachausgabe (Optionen)"), ohne,
+                 [&f] { still([&f] { f.Toolbar1_ButtonClick(QStringLiteral("Optionen")); }); });
+    punktAnlegen(m, QStringLiteral("mnuVersand"), QStringLiteral("&Versand als E-Mail Anhang"), ohne,
+                 fehlt(QStringLiteral("Versand als E-Mail Anhang")));
+
+    m = menue(nullptr, QStringLiteral("mnuFenster"), QStringLiteral("&Fenster"));
+    connect(m, &QMenu::aboutToShow, this, [this, m] { fensterListe(m); });
+    using A = frmMDIParent::Anordnung;
+    punktAnlegen(m, QStringLiteral("mnuUeberlappend"), QStringLiteral("Ü&berlappend"), ohne,
+                 [&f] { f.anordnen(A::Ueberlappend); });
+    punktAnlegen(m, QStringLiteral("mnuUebereinander"), QStringLiteral("&Übereinander"), ohne,
+                 [&f] { f.anordnen(A::Uebereinander); });
+    punktAnlegen(m, QStringLiteral("mnuNebeneinander"), QStringLiteral("&Nebeneinander"), ohne,
+                 [&f] { f.anordnen(A::Nebeneinander); });
+    punktAnlegen(m, QStringLiteral("mnuSymboleAnordnen"), QStringLiteral("&Symbole anordnen"), ohne,
+                 [&f] { f.anordnen(A::Symbole); });
+
+    m = menue(nullptr, QStringLiteral("mnuHilfeMenue"), QStringLiteral("&?"));
+    punktAnlegen(m, QStringLiteral("mnuHilfe"), QStringLiteral("&Hilfe"), QKeySequence(Qt::Key_F1),
+                 [&f] { f.hilfe(); });
+    m->addSeparator();
+    punktAnlegen(m, QStringLiteral("mnuInfo"), QStringLiteral("&Info..."), ohne, [&f] { f.info(); });
+}
+
+void frmMDIChild::fensterListe(QMenu *m)
+{
+    for (QAction *a : m->actions())
+        if (a->property("fensterliste").toBool())
+            delete a;
+    QAction *erster = m->actions().value(0);
+    const QList<frmMDIChild *> fenster = m_frame.dokumente();
+    for (int i = 0; i < fenster.size(); ++i) {
+        frmMDIChild *w = fenster[i];
+        auto *a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(w->caption()), m);
+        a->setProperty("fensterliste", true);
+        a->setCheckable(true);
+        a->setChecked(w == m_frame.ActiveForm());
+        connect(a, &QAction::triggered, this, [this, w = QPointer<frmMDIChild>(w)] {
+            if (w)
+                if (QMdiSubWindow *sw = m_frame.rahmen(w))
+                    m_frame.mdiArea()->setActiveSubWindow(sw);
+        });
+        m->insertAction(erster, a);
+    }
+    if (!fenster.isEmpty()) {
+        auto *t = new QAction(m);
+        t->setSeparator(true);
+        t->setProperty("fensterliste", true);
+        m->insertAction(erster, t);
+    }
+}
+
+void frmMDIChild::Menu_Beschriftung()
+{
+    DocControl &tx = *TXTextControl1;
+    const Vorlesepunkt v = vorlesepunkt(!tx.textCursor().selectedText().isEmpty(), tx.document()->isEmpty());
+    punkt(QStringLiteral("mnuVorlesen"))->setText(v.text);
+    punkt(QStringLiteral("mnuVorlesen"))->setEnabled(v.aktiv);
+    const int u = tx.UndoKind(), r = tx.RedoKind();
+    punkt(QStringLiteral("mnuUndo"))->setText(undoBeschriftung(u));
+    punkt(QStringLiteral("mnuUndo"))->setEnabled(u != 0);
+    punkt(QStringLiteral("mnuRedo"))->setText(redoBeschriftung(r));
+    punkt(QStringLiteral("mnuRedo"))->setEnabled(r != 0);
+    const bool kopieren = tx.CanCopy();
+    punkt(QStringLiteral("mnuAusschneiden"))->setEnabled(kopieren);
+    punkt(QStringLiteral("mnuKopieren"))->setEnabled(kopieren);
+    punkt(QStringLiteral("mnuEinfuegen"))->setEnabled(tx.CanPaste());
+}
+
+void frmMDIChild::Ansicht_oeffnen()
+{
+    punkt(QStringLiteral("mnuKopfFuss"))->setEnabled(ansicht() != 0);
+    for (QAction *a : menue(QStringLiteral("mnuZoom"))->actions())
+        a->setChecked(zoomAusBeschriftung(a->text()) == zoom());
+}
+
+int frmMDIChild::zoom() const
+{
+    return TXTextControl1->ZoomFactor();
+}
+
+bool frmMDIChild::setZoom(int prozent)
+{
+    if (!zoomErlaubt(prozent) || !TXTextControl1->setZoomFactor(prozent))
+        return false;
+    TXRuler1->setZoom(prozent);
+    return true;
+}
+
+int frmMDIChild::ansicht() const
+{
+    return TXTextControl1->ViewMode();
+}
+
+bool frmMDIChild::steuerzeichen() const
+{
+    return TXTextControl1->ControlChars();
+}
+
+void frmMDIChild::setAnsicht(int modus)
+{
+    TXTextControl1->setViewMode(modus);
+    const QStringList namen = {QStringLiteral("mnuNormal"), QStringLiteral("mnuLayout"), QStringLiteral("mnuZentriert")};
+    for (int i = 0; i < namen.size(); ++i)
+        punkt(namen[i])->setChecked(i == modus);
+}
+
+void frmMDIChild::setSteuerzeichen(bool an)
+{
+    TXTextControl1->setControlChars(an);
+    punkt(QStringLiteral("mnuSteuerzeichen"))->setChecked(an);
+}
+
+bool frmMDIChild::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    const Qt::KeyboardModifiers mod = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool nurStrg = mod == Qt::ControlModifier;
+    const int key = k->key();
+    const bool eigene = (nurStrg && (key == Qt::Key_Z || key == Qt::Key_Y || key == Qt::Key_L))
+                        || (mod == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z);
+    if (e->type() == QEvent::ShortcutOverride) {
+        // these keys stay with the window, no shortcut and no key binding of the control takes them
+        if (eigene)
+            e->accept();
+        return false;
+    }
+    if (nurStrg && key == Qt::Key_Z) {
+        TXTextControl1->Undo();
+        return true;
+    }
+    if (nurStrg && key == Qt::Key_Y) {
+        TXTextControl1->Redo();
+        return true;
+    }
+    if (nurStrg && key == Qt::Key_L) {
+        m_frame.Lesen_Text();
+        return true;
+    }
+    if (eigene)
+        return true;   // Ctrl+Shift+Z: no redo of the control's own
+    return QWidget::eventFilter(o, e);
+}
+
+void frmMDIChild::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    LayoutDocumentWindow(*this);
+    still([this] { setZoom(zoomFuerBreite(width())); });
+}
+
+bool frmMDIChild::schliessenErlaubt()
+{
+    if (!DirtyFlag)
+        return true;
+    const MsgErgebnis antwort = MsgBox(schliessFrage(caption()), vbYesNoCancel | vbExclamation,
+                                       frmMDIParent::Titel, this);
+    if (antwort == vbNo)
+        return true;
+    if (antwort != vbYes)
+        return false;
+    const QString name = SaveAsDialog(m_frame);
+    if (name.isEmpty())
+        return false;
+    // the window stays open when its document could not be saved
+    return SaveDocument(*this, name);
+}
+
+void frmMDIChild::closeEvent(QCloseEvent *e)
+{
+    if (!schliessenErlaubt()) {
+        e->ignore();
+        return;
+    }
+    geschlossen = true;
+    hide();
+    e->accept();
+    m_frame.aktiviert(nullptr);
+}
+
+} // namespace wp

@@ -1,0 +1,595 @@
+#include "wordproc/frmMDIParent.h"
+
+#include "common/NichtVorhanden.h"
+#include "common/Still.h"
+#include "common/windows/HilfeFenster.h"
+#include "common/windows/frmInfo.h"
+#include "platform/doccontrol/DocControl.h"
+#include "platform/ui/Dialoge.h"
+#include "settings/frmOptionen.h"
+#include "speech/Sprachsteuerung.h"
+#include "wordproc/Bearbeiten.h"
+#include "wordproc/Datei.h"
+#include "wordproc/Global.h"
+#include "wordproc/Lineal.h"
+#include "wordproc/Regeln.h"
+#include "wordproc/frmMDIChild.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+
+namespace wp {
+
+const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");
+
+namespace {
+QPointer<frmMDIParent> s_offen;
+
+// A toolbar picture: the style's own where it has one, else a short label drawn in a box.
+QIcon symbol(QStyle *stil, QStyle::StandardPixmap standard, const QString &kuerzel)
+{
+    if (standard != QStyle::SP_CustomBase)
+        return stil->standardIcon(standard);
+    QPixmap bild(24, 24);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(QColor(250, 250, 245));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPixelSize(kuerzel.size() > 2 ? 8 : 11);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, kuerzel);
+    return QIcon(bild);
+}
+
+struct Knopf {
+    const char *key;       // nullptr: separator
+    const char *tip;
+    QStyle::StandardPixmap bild;
+    const char *kuerzel;
+};
+// The toolbar's 32 positions.
+const Knopf knoepfe[] = {
+    {"Neu", "Neu", QStyle::SP_FileIcon, ""},
+    {"Öffnen", "Öffnen", QStyle::SP_DialogOpenButton, ""},
+    {"Speichern", "Speichern", QStyle::SP_DialogSaveButton, ""},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Drucken", "Drucken", QStyle::SP_CustomBase, "Dr"},
+    {"Druckvorschau", "Druckvorschau", QStyle::SP_FileDialogContentsView, ""},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Ausschneiden", "Ausschneiden", QStyle::SP_CustomBase, "✂"},
+    {"Kopieren", "Kopieren", QStyle::SP_CustomBase, "Ko"},
+    {"Einfügen", "Einfügen", QStyle::SP_CustomBase, "Ei"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Rückgängig", "Rückgängig", QStyle::SP_ArrowBack, ""},
+    {"Wiederherstellen", "Wiederherstellen", QStyle::SP_ArrowForward, ""},
+    {"Suchen", "Suchen", QStyle::SP_FileDialogDetailedView, ""},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"HeaderProperties", "Einstellungen Kopf und Fußzeile", QStyle::SP_CustomBase, "KF"},
+    {"SwitchBetweenHeaderAndFooter", "Umschalten zwischen Kopf und Fußzeile", QStyle::SP_CustomBase, "K↕F"},
+    {"GoToFirstPage", "Kopf oder Fußzeile erste Seite", QStyle::SP_CustomBase, "K1"},
+    {"GoToDefault", "Aktuelle Kopf oder Fußzeile", QStyle::SP_CustomBase, "K"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Schriften", "Schrift auswählen", QStyle::SP_CustomBase, "Aa"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Querformat", "Querformat", QStyle::SP_CustomBase, "▭"},
+    {"Hochformat", "Hochformat", QStyle::SP_CustomBase, "▯"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Tabelle", "Tabelle einfügen", QStyle::SP_CustomBase, "▦"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Lesen", "Lesen", QStyle::SP_MediaPlay, ""},
+    {"Stop", "Stop", QStyle::SP_MediaStop, ""},
+    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
+    {"Optionen", "Optionen zur Sprachausgabe", QStyle::SP_CustomBase, "Opt"},
+    {"Ende", "Ende", QStyle::SP_DialogCloseButton, ""},
+};
+} // namespace
+
+frmMDIParent *frmMDIParent::offen()
+{
+    return s_offen;
+}
+
+QString frmMDIParent::befehlszeile()
+{
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+frmMDIParent *frmMDIParent::zeigen(QWidget *lesefenster)
+{
+    if (!s_offen) {
+        auto *f = new frmMDIParent(lesefenster);
+        f->laden(befehlszeile());
+        f->showMaximized();
+    }
+    s_offen->show();
+    s_offen->raise();
+    s_offen->activateWindow();
+    return s_offen;
+}
+
+frmMDIParent::frmMDIParent(QWidget *lesefenster) : QMainWindow(nullptr), m_lesefenster(lesefenster)
+{
+    s_offen = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Titel);
+    setAcceptDrops(true);
+    resize(1000, 720);
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDIParent::aktiviert);
+
+    toolbarAufbauen();
+    formatleisteAufbauen();
+    TXStatusBar1 = new QStatusBar(this);
+    TXStatusBar1->setObjectName(QStringLiteral("TXStatusBar1"));
+    m_statusText = new QLabel(TXStatusBar1);
+    TXStatusBar1->addWidget(m_statusText, 1);
+    setStatusBar(TXStatusBar1);
+
+    m_eigenesMenue = new QMenu(QStringLiteral("&Datei"), this);
+    m_eigenesMenue->setObjectName(QStringLiteral("mnuDateiRahmen"));
+    QAction *a = m_eigenesMenue->addAction(QStringLiteral("&Neu"));
+    a->setObjectName(QStringLiteral("mnuRahmenNeu"));
+    connect(a, &QAction::triggered, this, [this] {
+        FileNew(*this);
+        Bild_hoch_oder_quer();
+    });
+    a = m_eigenesMenue->addAction(QStringLiteral("&Öffnen..."));
+    a->setObjectName(QStringLiteral("mnuRahmenOeffnen"));
+    connect(a, &QAction::triggered, this, [this] {
+        QString p;
+        FileOpen(*this, p);
+        Bild_hoch_oder_quer();
+    });
+    menuleisteAktualisieren();
+
+    // the frame goes with the window that opened it
+    if (lesefenster)
+        connect(lesefenster, &QObject::destroyed, this, &QWidget::close);
+}
+
+frmMDIParent::~frmMDIParent()
+{
+    m_abbau = true;
+    disconnect(m_mdi, nullptr, this, nullptr);
+    // the documents' menus belong to them; the menu bar must not show them any more
+    menuBar()->clear();
+    m_bindungen.clear();
+}
+
+void frmMDIParent::toolbarAufbauen()
+{
+    Toolbar1 = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(24, 24));
+    for (const Knopf &k : knoepfe) {
+        if (!k.key) {
+            m_positionen.append(Toolbar1->addSeparator());
+            continue;
+        }
+        const QString key = QString::fromUtf8(k.key);
+        QAction *a = Toolbar1->addAction(symbol(style(), k.bild, QString::fromUtf8(k.kuerzel)), key);
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(k.tip));
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        m_positionen.append(a);
+    }
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+}
+
+void frmMDIParent::formatleisteAufbauen()
+{
+    TXButtonBar1 = new QToolBar(QStringLiteral("Formatierungsleiste"), this);
+    TXButtonBar1->setObjectName(QStringLiteral("TXButtonBar1"));
+    TXButtonBar1->setMovable(false);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, TXButtonBar1);
+
+    m_schrift = new QFontComboBox(TXButtonBar1);
+    m_schrift->setToolTip(QStringLiteral("Schriftart"));
+    TXButtonBar1->addWidget(m_schrift);
+    m_groesse = new QComboBox(TXButtonBar1);
+    m_groesse->setEditable(true);
+    m_groesse->setToolTip(QStringLiteral("Schriftgröße"));
+    for (int g : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72})
+        m_groesse->addItem(QString::number(g));
+    m_groesse->setMinimumContentsLength(3);
+    TXButtonBar1->addWidget(m_groesse);
+    auto format = [this](const std::function<void(QTextCharFormat &)> &setzen) {
+        if (frmMDIChild *w = ActiveForm()) {
+            QTextCharFormat f;
+            setzen(f);
+            w->TXTextControl1->mergeCurrentCharFormat(f);
+            w->TXTextControl1->setFocus();
+        }
+    };
+    connect(m_schrift, &QFontComboBox::textActivated, this, [format](const QString &name) {
+        format([&](QTextCharFormat &f) { f.setFontFamilies({name}); });
+    });
+    connect(m_groesse, &QComboBox::textActivated, this, [format](const QString &text) {
+        const double g = QLocale().toDouble(text);
+        if (g > 0 && g <= 1638)
+            format([&](QTextCharFormat &f) { f.setFontPointSize(g); });
+    });
+    auto schalter = [this](const QString &text, const QString &tip, auto setzen) {
+        QFont f = font();
+        QAction *a = TXButtonBar1->addAction(text);
+        a->setToolTip(tip);
+        a->setCheckable(true);
+        setzen(f, true);
+        a->setFont(f);
+        return a;
+    };
+    m_fett = schalter(QStringLiteral("F"), QStringLiteral("Fett"), [](QFont &f, bool b) { f.setBold(b); });
+    m_kursiv = schalter(QStringLiteral("K"), QStringLiteral("Kursiv"), [](QFont &f, bool b) { f.setItalic(b); });
+    m_unterstrichen = schalter(QStringLiteral("U"), QStringLiteral("Unterstrichen"),
+                               [](QFont &f, bool b) { f.setUnderline(b); });
+    connect(m_fett, &QAction::triggered, this, [format](bool an) {
+        format([&](QTextCharFormat &f) { f.setFontWeight(an ? QFont::Bold : QFont::Normal); });
+    });
+    connect(m_kursiv, &QAction::triggered, this, [format](bool an) { format([&](QTextCharFormat &f) { f.setFontItalic(an); }); });
+    connect(m_unterstrichen, &QAction::triggered, this,
+            [format](bool an) { format([&](QTextCharFormat &f) { f.setFontUnderline(an); }); });
+    TXButtonBar1->addSeparator();
+    const struct { const char *text, *tip; Qt::Alignment a; } ausrichtungen[] = {
+        {"≡←", "Linksbündig", Qt::AlignLeft | Qt::AlignAbsolute},
+        {"≡", "Zentriert", Qt::AlignHCenter},
+        {"→≡", "Rechtsbündig", Qt::AlignRight | Qt::AlignAbsolute},
+        {"☰", "Blocksatz", Qt::AlignJustify},
+    };
+    for (const auto &r : ausrichtungen) {
+        QAction *a = TXButtonBar1->addAction(QString::fromUtf8(r.text));
+        a->setToolTip(QString::fromUtf8(r.tip));
+        const Qt::Alignment al = r.a;
+        connect(a, &QAction::triggered, this, [this, al] { ausrichten(al); });
+    }
+}
+
+void frmMDIParent::ausrichten(Qt::Alignment a)
+{
+    if (frmMDIChild *w = ActiveForm())
+        w->TXTextControl1->setAlignment(a);
+}
+
+void frmMDIParent::laden(const QString &befehlszeile)
+{
+    if (!befehlszeile.isEmpty()) {
+        QString p = befehlszeile;
+        FileOpen(*this, p);
+    } else {
+        FileNew(*this);
+    }
+    Bild_hoch_oder_quer();
+    tasteAn(24)->setVisible(false);
+    tasteAn(23)->setVisible(true);
+}
+
+QAction *frmMDIParent::taste(const QString &key) const
+{
+    for (QAction *a : m_positionen)
+        if (a->objectName() == key)
+            return a;
+    return nullptr;
+}
+
+QAction *frmMDIParent::tasteAn(int position) const
+{
+    return m_positionen.value(position - 1);
+}
+
+frmMDIChild *frmMDIParent::ActiveForm() const
+{
+    QMdiSubWindow *sw = m_mdi->currentSubWindow();
+    auto *w = sw ? qobject_cast<frmMDIChild *>(sw->widget()) : nullptr;
+    return w && !w->geschlossen ? w : nullptr;
+}
+
+QList<frmMDIChild *> frmMDIParent::dokumente() const
+{
+    QList<frmMDIChild *> l;
+    for (QMdiSubWindow *sw : m_mdi->subWindowList())
+        if (auto *w = qobject_cast<frmMDIChild *>(sw->widget()); w && !w->geschlossen)
+            l.append(w);
+    return l;
+}
+
+QMdiSubWindow *frmMDIParent::rahmen(const frmMDIChild *w) const
+{
+    for (QMdiSubWindow *sw : m_mdi->subWindowList())
+        if (sw->widget() == w)
+            return sw;
+    return nullptr;
+}
+
+frmMDIChild *frmMDIParent::neuesDokument()
+{
+    auto *w = new frmMDIChild(*this);
+    QMdiSubWindow *sw = m_mdi->addSubWindow(w);
+    sw->setAttribute(Qt::WA_DeleteOnClose);
+    sw->hide();
+    connect(w, &frmMDIChild::zustandGeaendert, this, [this] {
+        if (!m_abbau)
+            UpdateToolbarButtons(*this);
+    });
+    // the bars follow once the window is gone
+    connect(sw, &QObject::destroyed, this, [this] {
+        if (!m_abbau)
+            QTimer::singleShot(0, this, [this] { aktiviert(nullptr); });
+    });
+    return w;
+}
+
+void frmMDIParent::zeigeDokument(frmMDIChild *w)
+{
+    if (QMdiSubWindow *sw = rahmen(w)) {
+        sw->showMaximized();
+        m_mdi->setActiveSubWindow(sw);
+        w->TXTextControl1->setFocus();
+    }
+    aktiviert(rahmen(w));
+}
+
+void frmMDIParent::aktiviert(QMdiSubWindow *)
+{
+    if (m_abbau)
+        return;
+    UpdateToolbarButtons(*this);
+    if (frmMDIChild *w = ActiveForm())
+        w->Menu_Beschriftung();
+    menuleisteAktualisieren();
+    leistenAktualisieren();
+}
+
+void frmMDIParent::menuleisteAktualisieren()
+{
+    QMenuBar *mb = menuBar();
+    frmMDIChild *w = ActiveForm();
+    QList<QMenu *> soll = w ? w->menues() : QList<QMenu *>{};
+    if (!w && dokumente().isEmpty())
+        soll = {m_eigenesMenue};
+    QList<QMenu *> ist;
+    for (QAction *a : mb->actions())
+        if (a->menu())
+            ist.append(a->menu());
+    if (ist == soll)
+        return;
+    mb->clear();
+    for (QMenu *m : soll)
+        mb->addMenu(m);
+}
+
+void frmMDIParent::leistenAktualisieren()
+{
+    frmMDIChild *w = ActiveForm();
+    if (w == m_gebunden)
+        return;
+    for (const auto &c : m_bindungen)
+        disconnect(c);
+    m_bindungen.clear();
+    m_gebunden = w;
+    auto zeigen = [this] {
+        frmMDIChild *d = m_gebunden;
+        if (!d) {
+            m_statusText->clear();
+            return;
+        }
+        DocControl &tx = *d->TXTextControl1;
+        const QTextCursor c = tx.textCursor();
+        const QTextCharFormat f = tx.currentCharFormat();
+        const QSignalBlocker b1(m_schrift), b2(m_groesse);
+        if (!f.fontFamilies().toStringList().isEmpty())
+            m_schrift->setCurrentFont(QFont(f.fontFamilies().toStringList().first()));
+        else
+            m_schrift->setCurrentFont(tx.document()->defaultFont());
+        const double g = f.fontPointSize() > 0 ? f.fontPointSize() : tx.document()->defaultFont().pointSizeF();
+        m_groesse->setEditText(QLocale().toString(g));
+        m_fett->setChecked(f.fontWeight() >= QFont::Bold);
+        m_kursiv->setChecked(f.fontItalic());
+        m_unterstrichen->setChecked(f.fontUnderline());
+        m_statusText->setText(QStringLiteral("Seiten: %1    Zeile: %2    Spalte: %3    %4")
+                                  .arg(tx.CurrentPages())
+                                  .arg(c.blockNumber() + 1)
+                                  .arg(c.positionInBlock() + 1)
+                                  .arg(tx.overwriteMode() ? QStringLiteral("ÜB") : QStringLiteral("EINFG")));
+    };
+    if (w) {
+        DocControl *tx = w->TXTextControl1;
+        m_bindungen << connect(tx, &QTextEdit::cursorPositionChanged, this, zeigen)
+                    << connect(tx, &QTextEdit::currentCharFormatChanged, this, zeigen);
+    }
+    zeigen();
+}
+
+void frmMDIParent::nichtVorhanden(const QString &funktion)
+{
+    MsgBox(Nicht_vorhanden_Text(funktion), vbInformation, Nicht_vorhanden_Titel, this);
+}
+
+void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
+{
+    frmMDIChild *w = ActiveForm();
+    // the buttons that act on the document do nothing without one
+    static const QStringList mitDokument = {
+        QStringLiteral("Speichern"), QStringLiteral("Drucken"), QStringLiteral("Druckvorschau"),
+        QStringLiteral("Ausschneiden"), QStringLiteral("Kopieren"), QStringLiteral("Einfügen"),
+        QStringLiteral("Rückgängig"), QStringLiteral("Wiederherstellen"), QStringLiteral("Suchen"),
+        QStringLiteral("HeaderProperties"), QStringLiteral("SwitchBetweenHeaderAndFooter"),
+        QStringLiteral("GoToFirstPage"), QStringLiteral("GoToDefault"), QStringLiteral("Querformat"),
+        QStringLiteral("Hochformat"), QStringLiteral("Tabelle"), QStringLiteral("Lesen")};
+    if (!w && mitDokument.contains(key))
+        return;
+    if (key == QLatin1String("Neu")) {
+        FileNew(*this);
+        Bild_hoch_oder_quer();
+    } else if (key == QLatin1String("Öffnen")) {
+        QString p;
+        FileOpen(*this, p);
+        Bild_hoch_oder_quer();
+    } else if (key == QLatin1String("Speichern")) {
+        FileSave(*this);
+    } else if (key == QLatin1String("Drucken")) {
+        FilePrint(*this);
+    } else if (key == QLatin1String("Druckvorschau")) {
+        ShowPreview(*this);
+    } else if (key == QLatin1String("Ausschneiden")) {
+        EditCut(*w->TXTextControl1);
+    } else if (key == QLatin1String("Kopieren")) {
+        EditCopy(*w->TXTextControl1);
+    } else if (key == QLatin1String("Einfügen")) {
+        EditPaste(*w->TXTextControl1);
+    } else if (key == QLatin1String("Rückgängig")) {
+        w->TXTextControl1->Undo();
+    } else if (key == QLatin1String("Wiederherstellen")) {
+        w->TXTextControl1->Redo();
+    } else if (key == QLatin1String("Suchen")) {
+        nichtVorhanden(QStringLiteral("Suchen"));
+    } else if (key == QLatin1String("HeaderProperties") || key == QLatin1String("SwitchBetweenHeaderAndFooter")
+               || key == QLatin1String("GoToFirstPage") || key == QLatin1String("GoToDefault")) {
+        nichtVorhanden(QStringLiteral("Kopf- und Fußzeilen"));
+    } else if (key == QLatin1String("Schriften")) {
+        nichtVorhanden(QStringLiteral("Fontviewer"));
+    } else if (key == QLatin1String("Querformat") || key == QLatin1String("Hochformat")) {
+        DocControl &tx = *w->TXTextControl1;
+        const int breite = tx.PageWidth(), hoehe = tx.PageHeight();
+        still([&] { tx.setPageWidth(hoehe); });
+        still([&] { tx.setPageHeight(breite); });
+        w->TXRuler1->update();
+        Bild_hoch_oder_quer();
+    } else if (key == QLatin1String("Tabelle")) {
+        nichtVorhanden(QStringLiteral("Tabelle einfügen"));
+    } else if (key == QLatin1String("Lesen")) {
+        Lesen_Text();
+    } else if (key == QLatin1String("Stop")) {
+        still([] { Alles_stoppen(); });
+    } else if (key == QLatin1String("Optionen")) {
+        still([] { Alles_stoppen(); });
+        still([] { Agenten_stoppen(); });
+        still([] {
+            frmOptionen &o = frmOptionen::instanz();
+            o.show();
+            o.raise();
+        });
+    } else if (key == QLatin1String("Ende")) {
+        close();
+    }
+}
+
+void frmMDIParent::Bild_hoch_oder_quer()
+{
+    frmMDIChild *w = ActiveForm();
+    if (!w)
+        return;
+    const bool hoch = w->TXTextControl1->PageWidth() < w->TXTextControl1->PageHeight();
+    tasteAn(23)->setVisible(hoch);
+    tasteAn(24)->setVisible(!hoch);
+}
+
+void frmMDIParent::Lesen_Text()
+{
+    // reading the document aloud comes with the hand-over to the reading window
+    if (!ActiveForm())
+        return;
+    nichtVorhanden(QStringLiteral("Dokument Vorlesen"));
+}
+
+void frmMDIParent::hilfe()
+{
+    Hilfe_zeigen(this);
+}
+
+void frmMDIParent::info()
+{
+    frmInfo::zeigen(this, true);
+}
+
+void frmMDIParent::anordnen(Anordnung art)
+{
+    if (art == Anordnung::Ueberlappend) {
+        m_mdi->cascadeSubWindows();
+        return;
+    }
+    QList<QMdiSubWindow *> offen, symbole;
+    for (QMdiSubWindow *sw : m_mdi->subWindowList())
+        if (sw->isVisible())
+            (sw->isMinimized() ? symbole : offen).append(sw);
+    const QRect flaeche = m_mdi->viewport()->rect();
+    if (art == Anordnung::Symbole) {
+        if (symbole.isEmpty())
+            return;
+        const QList<QRect> r = symboleAnordnen(symbole.size(), flaeche, symbole.first()->size());
+        for (int i = 0; i < symbole.size(); ++i)
+            symbole[i]->move(r[i].topLeft());
+        return;
+    }
+    const QList<QRect> r = art == Anordnung::Uebereinander ? uebereinander(offen.size(), flaeche)
+                                                           : nebeneinander(offen.size(), flaeche);
+    for (int i = 0; i < offen.size(); ++i) {
+        offen[i]->showNormal();
+        offen[i]->setGeometry(r[i]);
+    }
+}
+
+void frmMDIParent::closeEvent(QCloseEvent *e)
+{
+    // every document window asks first; a "Abbrechen" keeps the frame open
+    for (QMdiSubWindow *sw : m_mdi->subWindowList()) {
+        auto *w = qobject_cast<frmMDIChild *>(sw->widget());
+        if (w && !w->geschlossen) {
+            m_mdi->setActiveSubWindow(sw);
+            if (!sw->close()) {
+                e->ignore();
+                return;
+            }
+        }
+    }
+    e->accept();
+}
+
+void frmMDIParent::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void frmMDIParent::dropEvent(QDropEvent *e)
+{
+    if (fallenGelassen(e->mimeData()->urls()))
+        e->acceptProposedAction();
+}
+
+bool frmMDIParent::fallenGelassen(const QList<QUrl> &dateien)
+{
+    for (const QUrl &u : dateien)
+        if (u.isLocalFile()) {
+            QString p = u.toLocalFile();
+            FileOpen(*this, p);
+            return true;
+        }
+    return false;
+}
+
+} // namespace wp
