@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev libqt6opengl6-dev qt6-l10n-tools
   qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data
-  libcurl4-openssl-dev libgmime-3.0-dev libzip-dev
+  libcurl4-openssl-dev libgmime-3.0-dev libzip-dev libfontconfig-dev fontconfig
   poppler-utils antiword
   pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
   openbox pavucontrol

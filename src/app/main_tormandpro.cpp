@@ -7,6 +7,7 @@
 #include "mail/empfang/Empfang.h"
 #include "mail/senden/frmSend.h"
 #include "mail/ansicht/Nachrichtenleser.h"
+#include "wordproc/Uebergabe.h"
 #include "common/Beenden.h"
 #include "common/Einstellungsfehler.h"
 #include "common/ProgrammInfo.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     mail::Empfang_einrichten();
     mail::Senden_einrichten();
     mail::Leser_einrichten();
+    wp::Versandfenster() = mail::Versand_mit_Anlage;   // the word processor's "&Versand als E-Mail Anhang"
     bool lesefensterGeoeffnet = false;
     auto *start = new frmStart;
     frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {

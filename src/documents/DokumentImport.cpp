@@ -5,7 +5,7 @@
 #include "documents/DeTag.h"
 #include "platform/files/Textkodierung.h"
 #include "documents/DokumentHistorie.h"
-#include "documents/MimeMessage.h"
+#include "documents/MailText.h"
 #include "documents/PdfText.h"
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/WordImport.h"
@@ -593,11 +593,7 @@ DokumentImport::Laden DokumentImport::emlLaden(const QString &pfad)
         l.grund = QStringLiteral("Die Datei enthält keine lesbare E-Mail.");
         return l;
     }
-    QString text = m_message->TextBody();
-    const QString html = m_message->HtmlBody();
-    if (text.isEmpty() && !html.isEmpty())
-        text = MimeMessage::HtmlToText(html);
-    l.text = text;
+    l.text = Mail_Klartext(*m_message);
     return l;
 }
 

@@ -12,6 +12,7 @@
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
 #include "wordproc/frmAbsatzDlg.h"
+#include "wordproc/Uebergabe.h"
 #include "wordproc/frmMDIParent.h"
 #include "wordproc/frmPageDlg.h"
 #include "wordproc/frmTabelleEinstellungen.h"
@@ -141,7 +142,7 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuExport"), QStringLiteral("&Export..."), ohne, [&f] { FileExport(f); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuEMail"), QStringLiteral("Import E-&Mail  \"*.eml\""), ohne,
-                 fehlt(QStringLiteral("Import E-Mail")));
+                 [this] { EMail_Import(*this); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuSeiteEinrichten"), QStringLiteral("Seite einrichten"), ohne,
                  [this] { Seite_einrichten(); });
@@ -175,9 +176,9 @@ void frmMDIChild::menuesAufbauen()
     m->addSeparator();
     QMenu *s = menue(m, QStringLiteral("mnuTextSenden"), QStringLiteral("&Text senden"));
     punktAnlegen(s, QStringLiteral("mnuText_zu_Tormand"), QStringLiteral("&Text zu Tormand"), ohne,
-                 fehlt(QStringLiteral("Text zu Tormand")));
+                 [&f] { Text_zu_Tormand(f, false); });
     punktAnlegen(s, QStringLiteral("mnuHinzufuegen_zu_Tormand"), QStringLiteral("&Hinzufügen (zu Tormand)"), ohne,
-                 fehlt(QStringLiteral("Hinzufügen (zu Tormand)")));
+                 [&f] { Text_zu_Tormand(f, true); });
     punktAnlegen(m, QStringLiteral("mnuVorlesen"), QStringLiteral("Dokument &Vorlesen"), ohne,
                  [&f] { f.Lesen_Text(); });
     punktAnlegen(m, QStringLiteral("mnuStop"), QStringLiteral("ST&OP"), ohne, [&f] { f.Toolbar1_ButtonClick(QStringLiteral("Stop")); });
@@ -301,8 +302,8 @@ void frmMDIChild::menuesAufbauen()
     m = menue(nullptr, QStringLiteral("mnuExtras"), QStringLiteral("E&xtras"));
     punktAnlegen(m, QStringLiteral("mnuSprachausgabe"), QStringLiteral("&Sprachausgabe (Optionen)"), ohne,
                  [&f] { still([&f] { f.Toolbar1_ButtonClick(QStringLiteral("Optionen")); }); });
-    punktAnlegen(m, QStringLiteral("mnuVersand"), QStringLiteral("&Versand als E-Mail Anhang"), ohne,
-                 fehlt(QStringLiteral("Versand als E-Mail Anhang")));
+    punktAnlegen(m, QStringLiteral("mnuE_Mail_Anhang"), QStringLiteral("&Versand als E-Mail Anhang"), ohne,
+                 [&f] { Versand_als_Anhang(f); });
 
     m = menue(nullptr, QStringLiteral("mnuFenster"), QStringLiteral("&Fenster"));
     connect(m, &QMenu::aboutToShow, this, [this, m] { fensterListe(m); });

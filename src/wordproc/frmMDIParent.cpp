@@ -13,6 +13,8 @@
 #include "wordproc/Global.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
+#include "wordproc/Uebergabe.h"
+#include "wordproc/frmFontViewer.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmTableDlg.h"
 
@@ -472,7 +474,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
                || key == QLatin1String("GoToFirstPage") || key == QLatin1String("GoToDefault")) {
         nichtVorhanden(QStringLiteral("Kopf- und Fußzeilen"));
     } else if (key == QLatin1String("Schriften")) {
-        nichtVorhanden(QStringLiteral("Fontviewer"));
+        frmFontViewer::zeigen(this);
     } else if (key == QLatin1String("Querformat") || key == QLatin1String("Hochformat")) {
         DocControl &tx = *w->TXTextControl1;
         const int breite = tx.PageWidth(), hoehe = tx.PageHeight();
@@ -511,10 +513,7 @@ void frmMDIParent::Bild_hoch_oder_quer()
 
 void frmMDIParent::Lesen_Text()
 {
-    // reading the document aloud comes with the hand-over to the reading window
-    if (!ActiveForm())
-        return;
-    nichtVorhanden(QStringLiteral("Dokument Vorlesen"));
+    Dokument_vorlesen(*this);
 }
 
 void frmMDIParent::hilfe()

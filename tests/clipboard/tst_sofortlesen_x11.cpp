@@ -21,25 +21,11 @@
 #include <cstdio>
 
 namespace {
+using testton::ersterLaut;
 using testton::Rate;
 using testton::stillWerden;
 using testton::warten;
 
-// First 20 ms block from sample `ab` on whose loudness (RMS) exceeds `schwelle`; -1 when none.
-qsizetype ersterLaut(const QByteArray &roh, qsizetype ab, int schwelle)
-{
-    const auto *s = reinterpret_cast<const qint16 *>(roh.constData());
-    const qsizetype n = roh.size() / 2;
-    const qsizetype block = Rate / 50;
-    for (qsizetype i = std::max<qsizetype>(0, ab); i + block <= n; i += block) {
-        double summe = 0;
-        for (qsizetype k = i; k < i + block; ++k)
-            summe += double(s[k]) * s[k];
-        if (std::sqrt(summe / double(block)) > schwelle)
-            return i;
-    }
-    return -1;
-}
 } // namespace
 
 // The program side, run in a child process on the test display.

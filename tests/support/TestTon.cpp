@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+
 namespace testton {
 
 void warten(int ms)
@@ -13,6 +16,21 @@ void warten(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+qsizetype ersterLaut(const QByteArray &roh, qsizetype ab, int schwelle)
+{
+    const auto *s = reinterpret_cast<const qint16 *>(roh.constData());
+    const qsizetype n = roh.size() / 2;
+    const qsizetype block = Rate / 50;
+    for (qsizetype i = std::max<qsizetype>(0, ab); i + block <= n; i += block) {
+        double summe = 0;
+        for (qsizetype k = i; k < i + block; ++k)
+            summe += double(s[k]) * s[k];
+        if (std::sqrt(summe / double(block)) > schwelle)
+            return i;
+    }
+    return -1;
 }
 
 bool programmOrdner(const QString &ordner)

@@ -50,6 +50,10 @@ inline bool stillWerden(int ruhe, int hoechstens)
     return false;
 }
 
+// First 20 ms block of 16-bit samples from sample `ab` on whose loudness (RMS) exceeds
+// `schwelle`; -1 when none.
+qsizetype ersterLaut(const QByteArray &roh, qsizetype ab, int schwelle);
+
 // A program folder (with trailing "/") holding the two character files of the build.
 bool programmOrdner(const QString &ordner);
 

@@ -154,10 +154,9 @@ TEST_F(WordProcFixture, WindowKeysUndoRedoAndRead)
     EXPECT_EQ(tx().toPlainText(), "") << "Ctrl+Shift+Z is no redo either";
     QTest::keyClick(w->TXTextControl1, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(tx().toPlainText(), "abc");
-    // Ctrl+L reads the document: the hand-over is not there yet and says so
+    // Ctrl+L reads the document (with no reading window open nobody speaks) and types nothing
     QTest::keyClick(w->TXTextControl1, Qt::Key_L, Qt::ControlModifier);
-    ASSERT_EQ(dialoge.boxen.size(), 1);
-    EXPECT_TRUE(dialoge.boxen[0].text.contains("noch nicht vorhanden"));
+    EXPECT_TRUE(dialoge.boxen.isEmpty());
     EXPECT_EQ(tx().toPlainText(), "abc");
     // the right mouse button brings the edit menu with its captions
     QTest::mousePress(w->TXTextControl1->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -267,8 +266,7 @@ TEST_F(WordProcFixture, CloseQuestionNoCancelAndCancelledName)
 TEST_F(WordProcFixture, LaterPartsSaySoAndNoneIsMissing)
 {
     frmMDIChild *w = aktiv();
-    for (const char *p : {"mnuSuchen", "mnuTabs", "mnuText_zu_Tormand", "mnuVersand", "mnuKopfFuss",
-                          "mnuFontviewer", "mnuEMail"}) {
+    for (const char *p : {"mnuSuchen", "mnuTabs", "mnuKopfFuss"}) {
         dialoge.boxen.clear();
         ASSERT_NE(w->punkt(p), nullptr) << p;
         w->punkt(p)->trigger();

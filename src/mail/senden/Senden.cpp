@@ -36,6 +36,14 @@ void oeffnen(QWidget *eltern, int art)
 
 } // namespace
 
+void Versand_mit_Anlage(QWidget *eltern, const QString &anlage)
+{
+    frmSend f(eltern);
+    if (!anlage.isEmpty())
+        f.Anlage_hinzufuegen(anlage);
+    f.exec();
+}
+
 void Senden_einrichten()
 {
     frm_eMail::fenster().senden = [](QWidget *eltern) { oeffnen(eltern, 0); };

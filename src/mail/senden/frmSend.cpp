@@ -557,7 +557,12 @@ void frmSend::anlageHinzufuegen()
     const std::optional<DateiErgebnis> wahl = dialoge().oeffnen(d);
     if (!wahl || wahl->pfad.isEmpty())
         return;
-    lstAttachments->addItem(wahl->pfad);
+    Anlage_hinzufuegen(wahl->pfad);
+}
+
+void frmSend::Anlage_hinzufuegen(const QString &pfad)
+{
+    lstAttachments->addItem(pfad);
     lstAttachments->setCurrentRow(lstAttachments->count() - 1);
 }
 

@@ -30,6 +30,9 @@ public:
 
     static constexpr int LetzteSeite = 3;
 
+    // Puts a file into the list of attachments and selects it.
+    void Anlage_hinzufuegen(const QString &pfad);
+
     QLineEdit *txtSenderName, *txtSenderEMail, *txtOrganization, *txtReplyTo;
     QLineEdit *txtRecipient, *txtCC, *txtBCC;
     QPushButton *cmdSignatur;
@@ -92,5 +95,8 @@ private:
 
 // Opens the send window from the mail panel and the message list (new, reply, forward).
 void Senden_einrichten();
+
+// The send window with a file already in its list of attachments (a document of the word processor).
+void Versand_mit_Anlage(QWidget *eltern, const QString &anlage);
 
 } // namespace mail
