@@ -47,6 +47,9 @@ void PageView::arrange()
     setAlignment(mode == DocControl::vmLayout ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop);
     const qreal scale = m_control->ZoomFactor() / 100.0;
     setTransform(QTransform::fromScale(scale, scale));
+    // the embedded editor paints through the proxy: a new size or scale must reach both
+    m_control->viewport()->update();
+    m_proxy->update();
     viewport()->update();
 }
 
