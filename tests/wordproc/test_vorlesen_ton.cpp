@@ -3,6 +3,11 @@
 // the reading window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
 #include "platform/agent/AgentControl.h"
 #include "platform/agent/DesktopAgent.h"
 #include "platform/doccontrol/DocControl.h"
@@ -16,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +107,14 @@ TEST(TextverarbeitungTon, LesenWirdGehoert)
     ASSERT_TRUE(lesenBis("LESEN", 10000, &mikro)) << ausgabe.toStdString();
     const qsizetype lesen = mikro.roh().size() / 2;
     ASSERT_TRUE(lesenBis("ENDE", 60000, &mikro)) << ausgabe.toStdString() << programm.readAllStandardError().toStdString();
+    // the recorder runs behind the speech under load: take in what it still holds
+    QElapsedTimer nachlauf;
+    nachlauf.start();
+    while (nachlauf.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+        mikro.pumpen();
+    }
     const QByteArray roh = mikro.stoppen();
     if (!programm.waitForFinished(10000))
         programm.kill();
