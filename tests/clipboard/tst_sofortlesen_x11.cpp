@@ -69,15 +69,9 @@ TEST(SofortlesenX11, KopieWirdGehoert)
     ASSERT_TRUE(dir.isValid());
     testton::NeuerNutzer nutzer(dir.path(), "xcb");
     ASSERT_TRUE(nutzer.ok);
-    QProcessEnvironment env = nutzer.umgebung;
-    env.insert("DISPLAY", display);
-    env.insert("TP_SOFORT_KIND", "1");
 
     QProcess programm;
-    programm.setProcessEnvironment(env);
-    programm.setProcessChannelMode(QProcess::SeparateChannels);
-    programm.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SofortlesenX11.Programm"});
-    ASSERT_TRUE(programm.waitForStarted(5000));
+    ASSERT_TRUE(nutzer.kindStarten(programm, display, "TP_SOFORT_KIND", "SofortlesenX11.Programm"));
     QByteArray ausgabe;
     QElapsedTimer u;
     u.start();

@@ -108,4 +108,16 @@ Mikro::~Mikro()
     }
 }
 
+bool NeuerNutzer::kindStarten(QProcess &kind, const QString &display, const char *kennung, const char *test) const
+{
+    QProcessEnvironment env = umgebung;
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QString::fromLatin1(kennung), QStringLiteral("1"));
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::SeparateChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+    return kind.waitForStarted(5000);
+}
+
 } // namespace testton

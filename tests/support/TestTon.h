@@ -66,6 +66,9 @@ struct NeuerNutzer
     QProcessEnvironment umgebung;
     bool ok = false;
     NeuerNutzer(const QString &ordner, const QString &plattform);
+    // Starts this test program again as that user on `display`, with `kennung`=1 in its environment,
+    // running only the test `test` (the child side of a test that listens from outside).
+    bool kindStarten(QProcess &kind, const QString &display, const char *kennung, const char *test) const;
 };
 
 // A null sink of this test's own, so that sound of other tests is never heard; unloaded at the end.

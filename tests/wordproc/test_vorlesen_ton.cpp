@@ -79,15 +79,9 @@ TEST(TextverarbeitungTon, LesenWirdGehoert)
     ASSERT_TRUE(dir.isValid());
     testton::NeuerNutzer nutzer(dir.path(), "xcb");
     ASSERT_TRUE(nutzer.ok);
-    QProcessEnvironment env = nutzer.umgebung;
-    env.insert("DISPLAY", display);
-    env.insert("TP_WP_KIND", "1");
 
     QProcess programm;
-    programm.setProcessEnvironment(env);
-    programm.setProcessChannelMode(QProcess::SeparateChannels);
-    programm.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TextverarbeitungTon.Programm"});
-    ASSERT_TRUE(programm.waitForStarted(5000));
+    ASSERT_TRUE(nutzer.kindStarten(programm, display, "TP_WP_KIND", "TextverarbeitungTon.Programm"));
     QByteArray ausgabe;
     auto lesenBis = [&](const QByteArray &marke, int ms, testton::Mikro *mikro) {
         QElapsedTimer u;
