@@ -9,6 +9,9 @@
 
 #include "support/BenchMain.h"
 #include "support/RtfMuster.h"
+#include <sys/resource.h>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -202,6 +205,18 @@ double prozessSekunden(const QString &programm, const QStringList &argumente)
     return t.nsecsElapsed() / 1e9;
 }
 
+// Processor time of this process and of its ended children, in seconds.
+double cpuSekunden()
+{
+    double summe = 0;
+    for (int wer : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage r{};
+        getrusage(wer, &r);
+        summe += r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    }
+    return summe;
+}
+
 // Imports the file into a shown text field the way the window does; true when it got there.
 bool importieren(BenchFenster &w, DokumentImport &imp, const QString &pfad)
 {
@@ -227,21 +242,33 @@ void BM_PdfImportGegenPdftotext(benchmark::State &state)
     // Once before: the font database and the layout's first font are the program's start-up.
     importieren(w, imp, pfad);
     // On a shared machine the fastest of several runs shows what each takes without the others.
-    double eigen = 0, peer = 0, eigenMin = 1e9, peerMin = 1e9;
+    double eigen = 0, peer = 0, eigenMin = 1e9, peerMin = 1e9, eigenCpu = 0, peerCpu = 0, rest = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuSekunden();
         if (!importieren(w, imp, pfad)) {
             state.SkipWithError("Import fehlgeschlagen");
             return;
         }
         const double a = t.nsecsElapsed() / 1e9;
+        const double c1 = cpuSekunden();
+        // The document shows from its top; the rest is laid out in steps while the user reads.
+        // Finished here, outside both timings, so it does not fall into the next import.
+        QElapsedTimer r;
+        r.start();
+        QTextDocument *dok = w.feld.document();
+        dok->documentLayout()->blockBoundingRect(dok->lastBlock());
+        rest += r.nsecsElapsed() / 1e9;
+        const double c2 = cpuSekunden();
         const double p = prozessSekunden(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                                       QStringLiteral("-eol"), QStringLiteral("dos"), pfad, aus});
         if (p < 0) {
             state.SkipWithError("pdftotext fehlt");
             return;
         }
+        eigenCpu += c1 - c0;
+        peerCpu += cpuSekunden() - c2;
         eigen += a;
         peer += p;
         eigenMin = std::min(eigenMin, a);
@@ -251,6 +278,9 @@ void BM_PdfImportGegenPdftotext(benchmark::State &state)
     state.counters["pdftotext_s"] = peer / double(state.iterations());
     state.counters["import_per_pdftotext"] = eigen / peer;
     state.counters["fastest_import_per_pdftotext"] = eigenMin / peerMin;
+    state.counters["rest_layout_s"] = rest / double(state.iterations());
+    // Processor time (this process and its converter) is the steadier figure on a busy machine.
+    state.counters["cpu_import_per_pdftotext"] = eigenCpu / peerCpu;
 }
 BENCHMARK(BM_PdfImportGegenPdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -186,6 +186,31 @@ TEST(TextField, TakesAFinishedDocument)
     EXPECT_EQ(change.count(), 2);
 }
 
+TEST(TextField, ALargeDocumentIsLaidOutFromTheTopAtTheFieldsWidth)
+{
+    TextField f;
+    f.resize(400, 300);
+    f.show();
+    QString text;
+    for (int i = 0; i < 8000; ++i)
+        text += QStringLiteral("Absatz %1 mit so viel Text, dass er in dem schmalen Feld umbrechen muss.\n").arg(i);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setPlainText(text);
+    doc->setTextWidth(5000);   // whatever width it came with, the field's counts
+    QTextDocument *neu = doc.get();
+    f.setTextDocument(std::move(doc));
+    const qreal breite = f.viewport()->width();
+    EXPECT_EQ(neu->pageSize().width(), breite);
+    // The top is there to be seen at once, wrapped at the field's width.
+    const QTextBlock erster = neu->firstBlock();
+    ASSERT_NE(erster.layout(), nullptr);
+    EXPECT_GT(erster.layout()->lineCount(), 1);
+    // The end follows, and the line count finds it.
+    const int letzteZeile = f.GetLineFromChar(f.TextLength() - 1);
+    EXPECT_GT(letzteZeile, 8000);
+    EXPECT_LE(neu->lastBlock().layout()->boundingRect().width(), breite);
+}
+
 TEST(TextField, WholeTextFormatOfALargeDocument)
 {
     TextField f;

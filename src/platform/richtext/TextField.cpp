@@ -445,6 +445,9 @@ void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
     setWordWrapMode(hasLongParagraph(neu) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     {
         TextModel::OpGuard op(*m_model);
+        // A document that comes with a page size is laid out whole at once; with none the field
+        // gives it its width and lays out what is visible, the rest follows in steps.
+        neu->setPageSize(QSizeF(0, 0));
         QTextEdit::setDocument(neu);
         m_lines->setDocument(neu);
         m_model->setDocument(neu);
