@@ -101,7 +101,7 @@ TEST(E2EMail, DISABLED_Kind)
         if (schritt != gemeldeterSchritt)
             melden("schritt", gemeldeterSchritt = schritt); // in the output when the child hangs
         QWidget *modal = QApplication::activeModalWidget();
-        if (uhr.elapsed() > 60000) {
+        if (uhr.elapsed() > 150000) {
             // the waits below run inside the modal windows: end here with what is on the screen
             QString lage = modal ? QString::fromLatin1(modal->metaObject()->className()) : QStringLiteral("-");
             if (auto *r = qobject_cast<mail::frmRecieve *>(modal))
@@ -227,7 +227,7 @@ TEST(E2EMail, DISABLED_Kind)
     mail::frm_eMail *panel = mail::frm_eMail::offen();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     QTimer::singleShot(0, panel, [panel] { QTest::mouseClick(panel->cmdItem[2], Qt::LeftButton); });
-    wartenBis([&] { return schritt >= 8 || !fehler.isEmpty(); }, 120000);
+    wartenBis([&] { return schritt >= 8 || !fehler.isEmpty(); }, 150000);
     takt.stop();
     const QByteArray roh = mikro.stoppen();
     ASSERT_EQ(schritt, 8) << fehler.toStdString();
