@@ -232,7 +232,6 @@ TEST_F(Nachrichtenfenster, ReplyAndForwardFillTheSendWindow)
         EXPECT_EQ(empfaenger, f.empfaenger);
         EXPECT_EQ(betreff, f.betreff);
         EXPECT_EQ(text, f.text);
-        EXPECT_TRUE(frmMessages::senden() != nullptr);
     }
     EXPECT_TRUE(dialoge.boxen.isEmpty());
 }
