@@ -133,13 +133,13 @@ frmOptionen &frmOptionen::instanz()
 
 bool frmOptionen::geladen() { return g_instanz != nullptr; }
 
-void frmOptionen::entladen()
+void frmOptionen::entladen(bool leseFensterFreigeben)
 {
     if (!g_instanz)
         return;
     frmOptionen *f = g_instanz;
     g_instanz = nullptr;
-    if (g_leseFenster)
+    if (g_leseFenster && leseFensterFreigeben)
         g_leseFenster->setFensterAktiv(true);
     delete f;
 }

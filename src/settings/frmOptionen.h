@@ -48,7 +48,9 @@ public:
     static frmOptionen &instanz();
     static bool geladen();
     // Unloads the instance (message viewer, program end); the next reference loads it again.
-    static void entladen();
+    // The reading window is enabled again unless `leseFensterFreigeben` is false (the mail panel
+    // keeps it disabled while it is open).
+    static void entladen(bool leseFensterFreigeben = true);
 
     static void setLeseFenster(OptionenLeseFenster *fenster);
     // Shows the window in front of the window that opens it (default: the reading window).

@@ -1,6 +1,7 @@
 #include "documents/MimeMessage.h"
 #include "mail/ansicht/Nachrichtenansicht.h"
 #include "settings/Sprachen.h"
+#include "support/TestEnv.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -35,6 +36,10 @@ TEST(Ansicht, SpokenTextsByLanguage)
         SCOPED_TRACE(f.von.toStdString());
         EXPECT_EQ(Lies_eMail_Texte(f.von, f.betreff, f.text, &SpracheAus(f.sprache)), f.gesprochen);
     }
+    // a new user (no language stored yet) hears the German labels
+    testenv::clearSettings();
+    EXPECT_EQ(Lies_eMail_Texte("Anna <a@b.de>", "Hi", "Text"),
+              QStringList({"Von: Anna ", "Betreff:Hi", "Inhalt der Nachricht: Text"}));
 }
 
 TEST(Ansicht, ViewTextsAndAttachments)

@@ -40,6 +40,7 @@ struct Leser {
         testenv::clearSettings();
         SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
         l = std::make_unique<Nachrichtenleser>();
+        l->ansageUebernehmen(); // as the list's activation does
     }
     std::unique_ptr<Nachrichtenleser> l;
 };
@@ -53,6 +54,7 @@ TEST(Leser, ShowsAMessageAndForgetsItOnAFailedLoad)
     Leser t;
     Nachrichtenleser &l = *t.l;
     EXPECT_FALSE(l.chkAnsagen->isChecked());
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Ansage", "Sofort"), "0");
     ASSERT_TRUE(l.zeigen(fixture("beides.eml")));
     EXPECT_EQ(l.txtFrom->text(), "anna@example.org");
     EXPECT_EQ(l.txtReplyTo->text(), "Antwort Stelle <antwort@example.org>");

@@ -1,9 +1,7 @@
 #include "mail/ansicht/Nachrichtenansicht.h"
 
 #include "common/FastReplace.h"
-#include "common/ProgrammInfo.h"
 #include "documents/MimeMessage.h"
-#include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 #include "settings/Sprachen.h"
 #include "speech/Sprachsteuerung.h"
@@ -61,8 +59,7 @@ QString Ansichtsseite(const QString &html)
 QStringList Lies_eMail_Texte(const QString &von, const QString &betreff, const QString &text, const Sprache *sprache)
 {
     if (!sprache)
-        sprache = SpracheNachSchluessel(SettingsStore::Read(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt),
-                                                            QString::fromLatin1(OptKey::Sprache)));
+        sprache = SpracheNachSchluessel(Optionen::Lesen(QString::fromLatin1(OptKey::Sprache)));
     QString name = von;
     const qsizetype klammer = name.indexOf(QLatin1Char('<'), 1);
     if (name.size() > 3 && klammer > 0)
@@ -83,9 +80,9 @@ QStringList Lies_eMail_Texte(const QString &von, const QString &betreff, const Q
     return {l1 + name, l2 + betreff, rumpf};
 }
 
-void Lies_eMail(const QString &von, const QString &betreff, const QString &text)
+void Lies_eMail(const QString &von, const QString &betreff, const QString &text, const Sprache *sprache)
 {
-    for (const QString &t : Lies_eMail_Texte(von, betreff, text))
+    for (const QString &t : Lies_eMail_Texte(von, betreff, text, sprache))
         Ansage_sprechen(t);
 }
 

@@ -27,11 +27,12 @@ QStringList Anlageneintraege(const MimeMessage &m);
 // as it is.
 QString Ansichtsseite(const QString &html);
 
-// The three texts Lies_eMail speaks, in the labels of the language (nullptr: the stored one).
+// The three texts Lies_eMail speaks, in the labels of the language (nullptr: the stored one,
+// German when none is stored).
 QStringList Lies_eMail_Texte(const QString &von, const QString &betreff, const QString &text,
                              const Sprache *sprache = nullptr);
 // Speaks them, queued one after another.
-void Lies_eMail(const QString &von, const QString &betreff, const QString &text);
+void Lies_eMail(const QString &von, const QString &betreff, const QString &text, const Sprache *sprache = nullptr);
 
 // The save dialog's filter for an attachment name.
 QString Anlagenfilter(const QString &name);

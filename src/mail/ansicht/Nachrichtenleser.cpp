@@ -12,7 +12,9 @@
 #include "mail/pop3/Postablage.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
+#include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
+#include "web/Webfenster.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -86,6 +89,24 @@ protected:
 
 const QString Ansage = QStringLiteral("Ansage"), Sofort = QStringLiteral("Sofort");
 
+// Runs a function when the watched window is hidden.
+class Beim_Verbergen : public QObject
+{
+public:
+    Beim_Verbergen(QWidget *fenster, std::function<void()> tun) : m_tun(std::move(tun)) { fenster->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_tun();
+        return false;
+    }
+
+private:
+    std::function<void()> m_tun;
+};
+
 } // namespace
 
 std::function<void(const QUrl &)> &Nachrichtenleser::linkOeffnen()
@@ -96,6 +117,7 @@ std::function<void(const QUrl &)> &Nachrichtenleser::linkOeffnen()
 
 Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
 {
+    web::Webumgebung_vorbereiten(); // before the HTML view's web engine starts
     setObjectName(QStringLiteral("Nachrichtenleser"));
     auto *g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
@@ -197,12 +219,7 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
     connect(gruppe, &QButtonGroup::idClicked, this, &Nachrichtenleser::ansichtWaehlen);
     connect(cmdAttSave, &QPushButton::clicked, this, &Nachrichtenleser::anlageSpeichern);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_abbrechen = true; });
-    connect(chkAnsagen, &QCheckBox::clicked, this, [this](bool an) {
-        SettingsStore::Write(MailApp, Ansage, Sofort, an ? QStringLiteral("1") : QStringLiteral("0"));
-        if (!an)
-            Alles_stoppen();
-    });
-    chkAnsagen->setChecked(SettingsStore::Read(MailApp, Ansage, Sofort, QStringLiteral("1")) == QLatin1String("1"));
+    connect(chkAnsagen, &QCheckBox::clicked, this, &Nachrichtenleser::ansageKlick);
 
     connect(CmdCommand[0], &QPushButton::clicked, this, [this] {
         Alles_stoppen();
@@ -226,7 +243,7 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
         Ansage_sprechen(t);
     });
     connect(CmdCommand[3], &QPushButton::clicked, this, [] { Alles_stoppen(); });
-    connect(CmdCommand[4], &QPushButton::clicked, this, [] { Alles_stoppen(); });
+    connect(CmdCommand[4], &QPushButton::clicked, this, &Nachrichtenleser::optionenZeigen);
     connect(CmdCommand[5], &QPushButton::clicked, this, [this] {
         QPrintPreviewDialog vorschau(this);
         connect(&vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *drucker) {
@@ -235,14 +252,50 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
             doc.print(drucker);
         });
         vorschau.exec();
+        emit kindGeschlossen();
     });
     connect(CmdCommand[6], &QPushButton::clicked, this, &Nachrichtenleser::schliessen);
 }
 
 Nachrichtenleser::~Nachrichtenleser() = default;
 
+void Nachrichtenleser::ansageKlick(bool an)
+{
+    SettingsStore::Write(MailApp, Ansage, Sofort, an ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!an)
+        Alles_stoppen();
+}
+
+void Nachrichtenleser::ansageUebernehmen()
+{
+    const bool an = SettingsStore::Read(MailApp, Ansage, Sofort, QStringLiteral("1")) == QLatin1String("1");
+    if (chkAnsagen->isChecked() == an)
+        return;
+    chkAnsagen->setChecked(an);
+    ansageKlick(an);
+}
+
+void Nachrichtenleser::optionenZeigen()
+{
+    Alles_stoppen();
+    frmOptionen &o = frmOptionen::instanz();
+    if (o.isVisible())
+        o.hide();
+    // modal in front of this window; the reading window stays as the mail panel keeps it
+    o.setWindowModality(Qt::ApplicationModal);
+    QEventLoop schleife;
+    Beim_Verbergen wache(&o, [&schleife] { schleife.quit(); });
+    frmOptionen::zeigen(window());
+    if (o.isVisible())
+        schleife.exec();
+    frmOptionen::entladen(false);
+    emit kindGeschlossen();
+}
+
 void Nachrichtenleser::leeren()
 {
+    m_nachricht.reset();
+    m_pfad.clear();
     for (QLineEdit *e : {txtFrom, txtReplyTo, txtTo, txtCC, txtSubject})
         e->clear();
     cmbAttachments->clear();
@@ -259,8 +312,6 @@ bool Nachrichtenleser::zeigen(const QString &pfad)
     m_pfad = pfad;
     if (!m_nachricht->LoadFromFile(pfad)) {
         // Nothing of the message shown before stays to be read aloud by mistake.
-        m_nachricht.reset();
-        m_pfad.clear();
         leeren();
         return false;
     }
@@ -319,7 +370,10 @@ void Nachrichtenleser::ansichtWaehlen(int index)
 
 void Nachrichtenleser::Lies_eMail()
 {
-    mail::Lies_eMail(txtFrom->text(), txtSubject->text(), txtMessage->toPlainText());
+    // the language the reading window speaks now (the options window's language buttons)
+    const OptionenLeseFenster *lesen = frmOptionen::leseFenster();
+    mail::Lies_eMail(txtFrom->text(), txtSubject->text(), txtMessage->toPlainText(),
+                     lesen ? SpracheNachSchluessel(lesen->sprachKennung()) : nullptr);
 }
 
 void Nachrichtenleser::Timer1_Timer()
@@ -375,10 +429,17 @@ Nachrichtenleser *Nachrichtenleser::einbauen(frmMessages &liste)
     if (v)
         v->insertWidget(v->count() - 1, leser, 2);
     connect(leser, &Nachrichtenleser::schliessen, &liste, &QWidget::close);
-    connect(liste.lvwMessages, &QTreeWidget::currentItemChanged, leser, [leser](QTreeWidgetItem *item) {
-        if (!item)
+    connect(&liste, &frmMessages::geleert, leser, [leser, &liste] {
+        leser->leeren();
+        if (liste.isVisible())
+            leser->ShowHTML();
+    });
+    connect(&liste, &frmMessages::aktiviert, leser, &Nachrichtenleser::ansageUebernehmen);
+    connect(leser, &Nachrichtenleser::kindGeschlossen, &liste, &frmMessages::aktivieren);
+    connect(&liste, &frmMessages::nachrichtZeigen, leser, [leser](QTreeWidgetItem *item) {
+        if (!leser->zeigen(Aktueller_Mailordner() + item->data(0, Qt::UserRole).toString().mid(1)))
             return;
-        leser->zeigen(Aktueller_Mailordner() + item->data(0, Qt::UserRole).toString().mid(1));
+        // read now: no longer bold, still blue until the list is rebuilt
         if (item->font(0).bold()) {
             for (int s = 0; s < item->columnCount(); ++s) {
                 QFont f = item->font(s);

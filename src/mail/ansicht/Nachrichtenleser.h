@@ -49,6 +49,12 @@ public:
     void ansichtWaehlen(int index);
     void anlageSpeichern();
     void Timer1_Timer();
+    // The box "&Nachricht sofort ansagen" takes the stored value; a change runs its click.
+    void ansageUebernehmen();
+    // Button 4: the options window, modal; unloaded when it closes.
+    void optionenZeigen();
+    // Empties the header boxes, the attachments and the texts; the message is let go.
+    void leeren();
     // The HTML view's state: "", "Load" or "OK".
     const QString &browserTag() const { return m_tag; }
     const MimeMessage *oMessage() const { return m_nachricht.get(); }
@@ -60,9 +66,11 @@ public:
 
 signals:
     void schliessen();
+    // A window the viewer opened modally (options, print preview) closed.
+    void kindGeschlossen();
 
 private:
-    void leeren();
+    void ansageKlick(bool an);
     std::unique_ptr<MimeMessage> m_nachricht;
     QString m_pfad, m_tag;
     bool m_abbrechen = false;

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -106,9 +108,10 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     lvwMessages->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Von"), QStringLiteral("Betreff"),
                                   QStringLiteral("Größe")});
     lvwMessages->setRootIsDecorated(false);
-    lvwMessages->setColumnWidth(0, 140);
-    lvwMessages->setColumnWidth(1, 220);
-    lvwMessages->setColumnWidth(2, 280);
+    // date and time whole; all four columns without a horizontal scroll bar
+    lvwMessages->setColumnWidth(0, 155);
+    lvwMessages->setColumnWidth(1, 210);
+    lvwMessages->setColumnWidth(2, 250);
     lvwMessages->header()->setSectionsClickable(true);
     lvwMessages->header()->setSortIndicatorShown(false);
     v->addWidget(lvwMessages, 1);
@@ -147,6 +150,10 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     connect(cmdAntwort, &QPushButton::clicked, this, [this] { sendenOeffnen(1); });
     connect(cmdWeiterleiten, &QPushButton::clicked, this, [this] { sendenOeffnen(2); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(lvwMessages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item && isVisible())
+            emit nachrichtZeigen(item);
+    });
 
     cmbFolder->setCurrentIndex(0);
     Ordnerwechsel();
@@ -182,6 +189,7 @@ void frmMessages::ShowMails()
     lvwMessages->clear();
     if (isVisible())
         SafeFile::writeAll(Ansichtsdatei(), Leeransicht.toLatin1());
+    emit geleert();
     const QString ordner = Aktueller_Mailordner();
     const QIcon brief = style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon wichtig = style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -376,12 +384,15 @@ void frmMessages::cmdPost_abholen_Click()
     const QString tag = empfangen() ? empfangen()(this) : QString();
     if (tag == QLatin1String("OK"))
         Ordnerwechsel();
+    if (empfangen())
+        aktivieren();
 }
 
 void frmMessages::sendenOeffnen(int art)
 {
     if (senden()) {
         senden()(this, art);
+        aktivieren();
         return;
     }
     MsgBox(QStringLiteral("Das Senden von E-Mails ist in dieser Version noch nicht enthalten."),
@@ -394,6 +405,31 @@ QString frmMessages::Datei_lesen(const QString &pfad)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(f.readAll());
+}
+
+void frmMessages::aktivieren()
+{
+    emit aktiviert();
+    QApplication::processEvents();
+    if (lvwMessages->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *item = lvwMessages->currentItem();
+    if (!item) {
+        item = lvwMessages->topLevelItem(0);
+        const QSignalBlocker still(lvwMessages);
+        lvwMessages->setCurrentItem(item);
+    }
+    emit nachrichtZeigen(item);
+}
+
+void frmMessages::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_gezeigt)
+        return;
+    m_gezeigt = true;
+    // once shown: the first activation
+    QTimer::singleShot(0, this, &frmMessages::aktivieren);
 }
 
 void frmMessages::closeEvent(QCloseEvent *e)

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace mail {
 
@@ -49,6 +50,10 @@ public:
     void Check1_Click();
     // The whole file as text, one character per byte.
     static QString Datei_lesen(const QString &pfad);
+    // The window became active: on its first showing and when a window it opened modally closes
+    // (not after a message box, nor when the user comes back from another program). Row 1 is
+    // selected when none is, and the selected message is shown again.
+    void aktivieren();
 
     // The receiving wizard ("OK" when mail was fetched); tests set their own.
     static std::function<QString(QWidget *)> &empfangen();
@@ -56,8 +61,17 @@ public:
     // part of the program, the buttons say so.
     static std::function<void(QWidget *, int art)> &senden();
 
+signals:
+    // The list is rebuilt: the viewer empties its boxes.
+    void geleert();
+    // The viewer shows this row's message (a row chosen while the window is visible, activation).
+    void nachrichtZeigen(QTreeWidgetItem *zeile);
+    // Activation, before the message is shown again: the viewer takes its stored settings.
+    void aktiviert();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     bool markiert(int zeile) const;
@@ -67,6 +81,7 @@ private:
     int m_sortSpalte = -1;
     Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
     bool m_checkboxen = false;
+    bool m_gezeigt = false;
 };
 
 } // namespace mail

@@ -68,6 +68,15 @@ QLabel *weiss(const QString &text, QWidget *eltern)
     return l;
 }
 
+// A check box or option button with a white caption on the dark blue; its mark keeps the
+// style's colours (white on the white box would hide it).
+void weissBeschriften(QAbstractButton *b)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    b->setPalette(p);
+}
+
 } // namespace
 
 std::function<bool(QWidget *)> &frmSend::onlinePruefung()
@@ -112,6 +121,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     t1->setFont(fett);
     tl->addWidget(t1);
     tl->addWidget(new QLabel(QStringLiteral("Mailnachricht schnell und einfach versenden"), titel));
+    titel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     haupt->addWidget(titel, 0, 0, 1, 4);
 
     for (auto &p : picMain)
@@ -155,6 +165,8 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     chkE_Mailanhang = new QCheckBox(QStringLiteral("E-Mail Signatur"), picMain[1]);
     chkAutoZIP = new QCheckBox(QStringLiteral("Anlagen autom. zippen, wenn >"), picMain[1]);
     chkAutoZIP->setChecked(true);
+    for (QCheckBox *c : {chkNotification, chkE_Mailanhang, chkAutoZIP})
+        weissBeschriften(c);
     txtKB = new QLineEdit(QStringLiteral("10"), picMain[1]);
     cmbImportance = new QComboBox(picMain[1]);
     cmbImportance->addItems({QStringLiteral("Hoch"), QStringLiteral("Normal"), QStringLiteral("Niedrig")});
@@ -186,7 +198,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     // Ports up to 65535 must be typable.
     txtServerPort->setMaxLength(5);
     chkSMTPAUTH = new QCheckBox(QStringLiteral("SMTP-AUTH:"), picMain[2]);
-    chkSMTPAUTH->setStyleSheet(QStringLiteral("color: white"));
+    weissBeschriften(chkSMTPAUTH);
     txtUserName = new QLineEdit(picMain[2]);
     txtPassword = new QLineEdit(picMain[2]);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -202,7 +214,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     optSaveMode[1] = new QRadioButton(QStringLiteral("NEIN"), picMain[2]);
     optSaveMode[0]->setChecked(true);
     for (QRadioButton *o : optSaveMode)
-        o->setStyleSheet(QStringLiteral("color: white"));
+        weissBeschriften(o);
     g2->addWidget(optSaveMode[0], 7, 0);
     g2->addWidget(optSaveMode[1], 7, 1);
     auto *hinweis = weiss(QStringLiteral("Hinweis: Wählen Sie \"JA\", wenn die vorgenommenen Einstellungen der Absender- und "
@@ -258,6 +270,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     cmdCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
     cmdBack->setEnabled(false);
     haupt->setColumnStretch(0, 1);
+    haupt->setRowStretch(1, 1); // the pages take the height, not the title strip
     haupt->addWidget(cmdBack, 2, 1);
     haupt->addWidget(cmdNext, 2, 2);
     haupt->addWidget(cmdCancel, 2, 3);
