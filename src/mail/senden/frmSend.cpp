@@ -54,6 +54,14 @@ QString option(const char *key, const char *standard)
                                standard);
 }
 
+// A white caption on the dark blue; the box keeps its own colours, so its mark stays visible.
+void weissBeschriftet(QAbstractButton *b)
+{
+    QPalette p = b->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    b->setPalette(p);
+}
+
 QString crlf(QString t)
 {
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -165,6 +173,8 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     cmdAttAdd = new QPushButton(QStringLiteral("Anlage"), picMain[1]);
     cmdAttDel = new QPushButton(QStringLiteral("Löschen"), picMain[1]);
     cmdAttDel->setEnabled(false);
+    for (QCheckBox *c : {chkNotification, chkE_Mailanhang, chkAutoZIP})
+        weissBeschriftet(c);
     auto *opt = new QGridLayout;
     opt->addWidget(chkNotification, 0, 0, 1, 3);
     opt->addWidget(chkE_Mailanhang, 1, 0, 1, 3);
@@ -186,7 +196,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     // Ports up to 65535 must be typable.
     txtServerPort->setMaxLength(5);
     chkSMTPAUTH = new QCheckBox(QStringLiteral("SMTP-AUTH:"), picMain[2]);
-    chkSMTPAUTH->setStyleSheet(QStringLiteral("color: white"));
+    weissBeschriftet(chkSMTPAUTH);
     txtUserName = new QLineEdit(picMain[2]);
     txtPassword = new QLineEdit(picMain[2]);
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -202,7 +212,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     optSaveMode[1] = new QRadioButton(QStringLiteral("NEIN"), picMain[2]);
     optSaveMode[0]->setChecked(true);
     for (QRadioButton *o : optSaveMode)
-        o->setStyleSheet(QStringLiteral("color: white"));
+        weissBeschriftet(o);
     g2->addWidget(optSaveMode[0], 7, 0);
     g2->addWidget(optSaveMode[1], 7, 1);
     auto *hinweis = weiss(QStringLiteral("Hinweis: Wählen Sie \"JA\", wenn die vorgenommenen Einstellungen der Absender- und "
@@ -252,6 +262,7 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     // All pages stand in one place; only the current one is visible.
     for (QWidget *p : picMain)
         haupt->addWidget(p, 1, 0, 1, 4);
+    haupt->setRowStretch(1, 1);   // the pages take the height, the title strip keeps its own
     haupt->addWidget(fraSignatur, 1, 0, 1, 4);
     cmdBack = new QPushButton(QStringLiteral("< &Zurück"), this);
     cmdNext = new QPushButton(QStringLiteral("&Weiter >"), this);
