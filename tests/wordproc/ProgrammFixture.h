@@ -3,6 +3,7 @@
 // keys through xdotool: the program's own dialogs, settings of its own, no sound server unless a
 // test gives one.
 #include "support/EigeneAnzeige.h"
+#include "support/ProgrammStart.h"
 #include "support/TestEnv.h"
 #include "support/TestTon.h"
 
@@ -42,25 +43,12 @@ protected:
         env.insert("HOME", ordner);
         env.insert("PULSE_SERVER", "unix:" + ordner + "/kein-ton");   // silent: no sound server
     }
-    void TearDown() override
-    {
-        if (programm.state() != QProcess::NotRunning) {
-            programm.kill();
-            programm.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { programmBeenden(programm); }
     // Starts the program; the id of its reading window, empty when it does not come up.
     QString starten()
     {
-        programm.setProcessEnvironment(nutzer->umgebung);
         programm.setWorkingDirectory(ordner);
-        programm.setProcessChannelMode(QProcess::MergedChannels);
-        programm.start(QStringLiteral(TP_BIN_DIR "/TormandPRO"), {});
-        if (!programm.waitForStarted(5000))
-            return {};
-        const QString lesen = anzeige.fenster("TormandPRO v");
-        QThread::msleep(1500);
-        return lesen;
+        return programmStarten(programm, anzeige, nutzer->umgebung, 1500);
     }
     // A key that opens a window; tried again while the window is not yet taking keys.
     QString fensterMit(const QString &w, const QStringList &tasten, const QString &titel)
