@@ -90,6 +90,20 @@ protected:
         }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // Types `text` into the field that has the keyboard in `fenster`, in place of what it holds,
+    // until a copy of it (Ctrl+A, Ctrl+C) reads the same: under load a typed character is now and
+    // then lost. The look at the clipboard also waits until the program has handled every key.
+    bool eintippen(const QString &fenster, const QString &text, int verzoegerung = 40)
+    {
+        for (int versuch = 0; versuch < 4; ++versuch) {
+            anzeige.tasten(fenster, {"ctrl+a", "BackSpace"});
+            anzeige.xdo({"windowfocus", "--sync", fenster, "type", "--delay", QString::number(verzoegerung), text});
+            anzeige.tasten(fenster, {"ctrl+a", "ctrl+c"});
+            if (zwischenablage().trimmed() == text)
+                return true;
+        }
+        return false;
+    }
     std::string ausgabe() { return programm.readAll().toStdString(); }
 
     EigeneAnzeige anzeige;

@@ -22,7 +22,7 @@ TEST_F(TextverarbeitungImProgramm, TypeSaveReopenAndPrintToPdf)
         << anzeige.xdo({"getwindowname", frame}).toStdString();
 
     const QString text = QString::fromUtf8("Grüße aus Köln an die Straße");
-    anzeige.xdo({"windowfocus", "--sync", frame, "type", "--delay", "120", text});
+    ASSERT_TRUE(eintippen(frame, text, 120)) << ausgabe();
     const QString brief = ordner + "/brief.txt";
     const QString speichern = fensterMit(frame, {"ctrl+s"}, "Speichern unter");
     ASSERT_FALSE(speichern.isEmpty()) << "save dialog\n" << ausgabe();
@@ -70,7 +70,8 @@ TEST_F(TextverarbeitungImProgramm, DocumentSentAsMailAttachment)
     const QString frame = fensterMit(lesen, {"ctrl+t"}, " Textverarbeitung");
     ASSERT_FALSE(frame.isEmpty()) << "word processor\n" << ausgabe();
     QThread::msleep(500);
-    anzeige.xdo({"windowfocus", "--sync", frame, "type", "--delay", "60", QString::fromUtf8("Anbei der Brief über Köln")});
+    const QString brief = QString::fromUtf8("Anbei der Brief über Köln");
+    ASSERT_TRUE(eintippen(frame, brief, 60)) << ausgabe();   // the program owns the clipboard from here on
 
     // "E&xtras", "&Versand als E-Mail Anhang": first "Speichern unter"
     const QString speichern = fensterMit(frame, {"alt+x", "v"}, "Speichern unter");
@@ -80,17 +81,24 @@ TEST_F(TextverarbeitungImProgramm, DocumentSentAsMailAttachment)
     const QString senden = anzeige.fenster("Neue Nachricht", 20000);
     ASSERT_FALSE(senden.isEmpty()) << "send window\n" << ausgabe();
     ASSERT_TRUE(wartenAufDatei(datei)) << ausgabe();
-    QThread::msleep(500);
+    // A button's key clicks a moment later, on a timer: the next keys wait until the program has
+    // handled it.
+    auto abgearbeitet = [this] {
+        zwischenablage();
+        QThread::msleep(300);
+        zwischenablage();
+    };
+    abgearbeitet();
 
     // the first page opens on the sender's name; the recipient is the fifth box
     anzeige.tasten(senden, {"Tab", "Tab", "Tab", "Tab"});
-    anzeige.tippen(senden, "bernd@example.org");
+    ASSERT_TRUE(eintippen(senden, "bernd@example.org"));
     anzeige.tasten(senden, {"alt+w"});   // "&Weiter >": the subject, the text and the attachments
-    QThread::msleep(500);
+    abgearbeitet();
     const QString betreff = QString::fromUtf8("Brief über Köln %1").arg(QCoreApplication::applicationPid());
-    anzeige.tippen(senden, betreff);
+    ASSERT_TRUE(eintippen(senden, betreff));
     anzeige.tasten(senden, {"alt+w"});   // the server
-    QThread::msleep(500);
+    abgearbeitet();
     anzeige.tasten(senden, {"alt+f"});   // "&Fertig" sends
 
     // what the server received, read back by Python's email module
@@ -121,5 +129,5 @@ TEST_F(TextverarbeitungImProgramm, DocumentSentAsMailAttachment)
     ASSERT_EQ(teile.size(), 3) << empfangen.toStdString();
     EXPECT_EQ(teile[1], "anhang.txt");
     EXPECT_EQ(QByteArray::fromBase64(teile[2].toLatin1()), testenv::readFile(datei));
-    EXPECT_TRUE(QString::fromUtf8(testenv::readFile(datei)).contains(QString::fromUtf8("Anbei der Brief über Köln")));
+    EXPECT_TRUE(QString::fromUtf8(testenv::readFile(datei)).contains(brief));
 }
