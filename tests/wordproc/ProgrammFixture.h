@@ -90,6 +90,18 @@ protected:
         }
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // Puts `text` on the display's clipboard (xclip holds it until another program copies).
+    bool zwischenablageSetzen(const QString &text) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("xclip"), {QStringLiteral("-display"), anzeige.name, QStringLiteral("-selection"),
+                                         QStringLiteral("clipboard"), QStringLiteral("-i")});
+        if (!p.waitForStarted(5000))
+            return false;
+        p.write(text.toUtf8());
+        p.closeWriteChannel();
+        return p.waitForFinished(10000) && p.exitCode() == 0 && zwischenablage() == text;
+    }
     // Types `text` into the field that has the keyboard in `fenster`, in place of what it holds,
     // until a copy of it (Ctrl+A, Ctrl+C) reads the same: under load a typed character is now and
     // then lost. The look at the clipboard also waits until the program has handled every key.

@@ -44,7 +44,7 @@ TEST_F(TextverarbeitungImProgramm, ReadAloudIsHeardAndTextGoesToTheReadingWindow
     const QString frame = fensterMit(lesen, {"ctrl+t"}, " Textverarbeitung");
     ASSERT_FALSE(frame.isEmpty()) << "word processor\n" << ausgabe();
     mikro.aufnehmen(500);
-    anzeige.xdo({"windowfocus", "--sync", frame, "type", "--delay", "40", Brief});
+    ASSERT_TRUE(eintippen(frame, Brief)) << ausgabe();
     mikro.aufnehmen(1500);
 
     // "Lesen": the document is heard, after silence
@@ -64,6 +64,7 @@ TEST_F(TextverarbeitungImProgramm, ReadAloudIsHeardAndTextGoesToTheReadingWindow
         << "more than a second of speech before the silence";
 
     // "&Bearbeiten", "&Text senden", "&Text zu Tormand"; the reading window's text copied out
+    ASSERT_TRUE(zwischenablageSetzen("vorher")) << "the document's copy is off the clipboard";
     anzeige.tasten(frame, {"alt+b", "t", "t"});
     QString kopiert;
     for (int versuch = 0; versuch < 10 && kopiert.trimmed() != Brief; ++versuch) {
