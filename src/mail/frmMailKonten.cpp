@@ -33,6 +33,7 @@ frmMailKonten::frmMailKonten(QWidget *eltern)
     setWindowTitle(QStringLiteral(" Meine E-Mail  Konten (POP 3)"));
     setModal(true);
     auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     haupt->addWidget(new QLabel(QStringLiteral("Sie können hier bis zu sechs E-Mail Postfächer eintragen die TormandPRO abfragt!")));
 
     auto *anzahl = new QGroupBox(QStringLiteral("Anzahl der E-Mail Konten"));

@@ -20,6 +20,7 @@ frmTrennen::frmTrennen(QWidget *eltern)
     setStyleSheet(QStringLiteral("QDialog { background: black; } QLabel { color: white; }"
                                  "QListWidget, QPlainTextEdit { background: black; color: #FFFFC0; font-weight: bold; }"));
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addWidget(new QLabel(QStringLiteral("Aktive Verbindung")));
     List1 = new QListWidget;
     List1->setToolTip(QStringLiteral("Verbindung auswählen"));

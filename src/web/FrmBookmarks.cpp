@@ -107,6 +107,8 @@ QLabel *FrmBookmarks::neuerEintrag()
     l->setObjectName(QStringLiteral("LblBook%1").arg(LblBook.size()));
     l->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
     l->setGeometry(0, 0, PicBookmarks->width(), twips(EintragHoehe));
+    l->setWordWrap(true);   // a long name goes on in a second line, not past the window's edge
+    l->setContentsMargins(4, 0, 4, 0);
     l->setCursor(Qt::PointingHandCursor);
     l->setMouseTracking(true);
     eintragFarben(l, false);

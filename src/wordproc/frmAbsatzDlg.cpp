@@ -51,6 +51,7 @@ frmAbsatzDlg::frmAbsatzDlg(DocControl &tx, QWidget *parent) : QDialog(parent), t
     txtAbstandNach = feld(QStringLiteral("Abstand &nach (cm):"), f.bottomMargin());
     auto *knoepfe = okAbbrechen(this, &frmAbsatzDlg::ok);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);
     l->addLayout(form);
     l->addWidget(knoepfe);
 }

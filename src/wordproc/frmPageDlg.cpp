@@ -96,6 +96,7 @@ frmPageDlg::frmPageDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(tx
     auto *knoepfe = okAbbrechen(this, &frmPageDlg::ok);
 
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);
     l->addWidget(papier);
     l->addWidget(raender);
     l->addWidget(html);

@@ -40,6 +40,7 @@ frmTabelleEinstellungen::frmTabelleEinstellungen(DocControl &tx, QWidget *parent
     form->addRow(QStringLiteral("&Zellabstand:"), cboZellabstand);
     auto *knoepfe = okAbbrechen(this, &frmTabelleEinstellungen::ok);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);
     l->addLayout(form);
     l->addWidget(knoepfe);
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,11 @@ frmTableDlg::frmTableDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(
     form->addRow(spalten, cboColumns);
     auto *knoepfe = okAbbrechen(this, &frmTableDlg::ok);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);
+    // wide enough for the whole caption beside the title bar's buttons
+    QFont titel = font();
+    titel.setBold(true);
+    l->addStrut(QFontMetrics(titel).horizontalAdvance(windowTitle()) + 120);
     l->addLayout(form);
     l->addWidget(knoepfe);
 }

@@ -3,6 +3,7 @@
 // and then a logout's SIGTERM or closing the window. The saved text stays what it was before the
 // import, the program ends with 0, and no converter process and no converter folder is left.
 #include "support/EigeneAnzeige.h"
+#include "support/ProgrammStart.h"
 #include "support/TestEnv.h"
 #include "support/TestTon.h"
 
@@ -47,26 +48,11 @@ protected:
         env.insert("TMPDIR", ordner + "/tmp");
         env.insert("PULSE_SERVER", "unix:" + ordner + "/kein-ton");   // silent: no sound server
     }
-    void TearDown() override
-    {
-        if (programm.state() != QProcess::NotRunning) {
-            programm.kill();
-            programm.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { programmBeenden(programm); }
 
-    // Starts the program and waits for its reading window and its restored text.
-    QString starten()
-    {
-        programm.setProcessEnvironment(nutzer->umgebung);
-        programm.setProcessChannelMode(QProcess::MergedChannels);
-        programm.start(QStringLiteral(TP_BIN_DIR "/TormandPRO"), {});
-        if (!programm.waitForStarted(5000))
-            return {};
-        const QString w = anzeige.fenster("TormandPRO v");
-        QThread::msleep(2000);   // the saved text comes back one second after the window
-        return w;
-    }
+    // Starts the program and waits for its reading window and its restored text (it comes back
+    // one second after the window).
+    QString starten() { return programmStarten(programm, anzeige, nutzer->umgebung, 2000); }
     // F3, the PDF typed into the open dialog: the stand-in converter runs.
     void umwandlungStarten(const QString &w)
     {
