@@ -219,6 +219,16 @@ TEST(WpPictures, PlacedBesideTheTextWhereTheyAreWanted)
         EXPECT_EQ(r.size(), QSizeF(60, 40));
         EXPECT_EQ(an(doc, r.center()), pos);
     }
+    // the text where the picture was flows back over the whole width
+    const double breite = pixelAusTwips(d.PageWidth() - d.PageMarginL() - d.PageMarginR());
+    auto zeileBei = [&](QTextDocument *in, double y) {
+        const int p = in->documentLayout()->hitTest(QPointF(links + 300, y), Qt::FuzzyHit);
+        const QTextBlock b = in->findBlock(p);
+        return b.layout()->lineForTextPosition(p - b.position());
+    };
+    EXPECT_NEAR(zeileBei(doc, 400).width(), breite, 1);
+    EXPECT_NEAR(zeileBei(doc, 252).x(), 0, 1);
+    EXPECT_NEAR(zeileBei(doc, 136).width(), breite - 60, 1);
     // distances push the text away, the picture stays
     const QRectF vorher = rechteck(doc, pos);
     bildlage::Bildlage b = lage(doc, pos);
@@ -239,4 +249,9 @@ TEST(WpPictures, PlacedBesideTheTextWhereTheyAreWanted)
     EXPECT_TRUE(nebenText(e.textDocument(), wieder));
     EXPECT_EQ(lage(e.textDocument(), wieder), lage(doc, pos));
     EXPECT_EQ(rechteck(e.textDocument(), wieder), nachher);
+    // deleted, it leaves the whole width to the text
+    QTextCursor weg(e.textDocument());
+    weg.setPosition(wieder);
+    weg.deleteChar();
+    EXPECT_NEAR(zeileBei(e.textDocument(), nachher.center().y()).width(), breite, 1);
 }

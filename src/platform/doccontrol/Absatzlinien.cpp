@@ -9,7 +9,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 
 namespace wp {
@@ -18,22 +20,36 @@ using absatzrahmen::Rahmen;
 
 namespace {
 
-// Where a paragraph's text lies in document coordinates: from the left to the right end of its
-// lines (indents included, a first-line indent not), from its first line's top to its last
-// line's bottom. Null for a paragraph not laid out.
+// Where a paragraph's text lies in document coordinates: between its indents (a first-line indent
+// and pictures beside it left out), from its first line's top to its last line's bottom. Null for
+// a paragraph not laid out.
 QRectF textBereich(const QTextBlock &b)
 {
     const QTextLayout *tl = b.layout();
     if (!tl || tl->lineCount() == 0 || !b.isVisible())
         return {};
-    const QRectF br = b.document()->documentLayout()->blockBoundingRect(b);
+    QAbstractTextDocumentLayout *lay = b.document()->documentLayout();
+    const QRectF br = lay->blockBoundingRect(b);
     if (br.isNull())
         return {};
     const QPointF o = br.topLeft();
+    const QTextBlockFormat bf = b.blockFormat();
     const QTextLine erste = tl->lineAt(0), letzte = tl->lineAt(tl->lineCount() - 1);
-    const qreal links = o.x() + letzte.x();
-    return QRectF(QPointF(links, o.y() + erste.y()),
-                  QPointF(links + letzte.width(), o.y() + letzte.y() + letzte.height()));
+    int einzug = bf.indent();
+    if (const QTextList *liste = b.textList())
+        einzug += liste->format().indent();
+    const qreal links = o.x() + bf.leftMargin() + einzug * b.document()->indentWidth();
+    qreal rechts = 0;
+    QTextFrame *rahmen = QTextCursor(b).currentFrame();
+    if (rahmen == b.document()->rootFrame()) {
+        const QTextFrameFormat ff = rahmen->frameFormat();
+        rechts = lay->frameBoundingRect(rahmen).right() - ff.rightMargin() - ff.border() - ff.padding()
+                 - bf.rightMargin();
+    } else {
+        for (int i = 0; i < tl->lineCount(); ++i)
+            rechts = std::max(rechts, o.x() + tl->lineAt(i).x() + tl->lineAt(i).width());
+    }
+    return QRectF(QPointF(links, o.y() + erste.y()), QPointF(rechts, o.y() + letzte.y() + letzte.height()));
 }
 
 // The frame a paragraph lies in (a table's cell counts as its table plus the cell).

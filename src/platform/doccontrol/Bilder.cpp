@@ -93,6 +93,10 @@ QSizeF groesse(const QTextDocument *doc, int pos, const QTextImageFormat &f)
     return h ? h->intrinsicSize(const_cast<QTextDocument *>(doc), pos, f) : QSizeF(f.width(), f.height());
 }
 
+// The text beside a picture is laid out anew when the picture comes, goes or changes its size: the
+// layout by itself only redoes the paragraph that holds the anchor.
+void neuUmfliessen(QTextDocument *doc) { doc->markContentsDirty(0, doc->characterCount()); }
+
 // The text area of the page (the root frame's inside), in document coordinates.
 QPair<qreal, qreal> textKanten(const QTextDocument *doc)
 {
@@ -171,6 +175,18 @@ int an(const QTextDocument *doc, const QPointF &punkt)
     return zeichen;
 }
 
+void nachEntfernen(QTextDocument *doc)
+{
+    // the page's layout forgets every picture beside the text and places the ones still there anew
+    const QList<QTextFormat> formate = doc->allFormats();
+    for (const QTextFormat &f : formate)
+        if (f.isImageFormat() && rahmenVon(doc, f)) {
+            doc->rootFrame()->setLayoutData(nullptr);
+            neuUmfliessen(doc);
+            return;
+        }
+}
+
 int platzieren(QTextDocument *doc, int pos, const QPointF &ziel)
 {
     QTextImageFormat f = formatAn(doc, pos);
@@ -221,6 +237,7 @@ int platzieren(QTextDocument *doc, int pos, const QPointF &ziel)
         c.setCharFormat(g);
         c.endEditBlock();
     }
+    neuUmfliessen(doc);
     return anker;
 }
 
@@ -244,6 +261,7 @@ void setzeLage(QTextDocument *doc, int pos, const bildlage::Bildlage &b)
     c.setPosition(pos + 1, QTextCursor::KeepAnchor);
     bildlage::schreiben(f, neu);
     c.setCharFormat(f);
+    neuUmfliessen(doc);
 }
 
 QString exportFilter()

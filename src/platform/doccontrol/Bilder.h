@@ -33,6 +33,10 @@ int an(const QTextDocument *doc, const QPointF &punkt);
 // at the edge nearer its middle, its anchor on the line at ziel.
 int platzieren(QTextDocument *doc, int pos, const QPointF &ziel);
 
+// To be called when text went (the document's contentsChange with characters removed): a picture
+// beside the text that went with it would otherwise still keep the text away from its place.
+void nachEntfernen(QTextDocument *doc);
+
 // The settings of the picture at pos.
 bildlage::Bildlage lage(const QTextDocument *doc, int pos);
 void setzeLage(QTextDocument *doc, int pos, const bildlage::Bildlage &b);

@@ -600,6 +600,8 @@ void Document::onContentsChange(int, int removed, int added)
     // Equal counts are a change of formats only (typing over a selection of the same length
     // counts as formatting too).
     keepMargins();
+    if (removed > 0)
+        bilder::nachEntfernen(m_doc.get());
     if (m_kindOpen && !m_kinds.isEmpty()) {
         int kind = 3;
         if (m_forcedKind > 0)
