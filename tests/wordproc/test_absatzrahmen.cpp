@@ -124,6 +124,12 @@ TEST(WpParagraphLines, RoundTripThroughRtfAndTheOwnFormat)
     EXPECT_EQ(e.FrameStyle(absatz(e, 0)), 15 | 64 | 128 | 4096);
     EXPECT_EQ(e.FrameLineWidth(absatz(e, 0)), 15);
     EXPECT_EQ(e.FrameDistance(absatz(e, 0)), 40);
+    // a cell's border after the paragraph's is not the paragraph's
+    ASSERT_TRUE(testenv::writeFile(fremd, "{\\rtf1\\ansi \\pard\\brdrb\\brdrs Unten\\clbrdrl\\brdrs\\brdrw30 \\par}"));
+    Document z;
+    ASSERT_TRUE(z.LoadFile(fremd).ok());
+    EXPECT_EQ(z.FrameStyle(absatz(z, 0)), 8 | 32 | 128 | 256 | 512 | 1024 | 4096);
+    EXPECT_EQ(z.FrameLineWidth(absatz(z, 0)), 20);
 }
 
 TEST(WpParagraphLines, ThePdfShowsTheBox)

@@ -19,17 +19,11 @@ namespace {
 
 const QTextFrame *rahmenVon(const QTextDocument *doc, const QTextFormat &f)
 {
-    const auto *r = qobject_cast<const QTextFrame *>(doc->objectForFormat(f));
-    return r && r->frameFormat().position() != QTextFrameFormat::InFlow ? r : nullptr;
+    return bildlage::lageVon(doc, f) != bildlage::AlsZeichen ? qobject_cast<const QTextFrame *>(doc->objectForFormat(f))
+                                                             : nullptr;
 }
 
-int lageVon(const QTextDocument *doc, const QTextFormat &f)
-{
-    const QTextFrame *r = rahmenVon(doc, f);
-    if (!r)
-        return bildlage::AlsZeichen;
-    return r->frameFormat().position() == QTextFrameFormat::FloatRight ? bildlage::Rechts : bildlage::Links;
-}
+using bildlage::lageVon;
 
 QTextImageFormat formatAn(const QTextDocument *doc, int pos)
 {

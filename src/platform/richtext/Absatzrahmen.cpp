@@ -172,6 +172,12 @@ bool RtfLeser::wort(const char *word, int len, bool hasParam, int param)
 {
     auto ist = [&](const char *w) { return int(std::strlen(w)) == len && std::memcmp(word, w, len) == 0; };
     const int n = hasParam ? param : 0;
+    // borders of cells, rows, pages and characters are not the paragraph's
+    auto beginnt = [&](const char *w) { const int l = int(std::strlen(w)); return len > l && std::memcmp(word, w, l) == 0; };
+    if (beginnt("clbrdr") || beginnt("trbrdr") || beginnt("pgbrdr") || beginnt("chbrdr")) {
+        seite = 0;
+        return false;
+    }
     if (ist("brdrt")) seite = Oben;
     else if (ist("brdrb")) seite = Unten;
     else if (ist("brdrl")) seite = Links;

@@ -1,6 +1,7 @@
 #include "platform/richtext/Bildlage.h"
 
-#include <QTextFormat>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +17,18 @@ enum Eigenschaft {
 constexpr int MaxTwips = 32767; // the distances are 16-bit values
 int twips(int v) { return std::clamp(v, 0, MaxTwips); }
 } // namespace
+
+int lageVon(const QTextDocument *doc, const QTextFormat &f)
+{
+    const auto *r = qobject_cast<const QTextFrame *>(doc->objectForFormat(f));
+    if (!r)
+        return AlsZeichen;
+    switch (r->frameFormat().position()) {
+    case QTextFrameFormat::FloatLeft: return Links;
+    case QTextFrameFormat::FloatRight: return Rechts;
+    default: return AlsZeichen;
+    }
+}
 
 Bildlage lesen(const QTextImageFormat &f)
 {

@@ -5,6 +5,8 @@
 // format for the picture goes with them.
 #include <QByteArray>
 
+class QTextDocument;
+class QTextFormat;
 class QTextImageFormat;
 
 namespace bildlage {
@@ -19,6 +21,9 @@ struct Bildlage
     int exportFormat = 0;           // 1-based entry of the export formats, 0 none
     bool operator==(const Bildlage &) const = default;
 };
+
+// Where the picture of format f stands: beside the text when its frame floats.
+int lageVon(const QTextDocument *doc, const QTextFormat &f);
 
 // The offsets, distances and export format as stored; lage is not among them (a picture beside
 // the text has a frame that says where it floats).

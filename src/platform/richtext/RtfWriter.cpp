@@ -207,12 +207,7 @@ void Writer::writeImage(const QTextImageFormat &f)
     o.append("\\picwgoal").append(QByteArray::number(inTwips(w)));
     o.append("\\pichgoal").append(QByteArray::number(inTwips(h)));
     bildlage::Bildlage lage = bildlage::lesen(f);
-    if (const auto *frame = qobject_cast<const QTextFrame *>(m_doc->objectForFormat(f))) {
-        const auto position = frame->frameFormat().position();
-        lage.lage = position == QTextFrameFormat::FloatLeft    ? bildlage::Links
-                    : position == QTextFrameFormat::FloatRight ? bildlage::Rechts
-                                                               : bildlage::AlsZeichen;
-    }
+    lage.lage = bildlage::lageVon(m_doc, f);
     o.append(bildlage::rtf(lage));
     o.append('\n');
     const QByteArray hex = png.toHex();
