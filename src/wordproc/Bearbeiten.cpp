@@ -119,11 +119,17 @@ bool InsertImageFile(DocControl &tx, const QString &file, bool asCharacter)
     f.setName(name);
     f.setWidth(bild.width());
     f.setHeight(bild.height());
+    // a picture beside the text goes 1000 twips right of the text's left edge and 1000 twips below
+    // the top of what is visible now
+    const int oben = tx.ScrollPosY();
     QTextCursor c = tx.textCursor();
-    if (asCharacter)
-        c.insertImage(f);
-    else
-        c.insertImage(f, QTextFrameFormat::FloatLeft);
+    c.insertImage(f);
+    if (!asCharacter) {
+        c.setPosition(c.position() - 1, QTextCursor::KeepAnchor);
+        tx.setTextCursor(c);
+        tx.ObjectPlace(1000, oben + 1000);
+        return true;
+    }
     tx.setTextCursor(c);
     return true;
 }

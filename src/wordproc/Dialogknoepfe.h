@@ -7,10 +7,11 @@
 namespace wp {
 
 template <class Dialog>
-QDialogButtonBox *okAbbrechen(Dialog *d, void (Dialog::*beiOk)(), const QString &abbrechen = QStringLiteral("Abbrechen"))
+QDialogButtonBox *okAbbrechen(Dialog *d, void (Dialog::*beiOk)(), const QString &abbrechen = QStringLiteral("Abbrechen"),
+                              const QString &ok = QStringLiteral("Ok"))
 {
     auto *knoepfe = new QDialogButtonBox(d);
-    d->btnOK = knoepfe->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+    d->btnOK = knoepfe->addButton(ok, QDialogButtonBox::AcceptRole);
     d->btnOK->setDefault(true);
     d->btnCancel = knoepfe->addButton(abbrechen, QDialogButtonBox::RejectRole);
     QObject::connect(d->btnOK, &QPushButton::clicked, d, beiOk);

@@ -161,6 +161,23 @@ int punkteAusText(const QString &text, int von, int bis, const QLocale &locale)
     return static_cast<int>(p) * 20;
 }
 
+QStringList filterEintraege(const QString &filter)
+{
+    QStringList l;
+    QString rest = filter;
+    while (!rest.isEmpty()) {
+        const int erster = rest.indexOf(QLatin1Char('|'));
+        const int zweiter = erster < 0 ? -1 : rest.indexOf(QLatin1Char('|'), erster + 1);
+        if (zweiter < 0) {
+            l << rest;
+            break;
+        }
+        l << rest.left(zweiter);
+        rest = rest.mid(zweiter + 1);
+    }
+    return l;
+}
+
 int twipsZuMillimeter(int twips) { return static_cast<int>(gerade(twips / 56.7)); }
 
 int millimeterZuTwips(const QString &text, const QLocale &locale)

@@ -65,6 +65,10 @@ QString punktText(int twips, const QLocale &locale = QLocale());
 // an empty box (nothing to change).
 int punkteAusText(const QString &text, int von, int bis, const QLocale &locale = QLocale());
 
+// A filter text of "description|pattern" pairs joined by "|" cut into its pairs, each one entry
+// "description|pattern"; an odd piece at the end is an entry of its own.
+QStringList filterEintraege(const QString &filter);
+
 // Header and footer distances: millimetres in the dialog, twips in the document (56.7 a mm).
 int twipsZuMillimeter(int twips);
 // -1 for text that is no number or out of range.

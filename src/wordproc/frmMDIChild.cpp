@@ -12,6 +12,8 @@
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
 #include "wordproc/frmAbsatzDlg.h"
+#include "wordproc/frmFramesDlg.h"
+#include "wordproc/frmImageDlg.h"
 #include "wordproc/Uebergabe.h"
 #include "wordproc/frmMDIParent.h"
 #include "wordproc/frmPageDlg.h"
@@ -57,7 +59,7 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
         if (knopf != 2)
             return;
         if (TXTextControl1->ObjectSelected()) {
-            nichtVorhanden(QStringLiteral("Grafik"));
+            ShowImageDialog(*TXTextControl1, this);
             return;
         }
         Menu_Beschriftung();
@@ -251,12 +253,13 @@ void frmMDIChild::menuesAufbauen()
     punktAnlegen(m, QStringLiteral("mnuStyle"), QStringLiteral("&Style..."), ohne, fehlt(QStringLiteral("Style")));
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuRahmen"), QStringLiteral("&Rahmen und Linien (Absatz)"), ohne,
-                 fehlt(QStringLiteral("Rahmen und Linien")));
+                 [this] { ShowFramesDialog(*TXTextControl1, this); });
     punktAnlegen(m, QStringLiteral("mnuTextFarbe"), QStringLiteral("&Text Farbe..."), ohne,
                  [this] { ChooseColor(*TXTextControl1, 1, this); });
     punktAnlegen(m, QStringLiteral("mnuHintergrundFarbe"), QStringLiteral("&Hintergrund Farbe..."), ohne,
                  [this] { ChooseColor(*TXTextControl1, 2, this); });
-    punktAnlegen(m, QStringLiteral("mnuGrafikFormat"), QStringLiteral("&Grafik..."), ohne, fehlt(QStringLiteral("Grafik")));
+    punktAnlegen(m, QStringLiteral("mnuGrafikFormat"), QStringLiteral("&Grafik..."), ohne,
+                 [this] { ShowImageDialog(*TXTextControl1, this); });
     // "&Grafik..." only while a picture is selected
     connect(m, &QMenu::aboutToShow, this, [this] {
         punkt(QStringLiteral("mnuGrafikFormat"))->setEnabled(TXTextControl1->ObjectSelected());

@@ -140,3 +140,12 @@ TEST(WordProcMeasures, HeaderDistancesInMillimetres)
     EXPECT_EQ(millimeterZuTwips("1e30", de), -1);
     EXPECT_EQ(millimeterZuTwips("-2", de), -1);
 }
+
+TEST(WordProcMeasures, ExportFilterCutIntoPairs)
+{
+    EXPECT_EQ(filterEintraege("PNG-Bild (*.png)|*.png|BMP-Bild (*.bmp)|*.bmp"),
+              QStringList({"PNG-Bild (*.png)|*.png", "BMP-Bild (*.bmp)|*.bmp"}));
+    EXPECT_EQ(filterEintraege("Alle|*.*"), QStringList({"Alle|*.*"}));
+    EXPECT_EQ(filterEintraege("a|b|c"), QStringList({"a|b", "c"}));
+    EXPECT_TRUE(filterEintraege("").isEmpty());
+}

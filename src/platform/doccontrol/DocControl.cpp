@@ -1,5 +1,7 @@
 #include "platform/doccontrol/DocControl.h"
 
+#include "platform/doccontrol/Absatzlinien.h"
+#include "platform/doccontrol/Bilder.h"
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
@@ -186,12 +188,7 @@ void DocControl::setControlChars(bool on)
 
 bool DocControl::ObjectSelected() const
 {
-    const QTextCursor c = textCursor();
-    if (c.selectionEnd() - c.selectionStart() != 1)
-        return false;
-    QTextCursor probe(document());
-    probe.setPosition(c.selectionEnd());
-    return probe.charFormat().isImageFormat();
+    return wp::bilder::gewaehlt(textCursor()) >= 0;
 }
 
 void DocControl::clearObjectSelection()
@@ -266,6 +263,9 @@ void DocControl::paintEvent(QPaintEvent *e)
         }
         p.restore();
     }
+    if (m_gridLines)
+        wp::paintTableGrid(p, *document(), exposed);
+    bilderZeichnen(p);
 }
 
 void DocControl::timerEvent(QTimerEvent *e)
@@ -340,10 +340,13 @@ void DocControl::mousePressEvent(QMouseEvent *e)
     default: break;
     }
     const QPoint p = e->position().toPoint();
-    if (e->button() == Qt::MiddleButton)
+    if (bildZiehenBeginnen(e)) {
+    } else if (e->button() == Qt::MiddleButton) {
         e->accept(); // no X11 paste
-    else
+    } else {
         QTextEdit::mousePressEvent(e);
+        bildAnklicken(e);
+    }
     emit MouseDown(button, shiftOf(e->modifiers()), p.x(), p.y());
 }
 

@@ -111,6 +111,28 @@ public:
     bool ObjectSelected() const;
     void clearObjectSelection();
 
+    // ---- the selected picture (DocBilder.cpp) ----
+    // 1 when its four distances apply (a picture beside the text), 0 for a picture as a character,
+    // -1 without a selected picture.
+    int ImageDistancesApply() const;
+    // Distances 1 left, 2 top, 3 right, 4 bottom in twips (0..32767), for a picture beside the text.
+    int ImageDistance(int index) const;
+    void setImageDistance(int index, int twips);
+    // Where its data lives: 0 in the document, -1 without a selected picture. Pictures are always
+    // stored in the document, so this cannot be chosen.
+    int ImageSaveMode() const;
+    bool ImageSaveModeSettable() const { return false; }
+    // The formats a picture can be saved in ("description|pattern" pairs joined by "|") and the
+    // one chosen for it (1-based, 0 none).
+    QString ImageExportFilters() const;
+    int ImageExportFormat() const;
+    void setImageExportFormat(int format);
+    // The top of the part of the document that is visible, in twips.
+    int ScrollPosY() const;
+    // The selected picture beside the text with its top left x twips right of the text's left
+    // edge and y twips below the document's top; false without a selected picture.
+    bool ObjectPlace(int x, int y);
+
     // ---- tables, lists, page breaks (DocTabelle.cpp) ----
     // Number of the table at the input position (1 for the first in the document), 0 outside.
     int TableAtInputPos() const;
@@ -137,6 +159,14 @@ public:
     // Grid lines shown for tables without borders (on screen only).
     bool TableGridLines() const { return m_gridLines; }
     void setTableGridLines(bool on);
+    // Paragraph lines of the selected paragraphs (style bits, width and distance in twips, -1 when
+    // they differ); see wp::Document.
+    int FrameStyle() const { return m_dok->FrameStyle(textCursor()); }
+    void setFrameStyle(int style) { m_dok->setFrameStyle(textCursor(), style); }
+    int FrameLineWidth() const { return m_dok->FrameLineWidth(textCursor()); }
+    void setFrameLineWidth(int twips) { m_dok->setFrameLineWidth(textCursor(), twips); }
+    int FrameDistance() const { return m_dok->FrameDistance(textCursor()); }
+    void setFrameDistance(int twips) { m_dok->setFrameDistance(textCursor(), twips); }
     // List of the selected paragraphs: 0 none, 2 bulleted, 4 numbered; numbering kinds 3..7
     // ("1, 2, 3", "A, B, C", "a, b, c", "I, II", "i, ii").
     int ListType() const;
@@ -173,6 +203,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
@@ -183,6 +215,13 @@ protected:
 
 private:
     void pageValuesChanged();
+    // Pictures and the mouse: Alt and the left button on a picture beside the text move it; a
+    // click on a picture selects it.
+    QPointF dokumentPunkt(const QMouseEvent *e) const;
+    bool bildZiehenBeginnen(QMouseEvent *e);
+    void bildAnklicken(QMouseEvent *e);
+    void bilderZeichnen(QPainter &p) const;
+    void bildWaehlen(int pos);
 
     std::unique_ptr<wp::Document> m_dok;
     std::unique_ptr<TextModel> m_model;
@@ -195,4 +234,6 @@ private:
     bool m_keepingPages = false;
     bool m_gridLines = true;
     int m_numbering = 3;
+    int m_bildZiehen = -1;       // the picture being moved
+    QPointF m_griff, m_bildZiel; // where it was taken, where its top left goes
 };

@@ -1,5 +1,6 @@
 #include "platform/doccontrol/Document.h"
 
+#include "platform/doccontrol/Bilder.h"
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/doccontrol/XmlFormat.h"
@@ -129,6 +130,7 @@ QByteArray txm::head(int marginL, int marginT, int marginR, int marginB, int pag
 Document::Document(QObject *parent) : QObject(parent), m_doc(std::make_unique<QTextDocument>())
 {
     m_doc->documentLayout()->setPaintDevice(layoutDevice());
+    bilder::anmelden(m_doc.get());
     QFont f = m_doc->defaultFont();
     f.setPointSizeF(12);
     m_doc->setDefaultFont(f);
@@ -598,6 +600,8 @@ void Document::onContentsChange(int, int removed, int added)
     // Equal counts are a change of formats only (typing over a selection of the same length
     // counts as formatting too).
     keepMargins();
+    if (removed > 0)
+        bilder::nachEntfernen(m_doc.get());
     if (m_kindOpen && !m_kinds.isEmpty()) {
         int kind = 3;
         if (m_forcedKind > 0)

@@ -128,6 +128,18 @@ public:
     // writer), the page size set to the document's.
     RichTextError PrintDoc(QPagedPaintDevice *device, int fromPage, int toPage, int copies = 1) const;
 
+    // ---- paragraph lines of the paragraphs sel touches (Absatzlinien.cpp) ----
+    // Style bits 1 left, 2 right, 4 top, 8 bottom, 16 tab lines, 32 single, 64 double, 128 joined;
+    // 256, 512, 1024, 2048, 4096 name the left, right, top, bottom and tab lines as off. Setting:
+    // a part without either bit stays as it is. Width and distance to the text in twips, -1 when
+    // the paragraphs differ; below 0 they are not set.
+    int FrameStyle(const QTextCursor &sel) const;
+    void setFrameStyle(const QTextCursor &sel, int style);
+    int FrameLineWidth(const QTextCursor &sel) const;
+    void setFrameLineWidth(const QTextCursor &sel, int twips);
+    int FrameDistance(const QTextCursor &sel) const;
+    void setFrameDistance(const QTextCursor &sel, int twips);
+
     // ---- undo ----
     bool CanUndo() const;
     bool CanRedo() const;

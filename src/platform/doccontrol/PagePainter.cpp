@@ -1,5 +1,6 @@
 #include "platform/doccontrol/PagePainter.h"
 
+#include "platform/doccontrol/Absatzlinien.h"
 #include "platform/doccontrol/Document.h"
 
 #include <QPainter>
@@ -26,6 +27,7 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale,
         ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = QRectF(0, top, ps.width(), ps.height());
     d->documentLayout()->draw(&painter, ctx);
+    paintParagraphLines(painter, *d, ctx.clip);
     painter.restore();
 }
 

@@ -1,4 +1,6 @@
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/Absatzrahmen.h"
+#include "platform/richtext/Bildlage.h"
 #include "platform/richtext/CodePage.h"
 #include "platform/ui/Twips.h"
 
@@ -52,6 +54,7 @@ struct ParaProps
     int align = 0; // 0 left, 1 centre, 2 right, 3 justify
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     QVector<int> tabs;
+    absatzrahmen::RtfLeser linien;
     bool inTable = false;
     void reset() { *this = ParaProps(); }
 };
@@ -77,6 +80,7 @@ struct Picture
     int hexHalf = -1;
     int w = 0, h = 0, wGoal = 0, hGoal = 0, scaleX = 100, scaleY = 100;
     bool tooBig = false;
+    bildlage::Bildlage lage;
 };
 
 struct ControlWord
@@ -214,6 +218,7 @@ private:
     int m_formatNext = 0;
     int m_formatCount = 0;
     bool m_blockHasContent = false;
+    bool m_lastFormatSet = false;
 
     // Tables.
     QTextTable *m_table = nullptr;
@@ -282,7 +287,8 @@ void Reader::run()
     m_pict = Picture();
     if (m_table)
         leaveTable();
-    applyParagraphFormat();
+    if (!m_lastFormatSet)
+        applyParagraphFormat();
 }
 
 void Reader::pushGroup()
@@ -313,6 +319,11 @@ void Reader::popGroup()
         finishPicture();
     if (ending == Dest::Text)
         flushText();
+    if (ending == Dest::Text && m_stack.size() == 1) {
+        // the document's group ends: its last paragraph keeps its own format
+        applyParagraphFormat();
+        m_lastFormatSet = true;
+    }
     m_st = m_stack.back();
     m_stack.pop_back();
 }
@@ -534,6 +545,7 @@ QTextBlockFormat Reader::blockFormat() const
             tabs.append(QTextOption::Tab(pixelAusTwips(t), QTextOption::LeftTab));
         f.setTabPositions(tabs);
     }
+    absatzrahmen::schreiben(f, p.linien.ergebnis());
     return f;
 }
 
@@ -766,9 +778,14 @@ void Reader::finishPicture()
     h = h * p.scaleY / 100.0;
     f.setWidth(w);
     f.setHeight(h);
+    bildlage::schreiben(f, p.lage);
     prepareOutput();
     flushText();
-    m_cursor.insertImage(f);
+    if (p.lage.lage == bildlage::AlsZeichen)
+        m_cursor.insertImage(f);
+    else
+        m_cursor.insertImage(f, p.lage.lage == bildlage::Rechts ? QTextFrameFormat::FloatRight
+                                                                : QTextFrameFormat::FloatLeft);
     m_blockHasContent = true;
 }
 
@@ -960,6 +977,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         else if (IS("pichgoal")) m_pict.hGoal = std::clamp(param, 0, 1 << 22);
         else if (IS("picscalex")) m_pict.scaleX = std::clamp(param, 1, 1000);
         else if (IS("picscaley")) m_pict.scaleY = std::clamp(param, 1, 1000);
+        else if (bildlage::rtfWort(m_pict.lage, word, len, param)) {}
         else if (IS("bin") && hasParam && param > 0) {
             const int n = std::min(param, m_size - m_pos);
             if (!m_pict.tooBig && m_pict.data.size() + n <= m_opt.maxPictureBytes)
@@ -1034,6 +1052,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("fi")) { pa.first = std::clamp(param, -31680, 31680); return; }
     if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
     if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
+    if (pa.linien.wort(word, len, hasParam, param)) return;
     if (IS("tx") || IS("tb")) { if (pa.tabs.size() < 64) pa.tabs.append(std::clamp(param, 0, 31680)); return; }
     if (IS("intbl")) { pa.inTable = true; return; }
     if (IS("par")) { paragraph(); return; }

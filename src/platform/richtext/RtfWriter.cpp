@@ -1,3 +1,5 @@
+#include "platform/richtext/Absatzrahmen.h"
+#include "platform/richtext/Bildlage.h"
 #include "platform/richtext/CodePage.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/ui/Twips.h"
@@ -174,8 +176,10 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
         o.append("\\sb").append(tw(f.topMargin()));
     if (f.bottomMargin() != 0)
         o.append("\\sa").append(tw(f.bottomMargin()));
+    const char *tab = absatzrahmen::tabLinien(f) ? "\\tb" : "\\tx";
     for (const QTextOption::Tab &t : f.tabPositions())
-        o.append("\\tx").append(tw(t.position));
+        o.append(tab).append(tw(t.position));
+    o.append(absatzrahmen::rtf(f));
     o.append(' ');
 }
 
@@ -202,6 +206,9 @@ void Writer::writeImage(const QTextImageFormat &f)
     o.append("\\pich").append(QByteArray::number(img.height()));
     o.append("\\picwgoal").append(QByteArray::number(inTwips(w)));
     o.append("\\pichgoal").append(QByteArray::number(inTwips(h)));
+    bildlage::Bildlage lage = bildlage::lesen(f);
+    lage.lage = bildlage::lageVon(m_doc, f);
+    o.append(bildlage::rtf(lage));
     o.append('\n');
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128) {
