@@ -41,6 +41,11 @@ struct ReadOptions
     QTextCharFormat plainFormat;
 };
 
+// The gap between a list's mark and its text in twips, a property of the list format.
+inline constexpr int ListGapProperty = QTextFormat::UserProperty + 0x1151;
+// Lists move their text by this much per level (the document's indent width).
+inline constexpr int ListLevelTwips = 600;
+
 // True when the data starts (after blanks) with "{\rtf".
 bool isRtf(const QByteArray &data);
 

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QVector>
@@ -34,7 +35,7 @@ bool isRtf(const QByteArray &data)
 
 namespace {
 
-enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst };
+enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst, ListNumber };
 
 struct CharProps
 {
@@ -52,6 +53,12 @@ struct ParaProps
     int align = 0; // 0 left, 1 centre, 2 right, 3 justify
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     QVector<int> tabs;
+    QVector<quint8> tabKinds; // QTextOption::TabType of each tab
+    quint8 nextTabKind = QTextOption::LeftTab;
+    int heading = 0;  // 1.. from \outlinelevel
+    int listKind = 0; // 2 bulleted, 3..7 numbered ("1", "A", "a", "I", "i")
+    int listLevel = 1;
+    int listGap = -1; // twips from \pnindent
     bool inTable = false;
     void reset() { *this = ParaProps(); }
 };
@@ -229,6 +236,17 @@ private:
 
     Picture m_pict;
     int m_imageCounter = 0;
+
+    // The paragraph numbering of a {\pn} group, and the list the last list paragraph went to.
+    struct Numbering
+    {
+        bool bullet = false;
+        int kind = 3;
+        int gap = -1;
+    } m_pn;
+    QTextList *m_list = nullptr;
+    void joinList();
+    bool m_lastApplied = false;
 };
 
 void Reader::run()
@@ -282,7 +300,8 @@ void Reader::run()
     m_pict = Picture();
     if (m_table)
         leaveTable();
-    applyParagraphFormat();
+    if (!m_lastApplied)
+        applyParagraphFormat();
 }
 
 void Reader::pushGroup()
@@ -313,8 +332,17 @@ void Reader::popGroup()
         finishPicture();
     if (ending == Dest::Text)
         flushText();
+    if (ending == Dest::Text && m_stack.size() == 1 && !m_table) {
+        // the document's group ends: its last paragraph keeps its own format
+        applyParagraphFormat();
+        m_lastApplied = true;
+    }
     m_st = m_stack.back();
     m_stack.pop_back();
+    if (ending == Dest::ListNumber && m_st.dest == Dest::Text) {
+        m_st.par.listKind = m_pn.bullet ? 2 : m_pn.kind;
+        m_st.par.listGap = m_pn.gap;
+    }
 }
 
 QString Reader::decoderName() const
@@ -364,6 +392,7 @@ void Reader::textByte(uchar b)
     switch (m_st.dest) {
     case Dest::Skip:
     case Dest::FieldInst:
+    case Dest::ListNumber:
         return;
     case Dest::Picture: {
         if (m_pict.tooBig)
@@ -517,21 +546,33 @@ QTextBlockFormat Reader::blockFormat() const
     case 3: f.setAlignment(Qt::AlignJustify); break;
     default: f.setAlignment(Qt::AlignLeft); break;
     }
-    // Twips to document pixels (96 per inch).
-    if (p.left)
-        f.setLeftMargin(pixelAusTwips(p.left));
+    // Twips to document pixels (96 per inch). A list paragraph's text starts at \li; its own
+    // level moves it already.
+    if (p.listKind && !m_opt.plain) {
+        if (p.left != p.listLevel * ListLevelTwips)
+            f.setLeftMargin(pixelAusTwips(p.left - p.listLevel * ListLevelTwips));
+    } else {
+        if (p.left)
+            f.setLeftMargin(pixelAusTwips(p.left));
+        if (p.first)
+            f.setTextIndent(pixelAusTwips(p.first));
+    }
     if (p.right)
         f.setRightMargin(pixelAusTwips(p.right));
-    if (p.first)
-        f.setTextIndent(pixelAusTwips(p.first));
+    if (p.heading > 0)
+        f.setHeadingLevel(p.heading);
     if (p.before)
         f.setTopMargin(pixelAusTwips(p.before));
     if (p.after)
         f.setBottomMargin(pixelAusTwips(p.after));
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
-        for (int t : p.tabs)
-            tabs.append(QTextOption::Tab(pixelAusTwips(t), QTextOption::LeftTab));
+        for (int i = 0; i < p.tabs.size(); ++i) {
+            QTextOption::Tab t(pixelAusTwips(p.tabs[i]), QTextOption::TabType(p.tabKinds.value(i)));
+            if (t.type == QTextOption::DelimiterTab)
+                t.delimiter = u',';
+            tabs.append(t);
+        }
         f.setTabPositions(tabs);
     }
     return f;
@@ -558,11 +599,37 @@ void Reader::applyParagraphFormat()
     QTextBlockFormat bf = blockFormat();
     if (m_blockBreak)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (m_blockKnown && bf == m_blockFormat)
+    if (!m_blockKnown || bf != m_blockFormat) {
+        m_cursor.setBlockFormat(bf);
+        m_blockFormat = bf;
+        m_blockKnown = true;
+    }
+    joinList();
+}
+
+void Reader::joinList()
+{
+    const ParaProps &p = m_st.par;
+    const QTextBlock b = m_cursor.block();
+    if (!p.listKind || p.inTable) {
+        if (!p.inTable)
+            m_list = nullptr;
         return;
-    m_cursor.setBlockFormat(bf);
-    m_blockFormat = bf;
-    m_blockKnown = true;
+    }
+    static const QTextListFormat::Style styles[] = {QTextListFormat::ListDecimal, QTextListFormat::ListUpperAlpha,
+                                                    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman,
+                                                    QTextListFormat::ListLowerRoman};
+    QTextListFormat f;
+    f.setStyle(p.listKind == 2 ? QTextListFormat::ListDisc : styles[std::clamp(p.listKind, 3, 7) - 3]);
+    f.setIndent(p.listLevel);
+    f.setProperty(ListGapProperty, p.first < 0 ? -p.first : p.listGap >= 0 ? p.listGap : 360);
+    if (b.textList())
+        return;
+    // one list while paragraph follows paragraph with the same numbering
+    if (m_list && b.previous().textList() == m_list && m_list->format() == f)
+        m_list->add(b);
+    else
+        m_list = m_cursor.createList(f);
 }
 
 void Reader::paragraph()
@@ -884,7 +951,8 @@ bool isSkippedDestination(const char *word, int len)
         || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
         || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
         || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
-        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp");
+        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp")
+        || IS("pntext") || IS("listtext");
 }
 
 void Reader::controlWord(const char *word, int len, bool hasParam, int param)
@@ -899,6 +967,11 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
             m_st.dest = Dest::Text;
             return;
         }
+        if (IS("pn") && !m_stack.isEmpty() && m_stack.back().dest == Dest::Text) {
+            m_st.dest = Dest::ListNumber;
+            m_pn = Numbering();
+            return;
+        }
     }
     const int p = hasParam ? param : 1;
     CharProps &ch = m_st.chr;
@@ -910,7 +983,25 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     }
 
+    if (m_st.dest == Dest::ListNumber) {
+        if (IS("pnlvlblt")) m_pn.bullet = true;
+        else if (IS("pnlvlbody") || IS("pnlvlcont")) m_pn.bullet = false;
+        else if (IS("pndec")) m_pn.kind = 3;
+        else if (IS("pnucltr")) m_pn.kind = 4;
+        else if (IS("pnlcltr")) m_pn.kind = 5;
+        else if (IS("pnucrm")) m_pn.kind = 6;
+        else if (IS("pnlcrm")) m_pn.kind = 7;
+        else if (IS("pnindent")) m_pn.gap = std::clamp(param, 0, 31680);
+        return;
+    }
     // Destinations.
+    if (IS("pn") && m_st.dest == Dest::Text) {
+        flushBytes();
+        flushText();
+        m_st.dest = Dest::ListNumber;
+        m_pn = Numbering();
+        return;
+    }
     if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
     if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
     if (isSkippedDestination(word, len)) {
@@ -971,6 +1062,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     case Dest::Skip:
     case Dest::FieldInst:
+    case Dest::ListNumber:
         return;
     case Dest::Text:
         break;
@@ -1034,7 +1126,19 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("fi")) { pa.first = std::clamp(param, -31680, 31680); return; }
     if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
     if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
-    if (IS("tx") || IS("tb")) { if (pa.tabs.size() < 64) pa.tabs.append(std::clamp(param, 0, 31680)); return; }
+    if (IS("tqr")) { pa.nextTabKind = QTextOption::RightTab; return; }
+    if (IS("tqc")) { pa.nextTabKind = QTextOption::CenterTab; return; }
+    if (IS("tqdec")) { pa.nextTabKind = QTextOption::DelimiterTab; return; }
+    if (IS("tx") || IS("tb")) {
+        if (pa.tabs.size() < 64) {
+            pa.tabs.append(std::clamp(param, 0, 31680));
+            pa.tabKinds.append(IS("tx") ? pa.nextTabKind : quint8(QTextOption::LeftTab));
+        }
+        pa.nextTabKind = QTextOption::LeftTab;
+        return;
+    }
+    if (IS("outlinelevel")) { pa.heading = hasParam && param >= 0 && param < 9 ? param + 1 : 0; return; }
+    if (IS("ilvl")) { pa.listLevel = std::clamp(param, 0, 8) + 1; return; }
     if (IS("intbl")) { pa.inTable = true; return; }
     if (IS("par")) { paragraph(); return; }
     if (IS("line")) { appendChar(QChar::LineSeparator); return; }

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace rtf {
@@ -29,7 +30,7 @@ private:
     void writeFrame(const QTextFrame *frame, bool inTable);
     void writeTable(const QTextTable *table);
     void writeBlock(const QTextBlock &b, bool inTable, bool last);
-    void writeParaProps(const QTextBlockFormat &f, bool inTable);
+    void writeParaProps(const QTextBlockFormat &f, bool inTable, const QTextList *list = nullptr);
     void writeCharProps(const QTextCharFormat &f);
     void writeText(const QString &s);
     void writeImage(const QTextImageFormat &f);
@@ -150,7 +151,7 @@ void Writer::writeCharProps(const QTextCharFormat &f)
     o.append(' ');
 }
 
-void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
+void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable, const QTextList *list)
 {
     QByteArray &o = m_body;
     o.append("\\pard");
@@ -164,18 +165,55 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
     else if (a & Qt::AlignJustify)
         o.append("\\qj");
     auto tw = [](double px) { return QByteArray::number(inTwips(px)); };
-    if (f.leftMargin() != 0)
-        o.append("\\li").append(tw(f.leftMargin()));
+    if (list) {
+        // the text at \li, the mark a gap in front of it
+        const QTextListFormat lf = list->format();
+        const int gap = lf.hasProperty(ListGapProperty) ? lf.intProperty(ListGapProperty) : 360;
+        const int level = std::max(1, lf.indent());
+        o.append("{\\*\\pn");
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: o.append("\\pnlvlblt"); break;
+        case QTextListFormat::ListUpperAlpha: o.append("\\pnlvlbody\\pnucltr"); break;
+        case QTextListFormat::ListLowerAlpha: o.append("\\pnlvlbody\\pnlcltr"); break;
+        case QTextListFormat::ListUpperRoman: o.append("\\pnlvlbody\\pnucrm"); break;
+        case QTextListFormat::ListLowerRoman: o.append("\\pnlvlbody\\pnlcrm"); break;
+        default: o.append("\\pnlvlbody\\pndec"); break;
+        }
+        o.append("\\pnindent").append(QByteArray::number(gap));
+        if (lf.style() == QTextListFormat::ListDisc || lf.style() == QTextListFormat::ListCircle
+            || lf.style() == QTextListFormat::ListSquare)
+            o.append("{\\pntxtb\\u8226?}}");
+        else
+            o.append("\\pnstart1{\\pntxta .}}");
+        if (level > 1)
+            o.append("\\ilvl").append(QByteArray::number(level - 1));
+        o.append("\\li").append(QByteArray::number(inTwips(f.leftMargin()) + level * ListLevelTwips));
+        o.append("\\fi").append(QByteArray::number(-gap));
+    } else {
+        if (f.leftMargin() != 0)
+            o.append("\\li").append(tw(f.leftMargin()));
+        if (f.textIndent() != 0)
+            o.append("\\fi").append(tw(f.textIndent()));
+    }
     if (f.rightMargin() != 0)
         o.append("\\ri").append(tw(f.rightMargin()));
-    if (f.textIndent() != 0)
-        o.append("\\fi").append(tw(f.textIndent()));
+    if (f.headingLevel() > 0 && f.headingLevel() <= 9)
+        o.append("\\outlinelevel").append(QByteArray::number(f.headingLevel() - 1));
     if (f.topMargin() != 0)
         o.append("\\sb").append(tw(f.topMargin()));
     if (f.bottomMargin() != 0)
         o.append("\\sa").append(tw(f.bottomMargin()));
-    for (const QTextOption::Tab &t : f.tabPositions())
+    for (const QTextOption::Tab &t : f.tabPositions()) {
+        switch (t.type) {
+        case QTextOption::RightTab: o.append("\\tqr"); break;
+        case QTextOption::CenterTab: o.append("\\tqc"); break;
+        case QTextOption::DelimiterTab: o.append("\\tqdec"); break;
+        default: break;
+        }
         o.append("\\tx").append(tw(t.position));
+    }
     o.append(' ');
 }
 
@@ -217,7 +255,16 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
     if (!m_firstBlock && bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         m_body.append("\\page");
     m_firstBlock = false;
-    writeParaProps(bf, inTable);
+    const QTextList *list = b.textList();
+    writeParaProps(bf, inTable, list);
+    if (list) {
+        // the mark as text for readers without numbering
+        writeCharProps(b.charFormat());
+        m_body.append("{\\pntext ");
+        const QString mark = list->itemText(b);
+        writeText(mark.isEmpty() ? QString(QChar(0x2022)) : mark);
+        m_body.append("\\tab}");
+    }
     bool any = false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
