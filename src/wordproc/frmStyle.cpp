@@ -15,6 +15,9 @@ frmStyle::frmStyle(DocControl &tx, QWidget *parent) : QDialog(parent), tx(tx)
     setWindowTitle(QStringLiteral("Formatvorlage"));
     lstStyles = new QListWidget(this);
     lstStyles->addItems(DocControl::Styles());
+    // room above the capitals for the dots of "Ü"
+    for (int i = 0; i < lstStyles->count(); ++i)
+        lstStyles->item(i)->setSizeHint(QSize(0, lstStyles->fontMetrics().height() + 8));
     const QList<QListWidgetItem *> jetzt = lstStyles->findItems(tx.Style(), Qt::MatchExactly);
     lstStyles->setCurrentItem(jetzt.isEmpty() ? lstStyles->item(0) : jetzt.first());
     auto *lbl = new QLabel(QStringLiteral("&Formatvorlage des Absatzes:"), this);

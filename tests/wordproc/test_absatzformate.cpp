@@ -141,21 +141,27 @@ TEST(WpControlText, ListsTabsAndHeadingsSurviveRtfAndTxm)
     }
 }
 
-TEST(WpControlText, NumberedParagraphsOfOtherWritersAreLists)
+namespace {
+void laden(DocControl &d, const QByteArray &rtf)
 {
-    // as other word processors write them: the number as text for readers without lists
-    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
-                           "{\\pntext\\f0 1.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}"
-                           "\\fi-360\\li720 Erster\\par"
-                           "{\\pntext\\f0 2.\\tab}Zweiter\\par"
-                           "\\pard Danach\\par}";
     const QString datei = testenv::tempFolder() + "/fremd.rtf";
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(rtf);
     f.close();
-    DocControl d;
     ASSERT_TRUE(d.LoadFile(datei).ok());
+}
+} // namespace
+
+TEST(WpControlText, NumberedParagraphsOfOtherWritersAreLists)
+{
+    // as other word processors write them: the number as text for readers without lists
+    DocControl d;
+    laden(d, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+             "{\\pntext\\f0 1.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}"
+             "\\fi-360\\li720 Erster\\par"
+             "{\\pntext\\f0 2.\\tab}Zweiter\\par"
+             "\\pard Danach\\par}");
     EXPECT_TRUE(d.Text().startsWith("Erster\r\nZweiter\r\nDanach"));
     const QTextBlock erster = d.document()->firstBlock();
     ASSERT_NE(erster.textList(), nullptr);
@@ -165,4 +171,32 @@ TEST(WpControlText, NumberedParagraphsOfOtherWritersAreLists)
     d.setTextCursor(QTextCursor(erster));
     EXPECT_EQ(d.ListAttribute(4, 4), 720);
     EXPECT_EQ(d.ListAttribute(4, 9), 360);
+}
+
+TEST(WpControlText, ListsOfTheListTableAreRead)
+{
+    // the list table: list 7 bulleted, list 8 numbered with "A, B" on its second level
+    DocControl d;
+    laden(d, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}"
+             "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}"
+             "{\\levelnumbers;}}\\listid7}"
+             "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+             "{\\listlevel\\levelnfc3{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}{\\listname ;}\\listid8}}"
+             "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+             "{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
+             "{\\listtext\\'95\\tab}\\pard\\ls1\\fi-360\\li720 Punkt\\par"
+             "{\\listtext 1.\\tab}\\pard\\ls2\\fi-360\\li720 Eins\\par"
+             "{\\listtext A.\\tab}\\pard\\ls2\\ilvl1\\fi-360\\li1440 Unter\\par"
+             "\\pard Ende\\par}");
+    EXPECT_TRUE(d.Text().startsWith("Punkt\r\nEins\r\nUnter\r\nEnde"));
+    const QTextBlock punkt = d.document()->firstBlock();
+    ASSERT_NE(punkt.textList(), nullptr);
+    EXPECT_EQ(punkt.textList()->format().style(), QTextListFormat::ListDisc);
+    const QTextBlock eins = punkt.next(), unter = eins.next();
+    ASSERT_NE(eins.textList(), nullptr);
+    EXPECT_EQ(eins.textList()->format().style(), QTextListFormat::ListDecimal);
+    ASSERT_NE(unter.textList(), nullptr);
+    EXPECT_EQ(unter.textList()->format().style(), QTextListFormat::ListUpperAlpha);
+    EXPECT_EQ(unter.textList()->format().indent(), 2);
+    EXPECT_EQ(unter.next().textList(), nullptr);
 }

@@ -2,6 +2,7 @@
 // break in the document window's text.
 #include "WordProcFixture.h"
 
+#include "platform/doccontrol/PageView.h"
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/frmListenAttribute.h"
 #include "wordproc/frmStyle.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,6 +80,25 @@ TEST_F(WordProcFixture, FindSelectsByCaseWordAndDirection)
     EXPECT_EQ(d->windowTitle(), "Ersetzen");
     EXPECT_TRUE(d->btnAlleErsetzen->isVisible());
     EXPECT_TRUE(d->txtErsetzen->isVisible());
+}
+
+TEST_F(WordProcFixture, FoundTextIsShownOnItsPage)
+{
+    tx().setText(QString("Zeile\r\n").repeated(150) + "Ziel");
+    tx().setSelStart(0);
+    PageView *seiten = aktiv()->seiten();
+    QApplication::processEvents();
+    const int oben = seiten->verticalScrollBar()->value();
+    frmSuchen *d = EditFindReplace(*frame, 1);
+    d->txtSuchen->setText("Ziel");
+    ASSERT_TRUE(d->weitersuchen());
+    EXPECT_EQ(tx().SelText(), "Ziel");
+    EXPECT_GE(tx().CurrentPages(), 3);
+    EXPECT_GT(seiten->verticalScrollBar()->value(), oben);
+    // the found word lies in the visible part of the pages
+    const QRectF sichtbar = seiten->mapToScene(seiten->viewport()->rect()).boundingRect();
+    const QRectF wort = QRectF(tx().cursorRect()).translated(20, 20); // the desk around the pages
+    EXPECT_TRUE(sichtbar.contains(wort.center())) << sichtbar.top() << " " << sichtbar.bottom() << " " << wort.top();
 }
 
 TEST_F(WordProcFixture, ReplaceOneAndAllAsOneUndoStep)

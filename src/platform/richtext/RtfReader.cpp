@@ -35,7 +35,10 @@ bool isRtf(const QByteArray &data)
 
 namespace {
 
-enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst, ListNumber };
+// ListNumber: a {\pn} group; ListTable, ListDef, ListLevel, ListOverride: the list table and
+// its overrides (\ls).
+enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst, ListNumber,
+                           ListTable, ListDef, ListLevel, ListOverride };
 
 struct CharProps
 {
@@ -58,6 +61,7 @@ struct ParaProps
     int heading = 0;  // 1.. from \outlinelevel
     int listKind = 0; // 2 bulleted, 3..7 numbered ("1", "A", "a", "I", "i")
     int listLevel = 1;
+    int ls = 0;       // \ls: a list of the list table
     int listGap = -1; // twips from \pnindent
     bool inTable = false;
     void reset() { *this = ParaProps(); }
@@ -246,6 +250,18 @@ private:
     } m_pn;
     QTextList *m_list = nullptr;
     void joinList();
+    bool ownDestination(const char *word, int len);
+    int listKind(const ParaProps &p) const;
+    // The list table: the numbering of each level (\levelnfc) by \listid; \ls to \listid.
+    struct ListDef
+    {
+        int id = 0;
+        int levels = 0;
+        QVector<int> nfc;
+    } m_def;
+    QHash<int, QVector<int>> m_listDefs;
+    QHash<int, int> m_overrides;
+    int m_overrideList = 0;
     bool m_lastApplied = false;
 };
 
@@ -339,6 +355,8 @@ void Reader::popGroup()
     }
     m_st = m_stack.back();
     m_stack.pop_back();
+    if (ending == Dest::ListDef && m_st.dest == Dest::ListTable && m_listDefs.size() < 1000)
+        m_listDefs.insert(m_def.id, m_def.nfc);
     if (ending == Dest::ListNumber && m_st.dest == Dest::Text) {
         m_st.par.listKind = m_pn.bullet ? 2 : m_pn.kind;
         m_st.par.listGap = m_pn.gap;
@@ -393,6 +411,10 @@ void Reader::textByte(uchar b)
     case Dest::Skip:
     case Dest::FieldInst:
     case Dest::ListNumber:
+    case Dest::ListTable:
+    case Dest::ListDef:
+    case Dest::ListLevel:
+    case Dest::ListOverride:
         return;
     case Dest::Picture: {
         if (m_pict.tooBig)
@@ -548,7 +570,7 @@ QTextBlockFormat Reader::blockFormat() const
     }
     // Twips to document pixels (96 per inch). A list paragraph's text starts at \li; its own
     // level moves it already.
-    if (p.listKind && !m_opt.plain) {
+    if (listKind(p) && !m_opt.plain) {
         if (p.left != p.listLevel * ListLevelTwips)
             f.setLeftMargin(pixelAusTwips(p.left - p.listLevel * ListLevelTwips));
     } else {
@@ -607,11 +629,30 @@ void Reader::applyParagraphFormat()
     joinList();
 }
 
+int Reader::listKind(const ParaProps &p) const
+{
+    if (p.listKind || p.ls <= 0)
+        return p.listKind;
+    const auto def = m_listDefs.constFind(m_overrides.value(p.ls, -1));
+    if (def == m_listDefs.constEnd())
+        return 0;
+    switch (def->value(p.listLevel - 1, 0)) {
+    case 1: return 6;  // I, II
+    case 2: return 7;  // i, ii
+    case 3: return 4;  // A, B
+    case 4: return 5;  // a, b
+    case 23:
+    case 255: return 2; // bullet, none
+    default: return 3; // 1, 2
+    }
+}
+
 void Reader::joinList()
 {
     const ParaProps &p = m_st.par;
     const QTextBlock b = m_cursor.block();
-    if (!p.listKind || p.inTable) {
+    const int kind = listKind(p);
+    if (!kind || p.inTable) {
         if (!p.inTable)
             m_list = nullptr;
         return;
@@ -620,7 +661,7 @@ void Reader::joinList()
                                                     QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman,
                                                     QTextListFormat::ListLowerRoman};
     QTextListFormat f;
-    f.setStyle(p.listKind == 2 ? QTextListFormat::ListDisc : styles[std::clamp(p.listKind, 3, 7) - 3]);
+    f.setStyle(kind == 2 ? QTextListFormat::ListDisc : styles[std::clamp(kind, 3, 7) - 3]);
     f.setIndent(p.listLevel);
     f.setProperty(ListGapProperty, p.first < 0 ? -p.first : p.listGap >= 0 ? p.listGap : 360);
     if (b.textList())
@@ -955,6 +996,26 @@ bool isSkippedDestination(const char *word, int len)
         || IS("pntext") || IS("listtext");
 }
 
+bool Reader::ownDestination(const char *word, int len)
+{
+    if (m_stack.isEmpty() || m_stack.back().dest != Dest::Text)
+        return false;
+    Dest d;
+    if (IS("pn"))
+        d = Dest::ListNumber;
+    else if (IS("listtable"))
+        d = Dest::ListTable;
+    else if (IS("listoverridetable"))
+        d = Dest::ListOverride;
+    else
+        return false;
+    flushBytes();
+    flushText();
+    m_st.dest = d;
+    m_pn = Numbering();
+    return true;
+}
+
 void Reader::controlWord(const char *word, int len, bool hasParam, int param)
 {
     if (m_skipUc > 0) {
@@ -967,11 +1028,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
             m_st.dest = Dest::Text;
             return;
         }
-        if (IS("pn") && !m_stack.isEmpty() && m_stack.back().dest == Dest::Text) {
-            m_st.dest = Dest::ListNumber;
-            m_pn = Numbering();
+        if (ownDestination(word, len))
             return;
-        }
     }
     const int p = hasParam ? param : 1;
     CharProps &ch = m_st.chr;
@@ -983,6 +1041,35 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     }
 
+    switch (m_st.dest) {
+    case Dest::ListTable:
+        if (IS("list")) {
+            m_st.dest = Dest::ListDef;
+            m_def = ListDef();
+        }
+        return;
+    case Dest::ListDef:
+        if (IS("listlevel")) {
+            m_st.dest = Dest::ListLevel;
+            if (++m_def.levels <= 9)
+                m_def.nfc.append(0);
+        } else if (IS("listid")) {
+            m_def.id = param;
+        }
+        return;
+    case Dest::ListLevel:
+        if ((IS("levelnfc") || IS("levelnfcn")) && m_def.levels <= 9 && !m_def.nfc.isEmpty())
+            m_def.nfc.last() = param;
+        return;
+    case Dest::ListOverride:
+        if (IS("listid"))
+            m_overrideList = param;
+        else if (IS("ls") && m_overrides.size() < 1000)
+            m_overrides.insert(param, m_overrideList);
+        return;
+    default:
+        break;
+    }
     if (m_st.dest == Dest::ListNumber) {
         if (IS("pnlvlblt")) m_pn.bullet = true;
         else if (IS("pnlvlbody") || IS("pnlvlcont")) m_pn.bullet = false;
@@ -995,13 +1082,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     }
     // Destinations.
-    if (IS("pn") && m_st.dest == Dest::Text) {
-        flushBytes();
-        flushText();
-        m_st.dest = Dest::ListNumber;
-        m_pn = Numbering();
+    if (m_st.dest == Dest::Text && ownDestination(word, len))
         return;
-    }
     if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
     if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
     if (isSkippedDestination(word, len)) {
@@ -1063,6 +1145,10 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     case Dest::Skip:
     case Dest::FieldInst:
     case Dest::ListNumber:
+    case Dest::ListTable:
+    case Dest::ListDef:
+    case Dest::ListLevel:
+    case Dest::ListOverride:
         return;
     case Dest::Text:
         break;
@@ -1139,6 +1225,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     }
     if (IS("outlinelevel")) { pa.heading = hasParam && param >= 0 && param < 9 ? param + 1 : 0; return; }
     if (IS("ilvl")) { pa.listLevel = std::clamp(param, 0, 8) + 1; return; }
+    if (IS("ls")) { pa.ls = std::max(0, param); return; }
     if (IS("intbl")) { pa.inTable = true; return; }
     if (IS("par")) { paragraph(); return; }
     if (IS("line")) { appendChar(QChar::LineSeparator); return; }
