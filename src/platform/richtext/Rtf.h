@@ -14,7 +14,9 @@ class QTextDocument;
 // Read: groups, skipped destinations (\*, font/colour tables, style sheet, info, headers...),
 // \ansicpg and the font table's \fcharset/\cpg code pages for \'hh, \uN with \ucN, bold, italic,
 // underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
-// tabs, \par \line \tab \page, tables (\trowd \cell \row) and pictures (\pngblip, \jpegblip).
+// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row),
+// lists ({\pn}, or \ls and \ilvl with the list table) and pictures (\pngblip, \jpegblip). Lists
+// are written as {\pn} with the mark as {\pntext} for readers without lists.
 // Unknown control words are skipped. Nesting deeper than maxDepth groups and text beyond the
 // input's size never grow memory: the reader keeps at most maxDepth states.
 namespace rtf {
