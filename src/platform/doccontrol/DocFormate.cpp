@@ -224,15 +224,9 @@ void DocControl::setTabs(const QList<TabStop> &tabs)
         }
         qt.append(t);
     }
-    QTextCursor c = textCursor();
-    c.beginEditBlock();
-    for (const QTextBlock &b : selectedBlocks(c)) {
-        QTextCursor bc(b);
-        QTextBlockFormat f = b.blockFormat();
-        f.setTabPositions(qt);
-        bc.setBlockFormat(f);
-    }
-    c.endEditBlock();
+    QTextBlockFormat f;
+    f.setTabPositions(qt);
+    textCursor().mergeBlockFormat(f);
 }
 
 // ---- styles ----
@@ -272,15 +266,16 @@ bool DocControl::setStyle(const QString &name)
     }
     QTextCursor c = textCursor();
     c.beginEditBlock();
-    for (const QTextBlock &b : selectedBlocks(c)) {
-        QTextCursor bc(b);
-        QTextBlockFormat f = b.blockFormat();
-        f.setHeadingLevel(level);
-        bc.setBlockFormat(f);
-        bc.mergeBlockCharFormat(cf);
-        bc.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        bc.mergeCharFormat(cf);
-    }
+    QTextBlockFormat f;
+    f.setHeadingLevel(level);
+    c.mergeBlockFormat(f);
+    c.mergeBlockCharFormat(cf);
+    // the whole text of the paragraphs
+    QTextCursor text(document());
+    text.setPosition(document()->findBlock(c.selectionStart()).position());
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    text.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    text.mergeCharFormat(cf);
     c.endEditBlock();
     // what is typed next takes the style too
     mergeCurrentCharFormat(cf);
