@@ -570,7 +570,7 @@ QTextBlockFormat Reader::blockFormat() const
     }
     // Twips to document pixels (96 per inch). A list paragraph's text starts at \li; its own
     // level moves it already.
-    if (listKind(p) && !m_opt.plain) {
+    if (listKind(p) && !p.inTable && !m_opt.plain) {
         if (p.left != p.listLevel * ListLevelTwips)
             f.setLeftMargin(pixelAusTwips(p.left - p.listLevel * ListLevelTwips));
     } else {
