@@ -16,7 +16,8 @@ class QTextDocument;
 // underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
 // tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row),
 // lists ({\pn}, or \ls and \ilvl with the list table) and pictures (\pngblip, \jpegblip). Lists
-// are written as {\pn} with the mark as {\pntext} for readers without lists.
+// are written both ways ({\pn}, and \ls with a list table), the mark as {\pntext} for readers
+// without lists.
 // Unknown control words are skipped. Nesting deeper than maxDepth groups and text beyond the
 // input's size never grow memory: the reader keeps at most maxDepth states.
 namespace rtf {

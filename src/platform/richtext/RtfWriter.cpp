@@ -43,8 +43,49 @@ private:
     QHash<QString, int> m_fontIdx;
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorIdx;
+    // the lists in the order of their first paragraph; \ls and \listid are the place + 1
+    QList<const QTextList *> m_lists;
+    QHash<const QTextList *, int> m_listIds;
     bool m_firstBlock = true;
 };
+
+// The list table for readers that number by \ls: nine levels of the list's numbering each.
+QByteArray listTable(const QList<const QTextList *> &lists)
+{
+    if (lists.isEmpty())
+        return {};
+    QByteArray t = "{\\*\\listtable";
+    QByteArray o = "{\\*\\listoverridetable";
+    for (int i = 0; i < lists.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        int nfc = 0;
+        switch (lists[i]->format().style()) {
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: nfc = 23; break;
+        default: break;
+        }
+        t.append("{\\list\\listtemplateid").append(id);
+        for (int level = 0; level < 9; ++level) {
+            const QByteArray n = QByteArray::number(nfc);
+            t.append("{\\listlevel\\levelnfc").append(n).append("\\levelnfcn").append(n);
+            t.append("\\leveljc0\\levelfollow0\\levelstartat1");
+            if (nfc == 23)
+                t.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}");
+            else
+                t.append("{\\leveltext\\'02\\'0").append(char('0' + level)).append(".;}{\\levelnumbers\\'01;}}");
+        }
+        t.append("{\\listname ;}\\listid").append(id).append('}');
+        o.append("{\\listoverride\\listid").append(id).append("\\listoverridecount0\\ls").append(id).append('}');
+    }
+    t.append("}\n");
+    o.append("}\n");
+    return t + o;
+}
 
 int Writer::fontIndex(const QString &family)
 {
@@ -187,6 +228,12 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable, const QText
             o.append("{\\pntxtb\\u8226?}}");
         else
             o.append("\\pnstart1{\\pntxta .}}");
+        int &id = m_listIds[list];
+        if (id == 0) {
+            m_lists.append(list);
+            id = int(m_lists.size());
+        }
+        o.append("\\ls").append(QByteArray::number(id));
         if (level > 1)
             o.append("\\ilvl").append(QByteArray::number(level - 1));
         o.append("\\li").append(QByteArray::number(inTwips(f.leftMargin()) + level * ListLevelTwips));
@@ -373,6 +420,7 @@ QByteArray Writer::run(const PageSetup &page)
         out.append("\\red").append(QByteArray::number(c.red())).append("\\green")
             .append(QByteArray::number(c.green())).append("\\blue").append(QByteArray::number(c.blue())).append(';');
     out.append("}\n");
+    out.append(listTable(m_lists));
     auto put = [&](const char *w, int v) {
         if (v > 0)
             out.append(w).append(QByteArray::number(v));
