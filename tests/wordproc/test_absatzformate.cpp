@@ -3,6 +3,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -138,6 +139,29 @@ TEST(WpControlText, ListsTabsAndHeadingsSurviveRtfAndTxm)
         // the two bullets stay one list
         EXPECT_EQ(wieder.document()->findBlockByNumber(1).textList(), wieder.document()->findBlockByNumber(2).textList())
             << name;
+    }
+
+    // readers that number by the list table alone find the same lists
+    QFile f(ordner + "/listen.rtf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString rtf = QString::fromLatin1(f.readAll());
+    f.close();
+    ASSERT_TRUE(rtf.contains("\\listtable"));
+    rtf.remove(QRegularExpression(R"(\{\\\*\\pn[^{}]*(\{[^{}]*\})?\})"));
+    ASSERT_FALSE(rtf.contains("\\*\\pn"));
+    QFile g(ordner + "/listen_ls.rtf");
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(rtf.toLatin1());
+    g.close();
+    DocControl ls;
+    ASSERT_TRUE(ls.LoadFile(ordner + "/listen_ls.rtf").ok());
+    const QList<Absatz> nachher = lesen(ls);
+    ASSERT_EQ(nachher.size(), vorher.size());
+    for (int i = 0; i < vorher.size(); ++i) {
+        EXPECT_EQ(nachher[i].typ, vorher[i].typ) << i;
+        EXPECT_EQ(nachher[i].art, vorher[i].art) << i;
+        EXPECT_EQ(nachher[i].ebene, vorher[i].ebene) << i;
+        EXPECT_EQ(nachher[i].text, vorher[i].text) << i;
     }
 }
 
