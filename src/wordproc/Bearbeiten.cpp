@@ -105,7 +105,29 @@ void SetList(DocControl &tx, int index)
     }
 }
 
-void InsertPageBreak(DocControl &tx) { tx.InsertPageBreak(); }
+void ChangeListIndent(DocControl &tx, bool raise)
+{
+    const int typ = tx.ListType();
+    QTextCursor schritt(tx.document());
+    schritt.beginEditBlock();
+    if (typ == 2 || typ == 4) {
+        const int ebeneIndex = typ == 2 ? 2 : 3, textIndex = typ == 2 ? 3 : 4, zeichenIndex = typ == 2 ? 5 : 9;
+        const int ebene = tx.ListAttribute(typ, ebeneIndex);
+        const int text = tx.ListAttribute(typ, textIndex), zeichen = tx.ListAttribute(typ, zeichenIndex);
+        const int schrittweite = (raise ? 1 : -1) * (text - zeichen);
+        // past the first or the last level nothing moves
+        const int neu = ebene + (raise ? 1 : -1);
+        if (neu >= 1 && neu <= 9) {
+            tx.setListAttribute(typ, ebeneIndex, neu);
+            tx.setListAttribute(typ, textIndex, text + schrittweite);
+            tx.setListAttribute(typ, zeichenIndex, zeichen + schrittweite);
+        }
+    }
+    tx.setListType(typ);
+    schritt.endEditBlock();
+}
+
+void InsertPageBreak(DocControl &tx) { tx.setSelText(QString(QChar(12))); }
 
 bool InsertImageFile(DocControl &tx, const QString &file, bool asCharacter)
 {

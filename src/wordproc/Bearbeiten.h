@@ -20,6 +20,10 @@ void ChooseColor(DocControl &tx, int kind, QWidget *parent = nullptr);
 void FormatCharacter(DocControl &tx, QWidget *parent = nullptr);
 // "Bullets" (2) or a numbering 3..7 ("1, 2, 3" ... "i, ii, iii, iv") for the selected paragraphs.
 void SetList(DocControl &tx, int index);
+// "Einzug ver&größern" (raise) and "Einzug ver&kleinern": a list's level by one, its text and
+// mark by the gap between them; other paragraphs only get their list type again.
+void ChangeListIndent(DocControl &tx, bool raise);
+// A page break in place of the selection: the form feed as the selection's text.
 void InsertPageBreak(DocControl &tx);
 // A picture file chosen in the open dialog: as a character at the input position, or as an
 // object beside the text. A file that is no picture is reported.

@@ -20,6 +20,14 @@
 
 namespace wp {
 
+namespace {
+// The reading window and the speech know no pages: a page break is a paragraph end there.
+QString ohneSeitenumbruch(QString text)
+{
+    return text.replace(QChar(12), QLatin1String("\r\n"));
+}
+} // namespace
+
 void Dokument_vorlesen(frmMDIParent &f)
 {
     frmMDIChild *w = f.ActiveForm();
@@ -27,7 +35,7 @@ void Dokument_vorlesen(frmMDIParent &f)
         return;
     Alles_stoppen();
     const DocControl &tx = *w->TXTextControl1;
-    const Vorlesewahl v = Vorlesetext(tx.Text(), tx.SelText());
+    const Vorlesewahl v = Vorlesetext(ohneSeitenumbruch(tx.Text()), ohneSeitenumbruch(tx.SelText()));
     if (!v.meldung.isEmpty()) {
         MsgBox(v.meldung, vbInformation | vbOKOnly, QString(), &f);
         return;
@@ -45,7 +53,7 @@ void Text_zu_Tormand(frmMDIParent &f, bool hinzufuegen)
     if (!w || !lesen)
         return;
     const DocControl &tx = *w->TXTextControl1;
-    const QString text = Uebergabetext(tx.Text(), tx.SelText());
+    const QString text = Uebergabetext(ohneSeitenumbruch(tx.Text()), ohneSeitenumbruch(tx.SelText()));
     // the reading modes keep positions in the old text: they end before it changes
     Alles_stoppen();
     TextField &anzeige = lesen->txtAnzeige();

@@ -14,6 +14,10 @@
 #include "wordproc/frmAbsatzDlg.h"
 #include "wordproc/frmFramesDlg.h"
 #include "wordproc/frmImageDlg.h"
+#include "wordproc/frmListenAttribute.h"
+#include "wordproc/frmStyle.h"
+#include "wordproc/frmSuchen.h"
+#include "wordproc/frmTabs.h"
 #include "wordproc/Uebergabe.h"
 #include "wordproc/frmMDIParent.h"
 #include "wordproc/frmPageDlg.h"
@@ -169,9 +173,9 @@ void frmMDIChild::menuesAufbauen()
                  [tx] { EditDelete(*tx()); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuSuchen"), QStringLiteral("&Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                 fehlt(QStringLiteral("Suchen")));
+                 [&f] { EditFindReplace(f, 1); });
     punktAnlegen(m, QStringLiteral("mnuErsetzen"), QStringLiteral("&Ersetzen..."), QKeySequence(Qt::CTRL | Qt::Key_H),
-                 fehlt(QStringLiteral("Ersetzen")));
+                 [&f] { EditFindReplace(f, 2); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuAllesMarkieren"), QStringLiteral("Alles &Markieren"),
                  QKeySequence(Qt::CTRL | Qt::Key_A), [tx] { EditSelectAll(*tx()); });
@@ -244,13 +248,17 @@ void frmMDIChild::menuesAufbauen()
         punktAnlegen(s, QStringLiteral("mnuListe") + QString::number(i + 2), listen[i], ohne,
                      [tx, i] { SetList(*tx(), i + 2); });
     s->addSeparator();
-    punktAnlegen(s, QStringLiteral("mnuEinzugGroesser"), QStringLiteral("Einzug ver&größern"), ohne, {});
-    punktAnlegen(s, QStringLiteral("mnuEinzugKleiner"), QStringLiteral("Einzug ver&kleinern"), ohne, {});
+    punktAnlegen(s, QStringLiteral("mnuEinzugGroesser"), QStringLiteral("Einzug ver&größern"), ohne,
+                 [tx] { ChangeListIndent(*tx(), true); });
+    punktAnlegen(s, QStringLiteral("mnuEinzugKleiner"), QStringLiteral("Einzug ver&kleinern"), ohne,
+                 [tx] { ChangeListIndent(*tx(), false); });
     s->addSeparator();
     punktAnlegen(s, QStringLiteral("mnuListenAttribute"), QStringLiteral("&Attribute..."), ohne,
-                 fehlt(QStringLiteral("Attribute")));
-    punktAnlegen(m, QStringLiteral("mnuTabs"), QStringLiteral("T&abs..."), ohne, fehlt(QStringLiteral("Tabs")));
-    punktAnlegen(m, QStringLiteral("mnuStyle"), QStringLiteral("&Style..."), ohne, fehlt(QStringLiteral("Style")));
+                 [this] { frmListenAttribute(*TXTextControl1, this).exec(); });
+    punktAnlegen(m, QStringLiteral("mnuTabs"), QStringLiteral("T&abs..."), ohne,
+                 [this] { frmTabs(*TXTextControl1, this).exec(); });
+    punktAnlegen(m, QStringLiteral("mnuStyle"), QStringLiteral("&Style..."), ohne,
+                 [this] { frmStyle(*TXTextControl1, this).exec(); });
     m->addSeparator();
     punktAnlegen(m, QStringLiteral("mnuRahmen"), QStringLiteral("&Rahmen und Linien (Absatz)"), ohne,
                  [this] { ShowFramesDialog(*TXTextControl1, this); });

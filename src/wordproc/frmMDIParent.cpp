@@ -16,6 +16,7 @@
 #include "wordproc/Uebergabe.h"
 #include "wordproc/frmFontViewer.h"
 #include "wordproc/frmMDIChild.h"
+#include "wordproc/frmSuchen.h"
 #include "wordproc/frmTableDlg.h"
 
 #include <QAction>
@@ -469,7 +470,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Wiederherstellen")) {
         w->TXTextControl1->Redo();
     } else if (key == QLatin1String("Suchen")) {
-        nichtVorhanden(QStringLiteral("Suchen"));
+        EditFindReplace(*this, 1);
     } else if (key == QLatin1String("HeaderProperties") || key == QLatin1String("SwitchBetweenHeaderAndFooter")
                || key == QLatin1String("GoToFirstPage") || key == QLatin1String("GoToDefault")) {
         nichtVorhanden(QStringLiteral("Kopf- und Fußzeilen"));

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QPointer>
 
 class WordProcFixture : public ::testing::Test
@@ -45,6 +46,12 @@ protected:
     QPointer<wp::frmMDIParent> frame;
     QString ordner;
     static inline int s_lauf = 0;
+};
+
+// German numbers in the dialogs while it lives.
+struct Deutsch {
+    Deutsch() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~Deutsch() { QLocale::setDefault(QLocale::c()); }
 };
 
 #include <QKeyEvent>

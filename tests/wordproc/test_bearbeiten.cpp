@@ -28,13 +28,6 @@
 
 using namespace wp;
 
-namespace {
-struct Deutsch {
-    Deutsch() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~Deutsch() { QLocale::setDefault(QLocale::c()); }
-};
-} // namespace
-
 TEST_F(WordProcFixture, TableDialogInsertsWithinLimits)
 {
     tippen("vor");

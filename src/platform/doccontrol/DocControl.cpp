@@ -23,6 +23,7 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     setAcceptRichText(true);
     setDocument(m_dok->textDocument());
     m_model = std::make_unique<TextModel>(this);
+    m_model->setPageBreaks(true);
     pageValuesChanged();
     connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::pageValuesChanged);
     connect(m_dok.get(), &wp::Document::Change, this, &DocControl::Change);

@@ -3,7 +3,9 @@
 #include "platform/richtext/RichTextError.h"
 
 #include <QBasicTimer>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextEdit>
 #include <memory>
 
@@ -176,6 +178,34 @@ public:
     // A page break in place of the selection.
     void InsertPageBreak();
 
+    // ---- list attributes, tabs, styles, find and replace (DocFormate.cpp) ----
+    // Attributes of the list of the selected paragraphs (or, outside a list, of the next one
+    // setListType makes). Bulleted (type 2): 2 level, 3 indent of the text, 5 position of the
+    // bullet; numbered (type 4): 1 numbering kind, 3 level, 4 indent of the text, 9 position of
+    // the number. Levels 1..9, positions in twips from the page margin.
+    int ListAttribute(int type, int index) const;
+    void setListAttribute(int type, int index, int value);
+    // Tab stops of the paragraph at the input position, set for the selected paragraphs.
+    enum TabKind { tabLeft = 1, tabRight = 2, tabCentre = 3, tabDecimal = 4 };
+    struct TabStop
+    {
+        int position = 0; // twips from the page margin
+        int kind = tabLeft;
+        bool operator==(const TabStop &) const = default;
+    };
+    QList<TabStop> Tabs() const;
+    void setTabs(const QList<TabStop> &tabs);
+    // Paragraph styles: "Standard" and the headings; the style of the paragraph at the input
+    // position, a style for the selected paragraphs (false for a name not offered).
+    static QStringList Styles();
+    QString Style() const;
+    bool setStyle(const QString &name);
+    // Finds text from the selection on (up: before it), selects what it found and returns true;
+    // nothing changes when it is not there.
+    bool Find(const QString &text, bool wholeWord, bool matchCase, bool up);
+    // Every place of text replaced by with as one undo step; the number of places.
+    int ReplaceAll(const QString &text, const QString &with, bool wholeWord, bool matchCase);
+
     // ---- view (in a wp::PageView) ----
     int ViewMode() const { return m_viewMode; }
     void setViewMode(int mode);           // 0..2; others are ignored
@@ -236,4 +266,6 @@ private:
     int m_numbering = 3;
     int m_bildZiehen = -1;       // the picture being moved
     QPointF m_griff, m_bildZiel; // where it was taken, where its top left goes
+    // List values for the next list made outside a list: level, text indent, gap to the mark.
+    int m_listLevel = 1, m_listIndent = 600, m_listGap = 360;
 };

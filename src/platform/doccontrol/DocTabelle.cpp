@@ -1,7 +1,9 @@
 // Tables, lists and page breaks of the document control.
 #include "platform/doccontrol/DocControl.h"
 
+#include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/Twips.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -197,18 +199,34 @@ void DocControl::setListType(int type)
     if (type != 2 && type != 4) {
         for (QTextBlock b = document()->findBlock(c.selectionStart());
              b.isValid() && b.position() <= c.selectionEnd(); b = b.next())
-            if (QTextList *l = b.textList())
+            if (QTextList *l = b.textList()) {
                 l->remove(b);
+                // back to the margin, never left of it
+                QTextBlockFormat f = b.blockFormat();
+                if (f.leftMargin() < 0) {
+                    f.setLeftMargin(0);
+                    QTextCursor(b).setBlockFormat(f);
+                }
+            }
         c.endEditBlock();
         return;
     }
-    QTextListFormat f;
-    f.setStyle(type == 2 ? QTextListFormat::ListDisc : numberingStyle(m_numbering));
-    f.setIndent(1);
-    if (QTextList *l = c.currentList())
+    const QTextListFormat::Style style = type == 2 ? QTextListFormat::ListDisc : numberingStyle(m_numbering);
+    if (QTextList *l = c.currentList()) {
+        // level and indents stay
+        QTextListFormat f = l->format();
+        f.setStyle(style);
         l->setFormat(f);
-    else
+    } else {
+        QTextListFormat f;
+        f.setStyle(style);
+        f.setIndent(m_listLevel);
+        f.setProperty(rtf::ListGapProperty, m_listGap);
+        QTextBlockFormat indent;
+        indent.setLeftMargin(pixelAusTwips(m_listIndent - m_listLevel * rtf::ListLevelTwips));
+        c.mergeBlockFormat(indent);
         c.createList(f);
+    }
     c.endEditBlock();
 }
 

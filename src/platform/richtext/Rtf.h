@@ -14,7 +14,10 @@ class QTextDocument;
 // Read: groups, skipped destinations (\*, font/colour tables, style sheet, info, headers...),
 // \ansicpg and the font table's \fcharset/\cpg code pages for \'hh, \uN with \ucN, bold, italic,
 // underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
-// tabs, \par \line \tab \page, tables (\trowd \cell \row) and pictures (\pngblip, \jpegblip).
+// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row),
+// lists ({\pn}, or \ls and \ilvl with the list table) and pictures (\pngblip, \jpegblip). Lists
+// are written both ways ({\pn}, and \ls with a list table), the mark as {\pntext} for readers
+// without lists.
 // Unknown control words are skipped. Nesting deeper than maxDepth groups and text beyond the
 // input's size never grow memory: the reader keeps at most maxDepth states.
 namespace rtf {
@@ -40,6 +43,11 @@ struct ReadOptions
     bool plain = false;
     QTextCharFormat plainFormat;
 };
+
+// The gap between a list's mark and its text in twips, a property of the list format.
+inline constexpr int ListGapProperty = QTextFormat::UserProperty + 0x1151;
+// Lists move their text by this much per level (the document's indent width).
+inline constexpr int ListLevelTwips = 600;
 
 // True when the data starts (after blanks) with "{\rtf".
 bool isRtf(const QByteArray &data);

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <QVector>
@@ -36,7 +37,10 @@ bool isRtf(const QByteArray &data)
 
 namespace {
 
-enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst };
+// ListNumber: a {\pn} group; ListTable, ListDef, ListLevel, ListOverride: the list table and
+// its overrides (\ls).
+enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst, ListNumber,
+                           ListTable, ListDef, ListLevel, ListOverride };
 
 struct CharProps
 {
@@ -55,6 +59,13 @@ struct ParaProps
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
     QVector<int> tabs;
     absatzrahmen::RtfLeser linien;
+    QVector<quint8> tabKinds; // QTextOption::TabType of each tab
+    quint8 nextTabKind = QTextOption::LeftTab;
+    int heading = 0;  // 1.. from \outlinelevel
+    int listKind = 0; // 2 bulleted, 3..7 numbered ("1", "A", "a", "I", "i")
+    int listLevel = 1;
+    int ls = 0;       // \ls: a list of the list table
+    int listGap = -1; // twips from \pnindent
     bool inTable = false;
     void reset() { *this = ParaProps(); }
 };
@@ -234,6 +245,28 @@ private:
 
     Picture m_pict;
     int m_imageCounter = 0;
+
+    // The paragraph numbering of a {\pn} group, and the list the last list paragraph went to.
+    struct Numbering
+    {
+        bool bullet = false;
+        int kind = 3;
+        int gap = -1;
+    } m_pn;
+    QTextList *m_list = nullptr;
+    void joinList();
+    bool ownDestination(const char *word, int len);
+    int listKind(const ParaProps &p) const;
+    // The list table: the numbering of each level (\levelnfc) by \listid; \ls to \listid.
+    struct ListDef
+    {
+        int id = 0;
+        int levels = 0;
+        QVector<int> nfc;
+    } m_def;
+    QHash<int, QVector<int>> m_listDefs;
+    QHash<int, int> m_overrides;
+    int m_overrideList = 0;
 };
 
 void Reader::run()
@@ -319,13 +352,19 @@ void Reader::popGroup()
         finishPicture();
     if (ending == Dest::Text)
         flushText();
-    if (ending == Dest::Text && m_stack.size() == 1) {
+    if (ending == Dest::Text && m_stack.size() == 1 && !m_table) {
         // the document's group ends: its last paragraph keeps its own format
         applyParagraphFormat();
         m_lastFormatSet = true;
     }
     m_st = m_stack.back();
     m_stack.pop_back();
+    if (ending == Dest::ListDef && m_st.dest == Dest::ListTable && m_listDefs.size() < 1000)
+        m_listDefs.insert(m_def.id, m_def.nfc);
+    if (ending == Dest::ListNumber && m_st.dest == Dest::Text) {
+        m_st.par.listKind = m_pn.bullet ? 2 : m_pn.kind;
+        m_st.par.listGap = m_pn.gap;
+    }
 }
 
 QString Reader::decoderName() const
@@ -375,6 +414,11 @@ void Reader::textByte(uchar b)
     switch (m_st.dest) {
     case Dest::Skip:
     case Dest::FieldInst:
+    case Dest::ListNumber:
+    case Dest::ListTable:
+    case Dest::ListDef:
+    case Dest::ListLevel:
+    case Dest::ListOverride:
         return;
     case Dest::Picture: {
         if (m_pict.tooBig)
@@ -528,21 +572,33 @@ QTextBlockFormat Reader::blockFormat() const
     case 3: f.setAlignment(Qt::AlignJustify); break;
     default: f.setAlignment(Qt::AlignLeft); break;
     }
-    // Twips to document pixels (96 per inch).
-    if (p.left)
-        f.setLeftMargin(pixelAusTwips(p.left));
+    // Twips to document pixels (96 per inch). A list paragraph's text starts at \li; its own
+    // level moves it already.
+    if (listKind(p) && !p.inTable && !m_opt.plain) {
+        if (p.left != p.listLevel * ListLevelTwips)
+            f.setLeftMargin(pixelAusTwips(p.left - p.listLevel * ListLevelTwips));
+    } else {
+        if (p.left)
+            f.setLeftMargin(pixelAusTwips(p.left));
+        if (p.first)
+            f.setTextIndent(pixelAusTwips(p.first));
+    }
     if (p.right)
         f.setRightMargin(pixelAusTwips(p.right));
-    if (p.first)
-        f.setTextIndent(pixelAusTwips(p.first));
+    if (p.heading > 0)
+        f.setHeadingLevel(p.heading);
     if (p.before)
         f.setTopMargin(pixelAusTwips(p.before));
     if (p.after)
         f.setBottomMargin(pixelAusTwips(p.after));
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
-        for (int t : p.tabs)
-            tabs.append(QTextOption::Tab(pixelAusTwips(t), QTextOption::LeftTab));
+        for (int i = 0; i < p.tabs.size(); ++i) {
+            QTextOption::Tab t(pixelAusTwips(p.tabs[i]), QTextOption::TabType(p.tabKinds.value(i)));
+            if (t.type == QTextOption::DelimiterTab)
+                t.delimiter = u',';
+            tabs.append(t);
+        }
         f.setTabPositions(tabs);
     }
     absatzrahmen::schreiben(f, p.linien.ergebnis());
@@ -570,11 +626,56 @@ void Reader::applyParagraphFormat()
     QTextBlockFormat bf = blockFormat();
     if (m_blockBreak)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (m_blockKnown && bf == m_blockFormat)
+    if (!m_blockKnown || bf != m_blockFormat) {
+        m_cursor.setBlockFormat(bf);
+        m_blockFormat = bf;
+        m_blockKnown = true;
+    }
+    joinList();
+}
+
+int Reader::listKind(const ParaProps &p) const
+{
+    if (p.listKind || p.ls <= 0)
+        return p.listKind;
+    const auto def = m_listDefs.constFind(m_overrides.value(p.ls, -1));
+    if (def == m_listDefs.constEnd())
+        return 0;
+    switch (def->value(p.listLevel - 1, 0)) {
+    case 1: return 6;  // I, II
+    case 2: return 7;  // i, ii
+    case 3: return 4;  // A, B
+    case 4: return 5;  // a, b
+    case 23:
+    case 255: return 2; // bullet, none
+    default: return 3; // 1, 2
+    }
+}
+
+void Reader::joinList()
+{
+    const ParaProps &p = m_st.par;
+    const QTextBlock b = m_cursor.block();
+    const int kind = listKind(p);
+    if (!kind || p.inTable) {
+        if (!p.inTable)
+            m_list = nullptr;
         return;
-    m_cursor.setBlockFormat(bf);
-    m_blockFormat = bf;
-    m_blockKnown = true;
+    }
+    static const QTextListFormat::Style styles[] = {QTextListFormat::ListDecimal, QTextListFormat::ListUpperAlpha,
+                                                    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman,
+                                                    QTextListFormat::ListLowerRoman};
+    QTextListFormat f;
+    f.setStyle(kind == 2 ? QTextListFormat::ListDisc : styles[std::clamp(kind, 3, 7) - 3]);
+    f.setIndent(p.listLevel);
+    f.setProperty(ListGapProperty, p.first < 0 ? -p.first : p.listGap >= 0 ? p.listGap : 360);
+    if (b.textList())
+        return;
+    // one list while paragraph follows paragraph with the same numbering
+    if (m_list && b.previous().textList() == m_list && m_list->format() == f)
+        m_list->add(b);
+    else
+        m_list = m_cursor.createList(f);
 }
 
 void Reader::paragraph()
@@ -901,7 +1002,28 @@ bool isSkippedDestination(const char *word, int len)
         || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
         || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
         || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
-        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp");
+        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp")
+        || IS("pntext") || IS("listtext");
+}
+
+bool Reader::ownDestination(const char *word, int len)
+{
+    if (m_stack.isEmpty() || m_stack.back().dest != Dest::Text)
+        return false;
+    Dest d;
+    if (IS("pn"))
+        d = Dest::ListNumber;
+    else if (IS("listtable"))
+        d = Dest::ListTable;
+    else if (IS("listoverridetable"))
+        d = Dest::ListOverride;
+    else
+        return false;
+    flushBytes();
+    flushText();
+    m_st.dest = d;
+    m_pn = Numbering();
+    return true;
 }
 
 void Reader::controlWord(const char *word, int len, bool hasParam, int param)
@@ -916,6 +1038,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
             m_st.dest = Dest::Text;
             return;
         }
+        if (ownDestination(word, len))
+            return;
     }
     const int p = hasParam ? param : 1;
     CharProps &ch = m_st.chr;
@@ -927,7 +1051,49 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     }
 
+    switch (m_st.dest) {
+    case Dest::ListTable:
+        if (IS("list")) {
+            m_st.dest = Dest::ListDef;
+            m_def = ListDef();
+        }
+        return;
+    case Dest::ListDef:
+        if (IS("listlevel")) {
+            m_st.dest = Dest::ListLevel;
+            if (++m_def.levels <= 9)
+                m_def.nfc.append(0);
+        } else if (IS("listid")) {
+            m_def.id = param;
+        }
+        return;
+    case Dest::ListLevel:
+        if ((IS("levelnfc") || IS("levelnfcn")) && m_def.levels <= 9 && !m_def.nfc.isEmpty())
+            m_def.nfc.last() = param;
+        return;
+    case Dest::ListOverride:
+        if (IS("listid"))
+            m_overrideList = param;
+        else if (IS("ls") && m_overrides.size() < 1000)
+            m_overrides.insert(param, m_overrideList);
+        return;
+    default:
+        break;
+    }
+    if (m_st.dest == Dest::ListNumber) {
+        if (IS("pnlvlblt")) m_pn.bullet = true;
+        else if (IS("pnlvlbody") || IS("pnlvlcont")) m_pn.bullet = false;
+        else if (IS("pndec")) m_pn.kind = 3;
+        else if (IS("pnucltr")) m_pn.kind = 4;
+        else if (IS("pnlcltr")) m_pn.kind = 5;
+        else if (IS("pnucrm")) m_pn.kind = 6;
+        else if (IS("pnlcrm")) m_pn.kind = 7;
+        else if (IS("pnindent")) m_pn.gap = std::clamp(param, 0, 31680);
+        return;
+    }
     // Destinations.
+    if (m_st.dest == Dest::Text && ownDestination(word, len))
+        return;
     if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
     if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
     if (isSkippedDestination(word, len)) {
@@ -989,6 +1155,11 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     case Dest::Skip:
     case Dest::FieldInst:
+    case Dest::ListNumber:
+    case Dest::ListTable:
+    case Dest::ListDef:
+    case Dest::ListLevel:
+    case Dest::ListOverride:
         return;
     case Dest::Text:
         break;
@@ -1053,7 +1224,20 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
     if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
     if (pa.linien.wort(word, len, hasParam, param)) return;
-    if (IS("tx") || IS("tb")) { if (pa.tabs.size() < 64) pa.tabs.append(std::clamp(param, 0, 31680)); return; }
+    if (IS("tqr")) { pa.nextTabKind = QTextOption::RightTab; return; }
+    if (IS("tqc")) { pa.nextTabKind = QTextOption::CenterTab; return; }
+    if (IS("tqdec")) { pa.nextTabKind = QTextOption::DelimiterTab; return; }
+    if (IS("tx") || IS("tb")) {
+        if (pa.tabs.size() < 64) {
+            pa.tabs.append(std::clamp(param, 0, 31680));
+            pa.tabKinds.append(IS("tx") ? pa.nextTabKind : quint8(QTextOption::LeftTab));
+        }
+        pa.nextTabKind = QTextOption::LeftTab;
+        return;
+    }
+    if (IS("outlinelevel")) { pa.heading = hasParam && param >= 0 && param < 9 ? param + 1 : 0; return; }
+    if (IS("ilvl")) { pa.listLevel = std::clamp(param, 0, 8) + 1; return; }
+    if (IS("ls")) { pa.ls = std::max(0, param); return; }
     if (IS("intbl")) { pa.inTable = true; return; }
     if (IS("par")) { paragraph(); return; }
     if (IS("line")) { appendChar(QChar::LineSeparator); return; }

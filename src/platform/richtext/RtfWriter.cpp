@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace rtf {
@@ -31,7 +32,7 @@ private:
     void writeFrame(const QTextFrame *frame, bool inTable);
     void writeTable(const QTextTable *table);
     void writeBlock(const QTextBlock &b, bool inTable, bool last);
-    void writeParaProps(const QTextBlockFormat &f, bool inTable);
+    void writeParaProps(const QTextBlockFormat &f, bool inTable, const QTextList *list = nullptr);
     void writeCharProps(const QTextCharFormat &f);
     void writeText(const QString &s);
     void writeImage(const QTextImageFormat &f);
@@ -44,8 +45,49 @@ private:
     QHash<QString, int> m_fontIdx;
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorIdx;
+    // the lists in the order of their first paragraph; \ls and \listid are the place + 1
+    QList<const QTextList *> m_lists;
+    QHash<const QTextList *, int> m_listIds;
     bool m_firstBlock = true;
 };
+
+// The list table for readers that number by \ls: nine levels of the list's numbering each.
+QByteArray listTable(const QList<const QTextList *> &lists)
+{
+    if (lists.isEmpty())
+        return {};
+    QByteArray t = "{\\*\\listtable";
+    QByteArray o = "{\\*\\listoverridetable";
+    for (int i = 0; i < lists.size(); ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        int nfc = 0;
+        switch (lists[i]->format().style()) {
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: nfc = 23; break;
+        default: break;
+        }
+        t.append("{\\list\\listtemplateid").append(id);
+        for (int level = 0; level < 9; ++level) {
+            const QByteArray n = QByteArray::number(nfc);
+            t.append("{\\listlevel\\levelnfc").append(n).append("\\levelnfcn").append(n);
+            t.append("\\leveljc0\\levelfollow0\\levelstartat1");
+            if (nfc == 23)
+                t.append("{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}");
+            else
+                t.append("{\\leveltext\\'02\\'0").append(char('0' + level)).append(".;}{\\levelnumbers\\'01;}}");
+        }
+        t.append("{\\listname ;}\\listid").append(id).append('}');
+        o.append("{\\listoverride\\listid").append(id).append("\\listoverridecount0\\ls").append(id).append('}');
+    }
+    t.append("}\n");
+    o.append("}\n");
+    return t + o;
+}
 
 int Writer::fontIndex(const QString &family)
 {
@@ -152,7 +194,7 @@ void Writer::writeCharProps(const QTextCharFormat &f)
     o.append(' ');
 }
 
-void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
+void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable, const QTextList *list)
 {
     QByteArray &o = m_body;
     o.append("\\pard");
@@ -166,19 +208,64 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable)
     else if (a & Qt::AlignJustify)
         o.append("\\qj");
     auto tw = [](double px) { return QByteArray::number(inTwips(px)); };
-    if (f.leftMargin() != 0)
-        o.append("\\li").append(tw(f.leftMargin()));
+    if (list) {
+        // the text at \li, the mark a gap in front of it
+        const QTextListFormat lf = list->format();
+        const int gap = lf.hasProperty(ListGapProperty) ? lf.intProperty(ListGapProperty) : 360;
+        const int level = std::max(1, lf.indent());
+        o.append("{\\*\\pn");
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: o.append("\\pnlvlblt"); break;
+        case QTextListFormat::ListUpperAlpha: o.append("\\pnlvlbody\\pnucltr"); break;
+        case QTextListFormat::ListLowerAlpha: o.append("\\pnlvlbody\\pnlcltr"); break;
+        case QTextListFormat::ListUpperRoman: o.append("\\pnlvlbody\\pnucrm"); break;
+        case QTextListFormat::ListLowerRoman: o.append("\\pnlvlbody\\pnlcrm"); break;
+        default: o.append("\\pnlvlbody\\pndec"); break;
+        }
+        o.append("\\pnindent").append(QByteArray::number(gap));
+        if (lf.style() == QTextListFormat::ListDisc || lf.style() == QTextListFormat::ListCircle
+            || lf.style() == QTextListFormat::ListSquare)
+            o.append("{\\pntxtb\\u8226?}}");
+        else
+            o.append("\\pnstart1{\\pntxta .}}");
+        int &id = m_listIds[list];
+        if (id == 0) {
+            m_lists.append(list);
+            id = int(m_lists.size());
+        }
+        o.append("\\ls").append(QByteArray::number(id));
+        if (level > 1)
+            o.append("\\ilvl").append(QByteArray::number(level - 1));
+        o.append("\\li").append(QByteArray::number(inTwips(f.leftMargin()) + level * ListLevelTwips));
+        o.append("\\fi").append(QByteArray::number(-gap));
+    } else {
+        if (f.leftMargin() != 0)
+            o.append("\\li").append(tw(f.leftMargin()));
+        if (f.textIndent() != 0)
+            o.append("\\fi").append(tw(f.textIndent()));
+    }
     if (f.rightMargin() != 0)
         o.append("\\ri").append(tw(f.rightMargin()));
-    if (f.textIndent() != 0)
-        o.append("\\fi").append(tw(f.textIndent()));
+    if (f.headingLevel() > 0 && f.headingLevel() <= 9)
+        o.append("\\outlinelevel").append(QByteArray::number(f.headingLevel() - 1));
     if (f.topMargin() != 0)
         o.append("\\sb").append(tw(f.topMargin()));
     if (f.bottomMargin() != 0)
         o.append("\\sa").append(tw(f.bottomMargin()));
-    const char *tab = absatzrahmen::tabLinien(f) ? "\\tb" : "\\tx";
-    for (const QTextOption::Tab &t : f.tabPositions())
-        o.append(tab).append(tw(t.position));
+    const bool balken = absatzrahmen::tabLinien(f);
+    for (const QTextOption::Tab &t : f.tabPositions()) {
+        if (!balken) {
+            switch (t.type) {
+            case QTextOption::RightTab: o.append("\\tqr"); break;
+            case QTextOption::CenterTab: o.append("\\tqc"); break;
+            case QTextOption::DelimiterTab: o.append("\\tqdec"); break;
+            default: break;
+            }
+        }
+        o.append(balken ? "\\tb" : "\\tx").append(tw(t.position));
+    }
     o.append(absatzrahmen::rtf(f));
     o.append(' ');
 }
@@ -224,7 +311,16 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
     if (!m_firstBlock && bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         m_body.append("\\page");
     m_firstBlock = false;
-    writeParaProps(bf, inTable);
+    const QTextList *list = b.textList();
+    writeParaProps(bf, inTable, list);
+    if (list) {
+        // the mark as text for readers without numbering
+        writeCharProps(b.charFormat());
+        m_body.append("{\\pntext ");
+        const QString mark = list->itemText(b);
+        writeText(mark.isEmpty() ? QString(QChar(0x2022)) : mark);
+        m_body.append("\\tab}");
+    }
     bool any = false;
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
@@ -333,6 +429,7 @@ QByteArray Writer::run(const PageSetup &page)
         out.append("\\red").append(QByteArray::number(c.red())).append("\\green")
             .append(QByteArray::number(c.green())).append("\\blue").append(QByteArray::number(c.blue())).append(';');
     out.append("}\n");
+    out.append(listTable(m_lists));
     auto put = [&](const char *w, int v) {
         if (v > 0)
             out.append(w).append(QByteArray::number(v));

@@ -4,6 +4,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 constexpr QChar kPara = QChar::ParagraphSeparator;
 constexpr QChar kSoft = QChar::LineSeparator;
@@ -11,6 +13,18 @@ constexpr char16_t kFrameBegin = 0xFDD0;
 constexpr char16_t kFrameEnd = 0xFDD1;
 // Blocks walked from the last one found before a position is searched for from the start.
 constexpr int kHintSteps = 4;
+
+// Form feeds of document text become paragraph ends; where they were, in order.
+QVector<int> takeFeeds(QString &docText)
+{
+    QVector<int> at;
+    for (int i = 0; i < docText.size(); ++i)
+        if (docText.at(i) == u'\f') {
+            docText[i] = kPara;
+            at.append(i);
+        }
+    return at;
+}
 
 bool isBlockSeparator(QChar c)
 {
@@ -52,6 +66,65 @@ void TextModel::setDocument(QTextDocument *doc)
         m_ownCursor = QTextCursor(doc);
     OpGuard op(*this);
     onContentsChange(0, 0, 1);
+}
+
+void TextModel::setPageBreaks(bool on)
+{
+    m_pageBreaks = on;
+    m_breaksValid = false;
+    m_cacheValid = false;
+    m_cache = QString();
+    m_hints[0] = m_hints[1] = BlockHint();
+}
+
+const QVector<int> &TextModel::breakBlocks() const
+{
+    if (!m_breaksValid) {
+        m_breaks.clear();
+        if (m_pageBreaks) {
+            const QTextDocument *doc = document();
+            for (QTextBlock b = doc->begin().next(); b.isValid(); b = b.next())
+                if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                    m_breaks.append(b.blockNumber());
+        }
+        m_breaksValid = true;
+    }
+    return m_breaks;
+}
+
+bool TextModel::crLfBefore(const QTextBlock &b) const
+{
+    if (!m_pageBreaks)
+        return true;
+    const QVector<int> &br = breakBlocks();
+    return !std::binary_search(br.begin(), br.end(), b.blockNumber());
+}
+
+int TextModel::extraBefore(int blockNumber) const
+{
+    if (!m_pageBreaks)
+        return blockNumber;
+    const QVector<int> &br = breakBlocks();
+    return blockNumber - int(std::upper_bound(br.begin(), br.end(), blockNumber) - br.begin());
+}
+
+void TextModel::markBreaks(int from, const QString &docText, const QVector<int> &feeds)
+{
+    QTextCursor c(document());
+    for (int i = 0; i < docText.size(); ++i) {
+        if (docText.at(i) != kPara)
+            continue;
+        const QTextBlock b = document()->findBlock(from + i + 1);
+        if (!b.isValid() || b.position() != from + i + 1)
+            continue;
+        const bool feed = std::binary_search(feeds.begin(), feeds.end(), i);
+        QTextBlockFormat f = b.blockFormat();
+        if (bool(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) == feed)
+            continue;
+        f.setPageBreakPolicy(feed ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
 }
 
 void TextModel::setCursorHost(std::unique_ptr<CursorHost> host)
@@ -118,8 +191,12 @@ QString TextModel::text() const
         out.reserve(length());
         const QTextDocument *doc = document();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            if (b != doc->begin())
-                out += QLatin1String("\r\n");
+            if (b != doc->begin()) {
+                if (crLfBefore(b))
+                    out += QLatin1String("\r\n");
+                else
+                    out += u'\f';
+            }
             const qsizetype from = out.size();
             out += b.text();
             for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
@@ -137,7 +214,7 @@ int TextModel::length() const
     if (m_cacheValid)
         return int(m_cache.size());
     const QTextDocument *doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - int(breakBlocks().size());
 }
 
 bool TextModel::nearHint(const QTextDocument *doc, int pos, bool model, BlockHint &out) const
@@ -148,20 +225,24 @@ bool TextModel::nearHint(const QTextDocument *doc, int pos, bool model, BlockHin
             continue;
         BlockHint h = hint;
         for (int step = 0; step < kHintSteps; ++step) {
-            const int first = model ? h.start + h.number : h.start;
+            const int first = model ? h.start + h.extra : h.start;
             if (pos < first) {
+                const bool crLf = crLfBefore(h.block);
                 h.block = h.block.previous();
                 if (!h.block.isValid())
                     break;
                 --h.number;
+                h.extra -= crLf ? 1 : 0;
                 h.start -= h.block.length();
                 continue;
             }
             const QTextBlock next = h.block.next();
-            if (next.isValid() && pos >= first + h.block.length() + (model ? 1 : 0)) {
+            const int lf = next.isValid() && crLfBefore(next) ? 1 : 0;
+            if (next.isValid() && pos >= first + h.block.length() + (model ? lf : 0)) {
                 h.start += h.block.length();
                 h.block = next;
                 ++h.number;
+                h.extra += lf;
                 continue;
             }
             hint = h;
@@ -191,7 +272,7 @@ int TextModel::toInternal(int pos, bool *betweenCrLf) const
         int lo = 0, hi = doc->blockCount() - 1;
         while (lo < hi) {
             const int mid = (lo + hi + 1) / 2;
-            if (doc->findBlockByNumber(mid).position() + mid <= pos)
+            if (doc->findBlockByNumber(mid).position() + extraBefore(mid) <= pos)
                 lo = mid;
             else
                 hi = mid - 1;
@@ -200,9 +281,10 @@ int TextModel::toInternal(int pos, bool *betweenCrLf) const
         h.block = doc->findBlockByNumber(lo);
         h.number = lo;
         h.start = h.block.position();
+        h.extra = extraBefore(lo);
         remember(h);
     }
-    const int offset = pos - (h.start + h.number);
+    const int offset = pos - (h.start + h.extra);
     const int textLen = h.block.length() - 1;
     if (offset <= textLen)
         return h.start + offset;
@@ -221,9 +303,10 @@ int TextModel::toExternal(int docPos) const
         h.block = doc->findBlock(docPos);
         h.number = h.block.blockNumber();
         h.start = h.block.position();
+        h.extra = extraBefore(h.number);
         remember(h);
     }
-    return docPos + h.number;
+    return docPos + h.extra;
 }
 
 void TextModel::currentSelection(int &start, int &length) const
@@ -258,8 +341,8 @@ QString TextModel::selText() const
     currentSelection(s, l);
     if (l <= 0)
         return QString();
-    if (m_cacheValid)
-        return m_cache.mid(s, l);
+    if (m_cacheValid || m_pageBreaks)
+        return text().mid(s, l);
     // Without the whole text at hand only the selected part is built.
     bool midA = false, midB = false;
     const int a = toInternal(s, &midA);
@@ -321,10 +404,15 @@ void TextModel::setSelText(const QString &newText)
     int a = toInternal(start, &startMid);
     int b = toInternal(end, &endMid);
     QString insert = toDocumentText(newText);
+    QVector<int> feeds;
+    if (m_pageBreaks)
+        feeds = takeFeeds(insert);
     if (startMid) {
         // The CR in front stays while its LF goes (or text comes in between): the CR still ends
         // its paragraph.
         insert.prepend(kPara);
+        for (int &f : feeds)
+            ++f;
     }
     if (endMid) {
         // The CR goes while its LF stays: that LF becomes a soft line break.
@@ -339,6 +427,8 @@ void TextModel::setSelText(const QString &newText)
         c.setPosition(std::min(b, document()->characterCount() - 1), QTextCursor::KeepAnchor);
         const QTextCharFormat fmt = c.charFormat();
         c.insertText(insert, fmt);
+        if (m_pageBreaks)
+            markBreaks(a, insert, feeds);
         c.endEditBlock();
         m_codeSel = false;
         // A kept CR gets its LF back in front of the new text.
@@ -348,9 +438,15 @@ void TextModel::setSelText(const QString &newText)
 
 void TextModel::setText(const QString &newText)
 {
-    const QString docText = toDocumentText(newText);
+    QString docText = toDocumentText(newText);
+    QVector<int> feeds;
+    if (m_pageBreaks) {
+        if (newText == text())
+            return;
+        feeds = takeFeeds(docText);
+    }
     // The same text again is no change; texts of another length are not compared.
-    if (docText.size() + docText.count(kPara) == length() && toModelText(docText) == text())
+    else if (docText.size() + docText.count(kPara) == length() && toModelText(docText) == text())
         return;
     OpGuard op(*this);
     QTextDocument *doc = document();
@@ -361,6 +457,8 @@ void TextModel::setText(const QString &newText)
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.insertText(docText, fmt);
+    if (m_pageBreaks)
+        markBreaks(0, docText, feeds);
     c.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     m_codeSel = false;
@@ -371,6 +469,7 @@ void TextModel::onContentsChange(int, int removed, int added)
 {
     // A stale text is not kept: it is rebuilt when asked for.
     m_cacheValid = false;
+    m_breaksValid = false;
     m_cache = QString();
     m_hints[0] = m_hints[1] = BlockHint();
     if (m_formatOnly > 0 || (removed == 0 && added == 0))

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVector>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,8 @@ class QTextDocument;
 // as long as the caret stays where they put it; otherwise they come from the cursor.
 // The caret lives in a view's cursor when a view is bound (a text edit), else in the model.
 // The CR LF text is cached and rebuilt once after each change; a change drops the old one.
+// With page breaks on, a paragraph that starts a new page is ended by a form feed (one position)
+// in place of CR LF, and a form feed handed in makes such a paragraph.
 class TextModel : public QObject
 {
     Q_OBJECT
@@ -35,6 +38,8 @@ public:
     explicit TextModel(Edit *edit);
 
     QTextDocument *document() const { return m_doc; }
+    bool pageBreaks() const { return m_pageBreaks; }
+    void setPageBreaks(bool on);
     // Follows another document (a view swapped its document): the text counts as changed.
     void setDocument(QTextDocument *doc);
     // The view's cursor; null: the model's own again. The view calls cursorMoved() whenever its
@@ -100,7 +105,15 @@ private:
         QTextBlock block;
         int number = -1;
         int start = 0; // document position
+        int extra = 0; // CR LF paragraph ends in front of the block (their LFs)
     };
+    // Blocks that start a page (with page breaks on): their numbers, in order.
+    const QVector<int> &breakBlocks() const;
+    bool crLfBefore(const QTextBlock &b) const;
+    int extraBefore(int blockNumber) const;
+    // Paragraph ends of document text that were form feeds get their page breaks (from: where
+    // the text went in); every other new paragraph loses one it took over.
+    void markBreaks(int from, const QString &docText, const QVector<int> &feeds);
     bool nearHint(const QTextDocument *doc, int pos, bool model, BlockHint &out) const;
     void remember(const BlockHint &h) const;
 
@@ -111,6 +124,9 @@ private:
     mutable QString m_cache;
     mutable bool m_cacheValid = false;
     mutable BlockHint m_hints[2];
+    bool m_pageBreaks = false;
+    mutable QVector<int> m_breaks;
+    mutable bool m_breaksValid = false;
     int m_formatOnly = 0;
     int m_ops = 0;
     bool m_pendingChange = false;
