@@ -1,6 +1,7 @@
 #include "platform/doccontrol/PagePainter.h"
 
 #include "platform/doccontrol/Document.h"
+#include "platform/doccontrol/Kopfzeilen.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -26,6 +27,8 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale,
         ctx.palette.setColor(QPalette::Text, Qt::black);
     ctx.clip = QRectF(0, top, ps.width(), ps.height());
     d->documentLayout()->draw(&painter, ctx);
+    painter.translate(0, top);
+    doc.kopfzeilen().zeichnen(painter, page, ps, doc.PageMarginL());
     painter.restore();
 }
 
