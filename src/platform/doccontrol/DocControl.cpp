@@ -1,5 +1,6 @@
 #include "platform/doccontrol/DocControl.h"
 
+#include "platform/doccontrol/Kopfzeilen.h"
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
@@ -45,6 +46,11 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         m_caretOn = true;
+        viewport()->update();
+    });
+    connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::kopfPlatzieren);
+    connect(&m_dok->kopfzeilen(), &wp::Kopfzeilen::geaendert, this, [this] {
+        kopfPlatzieren();
         viewport()->update();
     });
 }
@@ -340,6 +346,8 @@ void DocControl::mousePressEvent(QMouseEvent *e)
     default: break;
     }
     const QPoint p = e->position().toPoint();
+    if (m_kopfArt != 0 && e->button() == Qt::LeftButton)
+        HeaderFooterActivate(wp::kfText); // a click into the body ends editing a header or footer
     if (e->button() == Qt::MiddleButton)
         e->accept(); // no X11 paste
     else

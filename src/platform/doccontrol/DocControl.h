@@ -146,6 +146,23 @@ public:
     // A page break in place of the selection.
     void InsertPageBreak();
 
+    // ---- headers and footers (DocKopfzeilen.cpp) ----
+    // Bits of the parts (1 header, 2 first-page header, 4 footer, 8 first-page footer) and the
+    // distances from the page edge (index 1 header, 4 footer) in twips; see wp::Kopfzeilen.
+    int HeaderFooter() const;
+    void setHeaderFooter(int bits);
+    int HeaderFooterPosition(int index) const;
+    void setHeaderFooterPosition(int index, int twips);
+    // 1: a thin frame around the part being edited; 0 (the default) none.
+    int HeaderFooterStyle() const { return m_kopfRahmen; }
+    void setHeaderFooterStyle(int style);
+    // Part 1, 2, 4 or 8 becomes editable on its page (the caret goes into it; a part whose bit
+    // is off is switched on); 16 returns to the body. false for any other value.
+    bool HeaderFooterActivate(int kind);
+    // The part being edited (0: the body) and its editor (nullptr while the body is edited).
+    int HeaderFooterActivePart() const { return m_kopfArt; }
+    QTextEdit *HeaderFooterEditor() const;
+
     // ---- view (in a wp::PageView) ----
     int ViewMode() const { return m_viewMode; }
     void setViewMode(int mode);           // 0..2; others are ignored
@@ -169,10 +186,14 @@ signals:
     void Loaded(const RichTextError &result);
     // The view mode or zoom changed (the page view follows).
     void viewChanged();
+    // A header or footer became editable (kind 1, 2, 4 or 8) or the body took over again.
+    void HeaderFooterActivated(int kind);
+    void HeaderFooterDeactivated();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
@@ -183,6 +204,8 @@ protected:
 
 private:
     void pageValuesChanged();
+    void kopfPlatzieren();
+    int seiteDerEingabe() const;
 
     std::unique_ptr<wp::Document> m_dok;
     std::unique_ptr<TextModel> m_model;
@@ -195,4 +218,8 @@ private:
     bool m_keepingPages = false;
     bool m_gridLines = true;
     int m_numbering = 3;
+    QTextEdit *m_kopfEditor = nullptr; // the part being edited, over its place on the page
+    int m_kopfArt = 0;
+    int m_kopfSeite = 1;
+    int m_kopfRahmen = 0;
 };

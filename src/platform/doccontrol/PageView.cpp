@@ -28,6 +28,10 @@ PageView::PageView(QWidget *parent) : QGraphicsView(parent), m_control(new DocCo
     connect(m_control->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &PageView::arrange);
     connect(m_control, &QTextEdit::cursorPositionChanged, this, &PageView::showCaret);
+    connect(m_control, &DocControl::HeaderFooterActivated, this, [this] {
+        if (const QTextEdit *e = m_control->HeaderFooterEditor())
+            ensureVisible(m_proxy->mapRectToScene(QRectF(e->geometry())), 20, 20);
+    });
     arrange();
 }
 
