@@ -15,6 +15,7 @@
 #include "wordproc/Regeln.h"
 #include "wordproc/Uebergabe.h"
 #include "wordproc/frmFontViewer.h"
+#include "wordproc/KopfFuss.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmTableDlg.h"
 
@@ -472,7 +473,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
         nichtVorhanden(QStringLiteral("Suchen"));
     } else if (key == QLatin1String("HeaderProperties") || key == QLatin1String("SwitchBetweenHeaderAndFooter")
                || key == QLatin1String("GoToFirstPage") || key == QLatin1String("GoToDefault")) {
-        nichtVorhanden(QStringLiteral("Kopf- und Fußzeilen"));
+        KopfFussTaste(*w, key);
     } else if (key == QLatin1String("Schriften")) {
         frmFontViewer::zeigen(this);
     } else if (key == QLatin1String("Querformat") || key == QLatin1String("Hochformat")) {

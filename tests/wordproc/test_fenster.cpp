@@ -266,7 +266,7 @@ TEST_F(WordProcFixture, CloseQuestionNoCancelAndCancelledName)
 TEST_F(WordProcFixture, LaterPartsSaySoAndNoneIsMissing)
 {
     frmMDIChild *w = aktiv();
-    for (const char *p : {"mnuSuchen", "mnuTabs", "mnuKopfFuss"}) {
+    for (const char *p : {"mnuSuchen", "mnuTabs"}) {
         dialoge.boxen.clear();
         ASSERT_NE(w->punkt(p), nullptr) << p;
         w->punkt(p)->trigger();
