@@ -6,7 +6,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -71,12 +70,11 @@ TEST(WpControlKopf, TheOtherPagesPartStandsOnPageTwo)
     v.resize(900, 700);
     v.show();
     DocControl &d = v.control();
-    QTextCursor c(d.document());
-    c.insertText(QStringLiteral("eins"));
-    QTextBlockFormat neu;
-    neu.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    c.insertBlock(neu);
-    c.insertText(QStringLiteral("zwei"));
+    d.setText(QStringLiteral("eins"));
+    d.moveCursor(QTextCursor::End);
+    d.InsertPageBreak();
+    d.insertPlainText(QStringLiteral("zwei"));
+    ASSERT_EQ(d.CurrentPages(), 2);
     d.setSelStart(0);
     d.setHeaderFooter(15);
     const double seite = d.dokument().pageSize().height();
