@@ -10,12 +10,23 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-TEST(WpControlKopf, APartBecomesEditableOnItsPage)
+namespace {
+// A page view on the screen with its control.
+class WpControlKopf : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        v.resize(900, 700);
+        v.show();
+    }
     wp::PageView v;
-    v.resize(900, 700);
-    v.show();
     DocControl &d = v.control();
+};
+} // namespace
+
+TEST_F(WpControlKopf, APartBecomesEditableOnItsPage)
+{
     d.setText(QStringLiteral("Text"));
     wp::Kopfzeilen &k = d.dokument().kopfzeilen();
     QSignalSpy an(&d, &DocControl::HeaderFooterActivated);
@@ -64,12 +75,8 @@ TEST(WpControlKopf, APartBecomesEditableOnItsPage)
     EXPECT_EQ(d.HeaderFooterActivePart(), 0);
 }
 
-TEST(WpControlKopf, TheOtherPagesPartStandsOnPageTwo)
+TEST_F(WpControlKopf, TheOtherPagesPartStandsOnPageTwo)
 {
-    wp::PageView v;
-    v.resize(900, 700);
-    v.show();
-    DocControl &d = v.control();
     d.setText(QStringLiteral("eins"));
     d.moveCursor(QTextCursor::End);
     d.InsertPageBreak();
