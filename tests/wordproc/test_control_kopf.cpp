@@ -73,6 +73,18 @@ TEST_F(WpControlKopf, APartBecomesEditableOnItsPage)
     EXPECT_EQ(d.HeaderFooterActivePart(), 1);
     EXPECT_TRUE(d.HeaderFooterActivate(16));
     EXPECT_EQ(d.HeaderFooterActivePart(), 0);
+
+    // a part switched off, or gone with a new document, is no longer edited
+    d.setHeaderFooter(15);
+    ASSERT_TRUE(d.HeaderFooterActivate(2));
+    d.setHeaderFooter(5);
+    EXPECT_EQ(d.HeaderFooterActivePart(), 0);
+    EXPECT_EQ(aus.size(), 4);
+    ASSERT_TRUE(d.HeaderFooterActivate(4));
+    d.ResetContents();
+    EXPECT_EQ(d.HeaderFooterActivePart(), 0);
+    EXPECT_EQ(d.HeaderFooterEditor(), nullptr);
+    EXPECT_EQ(aus.size(), 5);
 }
 
 TEST_F(WpControlKopf, TheOtherPagesPartStandsOnPageTwo)

@@ -50,6 +50,9 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     });
     connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::kopfPlatzieren);
     connect(&m_dok->kopfzeilen(), &wp::Kopfzeilen::geaendert, this, [this] {
+        // a part that is switched off (by a load or reset too) is no longer edited
+        if (m_kopfArt != 0 && !(HeaderFooter() & m_kopfArt))
+            HeaderFooterActivate(wp::kfText);
         kopfPlatzieren();
         viewport()->update();
     });
