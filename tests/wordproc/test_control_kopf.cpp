@@ -4,6 +4,8 @@
 #include "platform/doccontrol/Kopfzeilen.h"
 #include "platform/doccontrol/PageView.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -46,6 +48,14 @@ TEST_F(WpControlKopf, APartBecomesEditableOnItsPage)
     EXPECT_TRUE(e->isVisible());
     ASSERT_EQ(an.size(), 1);
     EXPECT_EQ(an[0][0].toInt(), 1);
+    v.activateWindow();
+    if (QTest::qWaitForWindowActive(&v)) {
+        // the view taking the focus hands it to the part, not to the body
+        d.setFocus();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(&v, &in);
+        EXPECT_TRUE(e->hasFocus());
+    }
     QTest::keyClicks(e, QStringLiteral("Kopfzeile"));
     EXPECT_EQ(k.teil(1)->toPlainText(), QStringLiteral("Kopfzeile"));
     EXPECT_EQ(d.Text(), QStringLiteral("Text"));

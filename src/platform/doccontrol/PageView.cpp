@@ -66,7 +66,10 @@ void PageView::focusInEvent(QFocusEvent *e)
 {
     QGraphicsView::focusInEvent(e);
     scene()->setFocusItem(m_proxy);
-    m_control->setFocus();
+    if (QTextEdit *kopf = m_control->HeaderFooterEditor())
+        kopf->setFocus(); // the header or footer being edited keeps the keys
+    else
+        m_control->setFocus();
 }
 
 void PageView::resizeEvent(QResizeEvent *e)
