@@ -227,8 +227,9 @@ void frmMDIParent::formatleisteAufbauen()
         if (frmMDIChild *w = ActiveForm()) {
             QTextCharFormat f;
             setzen(f);
-            w->TXTextControl1->mergeCurrentCharFormat(f);
-            w->TXTextControl1->setFocus();
+            QTextEdit &e = w->TXTextControl1->eingabe();
+            e.mergeCurrentCharFormat(f);
+            e.setFocus();
         }
     };
     connect(m_schrift, &QFontComboBox::textActivated, this, [format](const QString &name) {
@@ -276,7 +277,7 @@ void frmMDIParent::formatleisteAufbauen()
 void frmMDIParent::ausrichten(Qt::Alignment a)
 {
     if (frmMDIChild *w = ActiveForm())
-        w->TXTextControl1->setAlignment(a);
+        w->TXTextControl1->eingabe().setAlignment(a);
 }
 
 void frmMDIParent::laden(const QString &befehlszeile)
@@ -449,7 +450,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
     if (key == QLatin1String("Neu")) {
         FileNew(*this);
         Bild_hoch_oder_quer();
-    } else if (key == QLatin1String("Öffnen")) {
+    } else if (key == QStringLiteral("Öffnen")) {
         QString p;
         FileOpen(*this, p);
         Bild_hoch_oder_quer();
@@ -463,9 +464,9 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
         EditCut(*w->TXTextControl1);
     } else if (key == QLatin1String("Kopieren")) {
         EditCopy(*w->TXTextControl1);
-    } else if (key == QLatin1String("Einfügen")) {
+    } else if (key == QStringLiteral("Einfügen")) {
         EditPaste(*w->TXTextControl1);
-    } else if (key == QLatin1String("Rückgängig")) {
+    } else if (key == QStringLiteral("Rückgängig")) {
         w->TXTextControl1->Undo();
     } else if (key == QLatin1String("Wiederherstellen")) {
         w->TXTextControl1->Redo();

@@ -7,12 +7,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
+#include <QTextCursor>
 
 using namespace wp;
 
@@ -194,4 +197,43 @@ TEST_F(WordProcFixture, HeaderButtonsFollowThePartBeingEdited)
     });
     frame->Toolbar1_ButtonClick("HeaderProperties");
     EXPECT_EQ(titel, " Einstellungen der Kopf und Fußleisten");
+}
+
+TEST_F(WordProcFixture, FormatBarAndUndoWorkOnThePartBeingEdited)
+{
+    tippen("Brief");
+    aktiv()->punkt("mnuKopfFuss")->trigger();
+    QTextEdit *kopf = tx().HeaderFooterEditor();
+    ASSERT_NE(kopf, nullptr);
+    QTest::keyClicks(kopf, "Kopf");
+    kopf->selectAll();
+    QAction *fett = nullptr;
+    for (QAction *a : frame->TXButtonBar1->actions())
+        if (a->text() == "F")
+            fett = a;
+    ASSERT_NE(fett, nullptr);
+    fett->trigger();
+    QTextCursor c(kopf->document());
+    c.setPosition(1);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    c = QTextCursor(tx().document());
+    c.setPosition(1);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+    // undo from the toolbar takes back the header's last step, the body stays
+    EXPECT_TRUE(tx().CanUndo());
+    frame->Toolbar1_ButtonClick("Rückgängig");
+    c = QTextCursor(kopf->document());
+    c.setPosition(1);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(kopf->toPlainText(), "Kopf");
+    EXPECT_EQ(tx().Text(), "Brief");
+    // the toolbar's paste too
+    QApplication::clipboard()->setText("zeile");
+    kopf->moveCursor(QTextCursor::End);
+    frame->Toolbar1_ButtonClick("Einfügen");
+    EXPECT_EQ(kopf->toPlainText(), "Kopfzeile");
+    EXPECT_EQ(tx().Text(), "Brief");
+    aktiv()->punkt("mnuKopfFuss")->trigger();
+    frame->Toolbar1_ButtonClick("Rückgängig"); // the body again
+    EXPECT_NE(tx().Text(), "Brief");
 }

@@ -95,10 +95,11 @@ public:
     // ---- editing ----
     bool CanCopy() const;
     bool CanPaste() const;
-    bool CanUndo() const { return m_dok->CanUndo(); }
-    bool CanRedo() const { return m_dok->CanRedo(); }
-    void Undo() { m_dok->Undo(); }
-    void Redo() { m_dok->Redo(); }
+    // Undo and redo of the header or footer being edited, else of the body.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
     int UndoKind() const { return m_dok->UndoKind(); } // 0, 1 typing, 2 deleting, 3 formatting
     int RedoKind() const { return m_dok->RedoKind(); } // 0, 10, 11, 12
     // Overwriting instead of inserting; the Insert key alone switches it.
@@ -162,6 +163,8 @@ public:
     // The part being edited (0: the body) and its editor (nullptr while the body is edited).
     int HeaderFooterActivePart() const { return m_kopfArt; }
     QTextEdit *HeaderFooterEditor() const;
+    // Where edits and formats go now: the header or footer being edited, else the control.
+    QTextEdit &eingabe();
 
     // ---- view (in a wp::PageView) ----
     int ViewMode() const { return m_viewMode; }

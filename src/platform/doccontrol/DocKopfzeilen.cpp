@@ -27,6 +27,40 @@ QTextEdit *DocControl::HeaderFooterEditor() const
     return m_kopfArt != 0 ? m_kopfEditor : nullptr;
 }
 
+QTextEdit &DocControl::eingabe()
+{
+    QTextEdit *kopf = HeaderFooterEditor();
+    return kopf ? *kopf : *this;
+}
+
+bool DocControl::CanUndo() const
+{
+    const QTextEdit *kopf = HeaderFooterEditor();
+    return kopf ? kopf->document()->isUndoAvailable() : m_dok->CanUndo();
+}
+
+bool DocControl::CanRedo() const
+{
+    const QTextEdit *kopf = HeaderFooterEditor();
+    return kopf ? kopf->document()->isRedoAvailable() : m_dok->CanRedo();
+}
+
+void DocControl::Undo()
+{
+    if (QTextEdit *kopf = HeaderFooterEditor())
+        kopf->undo();
+    else
+        m_dok->Undo();
+}
+
+void DocControl::Redo()
+{
+    if (QTextEdit *kopf = HeaderFooterEditor())
+        kopf->redo();
+    else
+        m_dok->Redo();
+}
+
 int DocControl::seiteDerEingabe() const
 {
     const double y = cursorRect().center().y() + verticalScrollBar()->value();
