@@ -101,11 +101,19 @@ TEST(WpKopfzeilen, HiddenFirstPagePartsKeepTheirTextInTheFile)
     ASSERT_TRUE(back.LoadFile(file).ok());
     EXPECT_EQ(back.kopfzeilen().bits(), wp::kfKopf);
     EXPECT_TRUE(back.kopfzeilen().teil(wp::kfKopf)->isEmpty());
-    // a document without parts writes none
+    // a document without parts writes none, and keeps its distances
     Document ohne;
     ohne.setText(QStringLiteral("nur Text"));
     ASSERT_TRUE(ohne.SaveFile(file).ok());
     EXPECT_FALSE(testenv::readFile(file).contains("\\header"));
+    ASSERT_TRUE(back.LoadFile(file).ok());
+    EXPECT_EQ(back.kopfzeilen().abstand(1), Kopfzeilen::StandardAbstand);
+    ohne.kopfzeilen().setAbstand(4, 1000);
+    ASSERT_TRUE(ohne.SaveFile(file).ok());
+    ASSERT_TRUE(back.LoadFile(file).ok());
+    EXPECT_EQ(back.kopfzeilen().bits(), 0);
+    EXPECT_EQ(back.kopfzeilen().abstand(1), Kopfzeilen::StandardAbstand);
+    EXPECT_EQ(back.kopfzeilen().abstand(4), 1000);
 }
 
 TEST(WpKopfzeilen, PartsOfOtherProgramsFiles)

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <iterator>
+
 namespace wp {
 
 namespace {
@@ -148,9 +151,11 @@ void Kopfzeilen::ausRtf(const QByteArray &data)
         // a first page of its own shows its parts, empty ones too
         if (f.titlePage)
             m_bits |= kfKopfErste | kfFussErste;
-        // RTF's own distance where the file gives none
-        m_abstand[0] = f.headerY >= 0 ? std::min(f.headerY, 32767) : 720;
-        m_abstand[1] = f.footerY >= 0 ? std::min(f.footerY, 32767) : 720;
+        // where the file gives none: RTF's own distance for its parts, a new document's without
+        const bool teile = std::find(std::begin(f.present), std::end(f.present), true) != std::end(f.present);
+        const int sonst = teile ? 720 : StandardAbstand;
+        m_abstand[0] = f.headerY >= 0 ? std::min(f.headerY, 32767) : sonst;
+        m_abstand[1] = f.footerY >= 0 ? std::min(f.footerY, 32767) : sonst;
     }
     emit geaendert();
 }
@@ -165,7 +170,7 @@ void Kopfzeilen::fuerRtf(rtf::WriteOptions &o) const
         o.parts.append({QByteArray(ziele[i]), m_teile[i].get()});
         irgendeiner = true;
     }
-    if (!irgendeiner)
+    if (!irgendeiner && m_abstand[0] == StandardAbstand && m_abstand[1] == StandardAbstand)
         return;
     if (m_bits & (kfKopfErste | kfFussErste))
         o.section += "\\titlepg";

@@ -53,7 +53,7 @@ public:
     // The parts of an RTF file (none when it has none).
     void ausRtf(const QByteArray &rtf);
     // Puts the parts into the options of the RTF writer: every part whose bit is set or that has
-    // text, \titlepg with a first-page part, the distances.
+    // text, \titlepg with a first-page part, the distances (with parts or when not the standard).
     void fuerRtf(rtf::WriteOptions &o) const;
 
 signals:
