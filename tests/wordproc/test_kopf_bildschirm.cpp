@@ -141,6 +141,7 @@ TEST(KopfAufDemBildschirmKind, DISABLED_Brief)
     // header and footer, the first page with parts of its own
     imDialog<frmHeaderProperties>([](frmHeaderProperties *d) {
         d->chkFirstPageDifferent->setChecked(true);
+        d->grab().save(bilderOrdner() + "kopf_dialog.png");
         d->btnOK->click();
     });
     frame->Toolbar1_ButtonClick("HeaderProperties");
