@@ -157,8 +157,8 @@ public:
     // 1: a thin frame around the part being edited; 0 (the default) none.
     int HeaderFooterStyle() const { return m_kopfRahmen; }
     void setHeaderFooterStyle(int style);
-    // Part 1, 2, 4 or 8 becomes editable on its page (the caret goes into it; a part whose bit
-    // is off is switched on); 16 returns to the body. false for any other value.
+    // The header or footer of kind 1, 2, 4 or 8 becomes editable on its page (the caret goes into
+    // it; one whose bit is off is switched on); 16 returns to the body. false for any other value.
     bool HeaderFooterActivate(int kind);
     // The part being edited (0: the body) and its editor (nullptr while the body is edited).
     int HeaderFooterActivePart() const { return m_kopfArt; }
