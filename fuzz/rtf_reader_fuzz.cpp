@@ -3,6 +3,7 @@
 // plain test program that replays the seed corpus and deterministic mutations of it.
 #include "fuzz_app.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/RtfKopfzeilen.h"
 
 #include <QTextDocument>
 
@@ -57,5 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail(in, out);
     if (back.toPlainText() != doc.toPlainText())
         fail(in, out);
+    // Headers and footers are read apart from the body; written with it they read back alike.
+    QTextDocument parts[4], partsBack[4];
+    QTextDocument *const p[4] = {&parts[0], &parts[1], &parts[2], &parts[3]};
+    QTextDocument *const pb[4] = {&partsBack[0], &partsBack[1], &partsBack[2], &partsBack[3]};
+    rtf::readHeaderFooter(in, p, opt);
+    static const char *const names[4] = {"header", "headerf", "footer", "footerf"};
+    rtf::WriteOptions withParts;
+    for (int i = 0; i < 4; ++i)
+        withParts.parts.append({QByteArray(names[i]), p[i]});
+    const QByteArray written = rtf::write(&doc, withParts);
+    rtf::readHeaderFooter(written, pb, opt);
+    for (int i = 0; i < 4; ++i)
+        if (partsBack[i].toPlainText() != parts[i].toPlainText())
+            fail(in, written);
     return 0;
 }

@@ -18,9 +18,9 @@
 
 namespace wp {
 
-void EditCut(DocControl &tx) { tx.cut(); }
-void EditCopy(DocControl &tx) { tx.copy(); }
-void EditPaste(DocControl &tx) { tx.paste(); }
+void EditCut(DocControl &tx) { tx.eingabe().cut(); }
+void EditCopy(DocControl &tx) { tx.eingabe().copy(); }
+void EditPaste(DocControl &tx) { tx.eingabe().paste(); }
 
 void EditDelete(DocControl &tx)
 {

@@ -9,6 +9,7 @@
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/Datei.h"
 #include "wordproc/Global.h"
+#include "wordproc/KopfFuss.h"
 #include "wordproc/Lineal.h"
 #include "wordproc/Regeln.h"
 #include "wordproc/frmAbsatzDlg.h"
@@ -74,6 +75,8 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
             m_frame.mdiArea()->setActiveSubWindow(sw);
         TXTextControl1->clearObjectSelection();
     });
+    connect(&tx, &DocControl::HeaderFooterActivated, this, [this](int art) { KopfFussAktiviert(*this, art); });
+    connect(&tx, &DocControl::HeaderFooterDeactivated, this, [this] { KopfFussDeaktiviert(*this); });
     // the window sees the keys before the control does
     tx.installEventFilter(this);
 
@@ -107,11 +110,6 @@ QAction *frmMDIChild::punktAnlegen(QMenu *m, const QString &name, const QString 
     return a;
 }
 
-void frmMDIChild::nichtVorhanden(const QString &funktion)
-{
-    MsgBox(Nicht_vorhanden_Text(funktion), vbInformation, Nicht_vorhanden_Titel, this);
-}
-
 void frmMDIChild::zoomPunkt(QMenu *m, int prozent)
 {
     const QString text = QString::number(prozent) + QLatin1Char('%');
@@ -132,7 +130,6 @@ void frmMDIChild::menuesAufbauen()
             m_menueListe.append(m);
         return m;
     };
-    auto fehlt = [this](const QString &funktion) { return [this, funktion] { nichtVorhanden(funktion); }; };
     auto tx = [this] { return TXTextControl1; };
     const QKeySequence ohne;
 
@@ -199,8 +196,9 @@ void frmMDIChild::menuesAufbauen()
         a->setChecked(i == 2);
     }
     m->addSeparator();
-    punktAnlegen(m, QStringLiteral("mnuKopfFuss"), QStringLiteral("&Kopf und Fußzeilen"), ohne,
-                 fehlt(QStringLiteral("Kopf und Fußzeilen")));
+    QAction *kopfFuss = punktAnlegen(m, QStringLiteral("mnuKopfFuss"), QStringLiteral("&Kopf und Fußzeilen"), ohne, {});
+    kopfFuss->setCheckable(true);
+    connect(kopfFuss, &QAction::triggered, this, [this](bool an) { KopfUndFusszeilen(*this, an); });
     m->addSeparator();
     const struct { const char *name, *text; std::function<void()> umschalten; } leisten[] = {
         {"mnuSymbolleiste", "&Symbolleiste", [&f] { ToggleToolbar(f); }},

@@ -87,7 +87,6 @@ private:
     void menuesAufbauen();
     QAction *punktAnlegen(QMenu *m, const QString &name, const QString &text,
                           const QKeySequence &taste, std::function<void()> aktion);
-    void nichtVorhanden(const QString &funktion);
     void zoomPunkt(QMenu *m, int prozent);
     void fensterListe(QMenu *m);
 

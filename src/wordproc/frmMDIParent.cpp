@@ -15,6 +15,7 @@
 #include "wordproc/Regeln.h"
 #include "wordproc/Uebergabe.h"
 #include "wordproc/frmFontViewer.h"
+#include "wordproc/KopfFuss.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmSuchen.h"
 #include "wordproc/frmTableDlg.h"
@@ -227,8 +228,9 @@ void frmMDIParent::formatleisteAufbauen()
         if (frmMDIChild *w = ActiveForm()) {
             QTextCharFormat f;
             setzen(f);
-            w->TXTextControl1->mergeCurrentCharFormat(f);
-            w->TXTextControl1->setFocus();
+            QTextEdit &e = w->TXTextControl1->eingabe();
+            e.mergeCurrentCharFormat(f);
+            e.setFocus();
         }
     };
     connect(m_schrift, &QFontComboBox::textActivated, this, [format](const QString &name) {
@@ -276,7 +278,7 @@ void frmMDIParent::formatleisteAufbauen()
 void frmMDIParent::ausrichten(Qt::Alignment a)
 {
     if (frmMDIChild *w = ActiveForm())
-        w->TXTextControl1->setAlignment(a);
+        w->TXTextControl1->eingabe().setAlignment(a);
 }
 
 void frmMDIParent::laden(const QString &befehlszeile)
@@ -428,11 +430,6 @@ void frmMDIParent::leistenAktualisieren()
     zeigen();
 }
 
-void frmMDIParent::nichtVorhanden(const QString &funktion)
-{
-    MsgBox(Nicht_vorhanden_Text(funktion), vbInformation, Nicht_vorhanden_Titel, this);
-}
-
 void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
 {
     frmMDIChild *w = ActiveForm();
@@ -449,7 +446,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
     if (key == QLatin1String("Neu")) {
         FileNew(*this);
         Bild_hoch_oder_quer();
-    } else if (key == QLatin1String("Öffnen")) {
+    } else if (key == QStringLiteral("Öffnen")) {
         QString p;
         FileOpen(*this, p);
         Bild_hoch_oder_quer();
@@ -463,9 +460,9 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
         EditCut(*w->TXTextControl1);
     } else if (key == QLatin1String("Kopieren")) {
         EditCopy(*w->TXTextControl1);
-    } else if (key == QLatin1String("Einfügen")) {
+    } else if (key == QStringLiteral("Einfügen")) {
         EditPaste(*w->TXTextControl1);
-    } else if (key == QLatin1String("Rückgängig")) {
+    } else if (key == QStringLiteral("Rückgängig")) {
         w->TXTextControl1->Undo();
     } else if (key == QLatin1String("Wiederherstellen")) {
         w->TXTextControl1->Redo();
@@ -473,7 +470,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
         EditFindReplace(*this, 1);
     } else if (key == QLatin1String("HeaderProperties") || key == QLatin1String("SwitchBetweenHeaderAndFooter")
                || key == QLatin1String("GoToFirstPage") || key == QLatin1String("GoToDefault")) {
-        nichtVorhanden(QStringLiteral("Kopf- und Fußzeilen"));
+        KopfFussTaste(*w, key);
     } else if (key == QLatin1String("Schriften")) {
         frmFontViewer::zeigen(this);
     } else if (key == QLatin1String("Querformat") || key == QLatin1String("Hochformat")) {

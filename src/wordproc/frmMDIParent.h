@@ -103,7 +103,6 @@ protected:
 private:
     void toolbarAufbauen();
     void formatleisteAufbauen();
-    void nichtVorhanden(const QString &funktion);
     void ausrichten(Qt::Alignment a);
 
     QPointer<QWidget> m_lesefenster;

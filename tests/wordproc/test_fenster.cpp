@@ -263,16 +263,9 @@ TEST_F(WordProcFixture, CloseQuestionNoCancelAndCancelledName)
     EXPECT_TRUE(dialoge.boxen.isEmpty());
 }
 
-TEST_F(WordProcFixture, LaterPartsSaySoAndNoneIsMissing)
+TEST_F(WordProcFixture, MenuItemsAsTheyStand)
 {
     frmMDIChild *w = aktiv();
-    for (const char *p : {"mnuKopfFuss"}) {
-        dialoge.boxen.clear();
-        ASSERT_NE(w->punkt(p), nullptr) << p;
-        w->punkt(p)->trigger();
-        ASSERT_EQ(dialoge.boxen.size(), 1) << p;
-        EXPECT_TRUE(dialoge.boxen[0].text.endsWith("ist in dieser Version von TormandPRO noch nicht vorhanden.")) << p;
-    }
     EXPECT_EQ(w->punkt("mnuGrafikObjekt")->text(), "Als  bewegliches &Objekt... (verschieben mit ALT und linke Maus)");
     EXPECT_EQ(punkte(w->menue("mnuTabelle")),
               QStringList({"[&Einfügen]", "[&Löschen]", "[&Markieren]", "&Tabelle Linien", "&Einstellungen..."}));

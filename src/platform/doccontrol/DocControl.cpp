@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/Absatzlinien.h"
 #include "platform/doccontrol/Bilder.h"
+#include "platform/doccontrol/Kopfzeilen.h"
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
@@ -48,6 +49,14 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
         m_caretOn = true;
+        viewport()->update();
+    });
+    connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::kopfPlatzieren);
+    connect(&m_dok->kopfzeilen(), &wp::Kopfzeilen::geaendert, this, [this] {
+        // a part that is switched off (by a load or reset too) is no longer edited
+        if (m_kopfArt != 0 && !(HeaderFooter() & m_kopfArt))
+            HeaderFooterActivate(wp::kfText);
+        kopfPlatzieren();
         viewport()->update();
     });
 }
@@ -341,6 +350,8 @@ void DocControl::mousePressEvent(QMouseEvent *e)
     default: break;
     }
     const QPoint p = e->position().toPoint();
+    if (m_kopfArt != 0 && e->button() == Qt::LeftButton)
+        HeaderFooterActivate(wp::kfText); // a click into the body ends editing a header or footer
     if (bildZiehenBeginnen(e)) {
     } else if (e->button() == Qt::MiddleButton) {
         e->accept(); // no X11 paste

@@ -97,10 +97,11 @@ public:
     // ---- editing ----
     bool CanCopy() const;
     bool CanPaste() const;
-    bool CanUndo() const { return m_dok->CanUndo(); }
-    bool CanRedo() const { return m_dok->CanRedo(); }
-    void Undo() { m_dok->Undo(); }
-    void Redo() { m_dok->Redo(); }
+    // Undo and redo of the header or footer being edited, else of the body.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
     int UndoKind() const { return m_dok->UndoKind(); } // 0, 1 typing, 2 deleting, 3 formatting
     int RedoKind() const { return m_dok->RedoKind(); } // 0, 10, 11, 12
     // Overwriting instead of inserting; the Insert key alone switches it.
@@ -206,6 +207,25 @@ public:
     // Every place of text replaced by with as one undo step; the number of places.
     int ReplaceAll(const QString &text, const QString &with, bool wholeWord, bool matchCase);
 
+    // ---- headers and footers (DocKopfzeilen.cpp) ----
+    // Bits of the parts (1 header, 2 first-page header, 4 footer, 8 first-page footer) and the
+    // distances from the page edge (index 1 header, 4 footer) in twips; see wp::Kopfzeilen.
+    int HeaderFooter() const;
+    void setHeaderFooter(int bits);
+    int HeaderFooterPosition(int index) const;
+    void setHeaderFooterPosition(int index, int twips);
+    // 1: a thin frame around the part being edited; 0 (the default) none.
+    int HeaderFooterStyle() const { return m_kopfRahmen; }
+    void setHeaderFooterStyle(int style);
+    // The header or footer of kind 1, 2, 4 or 8 becomes editable on its page (the caret goes into
+    // it; one whose bit is off is switched on); 16 returns to the body. false for any other value.
+    bool HeaderFooterActivate(int kind);
+    // The part being edited (0: the body) and its editor (nullptr while the body is edited).
+    int HeaderFooterActivePart() const { return m_kopfArt; }
+    QTextEdit *HeaderFooterEditor() const;
+    // Where edits and formats go now: the header or footer being edited, else the control.
+    QTextEdit &eingabe();
+
     // ---- view (in a wp::PageView) ----
     int ViewMode() const { return m_viewMode; }
     void setViewMode(int mode);           // 0..2; others are ignored
@@ -229,12 +249,16 @@ signals:
     void Loaded(const RichTextError &result);
     // The view mode or zoom changed (the page view follows).
     void viewChanged();
+    // A header or footer became editable (kind 1, 2, 4 or 8) or the body took over again.
+    void HeaderFooterActivated(int kind);
+    void HeaderFooterDeactivated();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
@@ -252,6 +276,8 @@ private:
     void bildAnklicken(QMouseEvent *e);
     void bilderZeichnen(QPainter &p) const;
     void bildWaehlen(int pos);
+    void kopfPlatzieren();
+    int seiteDerEingabe() const;
 
     std::unique_ptr<wp::Document> m_dok;
     std::unique_ptr<TextModel> m_model;
@@ -268,4 +294,8 @@ private:
     QPointF m_griff, m_bildZiel; // where it was taken, where its top left goes
     // List values for the next list made outside a list: level, text indent, gap to the mark.
     int m_listLevel = 1, m_listIndent = 600, m_listGap = 360;
+    QTextEdit *m_kopfEditor = nullptr; // the part being edited, over its place on the page
+    int m_kopfArt = 0;
+    int m_kopfSeite = 1;
+    int m_kopfRahmen = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/doccontrol/Document.h"
 
 #include "platform/doccontrol/Bilder.h"
+#include "platform/doccontrol/Kopfzeilen.h"
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/doccontrol/XmlFormat.h"
@@ -134,6 +135,11 @@ Document::Document(QObject *parent) : QObject(parent), m_doc(std::make_unique<QT
     QFont f = m_doc->defaultFont();
     f.setPointSizeF(12);
     m_doc->setDefaultFont(f);
+    m_kopf = std::make_unique<Kopfzeilen>(layoutDevice(), f);
+    connect(m_kopf.get(), &Kopfzeilen::geaendert, this, [this] {
+        if (m_quiet == 0)
+            emit Change();
+    });
     m_doc->setUndoRedoEnabled(false);
     layoutPages();
     m_doc->setUndoRedoEnabled(true);
@@ -213,6 +219,7 @@ void Document::layoutPages()
     }
     if (m_pagesOn)
         m_doc->setPageSize(pageSize());
+    m_kopf->setBreite(kopfBreite(*this));
 }
 
 void Document::needPages() const
@@ -259,6 +266,7 @@ void Document::ResetContents()
             m = 1440;
         for (int &a : m_attr)
             a = 0;
+        m_kopf->leeren();
         layoutPages();
         m_doc->setUndoRedoEnabled(undo);
     }
@@ -427,6 +435,10 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         }
         m_kinds.clear();
         setLoadAttributes(havePage ? &page : nullptr);
+        if ((type == stOwn || type == stRTF || type == stWord) && rtf::isRtf(data))
+            m_kopf->ausRtf(data);
+        else
+            m_kopf->leeren();
         applyPageSetup();
         m_doc->setUndoRedoEnabled(undo);
         m_doc->setModified(false);
@@ -472,6 +484,8 @@ QByteArray Document::bytes(int type, RichTextError &err, bool selectionOnly, con
     case stOwn:
     case stRTF:
     case stWord: // Word files are written as RTF, which Word reads
+        if (!part)
+            m_kopf->fuerRtf(o);
         return rtf::write(m_doc.get(), o);
     case stHTML:
         return withPageRule(part ? sel->selection().toHtml() : m_doc->toHtml(), o.page).toUtf8();

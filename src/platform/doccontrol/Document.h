@@ -19,6 +19,8 @@ struct ProzessErgebnis;
 
 namespace wp {
 
+class Kopfzeilen;
+
 // Stream types of the document's load and save.
 enum StreamType { stPlainText = 1, stOwn = 3, stHTML = 4, stRTF = 5, stWord = 9, stXML = 10, stCSS = 11,
                   stPDF = 12 };
@@ -107,6 +109,8 @@ public:
 
     QString Text() const;
     void setText(const QString &text);
+    // Headers and footers (they go with the document into RTF, .txm and Word files).
+    Kopfzeilen &kopfzeilen() const { return *m_kopf; }
     // Empties the document: text, formats, undo, page values back to the defaults.
     void ResetContents();
 
@@ -180,6 +184,7 @@ private:
     void keepMargins();
 
     std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<Kopfzeilen> m_kopf;
     const ProzessErgebnis *m_antiwordResult = nullptr;
     std::unique_ptr<ProzessLauf> m_run; // antiword, while LoadFileAsync waits for it
     int m_pageWidth = 11906, m_pageHeight = 16838; // A4

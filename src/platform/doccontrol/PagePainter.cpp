@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/Absatzlinien.h"
 #include "platform/doccontrol/Document.h"
+#include "platform/doccontrol/Kopfzeilen.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -28,6 +29,8 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale,
     ctx.clip = QRectF(0, top, ps.width(), ps.height());
     d->documentLayout()->draw(&painter, ctx);
     paintParagraphLines(painter, *d, ctx.clip);
+    painter.translate(0, top);
+    doc.kopfzeilen().zeichnen(painter, page, ps, doc.PageMarginL());
     painter.restore();
 }
 

@@ -28,6 +28,10 @@ PageView::PageView(QWidget *parent) : QGraphicsView(parent), m_control(new DocCo
     connect(m_control->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &PageView::arrange);
     connect(m_control, &QTextEdit::cursorPositionChanged, this, &PageView::showCaret);
+    connect(m_control, &DocControl::HeaderFooterActivated, this, [this] {
+        if (const QTextEdit *e = m_control->HeaderFooterEditor())
+            ensureVisible(m_proxy->mapRectToScene(QRectF(e->geometry())), 20, 20);
+    });
     arrange();
 }
 
@@ -62,7 +66,10 @@ void PageView::focusInEvent(QFocusEvent *e)
 {
     QGraphicsView::focusInEvent(e);
     scene()->setFocusItem(m_proxy);
-    m_control->setFocus();
+    if (QTextEdit *kopf = m_control->HeaderFooterEditor())
+        kopf->setFocus(); // the header or footer being edited keeps the keys
+    else
+        m_control->setFocus();
 }
 
 void PageView::resizeEvent(QResizeEvent *e)

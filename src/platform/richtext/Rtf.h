@@ -61,10 +61,19 @@ RichTextError read(const QByteArray &data, QTextCursor &cursor, PageSetup *page 
 RichTextError read(const QByteArray &data, QTextDocument *doc, PageSetup *page = nullptr,
                    const ReadOptions &options = {});
 
+// A header or footer: its own text, written as a group of the destination before the body.
+struct SectionPart
+{
+    QByteArray destination; // "header", "headerf", "footer" or "footerf"
+    const QTextDocument *doc = nullptr;
+};
+
 struct WriteOptions
 {
     PageSetup page;          // written when not 0
     int from = 0, to = -1;   // document positions; -1: to the end
+    QByteArray section;      // control words of the section (\titlepg, \headeryN ...)
+    QList<SectionPart> parts; // written with the body's fonts and colours
 };
 
 // The document (or the range) as RTF: \ansi\ansicpg1252 with font and colour tables, \'hh for

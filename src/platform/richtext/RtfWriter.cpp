@@ -16,6 +16,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <utility>
+
 namespace rtf {
 
 namespace {
@@ -24,7 +26,7 @@ class Writer
 {
 public:
     explicit Writer(const QTextDocument *doc) : m_doc(doc) {}
-    QByteArray run(const PageSetup &page);
+    QByteArray run(const WriteOptions &options);
 
 private:
     void collect(const QTextFrame *frame);
@@ -408,10 +410,25 @@ void Writer::writeFrame(const QTextFrame *frame, bool inTable)
     }
 }
 
-QByteArray Writer::run(const PageSetup &page)
+QByteArray Writer::run(const WriteOptions &options)
 {
+    const PageSetup &page = options.page;
     fontIndex(m_doc->defaultFont().family());
     writeFrame(m_doc->rootFrame(), false);
+    // headers and footers: each its own group, ended by \par as a paragraph of its own
+    QByteArray parts;
+    const QTextDocument *const body = m_doc;
+    for (const SectionPart &p : options.parts) {
+        if (!p.doc)
+            continue;
+        const QByteArray text = std::exchange(m_body, {});
+        m_doc = p.doc;
+        m_firstBlock = true;
+        writeFrame(m_doc->rootFrame(), false);
+        parts.append("{\\").append(p.destination).append(' ').append(m_body).append("\\par}\n");
+        m_body = text;
+    }
+    m_doc = body;
     QByteArray out;
     out.reserve(m_body.size() + 512);
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -440,7 +457,9 @@ QByteArray Writer::run(const PageSetup &page)
     put("\\margr", page.marginRight);
     put("\\margt", page.marginTop);
     put("\\margb", page.marginBottom);
+    out.append(options.section);
     out.append("\\viewkind4\\uc1\n");
+    out.append(parts);
     out.append(m_body);
     out.append("}\n");
     return out;
@@ -460,10 +479,10 @@ QByteArray write(const QTextDocument *doc, const WriteOptions &options)
         QTextCursor pc(&part);
         pc.insertFragment(c.selection());
         Writer w(&part);
-        return w.run(options.page);
+        return w.run(options);
     }
     Writer w(doc);
-    return w.run(options.page);
+    return w.run(options);
 }
 
 } // namespace rtf
