@@ -20,10 +20,6 @@
 using namespace wp;
 
 namespace {
-struct Deutsch {
-    Deutsch() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~Deutsch() { QLocale::setDefault(QLocale::c()); }
-};
 
 QStringList labels(const QWidget &w)
 {

@@ -30,11 +30,6 @@
 using namespace wp;
 
 namespace {
-struct Deutsch {
-    Deutsch() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~Deutsch() { QLocale::setDefault(QLocale::c()); }
-};
-
 class WpRahmenBild : public WordProcFixture
 {
 protected:
