@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/agent/FakeAgentControl.h"
+#include "reading/core/Lesezustand.h"
 #include "speech/SprachFenster.h"
+#include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 #include "startup/frmStart.h"
 
@@ -37,13 +39,15 @@ void BM_Mann(benchmark::State &state)
     f.peedy = agent.Characters()("peedy");
     const QString text(state.range(0), QChar('w'));
     f.fenstertext = [&] { return text; };
-    setOffenesSprachFenster(&f);
-    for (auto _ : state) {
-        Lesetext = text;
-        Mann();
-        agent.clearRequests();
+    {
+        Lesezustand zustand;
+        Sprachanmeldung anmeldung({&f, nullptr, &zustand, {}});
+        for (auto _ : state) {
+            Lesetext = text;
+            Mann();
+            agent.clearRequests();
+        }
     }
-    setOffenesSprachFenster(nullptr);
     setAgentControl(nullptr);
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
