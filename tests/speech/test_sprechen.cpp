@@ -1,4 +1,4 @@
-#include "reading/SpeechFixture.h"
+#include "speech/SpeechFixture.h"
 
 #include "platform/settings/SettingsStore.h"
 
