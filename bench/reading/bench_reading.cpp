@@ -17,10 +17,10 @@ namespace {
 // check is left out.
 void BM_Startfenster(benchmark::State &state)
 {
-    frmStart::setInstallation({});
-    frmStart::setBildschirmbreite([] { return 1280; });
+    startup::frmStart::setInstallation({});
+    startup::frmStart::setBildschirmbreite([] { return 1280; });
     for (auto _ : state) {
-        frmStart f;
+        startup::frmStart f;
         f.laden();
         f.show();
         QCoreApplication::processEvents();

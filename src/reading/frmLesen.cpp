@@ -150,7 +150,7 @@ frmLesen::~frmLesen()
         frmOptionen::setLeseFenster(nullptr);
 }
 
-int frmLesen::tw(int twips) const { return Twips(twips, this); }
+int frmLesen::tw(int twips) const { return startup::Twips(twips, this); }
 QRect frmLesen::tw(const QRect &r) const { return QRect(tw(r.x()), tw(r.y()), tw(r.width()), tw(r.height())); }
 
 void frmLesen::setFarbe(QWidget *w, QPalette::ColorRole rolle, const QColor &c)
