@@ -13,19 +13,26 @@
 
 namespace testenv {
 
-// Fresh settings and voices; both characters loaded into the speech window, which is handed to
-// the speech control with the reading modes and the given reading state (the speech control's
-// own speaker choice).
-inline std::unique_ptr<Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, SprachFenster &fenster,
-                                                               Lesemodi_Anbindung &modi, Lesezustand &zustand)
+// The voices at their defaults; the recording characters in force and both loaded into the
+// speech window.
+inline void figurenLaden(FakeAgentControl &agent, SprachFenster &fenster)
 {
-    clearSettings();
     Stimmen::GlobaleSetzen(Stimmsatz{});
     setAgentControl(&agent);
     agent.Characters().Load("peedy", "peedy.acs");
     agent.Characters().Load("Girl", "Vrgirl.acs");
     fenster.peedy = agent.Characters()("peedy");
     fenster.zozu = agent.Characters()("Girl");
+}
+
+// Fresh settings; the characters as figurenLaden gives them; the speech window handed to the
+// speech control with the reading modes and the given reading state (the speech control's own
+// speaker choice).
+inline std::unique_ptr<Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, SprachFenster &fenster,
+                                                               Lesemodi_Anbindung &modi, Lesezustand &zustand)
+{
+    clearSettings();
+    figurenLaden(agent, fenster);
     return std::make_unique<Sprachanmeldung>(Sprachanbindung{&fenster, &modi, &zustand, {}});
 }
 

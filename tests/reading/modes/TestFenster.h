@@ -9,8 +9,8 @@
 #include "reading/core/Lesezustand.h"
 #include "reading/modes/LeseFenster.h"
 #include "reading/modes/Lesemodi.h"
-#include "settings/Stimmen.h"
 #include "speech/SprachFenster.h"
+#include "support/SprachTest.h"
 
 #include <QStringList>
 #include <memory>
@@ -20,12 +20,7 @@ class TestFenster : public LeseFenster
 public:
     TestFenster()
     {
-        Stimmen::GlobaleSetzen(Stimmsatz{});
-        setAgentControl(&agent);
-        agent.Characters().Load("peedy", "peedy.acs");
-        agent.Characters().Load("Girl", "Vrgirl.acs");
-        sprache.peedy = agent.Characters()("peedy");
-        sprache.zozu = agent.Characters()("Girl");
+        testenv::figurenLaden(agent, sprache);
         feld.resize(400, 300);
         modi = std::make_unique<Lesemodi>(*this, zustand);
         anschliessen();
