@@ -18,7 +18,7 @@ flags="-fsanitize=address -fno-omit-frame-pointer"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTP_BUILD_BENCH=OFF "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target agent_stress
+cmake --build "$BUILD_DIR" -j "${JOBS:-4}" --target test_agent_stress
 
 # The sound server and display of the test environment, unless the caller has them up already.
 if [ -z "${TP_PULSE:-}" ]; then
@@ -27,4 +27,4 @@ fi
 export QT_QPA_PLATFORM=offscreen TP_TEST=1
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-"$BUILD_DIR/tests/agent_stress" --gtest_brief=1
+"$BUILD_DIR/tests/test_agent_stress" --gtest_brief=1

@@ -1,7 +1,7 @@
 // Counts and reading time on a 10 MB text; paragraph, sentence and countdown reading over texts of
 // 0.25, 1 and 4 MiB with the cost per step measured at the start, the middle and the end: it must
 // stay flat (the same at the end of the text as at its start), countdown being the peer.
-#include "modes/TestFenster.h"
+#include "reading/modes/TestFenster.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

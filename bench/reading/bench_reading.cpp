@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/agent/FakeAgentControl.h"
+#include "reading/core/Lesezustand.h"
 #include "speech/SprachFenster.h"
+#include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 #include "startup/frmStart.h"
 
@@ -15,10 +17,10 @@ namespace {
 // check is left out.
 void BM_Startfenster(benchmark::State &state)
 {
-    frmStart::setInstallation({});
-    frmStart::setBildschirmbreite([] { return 1280; });
+    startup::frmStart::setInstallation({});
+    startup::frmStart::setBildschirmbreite([] { return 1280; });
     for (auto _ : state) {
-        frmStart f;
+        startup::frmStart f;
         f.laden();
         f.show();
         QCoreApplication::processEvents();
@@ -37,13 +39,15 @@ void BM_Mann(benchmark::State &state)
     f.peedy = agent.Characters()("peedy");
     const QString text(state.range(0), QChar('w'));
     f.fenstertext = [&] { return text; };
-    setOffenesSprachFenster(&f);
-    for (auto _ : state) {
-        Lesetext = text;
-        Mann();
-        agent.clearRequests();
+    {
+        Lesezustand zustand;
+        Sprachanmeldung anmeldung({&f, nullptr, &zustand, {}});
+        for (auto _ : state) {
+            Lesetext = text;
+            Mann();
+            agent.clearRequests();
+        }
     }
-    setOffenesSprachFenster(nullptr);
     setAgentControl(nullptr);
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }

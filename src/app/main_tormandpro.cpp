@@ -45,10 +45,10 @@ int main(int argc, char **argv)
     Einzelinstanz instanz(Einzelinstanz::standardName(QStringLiteral("TormandPRO")));
     if (!instanz.ersteInstanz())
         return 0;   // the running program was asked to come to the front
-    QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { Fenster_nach_vorn(); });
-    Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
+    QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { startup::Fenster_nach_vorn(); });
+    startup::Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
 
-    frmStart::setInstallation([](long long startzahl) {
+    startup::frmStart::setInstallation([](long long startzahl) {
         if (startzahl == 1)
             Erstinstallation();
         else
@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     mail::Leser_einrichten();
     wp::Versandfenster() = mail::Versand_mit_Anlage;   // the word processor's "&Versand als E-Mail Anhang"
     bool lesefensterGeoeffnet = false;
-    auto *start = new frmStart;
-    frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {
+    auto *start = new startup::frmStart;
+    startup::frmStart::setLesefensterOeffner([&lesefensterGeoeffnet](Fenstergroesse g) {
         lesefensterGeoeffnet = true;
         Lesefenster_oeffnen(g);
     });

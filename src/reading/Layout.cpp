@@ -8,31 +8,37 @@ namespace {
 QRect s(int x, int y, int w) { return QRect(x, y, w, Statushoehe); }
 
 const Lesefenster_Layout g_maxi{
-    "frmLesen", 15270, 10860, true,
-    QRect(53, 740, 3000, 3015), QRect(60, 3785, 3000, 6810), QRect(3120, 740, 12135, 9855), QRect(360, 200, 11500, 9295), true,
-    s(3115, 390, 1020), s(4180, 390, 1095), s(5320, 390, 1125), s(6490, 390, 1455), s(7995, 390, 3050),
-    s(11080, 390, 1095), s(12210, 390, 945), s(53, 390, 3000), true,
-    QRect(13200, 390, 1020, Statushoehe), QStringLiteral("S&top"),
-    true, s(14240, 390, 1000), QStringLiteral("b&eenden"),
-    8, 168, true, 20};
+    .name = "frmLesen", .breite = 15270, .hoehe = 10860, .maximiert = true,
+    .verzeichnis = QRect(53, 740, 3000, 3015), .dateien = QRect(60, 3785, 3000, 6810),
+    .rahmen = QRect(3120, 740, 12135, 9855), .text = QRect(360, 200, 11500, 9295), .rahmenMitRand = true,
+    .lblDatum = s(3115, 390, 1020), .lblUhrzeit = s(4180, 390, 1095), .lblSprecher = s(5320, 390, 1125),
+    .lblSprache = s(6490, 390, 1455), .lblZeichen = s(7995, 390, 3050), .lblWorte = s(11080, 390, 1095),
+    .lblLesezeit = s(12210, 390, 945), .lblCopyright = s(53, 390, 3000), .copyrightMitRand = true,
+    .cmdStop = QRect(13200, 390, 1020, Statushoehe), .cmdStopText = QStringLiteral("S&top"),
+    .endeInStatuszeile = true, .cmdEnde = s(14240, 390, 1000), .cmdEndeText = QStringLiteral("b&eenden"),
+    .peedyX = 8, .peedyY = 168, .webadresseSichtbar = true, .schriftgroesse = 20};
 
 const Lesefenster_Layout g_midi{
-    "frmLesen2", 11910, 8340, false,
-    QRect(53, 740, 3000, 3015), QRect(53, 3785, 3000, 4410), QRect(3115, 740, 8780, 7460), QRect(345, 120, 8345, 6950), false,
-    s(3115, 390, 1020), s(4170, 390, 1095), s(5300, 390, 1125), s(6450, 390, 1450), s(7930, 390, 1860),
-    s(9820, 390, 1095), s(10950, 390, 945), s(53, 390, 3000), true,
-    QRect(10560, 840, 1215, 495), QStringLiteral("Stop"),
-    false, QRect(0, 0, 1000, Statushoehe), QStringLiteral("b&eenden"),
-    8, 170, false, 14};
+    .name = "frmLesen2", .breite = 11910, .hoehe = 8340, .maximiert = false,
+    .verzeichnis = QRect(53, 740, 3000, 3015), .dateien = QRect(53, 3785, 3000, 4410),
+    .rahmen = QRect(3115, 740, 8780, 7460), .text = QRect(345, 120, 8345, 6950), .rahmenMitRand = false,
+    .lblDatum = s(3115, 390, 1020), .lblUhrzeit = s(4170, 390, 1095), .lblSprecher = s(5300, 390, 1125),
+    .lblSprache = s(6450, 390, 1450), .lblZeichen = s(7930, 390, 1860), .lblWorte = s(9820, 390, 1095),
+    .lblLesezeit = s(10950, 390, 945), .lblCopyright = s(53, 390, 3000), .copyrightMitRand = true,
+    .cmdStop = QRect(10560, 840, 1215, 495), .cmdStopText = QStringLiteral("Stop"),
+    .endeInStatuszeile = false, .cmdEnde = QRect(0, 0, 1000, Statushoehe), .cmdEndeText = QStringLiteral("b&eenden"),
+    .peedyX = 8, .peedyY = 170, .webadresseSichtbar = false, .schriftgroesse = 14};
 
 const Lesefenster_Layout g_mini{
-    "frmLesen3", 9510, 6540, false,
-    QRect(0, 390, 3000, 2565), QRect(0, 2960, 3000, 3450), QRect(3015, 1100, 6480, 5310), QRect(240, 0, 6075, 5070), false,
-    s(3025, 390, 1020), s(4102, 390, 1020), s(3025, 740, 1125), s(8040, 740, 1455), s(5180, 390, 2055),
-    s(7290, 390, 1215), s(8570, 390, 945), s(4540, 780, 3120), false,
-    QRect(8040, 1200, 1215, 495), QStringLiteral("Stop"),
-    false, QRect(0, 0, 740, Statushoehe), QStringLiteral("&Ende"),
-    8, 178, false, 14};
+    .name = "frmLesen3", .breite = 9510, .hoehe = 6540, .maximiert = false,
+    .verzeichnis = QRect(0, 390, 3000, 2565), .dateien = QRect(0, 2960, 3000, 3450),
+    .rahmen = QRect(3015, 1100, 6480, 5310), .text = QRect(240, 0, 6075, 5070), .rahmenMitRand = false,
+    .lblDatum = s(3025, 390, 1020), .lblUhrzeit = s(4102, 390, 1020), .lblSprecher = s(3025, 740, 1125),
+    .lblSprache = s(8040, 740, 1455), .lblZeichen = s(5180, 390, 2055), .lblWorte = s(7290, 390, 1215),
+    .lblLesezeit = s(8570, 390, 945), .lblCopyright = s(4540, 780, 3120), .copyrightMitRand = false,
+    .cmdStop = QRect(8040, 1200, 1215, 495), .cmdStopText = QStringLiteral("Stop"),
+    .endeInStatuszeile = false, .cmdEnde = QRect(0, 0, 740, Statushoehe), .cmdEndeText = QStringLiteral("&Ende"),
+    .peedyX = 8, .peedyY = 178, .webadresseSichtbar = false, .schriftgroesse = 14};
 } // namespace
 
 const Lesefenster_Layout &Layout_fuer(Fenstergroesse g)

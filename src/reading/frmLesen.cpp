@@ -105,6 +105,7 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
 {
     setObjectName(QLatin1String(m_layout->name));
     lesezustand().laden();
+    lesezustand().fensterAnfang();
     m_sprache->groesse = groesse == Fenstergroesse::Maxi ? SprachFenster::Groesse::Maxi
                          : groesse == Fenstergroesse::Midi ? SprachFenster::Groesse::Midi
                                                            : SprachFenster::Groesse::Mini;
@@ -119,6 +120,10 @@ frmLesen::frmLesen(Fenstergroesse groesse, QWidget *parent)
     connect(&z, &Lesezustand::zeichenGeaendert, this, [this](const QString &t) { m_sprache->setLblZeichen(t); });
     connect(&z, &Lesezustand::worteGeaendert, lblWorte, &QLabel::setText);
     connect(&z, &Lesezustand::lesezeitGeaendert, lblLesezeit, &QLabel::setText);
+    // The language label and list and the pause controls follow the state as well.
+    connect(&z, &Lesezustand::pauseGeaendert, this, &frmLesen::anzeigenAbgleichen);
+    connect(&z, &Lesezustand::spracheGeaendert, this, &frmLesen::anzeigenAbgleichen);
+    connect(&z, &Lesezustand::sprachanzeigeGeaendert, this, &frmLesen::anzeigenAbgleichen);
 
     Timer1.setInterval(1000);
     Timer5.setInterval(1000);
@@ -145,7 +150,7 @@ frmLesen::~frmLesen()
         frmOptionen::setLeseFenster(nullptr);
 }
 
-int frmLesen::tw(int twips) const { return Twips(twips, this); }
+int frmLesen::tw(int twips) const { return startup::Twips(twips, this); }
 QRect frmLesen::tw(const QRect &r) const { return QRect(tw(r.x()), tw(r.y()), tw(r.width()), tw(r.height())); }
 
 void frmLesen::setFarbe(QWidget *w, QPalette::ColorRole rolle, const QColor &c)
@@ -407,12 +412,13 @@ void frmLesen::aufbauen()
 void frmLesen::anzeigenAbgleichen()
 {
     const SprachFenster &s = *m_sprache;
+    const Lesezustand &z = lesezustand();
     lblSprecher->setText(s.lblSprecher());
     lblZeichen->setText(s.lblZeichen());
-    lblSprache->setText(s.lblSprache());
+    lblSprache->setText(z.sprache());
     QFont f = lblSprache->font();
-    if (f.pointSize() != s.lblSpracheSchrift()) {
-        f.setPointSize(s.lblSpracheSchrift());
+    if (f.pointSize() != z.spracheSchrift()) {
+        f.setPointSize(z.spracheSchrift());
         lblSprache->setFont(f);
     }
     {
@@ -420,16 +426,16 @@ void frmLesen::anzeigenAbgleichen()
         QStringList jetzt;
         for (int i = 0; i < Combo1->count(); ++i)
             jetzt << Combo1->itemText(i);
-        if (jetzt != s.combo1()) {
+        if (jetzt != z.sprachliste()) {
             Combo1->clear();
-            Combo1->addItems(s.combo1());
+            Combo1->addItems(z.sprachliste());
         }
-        Combo1->setCurrentIndex(s.combo1Text().isEmpty() ? -1 : int(s.combo1().indexOf(s.combo1Text())));
+        Combo1->setCurrentIndex(z.sprachlisteText().isEmpty() ? -1 : int(z.sprachliste().indexOf(z.sprachlisteText())));
     }
-    mnuPause->setText(s.pauseText());
-    mnuPause->setEnabled(s.pauseAktiv());
-    tbPause->setEnabled(s.pauseAktiv());
-    tbPause->setChecked(s.pauseGedrueckt());
+    mnuPause->setText(z.pauseText());
+    mnuPause->setEnabled(z.pauseAktiv());
+    tbPause->setEnabled(z.pauseAktiv());
+    tbPause->setChecked(z.pauseGedrueckt());
 }
 
 // ---- Load --------------------------------------------------------------------------------------
@@ -438,7 +444,7 @@ void frmLesen::verbindenMitFiguren()
 {
     AgentControl *a = agentControl();
     m_figurVerbindungen << connect(a, &AgentControl::Click, this, [this](const QString &, int, int, int, int) {
-        if (!m_sprache->pauseAktiv())
+        if (!lesezustand().pauseAktiv())
             return;
         if (m_modi) {
             m_modi->figurKlick();
@@ -472,34 +478,12 @@ bool frmLesen::laden()
             frmOptionen::instanz().setFrau(true);
     });
     frmOptionen::setLeseFenster(this);
-    setSprachoptionen({[] {
-                           frmOptionen::instanz().Sprachen_abfragen();
-                           bool verfuegbar[SprachAnzahl];
-                           Sprachen_pruefen(verfuegbar);
-                           QStringList l;
-                           for (int i = 0; i < SprachAnzahl; ++i)
-                               if (verfuegbar[i])
-                                   l << QString::fromUtf8(SpracheAus(SprachIndex(i)).schluessel);
-                           return l;
-                       },
-                       [](const QString &schluessel) {
-                           frmOptionen &o = frmOptionen::instanz();
-                           if (o.lblSprache)
-                               o.lblSprache->setText(schluessel);
-                           if (const Sprache *s = SpracheNachSchluessel(schluessel))
-                               o.setSprache(s->index);
-                       },
-                       [] { Stimmen_auslesen(); }});
-    setStimmenQuelle([](bool mann) {
-        return mann ? Stimmwerte{Frequenz_Peedy, Woerter_Peedy, Ausgabe_Peedy, Textinhalt_Peedy, Volume_Peedy}
-                    : Stimmwerte{Frequenz_Zozu, Woerter_Zozu, Ausgabe_Zozu, Textinhalt_Zozu, Volume_Zozu};
-    });
 
     // 1. The history menu is built with the menus. 2. Paragraph reading starts empty.
     if (m_modi)
         m_modi->Absaetze = QStringList{QString()};
     // 3. Pause controls off.
-    m_sprache->setPause(QStringLiteral("&Pause"), false, false);
+    lesezustand().setPauseAnzeige(QStringLiteral("&Pause"), false, false);
     // 4. Temporary folder.
     lblPathTEMP->setText(QDir::tempPath());
     // 5. Colours.
@@ -570,7 +554,7 @@ bool frmLesen::laden()
         return false;
     // 17. Language list, the stored language on both characters, the greeting.
     if (!schritt(Ladefehler::Sprache, [&] {
-            Sprachen_installierte();
+            sprachlisteFuellen();
             Sprache_anwenden();
             if (option(OptKey::Begruessung) == QLatin1String("1")) {
                 Zeit_ansagen();
@@ -607,7 +591,6 @@ void frmLesen::ladeFehler(Ladefehler pfad, const QString &beschreibung, int numm
         disconnect(v);
     m_anmeldung.reset();
     frmOptionen::setLeseFenster(nullptr);
-    setSprachoptionen({});
     g_offen = nullptr;
     hide();
     deleteLater();
@@ -750,8 +733,6 @@ void frmLesen::entladen(Schliessweg weg)
     m_anmeldung.reset();
     if (frmOptionen::leseFenster() == this)
         frmOptionen::setLeseFenster(nullptr);
-    setSprachoptionen({});
-    setStimmenQuelle({});
     if (g_offen == this)
         g_offen = nullptr;
     if (m_modi) {
@@ -857,6 +838,13 @@ void frmLesen::Combo1_GotFocus()
 {
     if (istMaxi())
         ::STOP_SPRACHAUSGABE();
+    sprachlisteFuellen();
+}
+
+void frmLesen::sprachlisteFuellen()
+{
+    // the options window asks the system which languages are installed
+    frmOptionen::instanz().Sprachen_abfragen();
     Sprachen_installierte();
 }
 
@@ -868,7 +856,7 @@ void frmLesen::Combo1_Click(const QString &eintrag)
 void frmLesen::Combo1_LostFocus()
 {
     if (Combo1->currentText().isEmpty())
-        m_sprache->setCombo1Text(QStringLiteral("DEUTSCH"));
+        lesezustand().setSprachlisteText(QStringLiteral("DEUTSCH"));
     Combo1->hide();
 }
 
@@ -901,14 +889,7 @@ int frmLesen::zeileVonZeichen(int position)
 {
     return txtAnzeigeFeld->GetLineFromChar(qMin(position, qMax(0, txtAnzeigeFeld->TextLength())));
 }
-void frmLesen::setPauseMenue(const QString &caption)
-{
-    m_sprache->setPause(caption, m_sprache->pauseAktiv(), m_sprache->pauseGedrueckt());
-}
-void frmLesen::setPauseMenueAktiv(bool aktiv) { m_sprache->setPauseAktiv(aktiv); }
-bool frmLesen::pauseMenueAktiv() const { return m_sprache->pauseAktiv(); }
-void frmLesen::setPauseTaste(bool gedrueckt) { m_sprache->setPause(m_sprache->pauseText(), m_sprache->pauseAktiv(), gedrueckt); }
-void frmLesen::setPauseTasteAktiv(bool aktiv) { tbPause->setEnabled(aktiv); }
+bool frmLesen::pauseMenueAktiv() const { return lesezustand().pauseAktiv(); }
 void frmLesen::bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos)
 {
     if (dienste().bearbeitenMenue)
@@ -954,7 +935,8 @@ void frmLesen::LESEN_DES_ABSATZES(const QString &text) { still([&] { Ansage_spre
 void frmLesen::Cursor_Peedy() { ::Cursor_Peedy(); }
 int frmLesen::audioStatus() { return agentControl()->AudioOutput_Status(); }
 void frmLesen::STOP_SPRACHAUSGABE() { ::STOP_SPRACHAUSGABE(); }
-void frmLesen::meldung(const QString &text, int stil) { MsgBox(text, stil, QString(), this); }
+void frmLesen::hinweis(const QString &text) { MsgBox(text, vbInformation, QString(), this); }
+TextModel &frmLesen::anzeigeText() { return txtAnzeigeFeld->model(); }
 
 // ---- EinstellungsZiel --------------------------------------------------------------------------
 
@@ -1007,7 +989,7 @@ bool frmLesen::setLaufwerk(const QString &lw)
 }
 int frmLesen::caret() const { return txtAnzeigeFeld->SelStart(); }
 void frmLesen::setCaret(int pos) { txtAnzeigeFeld->setSelStart(pos); }
-QString frmLesen::sprache() const { return m_sprache->lblSprache(); }
+QString frmLesen::sprache() const { return lesezustand().sprache(); }
 void frmLesen::setSprache(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
 bool frmLesen::textLaden(const QString &datei) { return txtAnzeigeFeld->LoadFile(datei, TextField::rtfRTF).ok(); }
 bool frmLesen::textSpeichern(const QString &datei) { return txtAnzeigeFeld->SaveFile(datei, TextField::rtfRTF).ok(); }
@@ -1072,7 +1054,7 @@ std::optional<QColor> frmLesen::farbDialog(const QColor &start, QWidget *besitze
 
 // ---- OptionenLeseFenster -----------------------------------------------------------------------
 
-QString frmLesen::sprachKennung() const { return m_sprache->lblSprache(); }
+QString frmLesen::sprachKennung() const { return lesezustand().sprache(); }
 void frmLesen::setSprachKennung(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
 void frmLesen::setSprecherName(const QString &name) { m_sprache->setLblSprecher(name); }
 void frmLesen::Alles_stoppen() { ::Alles_stoppen(); }

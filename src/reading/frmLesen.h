@@ -141,15 +141,12 @@ public:
     static QPixmap picZozu();
 
     // ---- LeseFenster ------------------------------------------------------------------------
-    TextField &txtAnzeige() override { return *txtAnzeigeFeld; }
+    TextField &txtAnzeige() { return *txtAnzeigeFeld; }
+    TextModel &anzeigeText() override;
     void textFokus() override;
     void setTextAktiv(bool aktiv) override;
     int zeileVonZeichen(int position) override;
-    void setPauseMenue(const QString &caption) override;
-    void setPauseMenueAktiv(bool aktiv) override;
-    bool pauseMenueAktiv() const override;
-    void setPauseTaste(bool gedrueckt) override;
-    void setPauseTasteAktiv(bool aktiv) override;
+    bool pauseMenueAktiv() const;   // "&Pause" is enabled
     void bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos) override;
     void figurAktivieren() override;
     void Worttext_sprechen(const QString &text) override;
@@ -160,7 +157,7 @@ public:
     void LESEN_DES_ABSATZES(const QString &text) override;
     void Cursor_Peedy() override;
     int audioStatus() override;
-    void meldung(const QString &text, int stil) override;
+    void hinweis(const QString &text) override;
 
     // ---- EinstellungsZiel -------------------------------------------------------------------
     bool istMaxi() const override { return m_groesse == Fenstergroesse::Maxi; }
@@ -223,6 +220,7 @@ private:
     enum class Schliessweg { Titelleiste, Menue, Knopf };
     void aufbauen();
     void anzeigenAbgleichen();
+    void sprachlisteFuellen();
     void ladeFehler(Ladefehler pfad, const QString &beschreibung, int nummer);
     void farbenAnwenden();
     void entladen(Schliessweg weg);

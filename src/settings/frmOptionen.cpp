@@ -390,6 +390,13 @@ void frmOptionen::aufbauen()
     // Options changed elsewhere show here (and run the box's handling as a click does).
     connect(&lesezustand(), &Lesezustand::optionGeaendert, this,
             [this](Lesezustand::Option o, bool an) { optionBox(o)->setChecked(an); });
+    // So does the output language: the label, the language button and its voice set.
+    connect(&lesezustand(), &Lesezustand::spracheGeaendert, this, [this](const QString &schluessel) {
+        lblSprache->setText(schluessel);
+        if (const Sprache *s = SpracheNachSchluessel(schluessel))
+            setSprache(s->index);
+        Stimmen_auslesen();
+    });
     connect(vsbVolume, &QSlider::valueChanged, m_lautstaerke, &Wellenlautstaerke::setzen);
     connect(cmdFertig, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -478,8 +485,13 @@ void frmOptionen::Sprachen_abfragen()
 {
     bool verfuegbar[SprachAnzahl];
     Sprachen_pruefen(verfuegbar);
-    for (int i = 0; i < SprachAnzahl; ++i)
+    QStringList installiert;
+    for (int i = 0; i < SprachAnzahl; ++i) {
         sprachButton(SprachIndex(i))->setEnabled(verfuegbar[i]);
+        if (verfuegbar[i])
+            installiert << QString::fromUtf8(SpracheAus(SprachIndex(i)).schluessel);
+    }
+    lesezustand().setInstallierteSprachen(installiert);
 }
 
 void frmOptionen::Lese_Sprecher()

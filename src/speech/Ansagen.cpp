@@ -17,15 +17,7 @@ bool ansagenAn()
 }
 const QString kDeutsch = QStringLiteral("DEUTSCH");
 bool deutsch() { return Sprachlabel() == kDeutsch; }
-std::function<QDateTime()> &uhr()
-{
-    static std::function<QDateTime()> u;
-    return u;
-}
-QDateTime jetzt() { return uhr() ? uhr()() : QDateTime::currentDateTime(); }
 } // namespace
-
-void setAnsageUhr(std::function<QDateTime()> u) { uhr() = std::move(u); }
 
 // The German announcements name weekday and month in German, whatever the system's language.
 static QLocale deutscheNamen() { return QLocale(QLocale::German, QLocale::Germany); }
@@ -52,7 +44,7 @@ QString Datum_ansage_text(const QDate &heute, const QString &sprache)
            + QString::number(heute.year()) + QLatin1Char('!');
 }
 
-void Zeit_ansagen()
+void Zeit_ansagen(const QDateTime &jetzt)
 try {
     SprachFenster *f = offenesSprachFenster();
     if (!f || !ansagenAn())
@@ -66,20 +58,20 @@ try {
     } else if (f->zozu) {
         f->zozu->Show();
     }
-    for (const QString &t : Zeit_ansage_texte(jetzt(), deutsch()))
+    for (const QString &t : Zeit_ansage_texte(jetzt, deutsch()))
         Ansage_sprechen(t);
 } catch (...) {
     // A greeting that cannot be spoken is left out.
 }
 
-void Datum_ansagen()
+void Datum_ansagen(const QDateTime &jetzt)
 try {
     SprachFenster *f = offenesSprachFenster();
     if (!f || !ansagenAn())
         return;
     if (Mann_gewaehlt() && f->peedy)
         f->peedy->setBalloon_Style(0x0218000D);
-    Ansage_sprechen(Datum_ansage_text(jetzt().date(), Sprachlabel()));
+    Ansage_sprechen(Datum_ansage_text(jetzt.date(), Sprachlabel()));
 } catch (...) {
     // As above.
 }

@@ -4,14 +4,10 @@
 
 #include <QDateTime>
 #include <QStringList>
-#include <functional>
 
 // Neither ever throws: a failing request ends the announcement, never the program.
-void Zeit_ansagen();
-void Datum_ansagen();
-
-// The clock the announcements read (tests set a fixed moment; empty = the system clock).
-void setAnsageUhr(std::function<QDateTime()> uhr);
+void Zeit_ansagen(const QDateTime &jetzt = QDateTime::currentDateTime());
+void Datum_ansagen(const QDateTime &jetzt = QDateTime::currentDateTime());
 
 // The texts for a given moment (German or not), as spoken in order.
 QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool deutsch);

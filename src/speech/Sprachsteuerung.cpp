@@ -3,17 +3,23 @@
 #include "speech/Sprachsteuerung.h"
 
 #include "platform/agent/AgentControl.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/OptionenKeys.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprechen.h"
 
+#include <QPointer>
 
 namespace {
 
+// The open reading window as it was handed over, and by whom.
+const Sprachanmeldung *g_anmeldung = nullptr;
+QPointer<SprachFenster> g_offen;
 Lesemodi_Anbindung *g_modi = nullptr;
-Sprecherwahl g_wahl;
-Sprachoptionen g_sprachoptionen;
-bool g_mann = true;   // the built-in speaker choice
+Lesezustand *g_zustand = nullptr;
+std::function<void(bool mann)> g_waehlen;
+
+Lesezustand &zustand() { return g_zustand ? *g_zustand : lesezustand(); }
 
 // Guards a stop routine against running again from inside itself (the reading modes call back).
 struct Sperre {
@@ -82,27 +88,52 @@ void countdownStop()
 
 bool g_inStop = false;
 
-// The built-in speaker choice runs what the options window's speaker buttons run.
+// The speech control's own speaker choice runs what the options window's speaker buttons run.
 void eingebautWaehlen(bool mann)
 {
-    if (g_mann == mann)
+    Lesezustand &z = zustand();
+    if (z.mann() == mann && z.frau() == !mann)
         return;
-    g_mann = mann;
+    z.setSprecher(mann, !mann);
     Alles_stoppen();
     Sprecherlabel_setzen(mann ? QStringLiteral("Peedy") : QStringLiteral("Girl"));
-    Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(mann));
-    Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(!mann));
+    z.sprecherSpeichern();
 }
 
 void waehlen(bool mann)
 {
-    if (g_wahl.waehlen)
-        g_wahl.waehlen(mann);
+    if (g_waehlen)
+        g_waehlen(mann);
     else
         eingebautWaehlen(mann);
 }
 
 } // namespace
+
+// --- The open reading window --------------------------------------------------------------------
+
+Sprachanmeldung::Sprachanmeldung(Sprachanbindung a)
+{
+    g_anmeldung = this;
+    g_offen = a.fenster;
+    g_modi = a.modi;
+    g_zustand = a.zustand;
+    g_waehlen = std::move(a.waehlen);
+}
+
+Sprachanmeldung::~Sprachanmeldung()
+{
+    if (g_anmeldung != this)
+        return;   // another window was handed over since
+    g_anmeldung = nullptr;
+    g_offen = nullptr;
+    g_modi = nullptr;
+    g_zustand = nullptr;
+    g_waehlen = {};
+}
+
+SprachFenster *offenesSprachFenster() { return g_offen.data(); }
+Lesemodi_Anbindung *lesemodiAnbindung() { return g_offen ? g_modi : nullptr; }
 
 // --- Stop routines ------------------------------------------------------------------------------
 
@@ -124,7 +155,7 @@ void ALLES_STOP()
     if (!f || g_inStop)
         return;
     Sperre s(g_inStop);
-    f->setPause(QStringLiteral("&Pause"), false, false);
+    zustand().setPauseAnzeige(QStringLiteral("&Pause"), false, false);
     absatzlesenZuruecksetzen();
     beideStopAll(f);
     dauerlesenAus();
@@ -233,15 +264,7 @@ void Figur_unsichtbar()
 
 // --- Speaker ------------------------------------------------------------------------------------
 
-bool Mann_gewaehlt()
-{
-    if (g_wahl.mannGewaehlt)
-        return g_wahl.mannGewaehlt();
-    return g_mann;
-}
-
-void setSprecherwahl(const Sprecherwahl &w) { g_wahl = w; }
-void setEingebauterSprecher(bool mann) { g_mann = mann; }
+bool Mann_gewaehlt() { return zustand().mann(); }
 
 void Sprecher_wechseln()
 {
@@ -303,47 +326,39 @@ QStringList Sprachschluessel()
 
 QString Sprachlabel()
 {
-    SprachFenster *f = offenesSprachFenster();
-    return f ? f->lblSprache() : QStringLiteral("DEUTSCH");
+    return offenesSprachFenster() ? zustand().sprache() : QStringLiteral("DEUTSCH");
 }
-
-void setSprachoptionen(const Sprachoptionen &o) { g_sprachoptionen = o; }
 
 void Sprachen_installierte()
 {
-    SprachFenster *f = offenesSprachFenster();
-    if (!f)
+    if (!offenesSprachFenster())
         return;
-    QStringList installiert;
-    if (g_sprachoptionen.installierteSprachen)
-        still([&] { installiert = g_sprachoptionen.installierteSprachen(); });
-    else
-        installiert = Sprachschluessel();
+    Lesezustand &z = zustand();
+    const QStringList installiert = z.installierteSprachen().value_or(Sprachschluessel());
     QStringList liste;
     for (const QString &k : Sprachschluessel())   // in the table's order
         if (installiert.contains(k))
             liste << k;
     if (!liste.contains(QStringLiteral("DEUTSCH")))
         liste.prepend(QStringLiteral("DEUTSCH"));
-    f->setCombo1(liste);
+    z.setSprachliste(liste);
 }
 
-// Applies the label's language to the options window and both characters. An unknown key puts
-// "DEUTSCH" into the label (which runs the change again).
+// Applies the state's language to both characters. An unknown key puts "DEUTSCH" into the
+// state (which runs the change again).
 void Sprache_anwenden()
 {
     SprachFenster *f = offenesSprachFenster();
     if (!f)
         return;
-    const QString schluessel = f->lblSprache();
+    Lesezustand &z = zustand();
+    const QString schluessel = z.sprache();
     const Sprache *s = spracheZu(schluessel);
     if (!s) {
         Sprachlabel_setzen(QStringLiteral("DEUTSCH"));
         return;
     }
     try {
-        if (g_sprachoptionen.spracheGesetzt)
-            g_sprachoptionen.spracheGesetzt(schluessel);
         for (AgentCharacter *c : {f->peedy, f->zozu})
             if (c)
                 c->setLanguageID(s->lcid);
@@ -352,7 +367,7 @@ void Sprache_anwenden()
         if (s->zozu && f->zozu)
             f->zozu->setTTSModeID(QString::fromLatin1(s->zozu));
         if (schluessel == QLatin1String("Portugiesisch"))
-            f->setLblSpracheSchrift(8);
+            z.setSpracheSchrift(8);
     } catch (...) {
         // the change ends quietly
     }
@@ -360,27 +375,22 @@ void Sprache_anwenden()
 
 void Sprachlabel_setzen(const QString &schluessel)
 {
-    SprachFenster *f = offenesSprachFenster();
-    if (!f || schluessel == f->lblSprache())
+    Lesezustand &z = zustand();
+    if (!offenesSprachFenster() || schluessel == z.sprache())
         return;
-    f->setLblSpracheText(schluessel);
-    // the language change
-    f->setLblSpracheSchrift(10);
-    if (g_sprachoptionen.stimmenAuslesen)
-        still([] { g_sprachoptionen.stimmenAuslesen(); });
+    // the language change (the options window follows the state: its label, button and voices)
+    still([&] { z.setSprache(schluessel); });
+    z.setSpracheSchrift(10);
     countdownStop();
     STOP_SPRACHAUSGABE();
-    if (f->combo1().contains(schluessel))
-        f->setCombo1Text(schluessel);
-    else if (f->combo1Text().isEmpty() && f->combo1().contains(QStringLiteral("DEUTSCH")))
-        f->setCombo1Text(QStringLiteral("DEUTSCH"));
+    if (z.sprachliste().contains(schluessel))
+        z.setSprachlisteText(schluessel);
+    else if (z.sprachlisteText().isEmpty() && z.sprachliste().contains(QStringLiteral("DEUTSCH")))
+        z.setSprachlisteText(QStringLiteral("DEUTSCH"));
     Sprache_anwenden();
 }
 
 // --- Reading modes ------------------------------------------------------------------------------
-
-void setLesemodiAnbindung(Lesemodi_Anbindung *m) { g_modi = m; }
-Lesemodi_Anbindung *lesemodiAnbindung() { return g_modi; }
 
 void Pause_Befehl()
 {
@@ -388,8 +398,9 @@ void Pause_Befehl()
     if (!f || !g_modi)
         return;
     still([] { g_modi->Pause_umschalten(); });
-    const bool pausiert = g_modi->Pausiert();
-    f->setPause(pausiert ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"), f->pauseAktiv(), pausiert);
+    Lesezustand &z = zustand();
+    z.setPausiert(g_modi->Pausiert());
+    z.pauseAnzeigen();
 }
 
 void Vorlesen()
@@ -397,7 +408,7 @@ void Vorlesen()
     SprachFenster *f = offenesSprachFenster();
     if (!f)
         return;
-    f->setPauseAktiv(true);
+    zustand().setPauseAktiv(true);
     if (!g_modi)
         return;
     if (g_modi->Pausiert())

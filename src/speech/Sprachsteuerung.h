@@ -8,12 +8,37 @@
 //   Ansage_sprechen("Es ist zwölf Uhr.");   // the chosen speaker says it (queued, not cut)
 //   Alles_stoppen();                         // as the Stop button: every reading mode ends
 //
-// The reading modes are reached through setLesemodiAnbindung() so the stop routines can reset them
-// without this library knowing them.
+// The open reading window is handed over once (Sprachanmeldung): its speech side, its reading
+// modes, which the stop routines reset without this library knowing them, and the reading state,
+// which holds the speaker, the output language and the pause controls.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class Lesezustand;
+class SprachFenster;
+class Lesemodi_Anbindung;
+
+// --- The open reading window ------------------------------------------------------------------
+// What the speech control works on while a reading window is open. `waehlen` chooses a new
+// speaker as the options window's speaker buttons do; empty: the speech control's own choice
+// (stop, speaker label, the reading state's speaker, keys "17"/"18").
+struct Sprachanbindung {
+    SprachFenster *fenster = nullptr;
+    Lesemodi_Anbindung *modi = nullptr;   // nullptr: none (the stop routines skip the modes)
+    Lesezustand *zustand = nullptr;       // nullptr: the program's reading state
+    std::function<void(bool mann)> waehlen;
+};
+// Hands the window over for as long as it lives; at its end the speech control has none again.
+class Sprachanmeldung
+{
+public:
+    explicit Sprachanmeldung(Sprachanbindung anbindung);
+    ~Sprachanmeldung();
+    Sprachanmeldung(const Sprachanmeldung &) = delete;
+    Sprachanmeldung &operator=(const Sprachanmeldung &) = delete;
+};
 
 // --- Stop routines of the open reading window ------------------------------------------------
 // STOP_SPRACHAUSGABE: both characters StopAll, paragraph reading reset, continuous reading off;
@@ -42,8 +67,7 @@ void Figur_sichtbar();
 void Figur_unsichtbar();
 
 // --- Speaker -------------------------------------------------------------------------------
-// The chosen speaker: the options window's optMann / optFrau when it has registered itself
-// (setSprecherwahl), otherwise a value kept here (male at start).
+// The chosen speaker, as the reading state holds it.
 bool Mann_gewaehlt();
 // Click on the speaker label: countdown ends, the other character takes over (the option is set,
 // which stores keys "17"/"18"), continuous reading off, caret picture, word count refreshed.
@@ -54,33 +78,17 @@ void Sprecherlabel_setzen(const QString &name);
 // The speaker's caret picture in the text field.
 void Cursor_Peedy();
 
-// How the speech control reads and sets the live speaker choice. The options window registers
-// itself; setting must run its click handling (stop, store "17"/"18", speaker label).
-struct Sprecherwahl {
-    std::function<bool()> mannGewaehlt;
-    std::function<void(bool mann)> waehlen;
-};
-void setSprecherwahl(const Sprecherwahl &w);   // an empty struct goes back to the built-in choice
-
 // --- Output language ---------------------------------------------------------------------
 // The nine keys in the order of the language list.
 QStringList Sprachschluessel();
-// Caption of the open window's language label ("DEUTSCH" without a window).
+// The output language of the open window ("DEUTSCH" without a window).
 QString Sprachlabel();
-// Writes the key into the language label; a real change runs the language change: voice set
-// loaded, speech stopped, language identifier and engine mode set on both characters; an
-// unknown key becomes "DEUTSCH".
+// Writes the key into the reading state's language; a real change runs the language change:
+// speech stopped, language identifier and engine mode set on both characters; an unknown key
+// becomes "DEUTSCH". The options window follows the state (its label, button and voice set).
 void Sprachlabel_setzen(const QString &schluessel);
-// Refills the hidden language list with the installed languages.
+// Refills the hidden language list with the installed languages of the reading state.
 void Sprachen_installierte();
-
-// What the language change needs of the options window (registered by it). Each may be empty.
-struct Sprachoptionen {
-    std::function<QStringList()> installierteSprachen;           // keys of enabled languages
-    std::function<void(const QString &schluessel)> spracheGesetzt; // its label and language button
-    std::function<void()> stimmenAuslesen;                        // Stimmen_auslesen
-};
-void setSprachoptionen(const Sprachoptionen &o);
 
 // --- Reading modes as the speech control sees them --------------------------------------------
 class Lesemodi_Anbindung
@@ -95,8 +103,7 @@ public:
     virtual bool Pausiert() const = 0;             // Pause
     virtual void Worte_zaehlen() {}                // word count and reading time of the whole text
 };
-void setLesemodiAnbindung(Lesemodi_Anbindung *m);   // nullptr: none (the stop routines skip the modes)
-Lesemodi_Anbindung *lesemodiAnbindung();
+Lesemodi_Anbindung *lesemodiAnbindung();   // the open window's modes (nullptr: none)
 
 // --- Reading commands of the window --------------------------------------------------------
 void Vorlesen();        // "&Vorlesen" (F12)

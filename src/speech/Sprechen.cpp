@@ -1,39 +1,24 @@
 #include "speech/Sprechen.h"
 
 #include "platform/agent/AgentControl.h"
+#include "settings/Stimmen.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
-
-#include <functional>
 
 QString Lesetext;
 QString Auswahltext;
 QString Worttext;
 
-namespace {
-std::function<Stimmwerte(bool)> &stimmenQuelle()
-{
-    static std::function<Stimmwerte(bool)> q;
-    return q;
-}
-} // namespace
-
-void setStimmenQuelle(std::function<Stimmwerte(bool mann)> quelle) { stimmenQuelle() = std::move(quelle); }
-
 Stimmwerte Stimme_Peedy()
 {
-    if (stimmenQuelle())
-        return stimmenQuelle()(true);
-    return Stimmwerte{};
+    const Stimmsatz s = Stimmen::Globale();
+    return {s.Frequenz_Peedy, s.Woerter_Peedy, s.Ausgabe_Peedy, s.Textinhalt_Peedy, s.Volume_Peedy};
 }
 
 Stimmwerte Stimme_Zozu()
 {
-    if (stimmenQuelle())
-        return stimmenQuelle()(false);
-    Stimmwerte s;
-    s.frequenz = 160;
-    return s;
+    const Stimmsatz s = Stimmen::Globale();
+    return {s.Frequenz_Zozu, s.Woerter_Zozu, s.Ausgabe_Zozu, s.Textinhalt_Zozu, s.Volume_Zozu};
 }
 
 QString Sprachtags(const Stimmwerte &s)

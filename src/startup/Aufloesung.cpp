@@ -1,5 +1,12 @@
 #include "startup/Aufloesung.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <cmath>
+
+namespace startup {
+
 bool Fenster_Mini = false;
 bool Fenster_Midi = false;
 bool Fenster_Maxi = false;
@@ -24,11 +31,6 @@ bool Fenstergroesse_lesen(Fenstergroesse &g)
     return true;
 }
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
-#include <cmath>
-
 int Twips(int twips, const QWidget *w)
 {
     double dpi = 96.0;
@@ -37,3 +39,5 @@ int Twips(int twips, const QWidget *w)
         dpi = s->logicalDotsPerInchX();
     return int(std::lround(twips * dpi / 1440.0));
 }
+
+} // namespace startup

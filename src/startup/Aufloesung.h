@@ -4,7 +4,11 @@
 //
 //   if (Fenster_Maxi) ...   // the Maxi window frmLesen is the open one
 
-enum class Fenstergroesse { Mini, Midi, Maxi };
+#include "reading/core/Fenstergroesse.h"
+
+class QWidget;
+
+namespace startup {
 
 extern bool Fenster_Mini;   // frmLesen3
 extern bool Fenster_Midi;   // frmLesen2
@@ -19,6 +23,7 @@ bool Fenstergroesse_lesen(Fenstergroesse &g);
 inline constexpr int MidiBreite = 800;
 inline constexpr int MaxiBreite = 1024;
 
-class QWidget;
 // Twips (1440 per inch) in pixels at the screen's resolution (96 dpi: 15 twips per pixel).
 int Twips(int twips, const QWidget *w = nullptr);
+
+} // namespace startup

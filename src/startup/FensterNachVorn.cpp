@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+namespace startup {
+
 void Fenster_nach_vorn()
 {
     QWidget *ziel = nullptr;
@@ -24,3 +26,5 @@ void Fenster_nach_vorn()
     ziel->raise();
     ziel->activateWindow();
 }
+
+} // namespace startup

@@ -6,6 +6,8 @@
 #include <QString>
 #include <limits>
 
+namespace startup {
+
 Groessenwahl::Groessenwahl(int bildschirmbreite) : m_breite(bildschirmbreite)
 {
     waehlen(vorwahl(bildschirmbreite));
@@ -73,3 +75,5 @@ QString Versionsnummer(int major, int minor, int revision)
 {
     return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QString::number(revision);
 }
+
+} // namespace startup

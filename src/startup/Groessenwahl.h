@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace startup {
+
 class Groessenwahl
 {
 public:
@@ -38,3 +40,5 @@ long long Startzaehler_erhoehen();
 // The version number as the start window and the caption show it: "3.33" for 3, 3, 3 (the
 // revision written directly after the minor number).
 QString Versionsnummer(int major, int minor, int revision);
+
+} // namespace startup

@@ -5,6 +5,8 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
+namespace startup {
+
 bool Tonausgabe_vorhanden()
 {
     return !QMediaDevices::audioOutputs().isEmpty();
@@ -29,3 +31,5 @@ bool Tonhinweis(QWidget *eltern, const std::function<bool()> &vorhanden)
     MsgBox(Tonhinweis_Text(), vbExclamation, QString(), eltern);
     return true;
 }
+
+} // namespace startup

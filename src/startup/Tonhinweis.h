@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace startup {
+
 // A sound server with at least one output device.
 bool Tonausgabe_vorhanden();
 
@@ -14,3 +16,5 @@ QString Tonhinweis_Text();
 // Shows the message once per run when there is no sound, unless sound was switched off on purpose
 // (TP_AGENT_AUDIO=none). True when it was shown now.
 bool Tonhinweis(QWidget *eltern = nullptr, const std::function<bool()> &vorhanden = Tonausgabe_vorhanden);
+
+} // namespace startup

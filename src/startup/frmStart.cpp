@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace startup {
+
 namespace {
 std::function<void(long long)> g_installation;
 std::function<void(Fenstergroesse)> g_oeffner;
@@ -244,3 +246,5 @@ bool frmStart::eventFilter(QObject *o, QEvent *e)
     }
     return QWidget::eventFilter(o, e);
 }
+
+} // namespace startup

@@ -14,6 +14,8 @@ class QLabel;
 class QPushButton;
 class QButtonGroup;
 
+namespace startup {
+
 class frmStart : public QWidget
 {
     Q_OBJECT
@@ -66,3 +68,5 @@ private:
     QButtonGroup *m_gruppe = nullptr;
     long long m_startzahl = 0;
 };
+
+} // namespace startup

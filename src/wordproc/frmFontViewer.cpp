@@ -114,7 +114,7 @@ frmFontViewer::frmFontViewer(QWidget *eltern)
     setObjectName(QStringLiteral("frmFontViewer"));
     aufbauen();
     setWindowTitle(ProgrammName() + QLatin1Char(' ')
-                   + Versionsnummer(Version_Major(), Version_Minor(), Version_Revision()));
+                   + startup::Versionsnummer(Version_Major(), Version_Minor(), Version_Revision()));
     setWindowIcon(QIcon());
     optFontTypes_Click(0);
     FillFontList();

@@ -138,7 +138,7 @@ TEST_P(LesefensterBrowser, ListsTheStoredFolderByThePatternAndSavesFolderAndDriv
     EXPECT_TRUE(fenster->filDatei->isVisible());
     EXPECT_TRUE(fenster->dirVerzeichnis->isVisible());
     EXPECT_EQ(fenster->dirVerzeichnis->pos(),
-              QPoint(Twips(fenster->layout().verzeichnis.x(), fenster), Twips(fenster->layout().verzeichnis.y(), fenster)));
+              QPoint(startup::Twips(fenster->layout().verzeichnis.x(), fenster), startup::Twips(fenster->layout().verzeichnis.y(), fenster)));
 
     // key "10" brought the folder back; the list shows its documents, hidden ones included
     EXPECT_EQ(fenster->verzeichnis(), ordner);

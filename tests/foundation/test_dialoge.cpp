@@ -108,10 +108,12 @@ TEST(Dialoge, OhneInstallierteAntwortenBlockiertImTestNichts)
 {
     // Under TP_TEST the default service is a scripted one: a box answers its default at once.
     int gemeldet = 0;
-    auto vorher = ScriptedDialoge::standardBeiFehlenderAntwort();
-    ScriptedDialoge::standardBeiFehlenderAntwort() = [&](const ScriptedDialoge::Box &) { ++gemeldet; };
+    auto *standard = dynamic_cast<ScriptedDialoge *>(&dialoge());
+    ASSERT_NE(standard, nullptr);
+    auto vorher = standard->beiFehlenderAntwort;
+    standard->beiFehlenderAntwort = [&](const ScriptedDialoge::Box &) { ++gemeldet; };
     EXPECT_EQ(MsgBox("Beenden?", vbYesNo | vbDefaultButton2), vbNo);
     EXPECT_FALSE(dialoge().oeffnen({}).has_value());
     EXPECT_EQ(gemeldet, 2);
-    ScriptedDialoge::standardBeiFehlenderAntwort() = vorher;
+    standard->beiFehlenderAntwort = vorher;
 }

@@ -7,6 +7,7 @@
 #include "platform/system/Plattform.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "platform/ui/VbFarbe.h"
+#include "reading/core/Lesezustand.h"
 #include "reading/frmLesen.h"
 #include "settings/Installation.h"
 #include "speech/SprachFenster.h"
@@ -261,7 +262,7 @@ TEST_F(Lesefenster, CloseFromTheMenuSaysGoodbyeAndUnloadsHalfASecondLater)
         EXPECT_EQ(offenesSprachFenster(), nullptr);
         delete fenster.data();
         if (girl)
-            setEingebauterSprecher(true);
+            lesezustand().setSprecher(true, false);
     }
 }
 

@@ -2,40 +2,44 @@
 // Set-up shared by the tests of a reading window's speech side over the recording characters.
 
 #include "platform/agent/FakeAgentControl.h"
+#include "reading/core/Lesezustand.h"
+#include "settings/Stimmen.h"
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 #include "support/TestEnv.h"
 
+#include <memory>
+
 namespace testenv {
 
-// Fresh settings; both characters loaded into the speech window, which is the open one; the
-// reading modes given; the built-in speaker choice, language options and voices, male speaker.
-inline void sprachseiteVorbereiten(FakeAgentControl &agent, SprachFenster &fenster, Lesemodi_Anbindung &modi)
+// The voices at their defaults; the recording characters in force and both loaded into the
+// speech window.
+inline void figurenLaden(FakeAgentControl &agent, SprachFenster &fenster)
 {
-    clearSettings();
+    Stimmen::GlobaleSetzen(Stimmsatz{});
     setAgentControl(&agent);
     agent.Characters().Load("peedy", "peedy.acs");
     agent.Characters().Load("Girl", "Vrgirl.acs");
     fenster.peedy = agent.Characters()("peedy");
     fenster.zozu = agent.Characters()("Girl");
-    setOffenesSprachFenster(&fenster);
-    setLesemodiAnbindung(&modi);
-    setSprecherwahl({});
-    setSprachoptionen({});
-    setStimmenQuelle({});
-    setEingebauterSprecher(true);
+}
+
+// Fresh settings; the characters as figurenLaden gives them; the speech window handed to the
+// speech control with the reading modes and the given reading state (the speech control's own
+// speaker choice).
+inline std::unique_ptr<Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, SprachFenster &fenster,
+                                                               Lesemodi_Anbindung &modi, Lesezustand &zustand)
+{
+    clearSettings();
+    figurenLaden(agent, fenster);
+    return std::make_unique<Sprachanmeldung>(Sprachanbindung{&fenster, &modi, &zustand, {}});
 }
 
 // Everything sprachseiteVorbereiten gave is taken back.
-inline void sprachseiteAufraeumen()
+inline void sprachseiteAufraeumen(std::unique_ptr<Sprachanmeldung> &anmeldung)
 {
-    setOffenesSprachFenster(nullptr);
-    setLesemodiAnbindung(nullptr);
-    setSprecherwahl({});
-    setSprachoptionen({});
-    setEingebauterSprecher(true);
-    setStimmenQuelle({});
+    anmeldung.reset();
     setAgentControl(nullptr);
 }
 

@@ -42,7 +42,6 @@ protected:
         Tipps_angefordert = false;
         QFile::remove(tippDatei());
         folge.clear();
-        frmTip::zufall() = [this] { return folge.isEmpty() ? 0.0 : folge.takeFirst(); };
     }
     void TearDown() override
     {
@@ -59,7 +58,7 @@ TEST_F(Tipps, DreiZeilenNurDieseInZufallsfolgeMitWiederholung)
 {
     schreibe(tippDatei(), "Erster Tipp\r\nZweiter Tipp\r\nDritter Tipp\r\n");
     folge = {0.5, 0.0, 0.99, 0.7};
-    frmTip *f = frmTip::zeigen(nullptr);
+    frmTip *f = frmTip::zeigen(nullptr, [this] { return folge.isEmpty() ? 0.0 : folge.takeFirst(); });
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->windowTitle(), "Tipps und Tricks");
@@ -74,7 +73,7 @@ TEST_F(Tipps, DreiZeilenNurDieseInZufallsfolgeMitWiederholung)
     EXPECT_EQ(frmTip::zeigen(nullptr), f); // one window
 
     // Random numbers over the whole range stay within the list.
-    frmTip::zufall() = [] { return 0.9999999999; };
+    f->zufall = [] { return 0.9999999999; };
     f->cmdNextTip->click();
     EXPECT_EQ(f->AktuellerTipp, 3);
 }

@@ -22,11 +22,6 @@ namespace {
 const QString kSchluessel = QLatin1String(OptKey::Tipps);
 } // namespace
 
-std::function<double()> &frmTip::zufall()
-{
-    static std::function<double()> f = [] { return QRandomGenerator::global()->generateDouble(); };
-    return f;
-}
 
 QString frmTip::Dateiname()
 {
@@ -51,8 +46,9 @@ bool frmTip::Tipps_anzeigen()
     return s != 0 || Tipps_angefordert;
 }
 
-frmTip::frmTip(QWidget *eltern)
-    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmTip::frmTip(QWidget *eltern, std::function<double()> z)
+    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      zufall(z ? std::move(z) : [] { return QRandomGenerator::global()->generateDouble(); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmTip"));
@@ -132,12 +128,12 @@ frmTip *frmTip::offen()
     return s_offen.data();
 }
 
-frmTip *frmTip::zeigen(QWidget *eltern)
+frmTip *frmTip::zeigen(QWidget *eltern, std::function<double()> zufall)
 {
     if (!Tipps_anzeigen())
         return nullptr;
     if (!s_offen)
-        s_offen = new frmTip(eltern);
+        s_offen = new frmTip(eltern, std::move(zufall));
     Vor_dem_Besitzer_zeigen(s_offen, eltern, false);
     return s_offen;
 }
@@ -166,7 +162,7 @@ bool frmTip::LoadTips(const QString &pfad)
 
 void frmTip::Zufallstipp()
 {
-    const double r = qBound(0.0, zufall()(), 0.999999999);
+    const double r = qBound(0.0, zufall(), 0.999999999);
     AktuellerTipp = int(Tipps.size() * r + 1);
     DisplayCurrentTip();
 }

@@ -19,11 +19,12 @@ class frmTip : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmTip(QWidget *eltern = nullptr);
+    // zufall: a number from [0, 1) for each random tip; empty: the system's random numbers.
+    explicit frmTip(QWidget *eltern = nullptr, std::function<double()> zufall = {});
 
     // Shows the window modeless (owned by eltern) unless "Show Tips at Startup" is "0" and no
     // tips were asked for; then nothing is shown and the result is null. An open window is reused.
-    static frmTip *zeigen(QWidget *eltern);
+    static frmTip *zeigen(QWidget *eltern, std::function<double()> zufall = {});
     static frmTip *offen();
     // Whether the window would appear now.
     static bool Tipps_anzeigen();
@@ -32,8 +33,8 @@ public:
     void Zufallstipp();
     void DisplayCurrentTip();
 
-    // A number from [0, 1); tests put a fixed sequence here.
-    static std::function<double()> &zufall();
+    // A number from [0, 1) for each random tip.
+    std::function<double()> zufall;
 
     QStringList Tipps;              // in file order
     int AktuellerTipp = 0;          // from 1

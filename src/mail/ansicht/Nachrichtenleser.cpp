@@ -454,7 +454,7 @@ Nachrichtenleser *Nachrichtenleser::einbauen(frmMessages &liste)
 void Leser_einrichten()
 {
     frm_eMail::fenster().nachrichten = [](QWidget *eltern) {
-        frmMessages liste(eltern, Fenster_Mini);
+        frmMessages liste(eltern, startup::Fenster_Mini);
         Nachrichtenleser::einbauen(liste);
         liste.exec();
     };

@@ -22,7 +22,7 @@ void Empfang_einrichten()
 {
     frm_eMail::Fenster &f = frm_eMail::fenster();
     f.nachrichten = [](QWidget *eltern) {
-        frmMessages liste(eltern, Fenster_Mini);
+        frmMessages liste(eltern, startup::Fenster_Mini);
         liste.exec();
     };
     f.abrufen = [](QWidget *eltern) { return empfangen(eltern) == QLatin1String("OK"); };

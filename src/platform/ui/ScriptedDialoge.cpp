@@ -36,19 +36,10 @@ std::optional<ScriptedDialoge::Antwort> ohneAbbruch(ScriptedDialoge &d, Scripted
 }
 } // namespace
 
-std::function<void(const ScriptedDialoge::Box &)> &ScriptedDialoge::standardBeiFehlenderAntwort()
-{
-    static std::function<void(const Box &)> hook = [](const Box &b) {
-        qCritical().noquote() << "Dialog ohne vorbereitete Antwort:" << b.titel << b.text;
-    };
-    return hook;
-}
-
 ScriptedDialoge::ScriptedDialoge(bool installieren)
 {
     beiFehlenderAntwort = [](const Box &b) {
-        if (standardBeiFehlenderAntwort())
-            standardBeiFehlenderAntwort()(b);
+        qCritical().noquote() << "Dialog ohne vorbereitete Antwort:" << b.titel << b.text;
     };
     if (installieren) {
         m_vorher = &dialoge();

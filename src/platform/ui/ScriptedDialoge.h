@@ -65,11 +65,8 @@ public:
 
     QList<Box> boxen;
     std::deque<Antwort> warteschlange;
-    std::function<void(const Box &)> beiFehlenderAntwort; // starts as standardBeiFehlenderAntwort()
-
-    // What every new scripted service does with a missing answer (a test main can set it to
-    // ADD_FAILURE once for all tests); by default a critical message.
-    static std::function<void(const Box &)> &standardBeiFehlenderAntwort();
+    // What this service does with a missing answer; at first a critical message.
+    std::function<void(const Box &)> beiFehlenderAntwort;
 
     int offeneAntworten() const { return int(warteschlange.size()); }
     int ohneAntwort() const;

@@ -66,17 +66,73 @@ void Lesezustand::laden()
     }
 }
 
-QString Lesezustand::pauseText() const
-{
-    return m_pausiert ? QStringLiteral("&Weiter") : QStringLiteral("&Pause");
-}
-
 void Lesezustand::setPausiert(bool p)
 {
     if (m_pausiert == p)
         return;
     m_pausiert = p;
     emit pauseGeaendert();
+}
+
+void Lesezustand::setPauseAnzeige(const QString &text, bool aktiv, bool gedrueckt)
+{
+    if (text == m_pauseText && aktiv == m_pauseAktiv && gedrueckt == m_pauseGedrueckt)
+        return;
+    m_pauseText = text;
+    m_pauseAktiv = aktiv;
+    m_pauseGedrueckt = gedrueckt;
+    emit pauseGeaendert();
+}
+
+void Lesezustand::pauseAnzeigen()
+{
+    setPauseAnzeige(m_pausiert ? QStringLiteral("&Weiter") : QStringLiteral("&Pause"), m_pauseAktiv, m_pausiert);
+}
+
+void Lesezustand::setSprache(const QString &schluessel)
+{
+    if (schluessel == m_sprache)
+        return;
+    m_sprache = schluessel;
+    emit spracheGeaendert(schluessel);
+}
+
+void Lesezustand::setSpracheSchrift(int punkte)
+{
+    if (punkte == m_spracheSchrift)
+        return;
+    m_spracheSchrift = punkte;
+    emit sprachanzeigeGeaendert();
+}
+
+void Lesezustand::setSprachliste(const QStringList &schluessel)
+{
+    QStringList sortiert = schluessel;
+    sortiert.sort(Qt::CaseInsensitive);
+    m_sprachliste = sortiert;
+    if (!m_sprachliste.contains(m_sprachlisteText))
+        m_sprachlisteText.clear();
+    emit sprachanzeigeGeaendert();
+}
+
+void Lesezustand::setSprachlisteText(const QString &s)
+{
+    const QString neu = (s.isEmpty() || m_sprachliste.contains(s)) ? s : m_sprachlisteText;
+    if (neu == m_sprachlisteText)
+        return;
+    m_sprachlisteText = neu;
+    emit sprachanzeigeGeaendert();
+}
+
+void Lesezustand::fensterAnfang()
+{
+    m_pauseText = QStringLiteral("&Pause");
+    m_pauseAktiv = false;
+    m_pauseGedrueckt = false;
+    m_sprache = QStringLiteral("DEUTSCH");
+    m_spracheSchrift = 10;
+    m_sprachliste.clear();
+    m_sprachlisteText.clear();
 }
 
 void Lesezustand::setZeichen(const QString &t)

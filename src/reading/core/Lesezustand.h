@@ -1,6 +1,7 @@
 #pragma once
 // The state of the reading window without its widgets: the chosen speaker, the general options,
-// the pause of paragraph reading and the counts of the status row. The window, the options
+// the pause of paragraph reading and its controls, the output language and the counts of the
+// status row. The window, the options
 // dialog, the speech control and the reading modes read and change this one object; the window's
 // option boxes and count labels follow it through its signals.
 //
@@ -11,6 +12,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class Lesezustand : public QObject
 {
@@ -38,10 +41,39 @@ public:
     // Reads every value above from the option keys (unreadable values keep the table's default).
     void laden();
 
-    // ---- Pause of paragraph reading ----------------------------------------------------------
+    // ---- Pause of paragraph reading and its controls --------------------------------------------
     bool pausiert() const { return m_pausiert; }
-    QString pauseText() const;                   // "&Weiter" while paused, else "&Pause"
     void setPausiert(bool p);
+    // The menu item "&Pause" (F9) and the toolbar key "Pause": the item's caption ("&Pause" or
+    // "&Weiter"), whether item and key are enabled, whether the key is pressed.
+    QString pauseText() const { return m_pauseText; }
+    bool pauseAktiv() const { return m_pauseAktiv; }
+    bool pauseGedrueckt() const { return m_pauseGedrueckt; }
+    void setPauseAnzeige(const QString &text, bool aktiv, bool gedrueckt);
+    void setPauseAktiv(bool aktiv) { setPauseAnzeige(m_pauseText, aktiv, m_pauseGedrueckt); }
+    // Caption and key as the pause stands: "&Weiter" and pressed while paused.
+    void pauseAnzeigen();
+
+    // ---- Output language -------------------------------------------------------------------------
+    // The language label's key ("DEUTSCH" at start). Setting it changes only the caption; the
+    // speech control runs the language change (speech/Sprachsteuerung.h, Sprachlabel_setzen).
+    QString sprache() const { return m_sprache; }
+    void setSprache(const QString &schluessel);
+    int spracheSchrift() const { return m_spracheSchrift; }   // the label's font size: 10, 8
+    void setSpracheSchrift(int punkte);
+    // The language list: its keys (kept sorted) and the entry shown ("" for none).
+    QStringList sprachliste() const { return m_sprachliste; }
+    void setSprachliste(const QStringList &schluessel);
+    QString sprachlisteText() const { return m_sprachlisteText; }
+    void setSprachlisteText(const QString &s);   // only an entry of the list, or "" for none
+    // The languages whose voices are installed (the options window asks the system); none until
+    // asked, which counts as all.
+    std::optional<QStringList> installierteSprachen() const { return m_installiert; }
+    void setInstallierteSprachen(const QStringList &schluessel) { m_installiert = schluessel; }
+
+    // A new window starts with the language label "DEUTSCH" (font size 10), an empty language
+    // list and the pause controls off; nothing is announced (the window shows the state itself).
+    void fensterAnfang();
 
     // ---- Counts of the status row -------------------------------------------------------------
     QString zeichen() const { return m_zeichen; }
@@ -55,6 +87,8 @@ signals:
     void optionGeaendert(Lesezustand::Option o, bool an);
     void sprecherGeaendert();
     void pauseGeaendert();
+    void spracheGeaendert(const QString &schluessel);
+    void sprachanzeigeGeaendert();   // the label's font size or the language list
     // Each count is announced whenever it is set (the speech side writes the characters' count too).
     void zeichenGeaendert(const QString &t);
     void worteGeaendert(const QString &t);
@@ -65,6 +99,14 @@ private:
     bool m_mann = true;
     bool m_frau = false;
     bool m_pausiert = false;
+    QString m_pauseText = QStringLiteral("&Pause");
+    bool m_pauseAktiv = false;
+    bool m_pauseGedrueckt = false;
+    QString m_sprache = QStringLiteral("DEUTSCH");
+    int m_spracheSchrift = 10;
+    QStringList m_sprachliste;
+    QString m_sprachlisteText;
+    std::optional<QStringList> m_installiert;
     QString m_zeichen = QStringLiteral("Zeichen");
     QString m_worte = QStringLiteral("Worte");
     QString m_lesezeit = QStringLiteral("? min");

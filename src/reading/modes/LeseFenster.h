@@ -3,14 +3,14 @@
 // The window implements this interface and owns one Lesemodi (Lesemodi.h) that drives the modes.
 //
 // Everything here is a thin forward to the window's controls and its characters. The stop
-// routines are the speech control's (speech/Sprachsteuerung.h), the options and counts live in
-// the reading state (reading/core/Lesezustand.h). The modes never touch a widget of the window
+// routines are the speech control's (speech/Sprachsteuerung.h), the options, counts and pause
+// controls live in the reading state (reading/core/Lesezustand.h). The modes never touch a widget of the window
 // in any other way.
 
 #include <QPoint>
 #include <QString>
 
-class TextField;
+class TextModel;
 
 // Which items of the "&Bearbeiten" menu the right mouse button enables before it pops up.
 struct BearbeitenMenue
@@ -27,9 +27,9 @@ public:
     virtual ~LeseFenster() = default;
 
     // --- Controls --------------------------------------------------------------------------
-    // The text field. The modes read and set Text, SelStart, SelLength, SelText on it and
-    // react to its SelChange through Lesemodi::txtAnzeige_SelChange().
-    virtual TextField &txtAnzeige() = 0;
+    // The text of the text field. The modes read and set text and selection on it; the window
+    // hands the field's events to the modes (Lesemodi::txtAnzeige_SelChange() and the others).
+    virtual TextModel &anzeigeText() = 0;
     // Focus to the text field (SetFocus).
     virtual void textFokus() = 0;
     // The lock of countdown reading: false disables the text field against the user (the
@@ -39,13 +39,6 @@ public:
     // Line (from 0) that holds the given character position, as the text field lays the text
     // out; a position past the end counts as the last line.
     virtual int zeileVonZeichen(int position) = 0;
-
-    // The menu command "&Pause" (F9) and the toolbar key "Pause".
-    virtual void setPauseMenue(const QString &caption) = 0;  // "&Pause" or "&Weiter"
-    virtual void setPauseMenueAktiv(bool aktiv) = 0;
-    virtual bool pauseMenueAktiv() const = 0;
-    virtual void setPauseTaste(bool gedrueckt) = 0;
-    virtual void setPauseTasteAktiv(bool aktiv) = 0;
 
     // Pops the "&Bearbeiten" menu up at the mouse (screen position) with the items enabled as given.
     virtual void bearbeitenMenue(const BearbeitenMenue &zustand, QPoint globalPos) = 0;
@@ -72,6 +65,6 @@ public:
     virtual int audioStatus() = 0;
 
     // --- Messages ----------------------------------------------------------------------------
-    // A message box through the dialog service (MsgBox); stil as there (vbInformation ...).
-    virtual void meldung(const QString &text, int stil) = 0;
+    // An information box through the dialog service (MsgBox with vbInformation).
+    virtual void hinweis(const QString &text) = 0;
 };

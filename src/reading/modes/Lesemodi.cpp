@@ -1,13 +1,12 @@
 #include "reading/modes/Lesemodi.h"
 
 #include "common/Zeitdauer.h"
-#include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
 #include "platform/system/Zwischenablage.h"
-#include "platform/ui/Dialoge.h"
 #include "reading/core/Lesezustand.h"
 #include "speech/SprachFenster.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -114,7 +113,7 @@ Lesemodi::Lesemodi(LeseFenster &fenster, Lesezustand &zustand, QObject *parent)
 
 Lesemodi::~Lesemodi() = default;
 
-TextModel &Lesemodi::text() const { return m_fenster->txtAnzeige().model(); }
+TextModel &Lesemodi::text() const { return m_fenster->anzeigeText(); }
 
 void Lesemodi::setCaret(int64_t pos)
 {
@@ -150,8 +149,7 @@ void Lesemodi::tmrTextweglesen_Timer() { lblTextweglesen.setzen(m_fenster->audio
 // ================================================================================================
 void Lesemodi::mnuVorlesen()
 {
-    m_fenster->setPauseMenueAktiv(true);
-    m_fenster->setPauseTasteAktiv(true);
+    m_zustand->setPauseAktiv(true);
     if (Pausiert())
         mnuPause();
     else
@@ -161,13 +159,12 @@ void Lesemodi::mnuVorlesen()
 void Lesemodi::mnuPause()
 {
     cmdPause();
-    m_fenster->setPauseMenue(m_zustand->pauseText());
-    m_fenster->setPauseTaste(Pausiert());
+    m_zustand->pauseAnzeigen();
 }
 
 void Lesemodi::figurKlick()
 {
-    if (m_fenster->pauseMenueAktiv())
+    if (m_zustand->pauseAktiv())
         mnuPause();
 }
 
@@ -288,7 +285,7 @@ void Lesemodi::mnuDauerlesefunktion()
 
 void Lesemodi::cmdDauerlesen()
 {
-    m_fenster->setPauseMenueAktiv(false);
+    m_zustand->setPauseAktiv(false);
     if (tmrAbschnittlesen.isActive()) {
         ::Stop_Alle();
         tmrAbschnittlesen.stop();
@@ -418,7 +415,7 @@ void Lesemodi::cmdRedim()
 {
     Countdown_Stop();
     m_zustand->setPausiert(false);
-    m_fenster->setPauseMenue(QStringLiteral("&Pause"));
+    m_zustand->setPauseAnzeige(QStringLiteral("&Pause"), m_zustand->pauseAktiv(), m_zustand->pauseGedrueckt());
     tmrAbschnittlesen.stop();
     Dauerlesen = false;
     ::Stop_Alle();
@@ -594,7 +591,7 @@ void Lesemodi::endeDesDokuments()
     tmrTextweglesen.stop();
     auswahlSetzen(0, 0);
     setTextAktiv(true);
-    m_fenster->meldung(Ende_Meldung, vbInformation);
+    m_fenster->hinweis(Ende_Meldung);
 }
 
 void Lesemodi::Countdown_Stop()
@@ -977,44 +974,10 @@ void Lesemodi::lblWorte_Click()
         Lesezeit_ausrechnen();
 }
 
-void Lesemodi::anTextfeldAnschliessen(bool maxi)
-{
-    TextField *f = &m_fenster->txtAnzeige();
-    connect(f, &TextField::SelChange, this, &Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
-    connect(f, &TextField::Change, this, &Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
-    connect(f, &TextField::KeyPress, this, [this](int &k) { txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
-    connect(f, &TextField::KeyUp, this, [this](int, int) { txtAnzeige_KeyUp(); }, Qt::DirectConnection);
-    connect(f, &TextField::MouseMove, this, [this](int, int, int, int) { txtAnzeige_MouseMove(); },
-            Qt::DirectConnection);
-    connect(f, &TextField::Click, this, [this, maxi] { txtAnzeige_Click(maxi); }, Qt::DirectConnection);
-    connect(
-        f, &TextField::MouseDown, this,
-        [this, f](int button, int, int x, int y) {
-            const Qt::MouseButton b = button == 1   ? Qt::LeftButton
-                                      : button == 2 ? Qt::RightButton
-                                      : button == 4 ? Qt::MiddleButton
-                                                    : Qt::NoButton;
-            txtAnzeige_MouseDown(b, f->viewport()->mapToGlobal(QPoint(x, y)));
-        },
-        Qt::DirectConnection);
-}
-
 // ================================================================================================
 // Registration with the speech control
 // ================================================================================================
 Lesemodi_Anmeldung::Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool)> waehlen)
-    : m_sprache(&sprache), m_modi(&modi)
+    : m_anmeldung({&sprache, &modi, &modi.zustand(), std::move(waehlen)})
 {
-    setOffenesSprachFenster(&sprache);
-    setLesemodiAnbindung(&modi);
-    setSprecherwahl({[z = &modi.zustand()] { return z->mann(); }, std::move(waehlen)});
-}
-
-Lesemodi_Anmeldung::~Lesemodi_Anmeldung()
-{
-    if (offenesSprachFenster() == m_sprache)
-        setOffenesSprachFenster(nullptr);
-    if (lesemodiAnbindung() == m_modi)
-        setLesemodiAnbindung(nullptr);
-    setSprecherwahl({});
 }

@@ -102,11 +102,6 @@ public:
     void txtAnzeige_Change();           // character count (the window sets Lesetext itself)
     void lblZeichen_Click();
     void lblWorte_Click();              // also for lblLesezeit
-    // Connects the text field's events (SelChange, Change, KeyPress, KeyUp, MouseDown, MouseMove,
-    // Click) to the handlers above. Presses on the picture box while the field is disabled are
-    // the window's to route (picAnzeige_MouseDown). `maxi`: the window is the Maxi size.
-    // Use either this or connections of the window's own, not both.
-    void anTextfeldAnschliessen(bool maxi);
     // A selection set by other code of the program (search, ...): kept even while paragraph
     // reading holds the caret.
     void auswahlSetzen(int start, int laenge);
@@ -217,18 +212,14 @@ private:
     int64_t m_gewaehlteWoerter = 0;     // and its words
 };
 
-// The open window's speech side and its modes registered with the speech control (the stop
-// routines, the speaker choice from the reading state) for as long as this lives. The reading
+// The open window's speech side, its modes and their reading state handed to the speech control
+// (the stop routines, the speaker, the language, the pause controls) for as long as this lives. The reading
 // window and the tests register the same way. waehlen(mann): how a new speaker is chosen.
 class Lesemodi_Anmeldung
 {
 public:
     Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool mann)> waehlen);
-    ~Lesemodi_Anmeldung();
-    Lesemodi_Anmeldung(const Lesemodi_Anmeldung &) = delete;
-    Lesemodi_Anmeldung &operator=(const Lesemodi_Anmeldung &) = delete;
 
 private:
-    SprachFenster *m_sprache;
-    Lesemodi *m_modi;
+    Sprachanmeldung m_anmeldung;
 };

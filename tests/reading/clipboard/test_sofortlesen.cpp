@@ -85,7 +85,7 @@ TEST_F(Sofortlesen, ReadsANewClipboardTextOnceAndRestoresTheWindow)
 
 TEST_F(Sofortlesen, TheRealSecondAndTheStartTextInOtherLanguages)
 {
-    sf.setLblSpracheText(QStringLiteral("ENGLISCH"));
+    zustand.setSprache(QStringLiteral("ENGLISCH"));
     EXPECT_EQ(frmSofortlesen::Starttext(false).size(), 8);
     frmSofortlesen *f = frmSofortlesen::oeffnen();
     Ablage::setText(QStringLiteral("Copied text"));

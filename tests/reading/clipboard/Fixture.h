@@ -56,7 +56,7 @@ protected:
     {
         sf.fenstertext = [this] { return ziel.feld->Text(); };
         sf.piepen = [this] { ++pieps; };
-        testenv::sprachseiteVorbereiten(agent, sf, modi);
+        anmeldung = testenv::sprachseiteVorbereiten(agent, sf, modi, zustand);
         setZwischenablageZiel(&ziel);
         setZitatnummer(0);
         Ablage::leeren();
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         setZwischenablageZiel(nullptr);
-        testenv::sprachseiteAufraeumen();
+        testenv::sprachseiteAufraeumen(anmeldung);
         setBildschirmgroesse(QSize());
         Ablage::leeren();
     }
@@ -82,6 +82,8 @@ protected:
     FakeAgentControl agent;
     SprachFenster sf;
     ModiProtokoll modi;
+    Lesezustand zustand;
+    std::unique_ptr<Sprachanmeldung> anmeldung;
     TestZiel ziel;
     int pieps = 0;
 };

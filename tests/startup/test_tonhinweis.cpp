@@ -16,15 +16,15 @@ TEST(Tonhinweis, ShownOnceWhenThereIsNoSound)
     dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
     const QByteArray vorher = qgetenv("TP_AGENT_AUDIO");
     qputenv("TP_AGENT_AUDIO", "none");
-    EXPECT_FALSE(Tonhinweis(nullptr, [] { return false; })) << "sound switched off on purpose";
+    EXPECT_FALSE(startup::Tonhinweis(nullptr, [] { return false; })) << "sound switched off on purpose";
     qunsetenv("TP_AGENT_AUDIO");
-    EXPECT_FALSE(Tonhinweis(nullptr, [] { return true; })) << "sound is there";
+    EXPECT_FALSE(startup::Tonhinweis(nullptr, [] { return true; })) << "sound is there";
     EXPECT_TRUE(dlg.boxen.isEmpty());
 
-    EXPECT_TRUE(Tonhinweis(nullptr, [] { return false; }));
-    EXPECT_FALSE(Tonhinweis(nullptr, [] { return false; })) << "once per run";
+    EXPECT_TRUE(startup::Tonhinweis(nullptr, [] { return false; }));
+    EXPECT_FALSE(startup::Tonhinweis(nullptr, [] { return false; })) << "once per run";
     ASSERT_EQ(dlg.boxen.size(), 1);
-    EXPECT_EQ(dlg.boxen[0].text, Tonhinweis_Text());
+    EXPECT_EQ(dlg.boxen[0].text, startup::Tonhinweis_Text());
     EXPECT_EQ(dlg.boxen[0].symbol, vbExclamation);
     EXPECT_TRUE(dlg.boxen[0].text.contains("nicht zu hören"));
     EXPECT_TRUE(dlg.boxen[0].text.contains("PulseAudio"));

@@ -27,14 +27,11 @@ protected:
     }
     void TearDown() override
     {
-        setAnsageUhr({});
         QLocale::setDefault(QLocale::c());
         ClipFixture::TearDown();
     }
-    void uhr(int h, int m, int s = 0)
-    {
-        setAnsageUhr([=] { return QDateTime(QDate(2024, 3, 5), QTime(h, m, s)); });
-    }
+    void uhr(int h, int m, int s = 0) { jetzt = QDateTime(QDate(2024, 3, 5), QTime(h, m, s)); }
+    QDateTime jetzt = QDateTime::currentDateTime();   // the moment the announcements tell
     QStringList ohnePrefix(const QString &id) const
     {
         const QString p = id == "peedy" ? Sprachtags_Peedy() : Sprachtags_Zozu();
@@ -52,7 +49,7 @@ TEST_F(Ansagen, GermanTimeWithGreetingAtTheThresholds)
     for (const Fall &f : faelle) {
         agent.clearRequests();
         uhr(f.h, f.m, 7);
-        Zeit_ansagen();
+        Zeit_ansagen(jetzt);
         const QString hm = QTime(f.h, f.m).toString(QStringLiteral("hh:mm"));
         EXPECT_EQ(ohnePrefix("peedy"),
                   (QStringList{QStringLiteral("Einen wunderschönen guten\\emp\\") + f.gruss + ".",
@@ -65,18 +62,18 @@ TEST_F(Ansagen, GermanTimeWithGreetingAtTheThresholds)
     }
 
     agent.clearRequests();
-    Datum_ansagen();
+    Datum_ansagen(jetzt);
     EXPECT_EQ(ohnePrefix("peedy"), QStringList{QStringLiteral("Mein Kalenderblatt schreibt 5. März , 2024!")});
     EXPECT_EQ(agent.requests("peedy").first(), QStringLiteral("Balloon.Style=0x0218000D"));
 }
 
 TEST_F(Ansagen, OtherLanguageFemaleSpeakerAndOptionOff)
 {
-    sf.setLblSpracheText(QStringLiteral("ENGLISCH"));
-    setEingebauterSprecher(false);
+    zustand.setSprache(QStringLiteral("ENGLISCH"));
+    zustand.setSprecher(false, true);
     uhr(9, 5, 3);
-    Zeit_ansagen();
-    Datum_ansagen();
+    Zeit_ansagen(jetzt);
+    Datum_ansagen(jetzt);
     // the date in the voice's language (American English), not in the system's (German here)
     EXPECT_EQ(ohnePrefix("Girl"), (QStringList{QStringLiteral("09:05:03"), QStringLiteral("3/5/24!")}));
     EXPECT_TRUE(agent.requests("peedy").isEmpty()) << "no announce animation, no balloon change";
@@ -84,8 +81,8 @@ TEST_F(Ansagen, OtherLanguageFemaleSpeakerAndOptionOff)
 
     agent.clearRequests();
     SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("Options"), QStringLiteral("20"), QStringLiteral("0"));
-    Zeit_ansagen();
-    Datum_ansagen();
+    Zeit_ansagen(jetzt);
+    Datum_ansagen(jetzt);
     EXPECT_TRUE(agent.requests().isEmpty());
 }
 
@@ -94,15 +91,15 @@ TEST_F(Ansagen, AFailingGreetingEndsNothing)
     BrechendeFigur kaputt(agent, QStringLiteral("peedy"));
     sf.peedy = &kaputt;
     uhr(10, 0);
-    EXPECT_NO_THROW(Zeit_ansagen());
-    EXPECT_NO_THROW(Datum_ansagen());
+    EXPECT_NO_THROW(Zeit_ansagen(jetzt));
+    EXPECT_NO_THROW(Datum_ansagen(jetzt));
     EXPECT_NO_THROW(Einfuehrung_starten());
 }
 
 TEST_F(Ansagen, IntroductionRequestsOnPeedyEvenWithGirlChosen)
 {
     setBildschirmgroesse(QSize(1024, 768));
-    setEingebauterSprecher(false);
+    zustand.setSprecher(false, true);
     sf.peedy->setWidth(100);
     sf.peedy->setHeight(80);
     agent.clearRequests();
@@ -169,14 +166,14 @@ TEST_F(Ansagen, DateInTheLanguageOfTheVoiceOnACLocale)
     };
     for (auto [sprache, text] : faelle) {
         SCOPED_TRACE(sprache);
-        sf.setLblSpracheText(QString::fromUtf8(sprache));
+        zustand.setSprache(QString::fromUtf8(sprache));
         agent.clearRequests();
-        Datum_ansagen();
+        Datum_ansagen(jetzt);
         EXPECT_EQ(ohnePrefix("peedy"), QStringList{QString::fromUtf8(text)});
     }
     // the German time announcement names the weekday in German there too
-    sf.setLblSpracheText(QStringLiteral("DEUTSCH"));
+    zustand.setSprache(QStringLiteral("DEUTSCH"));
     agent.clearRequests();
-    Zeit_ansagen();
+    Zeit_ansagen(jetzt);
     EXPECT_TRUE(ohnePrefix("peedy").contains(QStringLiteral("Wir haben heute  Dienstag. ")));
 }

@@ -18,9 +18,9 @@ const char *name(Fenstergroesse g)
 }
 Fenstergroesse flagge()
 {
-    EXPECT_EQ(int(Fenster_Mini) + int(Fenster_Midi) + int(Fenster_Maxi), 1) << "exactly one flag";
+    EXPECT_EQ(int(startup::Fenster_Mini) + int(startup::Fenster_Midi) + int(startup::Fenster_Maxi), 1) << "exactly one flag";
     Fenstergroesse g = Fenstergroesse::Mini;
-    Fenstergroesse_lesen(g);
+    startup::Fenstergroesse_lesen(g);
     return g;
 }
 } // namespace
@@ -49,7 +49,7 @@ TEST(Groessenwahl, PreselectionAndClicksOverScreenWidths)
         {1920, G::Maxi, G::Maxi, G::Maxi, true, true},
     };
     for (const Fall &f : faelle) {
-        Groessenwahl w(f.breite);
+        startup::Groessenwahl w(f.breite);
         EXPECT_EQ(w.gewaehlt(), f.vorwahl) << f.breite;
         EXPECT_EQ(flagge(), f.vorwahl) << f.breite;
         w.waehlen(f.klick);
@@ -64,12 +64,12 @@ TEST(Groessenwahl, PreselectionAndClicksOverScreenWidths)
 TEST(Startzaehler, CountsFromMissingOrBrokenValues)
 {
     testenv::clearSettings();
-    EXPECT_EQ(Startzaehler_erhoehen(), 1);
+    EXPECT_EQ(startup::Startzaehler_erhoehen(), 1);
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Options", "21"), "1");
-    EXPECT_EQ(Startzaehler_erhoehen(), 2);
+    EXPECT_EQ(startup::Startzaehler_erhoehen(), 2);
     SettingsStore::Write("TormandPRO", "Options", "21", "kaputt");
-    EXPECT_EQ(Startzaehler_erhoehen(), 1);
-    EXPECT_EQ(Versionsnummer(3, 3, 3), "3.33");
+    EXPECT_EQ(startup::Startzaehler_erhoehen(), 1);
+    EXPECT_EQ(startup::Versionsnummer(3, 3, 3), "3.33");
 }
 
 class Startfenster : public ::testing::Test
@@ -78,19 +78,19 @@ protected:
     void SetUp() override
     {
         testenv::clearSettings();
-        frmStart::setInstallation([this](long long n) { installationen << n; });
-        frmStart::setLesefensterOeffner([this](Fenstergroesse g) {
+        startup::frmStart::setInstallation([this](long long n) { installationen << n; });
+        startup::frmStart::setLesefensterOeffner([this](Fenstergroesse g) {
             geoeffnet << g;
             timerLiefBeimOeffnen = start->Timer2.isActive();
         });
-        frmStart::setBildschirmbreite([this] { return breite; });
-        start = std::make_unique<frmStart>();
+        startup::frmStart::setBildschirmbreite([this] { return breite; });
+        start = std::make_unique<startup::frmStart>();
     }
     void TearDown() override
     {
-        frmStart::setInstallation({});
-        frmStart::setLesefensterOeffner({});
-        frmStart::setBildschirmbreite({});
+        startup::frmStart::setInstallation({});
+        startup::frmStart::setLesefensterOeffner({});
+        startup::frmStart::setBildschirmbreite({});
     }
     static void klick(QWidget *w)
     {
@@ -100,13 +100,13 @@ protected:
     QList<long long> installationen;
     QList<Fenstergroesse> geoeffnet;
     bool timerLiefBeimOeffnen = true;
-    std::unique_ptr<frmStart> start;
+    std::unique_ptr<startup::frmStart> start;
 };
 
 TEST_F(Startfenster, LoadCountsChecksAndPreselects)
 {
     start->laden();
-    start.reset(new frmStart);
+    start.reset(new startup::frmStart);
     start->laden();
     EXPECT_EQ(installationen, (QList<long long>{1, 2})) << "first installation, then the check";
     EXPECT_TRUE(start->opt800->isChecked());
@@ -121,7 +121,7 @@ TEST_F(Startfenster, LoadCountsChecksAndPreselects)
     klick(start->opt1024);   // too narrow: Midi stays, Maxi is disabled
     EXPECT_TRUE(start->opt800->isChecked());
     EXPECT_FALSE(start->opt1024->isEnabled());
-    EXPECT_TRUE(Fenster_Midi);
+    EXPECT_TRUE(startup::Fenster_Midi);
 }
 
 // "Version x.yz" and "SP1a" stand on one line, in white on a dark part of the gradient.
@@ -174,7 +174,7 @@ TEST_F(Startfenster, EveryChoiceRestartsTheSixSecondsAndTheTitleStartsAtOnce)
     QTest::qWait(400);
     EXPECT_EQ(geoeffnet.size(), 1) << "opened once";
 
-    auto zweites = std::make_unique<frmStart>();
+    auto zweites = std::make_unique<startup::frmStart>();
     start.swap(zweites);
     start->laden();
     start->show();

@@ -30,16 +30,18 @@ protected:
         fenster.fenstertext = [this] { return text; };
         fenster.caretBild = [this](bool mann) { caret << (mann ? "Peedy" : "Girl"); };
         fenster.piepen = [this] { ++pieps; };
-        testenv::sprachseiteVorbereiten(agent, fenster, modi);
+        anmeldung = testenv::sprachseiteVorbereiten(agent, fenster, modi, zustand);
         agent.clearRequests();
     }
-    void TearDown() override { testenv::sprachseiteAufraeumen(); }
+    void TearDown() override { testenv::sprachseiteAufraeumen(anmeldung); }
     QStringList peedy() const { return agent.requests("peedy"); }
     QStringList girl() const { return agent.requests("Girl"); }
 
     FakeAgentControl agent;
     SprachFenster fenster;
     ModiProtokoll modi;
+    Lesezustand zustand;
+    std::unique_ptr<Sprachanmeldung> anmeldung;
     QString text = QStringLiteral("Der ganze Text.");
     QStringList caret;
     int pieps = 0;

@@ -56,7 +56,7 @@ TEST_F(Countdown, ReadsTheTextAwayWithEmptyAndCyrillicParagraphs)
     weiter();
     EXPECT_TRUE(w.reden().isEmpty());
     EXPECT_EQ(rest(), QString());
-    EXPECT_EQ(w.meldungen, QStringList{"Ende des Dokumentes erreicht!|64"});
+    EXPECT_EQ(w.meldungen, QStringList{"Ende des Dokumentes erreicht!"});
     EXPECT_FALSE(m.Countdownlesen);
     EXPECT_TRUE(w.feld.isEnabled());
     EXPECT_FALSE(m.tmrTextweglesen.isActive());
@@ -96,7 +96,7 @@ TEST_F(Countdown, LeftoverWithoutWordsStaysInTheWindow)
 TEST_F(Countdown, EmptyTextEndsAtOnce)
 {
     m.mnuCountdownlesefunktion();
-    EXPECT_EQ(w.meldungen, QStringList{"Ende des Dokumentes erreicht!|64"});
+    EXPECT_EQ(w.meldungen, QStringList{"Ende des Dokumentes erreicht!"});
     EXPECT_FALSE(m.Countdownlesen);
     EXPECT_TRUE(w.feld.isEnabled());
     EXPECT_TRUE(w.reden().isEmpty());

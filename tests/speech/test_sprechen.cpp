@@ -1,4 +1,4 @@
-#include "reading/SpeechFixture.h"
+#include "speech/SpeechFixture.h"
 
 #include "platform/settings/SettingsStore.h"
 
@@ -129,7 +129,7 @@ TEST_F(Sprechen, TextsprechenShowsOnlyTheChosenSpeakerAndWarnsOnEmptyText)
     EXPECT_TRUE(modi.aufrufe.contains("cmdRedim"));
 
     agent.clearRequests();
-    setEingebauterSprecher(false);
+    zustand.setSprecher(false, true);
     Lesetext = "Hallo\r\nWelt";
     Textsprechen();
     EXPECT_EQ(pieps, 1);
@@ -139,7 +139,7 @@ TEST_F(Sprechen, TextsprechenShowsOnlyTheChosenSpeakerAndWarnsOnEmptyText)
 
 TEST_F(Sprechen, NothingWithoutAReadingWindow)
 {
-    setOffenesSprachFenster(nullptr);
+    anmeldung.reset();
     Lesetext = "x";
     Mann();
     Frau3();
@@ -157,7 +157,7 @@ TEST_F(Sprechen, NothingWithoutAReadingWindow)
 
 TEST_F(Sprechen, AnsageSprechenNeitherCutsNorStopsNorHides)
 {
-    setEingebauterSprecher(false);
+    zustand.setSprecher(false, true);
     const QString lang(30000, QChar('a'));
     Ansage_sprechen(lang);
     EXPECT_EQ(girl(), (QStringList{"Show", "Speak:" + Sprachtags_Zozu() + lang}));
@@ -168,14 +168,14 @@ TEST_F(Sprechen, AnsageSprechenNeitherCutsNorStopsNorHides)
 TEST_F(Sprechen, StopRoutines)
 {
     fenster.groesse = SprachFenster::Groesse::Mini;   // paragraph reading is reset in every size
-    fenster.setPause("&Weiter", true, true);
+    zustand.setPauseAnzeige("&Weiter", true, true);
 
     STOP_SPRACHAUSGABE();
     EXPECT_EQ(peedy(), QStringList{"StopAll"});
     EXPECT_EQ(girl(), QStringList{"StopAll"});
     EXPECT_EQ(modi.aufrufe, (QStringList{"cmdRedim", "Dauerlesen_aus"}));
-    EXPECT_EQ(fenster.pauseText(), "&Weiter") << "pause controls unchanged";
-    EXPECT_TRUE(fenster.pauseAktiv());
+    EXPECT_EQ(zustand.pauseText(), "&Weiter") << "pause controls unchanged";
+    EXPECT_TRUE(zustand.pauseAktiv());
 
     agent.clearRequests();
     modi.aufrufe.clear();
@@ -183,9 +183,9 @@ TEST_F(Sprechen, StopRoutines)
     EXPECT_EQ(peedy(), QStringList{"StopAll"});
     EXPECT_EQ(girl(), QStringList{"StopAll"});
     EXPECT_EQ(modi.aufrufe, (QStringList{"cmdRedim", "Dauerlesen_aus"}));
-    EXPECT_EQ(fenster.pauseText(), "&Pause");
-    EXPECT_FALSE(fenster.pauseAktiv());
-    EXPECT_FALSE(fenster.pauseGedrueckt());
+    EXPECT_EQ(zustand.pauseText(), "&Pause");
+    EXPECT_FALSE(zustand.pauseAktiv());
+    EXPECT_FALSE(zustand.pauseGedrueckt());
 
     // STOP_Agenten: only active characters are stopped and hidden (Girl without animation).
     agent.clearRequests();
@@ -214,7 +214,7 @@ TEST_F(Sprechen, StopRoutinesDoNotRecurseThroughTheModes)
     struct Rueckruf : ModiProtokoll {
         void Absatzlesen_zuruecksetzen() override { aufrufe << "cmdRedim"; STOP_SPRACHAUSGABE(); }
     } r;
-    setLesemodiAnbindung(&r);
+    anmeldung = std::make_unique<Sprachanmeldung>(Sprachanbindung{&fenster, &r, &zustand, {}});
     ALLES_STOP();
     EXPECT_EQ(r.aufrufe, (QStringList{"cmdRedim", "Dauerlesen_aus"}));
 }
@@ -243,11 +243,11 @@ TEST_F(Sprechen, SpeakerSwitchBothWays)
     EXPECT_EQ(SettingsStore::Read(app(), "Options", "18"), "False");
 }
 
-TEST_F(Sprechen, SpeakerSwitchGoesThroughTheRegisteredOptions)
+TEST_F(Sprechen, SpeakerSwitchGoesThroughTheWindowsChoice)
 {
-    bool mann = true;
     QList<bool> gewaehlt;
-    setSprecherwahl({[&] { return mann; }, [&](bool m) { gewaehlt << m; mann = m; }});
+    anmeldung = std::make_unique<Sprachanmeldung>(Sprachanbindung{
+        &fenster, &modi, &zustand, [&](bool m) { gewaehlt << m; zustand.setSprecher(m, !m); }});
     Sprecher_wechseln();
     EXPECT_EQ(gewaehlt, QList<bool>{false});
     EXPECT_FALSE(Mann_gewaehlt());
@@ -256,10 +256,9 @@ TEST_F(Sprechen, SpeakerSwitchGoesThroughTheRegisteredOptions)
 TEST_F(Sprechen, LanguageChangeSetsIdentifierAndEngineMode)
 {
     QStringList gesetzt;
-    int ausgelesen = 0;
-    setSprachoptionen({{}, [&](const QString &k) { gesetzt << k; }, [&] { ++ausgelesen; }});
+    QObject::connect(&zustand, &Lesezustand::spracheGeaendert, [&](const QString &k) { gesetzt << k; });
     Sprachen_installierte();
-    EXPECT_EQ(fenster.combo1().size(), 9);
+    EXPECT_EQ(zustand.sprachliste().size(), 9);
 
     struct Fall { const char *key; int lcid; const char *peedyModus; const char *girlModus; int schrift; };
     const Fall faelle[] = {
@@ -275,8 +274,8 @@ TEST_F(Sprechen, LanguageChangeSetsIdentifierAndEngineMode)
         modi.aufrufe.clear();
         Sprachlabel_setzen(f.key);
         EXPECT_EQ(Sprachlabel(), f.key);
-        EXPECT_EQ(fenster.combo1Text(), f.key);
-        EXPECT_EQ(fenster.lblSpracheSchrift(), f.schrift) << f.key;
+        EXPECT_EQ(zustand.sprachlisteText(), f.key);
+        EXPECT_EQ(zustand.spracheSchrift(), f.schrift) << f.key;
         EXPECT_EQ(gesetzt.last(), f.key);
         EXPECT_TRUE(peedy().contains(QString("LanguageID=%1").arg(f.lcid))) << f.key;
         EXPECT_TRUE(girl().contains(QString("LanguageID=%1").arg(f.lcid))) << f.key;
@@ -285,7 +284,7 @@ TEST_F(Sprechen, LanguageChangeSetsIdentifierAndEngineMode)
         EXPECT_TRUE(peedy().contains("StopAll")) << "speech output stopped";
         EXPECT_EQ(modi.aufrufe.value(0), "Countdown_Stop");
     }
-    EXPECT_EQ(ausgelesen, 6);
+    EXPECT_EQ(gesetzt.size(), 6);
 
     // The same key again is no change; an unknown key becomes "DEUTSCH".
     agent.clearRequests();
@@ -299,9 +298,12 @@ TEST_F(Sprechen, LanguageChangeSetsIdentifierAndEngineMode)
 
 TEST_F(Sprechen, LanguageListShowsOnlyInstalledLanguages)
 {
-    setSprachoptionen({[] { return QStringList{"Spanisch", "ENGLISCH"}; }, {}, {}});
+    zustand.setInstallierteSprachen(QStringList{"Spanisch", "ENGLISCH"});
     Sprachen_installierte();
-    EXPECT_EQ(fenster.combo1(), (QStringList{"DEUTSCH", "ENGLISCH", "Spanisch"}));
+    EXPECT_EQ(zustand.sprachliste(), (QStringList{"DEUTSCH", "ENGLISCH", "Spanisch"}));
+    zustand.setInstallierteSprachen(QStringList{});
+    Sprachen_installierte();
+    EXPECT_EQ(zustand.sprachliste(), QStringList{"DEUTSCH"}) << "none installed: German stays";
 }
 
 TEST_F(Sprechen, Visibility)
@@ -326,13 +328,13 @@ TEST_F(Sprechen, Visibility)
 TEST_F(Sprechen, VorlesenAndPause)
 {
     Vorlesen();
-    EXPECT_TRUE(fenster.pauseAktiv());
+    EXPECT_TRUE(zustand.pauseAktiv());
     EXPECT_EQ(modi.aufrufe, QStringList{"cmdSplit"});
     Pause_Befehl();
-    EXPECT_EQ(fenster.pauseText(), "&Weiter");
-    EXPECT_TRUE(fenster.pauseGedrueckt());
+    EXPECT_EQ(zustand.pauseText(), "&Weiter");
+    EXPECT_TRUE(zustand.pauseGedrueckt());
     Vorlesen();   // paused: resumes
     EXPECT_EQ(modi.aufrufe, (QStringList{"cmdSplit", "cmdPause", "cmdPause"}));
-    EXPECT_EQ(fenster.pauseText(), "&Pause");
-    EXPECT_FALSE(fenster.pauseGedrueckt());
+    EXPECT_EQ(zustand.pauseText(), "&Pause");
+    EXPECT_FALSE(zustand.pauseGedrueckt());
 }

@@ -183,7 +183,7 @@ TEST_F(Bearbeiten, ReadingTheClipboard)
         pieps = 0;
         ziel.zwWoerter = 0;
         sf.groesse = f.g;
-        setEingebauterSprecher(f.mann);
+        zustand.setSprecher(f.mann, !f.mann);
         if (f.clip.isEmpty())
             Ablage::leeren();
         else

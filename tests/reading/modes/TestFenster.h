@@ -9,8 +9,8 @@
 #include "reading/core/Lesezustand.h"
 #include "reading/modes/LeseFenster.h"
 #include "reading/modes/Lesemodi.h"
-#include "settings/Stimmen.h"
 #include "speech/SprachFenster.h"
+#include "support/SprachTest.h"
 
 #include <QStringList>
 #include <memory>
@@ -20,26 +20,21 @@ class TestFenster : public LeseFenster
 public:
     TestFenster()
     {
-        Stimmen::GlobaleSetzen(Stimmsatz{});
-        setAgentControl(&agent);
-        agent.Characters().Load("peedy", "peedy.acs");
-        agent.Characters().Load("Girl", "Vrgirl.acs");
-        sprache.peedy = agent.Characters()("peedy");
-        sprache.zozu = agent.Characters()("Girl");
+        testenv::figurenLaden(agent, sprache);
         feld.resize(400, 300);
         modi = std::make_unique<Lesemodi>(*this, zustand);
-        modi->anTextfeldAnschliessen(maxi);
+        anschliessen();
         anmeldung = std::make_unique<Lesemodi_Anmeldung>(sprache, *modi,
                                                          [this](bool m) { zustand.setSprecher(m, !m); });
         // The labels and pause controls follow the state as the window's do.
         QObject::connect(&zustand, &Lesezustand::zeichenGeaendert, [this](const QString &t) { lblZeichen = t; });
         QObject::connect(&zustand, &Lesezustand::worteGeaendert, [this](const QString &t) { lblWorte = t; });
         QObject::connect(&zustand, &Lesezustand::lesezeitGeaendert, [this](const QString &t) { lblLesezeit = t; });
-        QObject::connect(&sprache, &SprachFenster::geaendert, [this] {
-            mnuPauseCaption = sprache.pauseText();
-            mnuPauseAktiv = sprache.pauseAktiv();
-            tastePauseAktiv = sprache.pauseAktiv();
-            tastePause = sprache.pauseGedrueckt();
+        QObject::connect(&zustand, &Lesezustand::pauseGeaendert, [this] {
+            mnuPauseCaption = zustand.pauseText();
+            mnuPauseAktiv = zustand.pauseAktiv();
+            tastePauseAktiv = zustand.pauseAktiv();
+            tastePause = zustand.pauseGedrueckt();
         });
         agent.speakMakesBusy = true;
         agent.clearRequests();
@@ -52,16 +47,10 @@ public:
     }
 
     // --- LeseFenster ---
-    TextField &txtAnzeige() override { return feld; }
+    TextModel &anzeigeText() override { return feld.model(); }
     void textFokus() override { ++fokus; }
     void setTextAktiv(bool aktiv) override { feld.setEnabled(aktiv); }
     int zeileVonZeichen(int position) override { return feld.GetLineFromChar(position); }
-    // The pause controls as the window keeps them: in its speech side, the toolbar key apart.
-    void setPauseMenue(const QString &c) override { sprache.setPause(c, sprache.pauseAktiv(), sprache.pauseGedrueckt()); }
-    void setPauseMenueAktiv(bool a) override { sprache.setPauseAktiv(a); }
-    bool pauseMenueAktiv() const override { return sprache.pauseAktiv(); }
-    void setPauseTaste(bool g) override { sprache.setPause(sprache.pauseText(), sprache.pauseAktiv(), g); }
-    void setPauseTasteAktiv(bool a) override { tastePauseAktiv = a; }
     void bearbeitenMenue(const BearbeitenMenue &z, QPoint) override
     {
         menue = z;
@@ -102,7 +91,30 @@ public:
         tonFolgen();
         return agent.AudioOutput_Status();
     }
-    void meldung(const QString &text, int stil) override { meldungen << QStringLiteral("%1|%2").arg(text).arg(stil); }
+    void hinweis(const QString &text) override { meldungen << text; }
+
+    // The text field's events go to the modes as the window hands them over.
+    void anschliessen()
+    {
+        Lesemodi *m = modi.get();
+        QObject::connect(&feld, &TextField::SelChange, m, &Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
+        QObject::connect(&feld, &TextField::Change, m, &Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
+        QObject::connect(&feld, &TextField::KeyPress, m, [m](int &k) { m->txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
+        QObject::connect(&feld, &TextField::KeyUp, m, [m](int, int) { m->txtAnzeige_KeyUp(); }, Qt::DirectConnection);
+        QObject::connect(&feld, &TextField::MouseMove, m, [m](int, int, int, int) { m->txtAnzeige_MouseMove(); },
+                         Qt::DirectConnection);
+        QObject::connect(&feld, &TextField::Click, m, [this, m] { m->txtAnzeige_Click(maxi); }, Qt::DirectConnection);
+        QObject::connect(
+            &feld, &TextField::MouseDown, m,
+            [this, m](int button, int, int x, int y) {
+                const Qt::MouseButton b = button == 1   ? Qt::LeftButton
+                                          : button == 2 ? Qt::RightButton
+                                          : button == 4 ? Qt::MiddleButton
+                                                        : Qt::NoButton;
+                m->txtAnzeige_MouseDown(b, feld.viewport()->mapToGlobal(QPoint(x, y)));
+            },
+            Qt::DirectConnection);
+    }
 
     // --- Test helpers ---
     bool mann() const { return zustand.mann(); }

@@ -1,0 +1,3 @@
+#pragma once
+// The three sizes of the reading window: Mini (frmLesen3), Midi (frmLesen2), Maxi (frmLesen).
+enum class Fenstergroesse { Mini, Midi, Maxi };
