@@ -70,6 +70,7 @@ frmFramesDlg::frmFramesDlg(DocControl &tx, QWidget *parent) : QDialog(parent), t
     oben->addWidget(teile);
     oben->addWidget(stile);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addLayout(oben);
     l->addLayout(form);
     l->addWidget(knoepfe);

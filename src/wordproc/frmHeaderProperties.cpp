@@ -83,6 +83,7 @@ frmHeaderProperties::frmHeaderProperties(DocControl &tx, QWidget *parent) : QDia
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addWidget(abstand);
     l->addWidget(chkFirstPageDifferent);
     l->addWidget(knoepfe);

@@ -75,6 +75,7 @@ frmImageDlg::frmImageDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(
 
     auto *knoepfe = okAbbrechen(this, &frmImageDlg::ok, QStringLiteral("Abbruch"));
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addWidget(fraOptionen);
     l->addWidget(fraBildraender);
     l->addWidget(knoepfe);

@@ -40,6 +40,7 @@ frmListenAttribute::frmListenAttribute(DocControl &tx, QWidget *parent) : QDialo
     form->addRow(QStringLiteral("Einzug des &Zeichens (cm):"), txtEinzugZeichen);
     auto *knoepfe = okAbbrechen(this, &frmListenAttribute::ok);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addLayout(form);
     l->addWidget(knoepfe);
     connect(cboArt, &QComboBox::currentIndexChanged, this, &frmListenAttribute::pruefen);

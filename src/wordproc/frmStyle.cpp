@@ -25,6 +25,7 @@ frmStyle::frmStyle(DocControl &tx, QWidget *parent) : QDialog(parent), tx(tx)
     auto *knoepfe = okAbbrechen(this, &frmStyle::ok);
     connect(lstStyles, &QListWidget::itemDoubleClicked, this, &frmStyle::ok);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addWidget(lbl);
     l->addWidget(lstStyles);
     l->addWidget(knoepfe);

@@ -64,6 +64,7 @@ frmSuchen::frmSuchen(frmMDIParent &frame, Art art) : QDialog(&frame), m_frame(fr
         knoepfe->addWidget(b);
     knoepfe->addStretch();
     auto *l = new QHBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addLayout(felder, 1);
     l->addLayout(knoepfe);
     txtSuchen->setMinimumWidth(220);

@@ -74,6 +74,7 @@ frmTabs::frmTabs(DocControl &tx, QWidget *parent) : QDialog(parent), tx(tx), m_t
     btnOK->setDefault(false);
     btnSetzen->setDefault(true);
     auto *l = new QVBoxLayout(this);
+    l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     l->addLayout(oben);
     l->addWidget(knoepfe);
     zeigen();
