@@ -757,8 +757,8 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
     });
     menues->punkt("mnuDrucken")->trigger();
     EXPECT_EQ(vorschau, "frmPrintPreview");
-    // the preview shows a document of its own; the hidden control (Word import) stays as it was
-    EXPECT_EQ(menues->TXTextControl1()->Text(), "");
+    // the preview shows a document of its own; the window holds no hidden document control
+    EXPECT_EQ(fenster->findChild<DocControl *>(), nullptr);
 }
 
 // "&Drucken" stops the reading before the preview; the toolbar key shows the preview as the

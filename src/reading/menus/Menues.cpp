@@ -9,11 +9,12 @@
 #include "documents/DateiBrowser.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/DokumentImport.h"
+#include "documents/ImportFeld.h"
 #include "documents/DokumentMenue.h"
 #include "documents/Speichern.h"
 #include "mail/Einstieg.h"
 #include "platform/agent/AgentControl.h"
-#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/richtext/TextField.h"
 #include "platform/ui/Dialoge.h"
 #include "reading/clipboard/Ablage.h"
@@ -121,12 +122,10 @@ void Menues_einrichten()
 
 // ---- The reading window as the import sees it ---------------------------------------------------
 
-struct Lesefenster_Menues::Importfenster : ImportFenster {
+struct Lesefenster_Menues::Importfenster : ImportFeld {
     frmLesen &w;
-    DocControl &doc;
-    Importfenster(frmLesen &f, DocControl &d) : w(f), doc(d) {}
+    explicit Importfenster(frmLesen &f) : w(f) { browser = &f.browser(); }
     TextField &txtAnzeige() override { return w.txtAnzeige(); }
-    DocControl &TXTextControl1() override { return doc; }
     void Alles_stoppen() override { ::ALLES_STOP(); }
     void Dokumentreset() override
     {
@@ -155,16 +154,12 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     setObjectName(QStringLiteral("Lesefenster_Menues"));
     symboleEinbinden();
 
-    // the hidden document control (Word import, printing)
-    m_doc = new DocControl(&fenster);
-    m_doc->setObjectName(QStringLiteral("TXTextControl1"));
-    m_doc->hide();
     m_historie = std::make_unique<DokumentHistorie>();
     still([&] { m_historie->Dokument_Verlauf(); });
-    m_importFenster = std::make_unique<Importfenster>(fenster, *m_doc);
+    m_importFenster = std::make_unique<Importfenster>(fenster);
     // Enter in the window's file list imports, a double-click imports and records the document
-    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get(), &fenster.browser());
-    m_import->browserVerbinden();
+    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
+    browserVerbinden(*m_import, fenster.browser());
     // Esc, the Stop key and closing end a conversion that still runs
     connect(&fenster, &frmLesen::gestoppt, m_import.get(), &DokumentImport::abbrechen);
     connect(&fenster, &frmLesen::schliesst, m_import.get(), &DokumentImport::abbrechen);

@@ -27,7 +27,6 @@ class frmLesen;
 class QAction;
 class QMenu;
 class QWidget;
-class DocControl;
 class EinstellungsZiel;
 class DokumentHistorie;
 class DokumentImport;
@@ -95,7 +94,6 @@ public:
 
     DokumentHistorie &historie() const { return *m_historie; }
     DokumentImport &dokumentImport() const { return *m_import; }
-    DocControl *TXTextControl1() const { return m_doc; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -125,7 +123,6 @@ private:
     QHash<QString, QAction *> m_punkte;
     QList<QAction *> m_tasten;
     QHash<QString, std::function<void()>> m_befehle;
-    DocControl *m_doc = nullptr;
     std::unique_ptr<DokumentHistorie> m_historie;
     struct Importfenster;
     std::unique_ptr<Importfenster> m_importFenster;
