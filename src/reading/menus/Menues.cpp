@@ -74,12 +74,6 @@ bool programmStartenStandard(const QString &programm)
 }
 } // namespace
 
-MenueZiele &menueZiele()
-{
-    static MenueZiele z;
-    return z;
-}
-
 QString Recorder_Pfad() { return AppPfad() + QStringLiteral("TormandPRO-Recorder"); }
 
 QString Recorder_Startfehler_Text(const QString &pfad)
@@ -89,10 +83,9 @@ QString Recorder_Startfehler_Text(const QString &pfad)
            + pfad;
 }
 
-bool Recorder_starten(QWidget *eltern)
+bool Recorder_starten(QWidget *eltern, const std::function<bool(const QString &)> &starten)
 {
     const QString pfad = Recorder_Pfad();
-    const auto &starten = menueZiele().programmStarten;
     bool ok = false;
     try {
         ok = starten ? starten(pfad) : programmStartenStandard(pfad);
@@ -113,7 +106,6 @@ void Menues_bauen(frmLesen &fenster)
 void Menues_einrichten()
 {
     frmLesen::dienste().menuesBauen = &Menues_bauen;
-    web::Webfenster_einrichten();   // "&Webbrowser": the web window behind the browser gate
     frmLesen::dienste().bearbeitenMenue = [](frmLesen &w, const BearbeitenMenue &zustand, QPoint pos) {
         if (Lesefenster_Menues *m = Lesefenster_Menues::von(w))
             m->Bearbeiten_Popup(zustand, pos);
@@ -401,7 +393,7 @@ void Lesefenster_Menues::browserZu(const QString &datei)
 
 void Lesefenster_Menues::ausfuehren(const QString &befehl)
 {
-    if (const auto &b = menueZiele().beobachter; b && b(befehl))
+    if (const auto &b = m_ziele.beobachter; b && b(befehl))
         return;
     const auto it = m_befehle.constFind(befehl);
     if (it == m_befehle.constEnd())
@@ -428,9 +420,9 @@ void Lesefenster_Menues::befehleEintragen()
                 f(*m);
         };
     };
-    auto ziel = [&w](std::function<void(frmLesen &)> MenueZiele::*eintrag, std::function<void()> standard) {
-        return [&w, eintrag, standard] {
-            const auto &z = menueZiele().*eintrag;
+    auto ziel = [this, &w](std::function<void(frmLesen &)> MenueZiele::*eintrag, std::function<void()> standard) {
+        return [this, &w, eintrag, standard] {
+            const auto &z = m_ziele.*eintrag;
             if (z)
                 z(w);
             else
@@ -487,10 +479,10 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { wp::frmMDIParent::zeigen(&w); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
+        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w, [] { web::Webfenster_oeffnen(); }); });
     b[QStringLiteral("mnuEMail")] =
         ziel(&MenueZiele::email, [&w] { mail::eMail_starten(&w); });
-    b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
+    b[QStringLiteral("mnuRecorder")] = [this, &w] { Recorder_starten(&w, m_ziele.programmStarten); };
 
     // "&?"
     b[QStringLiteral("mnuHilfe")] = ziel(&MenueZiele::hilfe, [&w] { Hilfe_zeigen(&w); });

@@ -33,9 +33,9 @@ class DokumentImport;
 class DokumentMenue;
 struct SpeicherDialogZustand;
 
-// Where the commands lead outside the reading window. The defaults are the program's own
+// Where the commands of one reading window lead outside it. The defaults are the program's own
 // windows and programs; parts not yet in the program show a message saying so. Tests and later
-// parts put their own entries in.
+// parts put their own entries in (Lesefenster_Menues::ziele()).
 struct MenueZiele {
     std::function<void(frmLesen &)> oeffnen;          // "&Öffnen" (F3)
     std::function<void(frmLesen &)> speichern;        // "&Speichern" (F4)
@@ -50,8 +50,6 @@ struct MenueZiele {
     // it was handled here and the command itself does not run (tests).
     std::function<bool(const QString &befehl)> beobachter;
 };
-// The targets in use; an empty entry means the default.
-MenueZiele &menueZiele();
 
 // Installs the builder into frmLesen::dienste().menuesBauen.
 void Menues_einrichten();
@@ -60,9 +58,9 @@ void Menues_bauen(frmLesen &fenster);
 
 
 // The recorder program: its path in the program folder and the start (a failure says so in a
-// message box). True when it started.
+// message box) through `starten` (empty: detached, no arguments, no shell). True when it started.
 QString Recorder_Pfad();
-bool Recorder_starten(QWidget *eltern = nullptr);
+bool Recorder_starten(QWidget *eltern = nullptr, const std::function<bool(const QString &)> &starten = {});
 QString Recorder_Startfehler_Text(const QString &pfad);
 
 // The menus and toolbar keys of one reading window (a child of the window).
@@ -76,6 +74,8 @@ public:
     static Lesefenster_Menues *von(const frmLesen &fenster);
 
     frmLesen &fenster() const { return m_fenster; }
+    // The targets of this window's commands; an empty entry means the default.
+    MenueZiele &ziele() { return m_ziele; }
     QMenu *menue(const QString &name) const;          // a top menu or "mnuDokumente"
     QAction *punkt(const QString &name) const;        // a menu item by its name
     QAction *taste(const QString &key) const;         // a toolbar key by its text
@@ -119,6 +119,7 @@ private:
     void Info();
 
     frmLesen &m_fenster;
+    MenueZiele m_ziele;
     QHash<QString, QMenu *> m_menues;
     QHash<QString, QAction *> m_punkte;
     QList<QAction *> m_tasten;
