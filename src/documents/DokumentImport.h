@@ -63,8 +63,8 @@ inline constexpr qint64 MaxBytes = qint64(64) << 20;
 QString ZuGross();
 } // namespace ImportMeldung
 
-// Imports a document into the window's text field: RTF and text through the field, HTML through
-// DeTag, Word through the document control, PDF through the converter "pdftotext", saved e-mails
+// Imports a document into the window's text field: RTF and text read into a new document, HTML
+// through DeTag, Word through a wp::Document, PDF through the converter "pdftotext", saved e-mails
 // through MimeMessage. Afterwards the text stands in the window's one font and colour and the
 // counts are up to date. A failing import shows its message and keeps the text that was there.
 //
