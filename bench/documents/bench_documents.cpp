@@ -3,8 +3,8 @@
 // imported into a shown window (how long, and how often the window is painted meanwhile).
 #include "documents/DeTag.h"
 #include "documents/DokumentImport.h"
+#include "documents/ImportFeld.h"
 #include "platform/files/Textkodierung.h"
-#include "platform/doccontrol/DocControl.h"
 #include "platform/richtext/TextField.h"
 
 #include "support/BenchMain.h"
@@ -135,13 +135,11 @@ QString pdfDatei()
     return pfad;
 }
 
-class BenchFenster : public ImportFenster
+class BenchFenster : public ImportFeld
 {
 public:
     TextField feld;
-    DocControl doc;
     TextField &txtAnzeige() override { return feld; }
-    DocControl &TXTextControl1() override { return doc; }
     void Alles_stoppen() override {}
     void Dokumentreset() override {}
     QFont Textschrift() const override { return QFont(QStringLiteral("DejaVu Sans"), 12); }

@@ -1,21 +1,18 @@
 #include "documents/DokumentImport.h"
 
 #include "common/AppPfad.h"
-#include "documents/DateiBrowser.h"
 #include "documents/DeTag.h"
 #include "platform/files/Textkodierung.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/MailText.h"
 #include "documents/PdfText.h"
-#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextDocument.h"
-#include "platform/richtext/TextField.h"
+#include "platform/richtext/TextModel.h"
 #include "platform/system/Prozess.h"
-#include "platform/ui/Dialoge.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,9 +35,13 @@ QString klein(const QString &s)
     return r;
 }
 
+// The window's hourglass while it lives.
 struct Sanduhr {
-    Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sanduhr() { QApplication::restoreOverrideCursor(); }
+    ImportFenster &fenster;
+    explicit Sanduhr(ImportFenster &f) : fenster(f) { fenster.sanduhr(true); }
+    ~Sanduhr() { fenster.sanduhr(false); }
+    Sanduhr(const Sanduhr &) = delete;
+    Sanduhr &operator=(const Sanduhr &) = delete;
 };
 
 } // namespace
@@ -52,6 +53,7 @@ struct DokumentImport::Umwandlung {
     QString ausgabe;                         // its output file in there
     DokumentImport::Ergebnis ergebnis;       // the import so far
     Sanduhr sanduhr;
+    explicit Umwandlung(ImportFenster &f) : sanduhr(f) {}
     ~Umwandlung()
     {
         lauf->abbrechen();
@@ -75,6 +77,7 @@ struct DokumentImport::Aufbau {
     DokumentImport::Ergebnis ergebnis;       // the import so far
     QTimer anzeige;                          // reports the progress
     Sanduhr sanduhr;
+    explicit Aufbau(ImportFenster &f) : sanduhr(f) {}
     ~Aufbau() { stand->fortschritt.cancel = true; }
 };
 
@@ -105,23 +108,14 @@ QString M4(const QString &grund)
 }
 } // namespace ImportMeldung
 
-DokumentImport::DokumentImport(ImportFenster &fenster, DokumentHistorie *historie,
-                               DateiBrowser *browser, QObject *parent)
-    : QObject(parent), m_fenster(fenster), m_historie(historie), m_browser(browser)
+DokumentImport::DokumentImport(ImportFenster &fenster, DokumentHistorie *historie, QObject *parent)
+    : QObject(parent), m_fenster(fenster), m_historie(historie)
 {
 }
 
 DokumentImport::~DokumentImport()
 {
     m_umwandlung.reset();   // the converter ends with its children, the folder goes
-}
-
-void DokumentImport::browserVerbinden()
-{
-    if (!m_browser)
-        return;
-    connect(m_browser, &DateiBrowser::dateiEnter, this, [this](const QString &p) { Datei_oeffnen(p); });
-    connect(m_browser, &DateiBrowser::dateiDoppelklick, this, [this](const QString &p) { Datei_doppelklick(p); });
 }
 
 QString DokumentImport::OeffnenFilter()
@@ -161,25 +155,23 @@ QString DokumentImport::pdfKonverter() const
     return QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
 }
 
-bool DokumentImport::meldung(const QString &text, int stil, const QString &titel)
+bool DokumentImport::meldung(const QString &text, ImportFenster::Symbol symbol, const QString &titel)
 {
     QPointer<DokumentImport> bleibt(this);
-    MsgBox(text, stil, titel, m_fenster.fensterWidget());
+    m_fenster.meldung(text, symbol, titel);
     return !bleibt.isNull();
 }
 
 void DokumentImport::dateilisteFreigeben()
 {
-    if (m_browser) {
-        m_browser->DateilisteAktualisieren();
-        m_browser->setDateilisteAktiv(true);
-    }
+    m_fenster.dateilisteAktualisieren();
+    m_fenster.setDateilisteAktiv(true);
 }
 
 void DokumentImport::zaehlen()
 {
     m_fenster.Zeichenzaehlen();
-    if (m_fenster.txtAnzeige().TextLength() <= 749999)
+    if (m_fenster.textLaenge() <= 749999)
         m_fenster.Lesezeit_ausrechnen();
 }
 
@@ -204,33 +196,24 @@ DokumentImport::Ergebnis DokumentImport::Alle_Dateien_oeffnen()
 {
     if (m_laeuft)
         return {Ausgang::Besetzt, Art::Keine, {}};
-    DateiDialog d;
-    d.titel = QStringLiteral("TormandPRO - Datei öffnen");
-    d.filter = OeffnenFilter();
-    d.filterIndex = 1;
-    d.dateiname = dialogDateiname;
-    d.eltern = m_fenster.fensterWidget();
     QPointer<DokumentImport> bleibt(this);
-    const auto wahl = dialoge().oeffnen(d);
+    const auto wahl = m_fenster.dateiWaehlen(QStringLiteral("TormandPRO - Datei öffnen"), OeffnenFilter(), 1,
+                                             dialogDateiname);
     if (!bleibt)   // the window was closed while the dialog was open
         return {Ausgang::Abgebrochen, Art::Keine, {}};
     if (!wahl || wahl->pfad.isEmpty()) {
         // nothing imported; counts, focus and colour are refreshed, and so is the file list
         zaehlen();
-        m_fenster.txtAnzeige().setFocus();
+        m_fenster.textFokus();
         m_fenster.MyColor();
-        if (m_browser) {
-            m_browser->DateilisteAktualisieren();
-            m_browser->setDateilisteAktiv(true);
-        }
+        dateilisteFreigeben();
         return {Ausgang::Abgebrochen, Art::Keine, {}};
     }
     const QString pfad = wahl->pfad;
     dialogDateiname = pfad;
     dialogFilterIndex = wahl->filterIndex;
     // The browser moves to the chosen file and the document goes into the history first.
-    if (m_browser)
-        m_browser->setDateiPfad(pfad);
+    m_fenster.browserZuDatei(pfad);
     m_fenster.Alles_stoppen();
     if (m_historie)
         m_historie->Eintrag_hinzufuegen(pfad);
@@ -261,21 +244,19 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
     } frei{this};
     emit importBegonnen(pfad);
 
-    TextField &txt = m_fenster.txtAnzeige();
     m_fenster.Alles_stoppen();
     m_fenster.Dokumentreset();
     const QString kleinPfad = klein(pfad);
 
     const QFileInfo info(pfad);
     if (!info.isFile()) {
-        if (m_browser)
-            m_browser->Aktualisieren();
+        m_fenster.browserAktualisieren();
         e.ausgang = Ausgang::Fehlt;
         e.meldung = ImportMeldung::M1(kleinPfad);
-        if (!meldung(e.meldung, vbExclamation, QString::fromUtf8(ImportMeldung::M1Titel)))
+        if (!meldung(e.meldung, ImportFenster::Symbol::Warnung, QString::fromUtf8(ImportMeldung::M1Titel)))
             return e;
         zaehlen();
-        txt.setFocus();
+        m_fenster.textFokus();
         m_fenster.MyColor();
         dateilisteFreigeben();
         emit importBeendet(e);
@@ -283,8 +264,7 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
     }
 
     e.art = ArtNachEndung(pfad);
-    if (m_browser)
-        m_browser->setDateilisteAktiv(false);
+    m_fenster.setDateilisteAktiv(false);
 
     if (e.art == Art::PDF)
         return pdfStarten(e, pfad);
@@ -313,7 +293,7 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
 
     Laden l;
     {
-        Sanduhr sanduhr;
+        Sanduhr sanduhr(m_fenster);
         switch (e.art) {
         case Art::RTF:
         case Art::Text:
@@ -337,7 +317,6 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
 
 DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, Laden l)
 {
-    TextField &txt = m_fenster.txtAnzeige();
     if (!l.ok) {
         // The text that stood in the window stays; nothing of the failed file comes in.
         e.ausgang = l.ausgang == Ausgang::Geladen ? Ausgang::Fehler : l.ausgang;
@@ -345,15 +324,15 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, Laden l)
         switch (e.ausgang) {
         case Ausgang::KeinKonverter:
             e.meldung = ImportMeldung::M2();
-            bleibt = meldung(e.meldung, vbCritical);
+            bleibt = meldung(e.meldung, ImportFenster::Symbol::Kritisch);
             break;
         case Ausgang::Verschluesselt:
             e.meldung = ImportMeldung::M3();
-            bleibt = meldung(e.meldung, vbOKOnly);
+            bleibt = meldung(e.meldung, ImportFenster::Symbol::Keins);
             break;
         default:
             e.meldung = e.art == Art::Word ? l.grund : ImportMeldung::M4(l.grund);
-            bleibt = meldung(e.meldung, vbOKOnly);
+            bleibt = meldung(e.meldung, ImportFenster::Symbol::Keins);
             break;
         }
         if (!bleibt)
@@ -373,9 +352,9 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, Laden l)
         textdocument::fromFileText(text, false);
         dok = textdocument::make(text, schrift, textdocument::fontFormat(schrift));
     }
-    txt.setTextDocument(std::move(dok));
+    m_fenster.textUebernehmen(std::move(dok));
     zaehlen();
-    txt.setFocus();
+    m_fenster.textFokus();
     m_fenster.MyColor();
     dateilisteFreigeben();
     e.ausgang = Ausgang::Geladen;
@@ -447,9 +426,8 @@ DokumentImport::Laden DokumentImport::auswerten(const Umwandlung &u, const Proze
 {
     if (u.ergebnis.art == Art::PDF)
         return pdfAuswerten(r, u.ausgabe);
-    DocControl &doc = m_fenster.TXTextControl1();
-    doc.ResetContents();
-    return wordText(doc.LoadAntiwordResult(r));
+    wp::Document doc;
+    return wordText(doc, doc.LoadAntiwordResult(r));
 }
 
 DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand)
@@ -518,7 +496,7 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
 
 void DokumentImport::lesenBeginnen(Art art, const QString &pfad)
 {
-    m_aufbau = std::make_unique<Aufbau>();
+    m_aufbau = std::make_unique<Aufbau>(m_fenster);
     std::shared_ptr<AufbauStand> stand = m_aufbau->stand;
     stand->ziel = QThread::currentThread();
     const QFont schrift = m_fenster.Textschrift();
@@ -557,12 +535,11 @@ void DokumentImport::aufbauFertig()
 
 DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)
 {
-    DocControl &doc = m_fenster.TXTextControl1();
-    doc.ResetContents();
-    return wordText(doc.Load(pfad, 0, DocControl::stWord));
+    wp::Document doc;
+    return wordText(doc, doc.Load(pfad, 0, wp::stWord));
 }
 
-DokumentImport::Laden DokumentImport::wordText(const RichTextError &err)
+DokumentImport::Laden DokumentImport::wordText(const wp::Document &doc, const RichTextError &err)
 {
     Laden l;
     if (err.failed()) {
@@ -571,13 +548,16 @@ DokumentImport::Laden DokumentImport::wordText(const RichTextError &err)
         l.grund = err.description;
         return l;
     }
-    l.text = m_fenster.TXTextControl1().Text().remove(QChar(11));
+    // page breaks as form feeds, as the document's editor shows them
+    TextModel modell(doc.textDocument());
+    modell.setPageBreaks(true);
+    l.text = modell.text().remove(QChar(11));
     return l;
 }
 
 DokumentImport::Ergebnis DokumentImport::wordStarten(Ergebnis e, const QString &pfad)
 {
-    auto u = std::make_unique<Umwandlung>();
+    auto u = std::make_unique<Umwandlung>(m_fenster);
     u->ergebnis = e;
     const wordimport::AntiwordCall c = wordimport::antiwordCall(pfad);
     return umwandeln(std::move(u), c.program, c.arguments, c.options);
@@ -607,7 +587,7 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
         return abschliessen(e, std::move(l));
     }
     // The converter writes into a folder of our own, removed with everything in it at the end.
-    auto u = std::make_unique<Umwandlung>();
+    auto u = std::make_unique<Umwandlung>(m_fenster);
     u->ergebnis = e;
     u->ordner = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tormandpro-pdf-XXXXXX"));
     if (!u->ordner->isValid()) {
@@ -630,8 +610,7 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
 DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
 {
     Laden l;
-    if (m_browser)
-        m_browser->DateilisteAktualisieren();
+    m_fenster.dateilisteAktualisieren();
     QFile f(ausgabe);
     const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
     if (!gelesen) {

@@ -5,32 +5,50 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "platform/richtext/RichTextError.h"
 #include "platform/system/Prozess.h"
 
-class TextField;
-class DocControl;
-class DateiBrowser;
 class DokumentHistorie;
 class MimeMessage;
-class QWidget;
+namespace wp { class Document; }
 
 // What the import needs of the reading window. The window implements it (one class for the
-// three layouts) and hands itself to DokumentImport.
+// three layouts) and hands itself to DokumentImport; the text field, the file browser, the
+// message boxes and the hourglass are its part (ImportFeld in tp_documents for the widgets).
 class ImportFenster
 {
 public:
+    enum class Symbol { Keins, Kritisch, Warnung };
+    struct Wahl {
+        QString pfad;
+        int filterIndex = 1;
+    };
+
     virtual ~ImportFenster() = default;
-    virtual TextField &txtAnzeige() = 0;
-    virtual DocControl &TXTextControl1() = 0;   // hidden document control (Word)
     virtual void Alles_stoppen() = 0;           // the Stop command: all speech ends
     virtual void Dokumentreset() = 0;           // reading positions cleared
     virtual QFont Textschrift() const = 0;      // the window's text font
     virtual void Zeichenzaehlen() = 0;
     virtual void Lesezeit_ausrechnen() = 0;
     virtual void MyColor() = 0;                 // text colour over the whole text
-    virtual QWidget *fensterWidget() { return nullptr; } // parent of the message boxes
+
+    // The text field: the finished document takes the place of its own.
+    virtual void textUebernehmen(std::unique_ptr<QTextDocument> dok) = 0;
+    virtual int textLaenge() = 0;
+    virtual void textFokus() = 0;
+    // A message box; it returns when the user closed it.
+    virtual void meldung(const QString &text, Symbol symbol, const QString &titel) = 0;
+    virtual void sanduhr(bool an) = 0;
+    // The open dialog; nothing when it was cancelled.
+    virtual std::optional<Wahl> dateiWaehlen(const QString &titel, const QString &filter, int filterIndex,
+                                             const QString &dateiname) = 0;
+    // The file browser, where there is one.
+    virtual void browserAktualisieren() {}            // drives, folders and files read anew
+    virtual void dateilisteAktualisieren() {}
+    virtual void setDateilisteAktiv(bool) {}
+    virtual void browserZuDatei(const QString &) {}   // the browser moves to the file
 };
 
 // The messages of the import.
@@ -45,8 +63,8 @@ inline constexpr qint64 MaxBytes = qint64(64) << 20;
 QString ZuGross();
 } // namespace ImportMeldung
 
-// Imports a document into the window's text field: RTF and text through the field, HTML through
-// DeTag, Word through the document control, PDF through the converter "pdftotext", saved e-mails
+// Imports a document into the window's text field: RTF and text read into a new document, HTML
+// through DeTag, Word through a wp::Document, PDF through the converter "pdftotext", saved e-mails
 // through MimeMessage. Afterwards the text stands in the window's one font and colour and the
 // counts are up to date. A failing import shows its message and keeps the text that was there.
 //
@@ -79,12 +97,9 @@ public:
         QString meldung;  // the message shown, if any
     };
 
-    DokumentImport(ImportFenster &fenster, DokumentHistorie *historie = nullptr,
-                   DateiBrowser *browser = nullptr, QObject *parent = nullptr);
+    explicit DokumentImport(ImportFenster &fenster, DokumentHistorie *historie = nullptr,
+                            QObject *parent = nullptr);
     ~DokumentImport() override;
-
-    // Connects the browser's Enter (Datei_oeffnen) and double-click (Datei_doppelklick).
-    void browserVerbinden();
 
     // The file list's Enter: import without a history entry.
     Ergebnis Datei_oeffnen(const QString &pfad);
@@ -149,7 +164,7 @@ private:
     void umwandlungFertig(const ProzessErgebnis &r);
     Laden auswerten(const Umwandlung &u, const ProzessErgebnis &r);
     Laden pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe);
-    Laden wordText(const RichTextError &err);
+    static Laden wordText(const wp::Document &doc, const RichTextError &err);
     void lesenBeginnen(Art art, const QString &pfad);
     Laden emlLaden(const QString &pfad);
     Laden wordLaden(const QString &pfad);
@@ -158,13 +173,12 @@ private:
     // The same for an import whose result came later, from the event loop.
     void spaetAbschliessen(const Ergebnis &e, Laden l);
     // False when this import went away while the box was open (the window was closed).
-    bool meldung(const QString &text, int stil, const QString &titel = QString());
+    bool meldung(const QString &text, ImportFenster::Symbol symbol, const QString &titel = QString());
     void zaehlen();
     void dateilisteFreigeben();   // refreshed and enabled again
 
     ImportFenster &m_fenster;
     DokumentHistorie *m_historie;
-    DateiBrowser *m_browser;
     std::unique_ptr<MimeMessage> m_message;
     QString m_konverter;
     bool m_konverterGesetzt = false;

@@ -67,19 +67,13 @@ void eMail_starten(QWidget *lesefenster)
     });
 }
 
-std::function<void(QWidget *)> &webfenster()
-{
-    static std::function<void(QWidget *)> w;
-    return w;
-}
-
-void Webbrowser_starten(QWidget *lesefenster)
+void Webbrowser_starten(QWidget *lesefenster, const std::function<void()> &oeffnen)
 {
     still([&] {
         if (!Browser_Tor(lesefenster))
             return;
-        if (webfenster())
-            webfenster()(lesefenster);
+        if (oeffnen)
+            oeffnen();
         else
             nochNichtVorhanden(lesefenster, QStringLiteral("Webbrowser"));
     });

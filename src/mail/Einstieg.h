@@ -26,9 +26,8 @@ bool Browser_Tor(QWidget *eltern);
 
 // Opens the mail panel over the reading window (which it disables), or brings the open one up.
 void eMail_starten(QWidget *lesefenster);
-// Opens the web window; until it is part of the program, says so. The program sets `webfenster`.
-void Webbrowser_starten(QWidget *lesefenster);
-std::function<void(QWidget *lesefenster)> &webfenster();
+// Behind the browser gate, opens the web window with `oeffnen`; without one, says it is not there.
+void Webbrowser_starten(QWidget *lesefenster, const std::function<void()> &oeffnen);
 
 // The message of a mail or web window that is not in the program yet.
 void nochNichtVorhanden(QWidget *eltern, const QString &funktion);

@@ -17,11 +17,9 @@ struct Webdienste
 };
 Webdienste &webdienste();
 
-// Opens the web window modeless, or brings the open one to the front. The browser gate of the
-// reading window's "&Webbrowser" calls it (Webfenster_einrichten).
+// Opens the web window modeless, or brings the open one to the front. The reading window's
+// "&Webbrowser" calls it behind the browser gate.
 frmTormandWEB *Webfenster_oeffnen();
-// Puts Webfenster_oeffnen behind the browser gate.
-void Webfenster_einrichten();
 
 // Prepares Qt WebEngine for this process (its sandbox cannot run as root). Called before the
 // first web window; harmless twice.

@@ -132,11 +132,6 @@ void Webumgebung_vorbereiten()
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flaggen + " --lang=de").trimmed());
 }
 
-void Webfenster_einrichten()
-{
-    mail::webfenster() = [](QWidget *) { Webfenster_oeffnen(); };
-}
-
 frmTormandWEB *Webfenster_oeffnen()
 {
     if (!g_offen) {

@@ -1,8 +1,8 @@
 #include "documents/DateiBrowser.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/DokumentImport.h"
+#include "documents/ImportFeld.h"
 #include "documents/MimeMessage.h"
-#include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/richtext/TextField.h"
 #include "platform/ui/ScriptedDialoge.h"
@@ -28,16 +28,14 @@
 
 namespace {
 
-class TestFenster : public ImportFenster
+class TestFenster : public ImportFeld
 {
 public:
     TextField feld;
-    DocControl doc;
     QFont schrift{QStringLiteral("DejaVu Sans"), 13};
     int stopps = 0, resets = 0, zeichen = 0, lesezeit = 0, farben = 0;
 
     TextField &txtAnzeige() override { return feld; }
-    DocControl &TXTextControl1() override { return doc; }
     void Alles_stoppen() override { ++stopps; }
     void Dokumentreset() override { ++resets; }
     QFont Textschrift() const override { return schrift; }
@@ -260,7 +258,8 @@ TEST(DokumentImport, RoadsAndHistory)
     DokumentHistorie hist;
     hist.Dokument_Verlauf();
     DateiBrowser browser;
-    DokumentImport imp(w, &hist, &browser);
+    w.browser = &browser;
+    DokumentImport imp(w, &hist);
 
     // Enter in the list: no history entry.
     imp.Datei_oeffnen(a);

@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override
     {
-        menueZiele() = {};
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frmInfo *>(w) || qobject_cast<frmTip *>(w) || qobject_cast<frmLaudatio *>(w))
                 w->close();
@@ -54,7 +53,7 @@ protected:
     // Records the commands instead of running them.
     void mitschreiben(bool ausfuehren = false)
     {
-        menueZiele().beobachter = [this, ausfuehren](const QString &b) {
+        menues->ziele().beobachter = [this, ausfuehren](const QString &b) {
             befehle << b;
             return !ausfuehren;
         };

@@ -459,7 +459,7 @@ TEST_F(Menues, MenuShortcutsWinOverTheTextField)
     EXPECT_TRUE(befehle.isEmpty());
     EXPECT_EQ(t.Text(), "Hallo Welt. Noch ein Satz.");
     // and the real commands: Ctrl+C copies plain text through the menu command
-    menueZiele().beobachter = {};
+    menues->ziele().beobachter = {};
     auswahl(t, 0, 5);
     QTest::keyClick(&t, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Ablage::text(), "Hallo");
@@ -484,7 +484,7 @@ TEST_F(Menues, TheWordProcessorKeyOpensItsFrameAndPartsPutTheirEntriesIn)
     delete frame;
     // a part that comes later puts its entry in
     int geoeffnet = 0;
-    menueZiele().webbrowser = [&](frmLesen &) { ++geoeffnet; };
+    menues->ziele().webbrowser = [&](frmLesen &) { ++geoeffnet; };
     dialoge.boxen.clear();
     menues->punkt("mnuWebbrowser")->trigger();
     EXPECT_EQ(geoeffnet, 1);
@@ -495,7 +495,7 @@ TEST_F(Menues, RecorderStartsFromTheProgramFolderByItsFullPath)
 {
     oeffnen(Fenstergroesse::Midi);
     QStringList gestartet;
-    menueZiele().programmStarten = [&](const QString &p) {
+    menues->ziele().programmStarten = [&](const QString &p) {
         gestartet << p;
         return true;
     };
@@ -504,7 +504,7 @@ TEST_F(Menues, RecorderStartsFromTheProgramFolderByItsFullPath)
     EXPECT_TRUE(dialoge.boxen.isEmpty());
 
     // the real start: a stand-in program in the program folder writes down its arguments
-    menueZiele().programmStarten = {};
+    menues->ziele().programmStarten = {};
     const QString marke = testenv::tempFolder() + "recorder-gestartet";
     QFile::remove(marke);
     const QString programm = Recorder_Pfad();
@@ -757,8 +757,8 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
     });
     menues->punkt("mnuDrucken")->trigger();
     EXPECT_EQ(vorschau, "frmPrintPreview");
-    // the preview shows a document of its own; the hidden control (Word import) stays as it was
-    EXPECT_EQ(menues->TXTextControl1()->Text(), "");
+    // the preview shows a document of its own; the window holds no hidden document control
+    EXPECT_EQ(fenster->findChild<DocControl *>(), nullptr);
 }
 
 // "&Drucken" stops the reading before the preview; the toolbar key shows the preview as the
@@ -767,7 +767,7 @@ TEST_F(Menues, PrintFromTheMenuStopsTheReadingTheToolbarKeyDoesNot)
 {
     oeffnen(Fenstergroesse::Maxi);
     int vorschauen = 0;
-    menueZiele().drucken = [&](frmLesen &) { ++vorschauen; };
+    menues->ziele().drucken = [&](frmLesen &) { ++vorschauen; };
     fenster->txtAnzeige().setText("Erster Absatz.\r\nZweiter Absatz.");
     fenster->txtAnzeige().setSelStart(0);
     const struct {

@@ -31,7 +31,6 @@ inline void lesefensterMenues()
 {
     frmLesen::dienste().komponentenPruefen = [] {};
     frmLesen::dienste().programmende = [](int) {};
-    menueZiele() = {};
     Menues_einrichten();
 }
 
@@ -40,7 +39,6 @@ inline void lesefensterAufraeumen(frmLesen *fenster)
 {
     delete fenster;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    menueZiele() = {};
     frmLesen::dienste() = {};
     setAgentControl(nullptr);
 }

@@ -9,11 +9,12 @@
 #include "documents/DateiBrowser.h"
 #include "documents/DokumentHistorie.h"
 #include "documents/DokumentImport.h"
+#include "documents/ImportFeld.h"
 #include "documents/DokumentMenue.h"
 #include "documents/Speichern.h"
 #include "mail/Einstieg.h"
 #include "platform/agent/AgentControl.h"
-#include "platform/doccontrol/DocControl.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/richtext/TextField.h"
 #include "platform/ui/Dialoge.h"
 #include "reading/clipboard/Ablage.h"
@@ -73,12 +74,6 @@ bool programmStartenStandard(const QString &programm)
 }
 } // namespace
 
-MenueZiele &menueZiele()
-{
-    static MenueZiele z;
-    return z;
-}
-
 QString Recorder_Pfad() { return AppPfad() + QStringLiteral("TormandPRO-Recorder"); }
 
 QString Recorder_Startfehler_Text(const QString &pfad)
@@ -88,10 +83,9 @@ QString Recorder_Startfehler_Text(const QString &pfad)
            + pfad;
 }
 
-bool Recorder_starten(QWidget *eltern)
+bool Recorder_starten(QWidget *eltern, const std::function<bool(const QString &)> &starten)
 {
     const QString pfad = Recorder_Pfad();
-    const auto &starten = menueZiele().programmStarten;
     bool ok = false;
     try {
         ok = starten ? starten(pfad) : programmStartenStandard(pfad);
@@ -112,7 +106,6 @@ void Menues_bauen(frmLesen &fenster)
 void Menues_einrichten()
 {
     frmLesen::dienste().menuesBauen = &Menues_bauen;
-    web::Webfenster_einrichten();   // "&Webbrowser": the web window behind the browser gate
     frmLesen::dienste().bearbeitenMenue = [](frmLesen &w, const BearbeitenMenue &zustand, QPoint pos) {
         if (Lesefenster_Menues *m = Lesefenster_Menues::von(w))
             m->Bearbeiten_Popup(zustand, pos);
@@ -121,12 +114,10 @@ void Menues_einrichten()
 
 // ---- The reading window as the import sees it ---------------------------------------------------
 
-struct Lesefenster_Menues::Importfenster : ImportFenster {
+struct Lesefenster_Menues::Importfenster : ImportFeld {
     frmLesen &w;
-    DocControl &doc;
-    Importfenster(frmLesen &f, DocControl &d) : w(f), doc(d) {}
+    explicit Importfenster(frmLesen &f) : w(f) { browser = &f.browser(); }
     TextField &txtAnzeige() override { return w.txtAnzeige(); }
-    DocControl &TXTextControl1() override { return doc; }
     void Alles_stoppen() override { ::ALLES_STOP(); }
     void Dokumentreset() override
     {
@@ -155,16 +146,12 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     setObjectName(QStringLiteral("Lesefenster_Menues"));
     symboleEinbinden();
 
-    // the hidden document control (Word import, printing)
-    m_doc = new DocControl(&fenster);
-    m_doc->setObjectName(QStringLiteral("TXTextControl1"));
-    m_doc->hide();
     m_historie = std::make_unique<DokumentHistorie>();
     still([&] { m_historie->Dokument_Verlauf(); });
-    m_importFenster = std::make_unique<Importfenster>(fenster, *m_doc);
+    m_importFenster = std::make_unique<Importfenster>(fenster);
     // Enter in the window's file list imports, a double-click imports and records the document
-    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get(), &fenster.browser());
-    m_import->browserVerbinden();
+    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
+    browserVerbinden(*m_import, fenster.browser());
     // Esc, the Stop key and closing end a conversion that still runs
     connect(&fenster, &frmLesen::gestoppt, m_import.get(), &DokumentImport::abbrechen);
     connect(&fenster, &frmLesen::schliesst, m_import.get(), &DokumentImport::abbrechen);
@@ -406,7 +393,7 @@ void Lesefenster_Menues::browserZu(const QString &datei)
 
 void Lesefenster_Menues::ausfuehren(const QString &befehl)
 {
-    if (const auto &b = menueZiele().beobachter; b && b(befehl))
+    if (const auto &b = m_ziele.beobachter; b && b(befehl))
         return;
     const auto it = m_befehle.constFind(befehl);
     if (it == m_befehle.constEnd())
@@ -433,9 +420,9 @@ void Lesefenster_Menues::befehleEintragen()
                 f(*m);
         };
     };
-    auto ziel = [&w](std::function<void(frmLesen &)> MenueZiele::*eintrag, std::function<void()> standard) {
-        return [&w, eintrag, standard] {
-            const auto &z = menueZiele().*eintrag;
+    auto ziel = [this, &w](std::function<void(frmLesen &)> MenueZiele::*eintrag, std::function<void()> standard) {
+        return [this, &w, eintrag, standard] {
+            const auto &z = m_ziele.*eintrag;
             if (z)
                 z(w);
             else
@@ -492,10 +479,10 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuTextverarbeitung")] =
         ziel(&MenueZiele::textverarbeitung, [&w] { wp::frmMDIParent::zeigen(&w); });
     b[QStringLiteral("mnuWebbrowser")] =
-        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w); });
+        ziel(&MenueZiele::webbrowser, [&w] { mail::Webbrowser_starten(&w, [] { web::Webfenster_oeffnen(); }); });
     b[QStringLiteral("mnuEMail")] =
         ziel(&MenueZiele::email, [&w] { mail::eMail_starten(&w); });
-    b[QStringLiteral("mnuRecorder")] = [&w] { Recorder_starten(&w); };
+    b[QStringLiteral("mnuRecorder")] = [this, &w] { Recorder_starten(&w, m_ziele.programmStarten); };
 
     // "&?"
     b[QStringLiteral("mnuHilfe")] = ziel(&MenueZiele::hilfe, [&w] { Hilfe_zeigen(&w); });

@@ -27,16 +27,15 @@ class frmLesen;
 class QAction;
 class QMenu;
 class QWidget;
-class DocControl;
 class EinstellungsZiel;
 class DokumentHistorie;
 class DokumentImport;
 class DokumentMenue;
 struct SpeicherDialogZustand;
 
-// Where the commands lead outside the reading window. The defaults are the program's own
+// Where the commands of one reading window lead outside it. The defaults are the program's own
 // windows and programs; parts not yet in the program show a message saying so. Tests and later
-// parts put their own entries in.
+// parts put their own entries in (Lesefenster_Menues::ziele()).
 struct MenueZiele {
     std::function<void(frmLesen &)> oeffnen;          // "&Öffnen" (F3)
     std::function<void(frmLesen &)> speichern;        // "&Speichern" (F4)
@@ -51,8 +50,6 @@ struct MenueZiele {
     // it was handled here and the command itself does not run (tests).
     std::function<bool(const QString &befehl)> beobachter;
 };
-// The targets in use; an empty entry means the default.
-MenueZiele &menueZiele();
 
 // Installs the builder into frmLesen::dienste().menuesBauen.
 void Menues_einrichten();
@@ -61,9 +58,9 @@ void Menues_bauen(frmLesen &fenster);
 
 
 // The recorder program: its path in the program folder and the start (a failure says so in a
-// message box). True when it started.
+// message box) through `starten` (empty: detached, no arguments, no shell). True when it started.
 QString Recorder_Pfad();
-bool Recorder_starten(QWidget *eltern = nullptr);
+bool Recorder_starten(QWidget *eltern = nullptr, const std::function<bool(const QString &)> &starten = {});
 QString Recorder_Startfehler_Text(const QString &pfad);
 
 // The menus and toolbar keys of one reading window (a child of the window).
@@ -77,6 +74,8 @@ public:
     static Lesefenster_Menues *von(const frmLesen &fenster);
 
     frmLesen &fenster() const { return m_fenster; }
+    // The targets of this window's commands; an empty entry means the default.
+    MenueZiele &ziele() { return m_ziele; }
     QMenu *menue(const QString &name) const;          // a top menu or "mnuDokumente"
     QAction *punkt(const QString &name) const;        // a menu item by its name
     QAction *taste(const QString &key) const;         // a toolbar key by its text
@@ -95,7 +94,6 @@ public:
 
     DokumentHistorie &historie() const { return *m_historie; }
     DokumentImport &dokumentImport() const { return *m_import; }
-    DocControl *TXTextControl1() const { return m_doc; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -121,11 +119,11 @@ private:
     void Info();
 
     frmLesen &m_fenster;
+    MenueZiele m_ziele;
     QHash<QString, QMenu *> m_menues;
     QHash<QString, QAction *> m_punkte;
     QList<QAction *> m_tasten;
     QHash<QString, std::function<void()>> m_befehle;
-    DocControl *m_doc = nullptr;
     std::unique_ptr<DokumentHistorie> m_historie;
     struct Importfenster;
     std::unique_ptr<Importfenster> m_importFenster;

@@ -1,0 +1,74 @@
+#include "documents/ImportFeld.h"
+
+#include "documents/DateiBrowser.h"
+#include "platform/richtext/TextField.h"
+#include "platform/ui/Dialoge.h"
+
+#include <QApplication>
+
+void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok) { txtAnzeige().setTextDocument(std::move(dok)); }
+
+int ImportFeld::textLaenge() { return txtAnzeige().TextLength(); }
+
+void ImportFeld::textFokus() { txtAnzeige().setFocus(); }
+
+void ImportFeld::meldung(const QString &text, Symbol symbol, const QString &titel)
+{
+    const int stil = symbol == Symbol::Kritisch ? vbCritical : symbol == Symbol::Warnung ? vbExclamation : vbOKOnly;
+    MsgBox(text, stil, titel, fensterWidget());
+}
+
+void ImportFeld::sanduhr(bool an)
+{
+    if (an)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+std::optional<ImportFenster::Wahl> ImportFeld::dateiWaehlen(const QString &titel, const QString &filter,
+                                                            int filterIndex, const QString &dateiname)
+{
+    DateiDialog d;
+    d.titel = titel;
+    d.filter = filter;
+    d.filterIndex = filterIndex;
+    d.dateiname = dateiname;
+    d.eltern = fensterWidget();
+    const auto wahl = dialoge().oeffnen(d);
+    if (!wahl)
+        return std::nullopt;
+    return Wahl{wahl->pfad, wahl->filterIndex};
+}
+
+void ImportFeld::browserAktualisieren()
+{
+    if (browser)
+        browser->Aktualisieren();
+}
+
+void ImportFeld::dateilisteAktualisieren()
+{
+    if (browser)
+        browser->DateilisteAktualisieren();
+}
+
+void ImportFeld::setDateilisteAktiv(bool aktiv)
+{
+    if (browser)
+        browser->setDateilisteAktiv(aktiv);
+}
+
+void ImportFeld::browserZuDatei(const QString &pfad)
+{
+    if (browser)
+        browser->setDateiPfad(pfad);
+}
+
+void browserVerbinden(DokumentImport &import, DateiBrowser &browser)
+{
+    QObject::connect(&browser, &DateiBrowser::dateiEnter, &import,
+                     [&import](const QString &p) { import.Datei_oeffnen(p); });
+    QObject::connect(&browser, &DateiBrowser::dateiDoppelklick, &import,
+                     [&import](const QString &p) { import.Datei_doppelklick(p); });
+}
