@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QStringList>
 
+namespace sprache {
+
 namespace {
 bool ansagenAn()
 {
@@ -75,3 +77,5 @@ try {
 } catch (...) {
     // As above.
 }
+
+} // namespace sprache

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+namespace sprache {
+
 namespace {
 
 // The open reading window as it was handed over, and by whom.
@@ -416,3 +418,5 @@ void Vorlesen()
     else
         still([] { g_modi->Absatzlesen_starten(); });
 }
+
+} // namespace sprache

@@ -5,6 +5,8 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+namespace sprache {
+
 QString Lesetext;
 QString Auswahltext;
 QString Worttext;
@@ -142,3 +144,5 @@ void Textsprechen()
     } catch (...) {
     }
 }
+
+} // namespace sprache

@@ -37,6 +37,10 @@
 
 #include <unistd.h>
 
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+using sprache::Textstuecke;
+
 namespace web {
 
 namespace {

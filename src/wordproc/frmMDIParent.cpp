@@ -41,6 +41,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+using sprache::Agenten_stoppen;
+using sprache::Alles_stoppen;
+
 namespace wp {
 
 const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");

@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <memory>
 
+using sprache::Sprachtags_Peedy;
+
 using namespace web;
 
 namespace {

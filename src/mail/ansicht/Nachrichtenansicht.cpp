@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+using sprache::Ansage_sprechen;
+
 namespace mail {
 
 Ansichtstexte Ansichtstexte_lesen(const MimeMessage &m)

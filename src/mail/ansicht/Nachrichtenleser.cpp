@@ -43,6 +43,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+
 namespace mail {
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }

@@ -18,6 +18,13 @@
 #include <QScreen>
 #include <QTime>
 
+using sprache::ALLES_STOP;
+using sprache::Auswahltext;
+using sprache::Frau2;
+using sprache::Mann2;
+using sprache::Mann_gewaehlt;
+using sprache::Sprachlabel;
+
 namespace {
 QPointer<frmSofortlesen> g_offen;
 } // namespace

@@ -43,6 +43,9 @@
 #include <QProcess>
 #include <QToolBar>
 
+using sprache::Alles_stoppen;
+using sprache::Einfuehrung_starten;
+
 // The toolbar images are compiled into the library (Symbole.qrc).
 static void symboleEinbinden()
 {
@@ -127,7 +130,7 @@ struct Lesefenster_Menues::Importfenster : ImportFenster {
     Importfenster(frmLesen &f, DocControl &d) : w(f), doc(d) {}
     TextField &txtAnzeige() override { return w.txtAnzeige(); }
     DocControl &TXTextControl1() override { return doc; }
-    void Alles_stoppen() override { ::ALLES_STOP(); }
+    void Alles_stoppen() override { sprache::ALLES_STOP(); }
     void Dokumentreset() override
     {
         if (Lesemodi *m = w.modi())
@@ -455,7 +458,7 @@ void Lesefenster_Menues::befehleEintragen()
         Druckvorschau(w.txtAnzeige(), d, &w);
     });
     b[QStringLiteral("mnuDrucken")] = [vorschau] {
-        still([] { ::ALLES_STOP(); });
+        still([] { sprache::ALLES_STOP(); });
         vorschau();
     };
     b[QStringLiteral("tbDrucken")] = vorschau;
@@ -525,7 +528,7 @@ void Lesefenster_Menues::Neu()
     // reading of the old text ends first, so nothing of it is read after it is gone
     if (Lesemodi *m = w.modi())
         still([&] { m->Countdown_Stop(); });
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] { w.txtAnzeige().setText(QString()); });
     if (Lesemodi *m = w.modi()) {
         still([&] { m->Neu(); });
@@ -577,7 +580,7 @@ void Lesefenster_Menues::Tb_Pause()
 void Lesefenster_Menues::Optionen_zeigen()
 {
     frmLesen &w = m_fenster;
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     if (w.peedy)
         still([&] { w.peedy->Hide(); });
     if (w.zozu)
@@ -592,13 +595,13 @@ void Lesefenster_Menues::Optionen_zeigen()
 
 void Lesefenster_Menues::Fontset()
 {
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] { Fontset_aufrufen(m_fenster); });
 }
 
 void Lesefenster_Menues::Farben()
 {
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] {
         m_farbziel = &m_fenster;
         frmFarben::setLeseFenster(m_farbziel);

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
+using sprache::Auswahltext;
+using sprache::Sprachtags_Peedy;
+
 class Sofortlesen : public ClipFixture
 {
 protected:
