@@ -54,6 +54,14 @@
 #include <QToolBar>
 #include <QUrl>
 
+using optionen::Einstellungen_laden;
+using optionen::Komponenten_pruefen;
+using optionen::MyColor;
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+using optionen::Speichern_der_Einstellungen;
+using optionen::frmOptionen;
+
 using sprache::Ansage_sprechen;
 using sprache::Datum_ansagen;
 using sprache::Figur_einstellen;

@@ -38,7 +38,7 @@ class Lesemodi;
 class Lesemodi_Anmeldung;
 class DateiBrowser;
 
-class frmLesen : public QMainWindow, public LeseFenster, public EinstellungsZiel, public OptionenLeseFenster
+class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
 {
     Q_OBJECT
 public:

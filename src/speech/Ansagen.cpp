@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QStringList>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 namespace sprache {
 
 namespace {

@@ -10,6 +10,9 @@
 
 #include <QPointer>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 namespace sprache {
 
 namespace {

@@ -5,6 +5,9 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+namespace Stimmen = optionen::Stimmen;
+using optionen::Stimmsatz;
+
 namespace sprache {
 
 QString Lesetext;

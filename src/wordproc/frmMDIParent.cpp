@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+using optionen::frmOptionen;
+
 using sprache::Agenten_stoppen;
 using sprache::Alles_stoppen;
 

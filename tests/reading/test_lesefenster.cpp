@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QUrl>
 
+using optionen::KomponentenBackend;
+using optionen::setKomponenten;
+
 using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 using sprache::Lesetext;

@@ -17,7 +17,7 @@ namespace testenv {
 // speech window.
 inline void figurenLaden(FakeAgentControl &agent, sprache::SprachFenster &fenster)
 {
-    Stimmen::GlobaleSetzen(Stimmsatz{});
+    optionen::Stimmen::GlobaleSetzen(optionen::Stimmsatz{});
     setAgentControl(&agent);
     agent.Characters().Load("peedy", "peedy.acs");
     agent.Characters().Load("Girl", "Vrgirl.acs");

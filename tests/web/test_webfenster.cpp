@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <memory>
 
+using optionen::frmOptionen;
+
 using sprache::Sprachtags_Peedy;
 
 using namespace web;

@@ -9,6 +9,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+using optionen::SprachIndex;
+using optionen::Sprache;
+using optionen::SpracheNachSchluessel;
+
 using sprache::Ansage_sprechen;
 
 namespace mail {

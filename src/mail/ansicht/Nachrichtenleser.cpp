@@ -43,6 +43,10 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+using optionen::OptionenLeseFenster;
+using optionen::SpracheNachSchluessel;
+using optionen::frmOptionen;
+
 using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 

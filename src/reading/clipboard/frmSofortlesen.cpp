@@ -18,6 +18,9 @@
 #include <QScreen>
 #include <QTime>
 
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
 using sprache::ALLES_STOP;
 using sprache::Auswahltext;
 using sprache::Frau2;

@@ -43,6 +43,12 @@
 #include <QProcess>
 #include <QToolBar>
 
+using optionen::Fontset_aufrufen;
+using optionen::MyColor;
+using optionen::Reparatur;
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
 using sprache::Alles_stoppen;
 using sprache::Einfuehrung_starten;
 
@@ -147,7 +153,7 @@ struct Lesefenster_Menues::Importfenster : ImportFenster {
         if (Lesemodi *m = w.modi())
             m->Lesezeit_ausrechnen();
     }
-    void MyColor() override { ::MyColor(w); }
+    void MyColor() override { optionen::MyColor(w); }
     QWidget *fensterWidget() override { return &w; }
 };
 

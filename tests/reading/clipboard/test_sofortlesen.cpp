@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using optionen::frmOptionen;
+
 using sprache::Auswahltext;
 using sprache::Sprachtags_Peedy;
 
