@@ -11,6 +11,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using sprache::Lesetext;
+using sprache::Mann;
+using sprache::SprachFenster;
+using sprache::Sprachanmeldung;
+
 namespace {
 
 // From nothing to a loaded start window (counter, preselection, gradient); the installation

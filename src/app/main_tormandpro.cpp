@@ -24,6 +24,9 @@
 
 #include "settings/Installation.h"
 
+using optionen::Erstinstallation;
+using optionen::Komponenten_pruefen;
+
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {

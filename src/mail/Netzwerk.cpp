@@ -13,6 +13,9 @@
 #include <QDBusVariant>
 #include <QVariantMap>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 namespace mail {
 
 namespace {

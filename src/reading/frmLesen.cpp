@@ -54,6 +54,34 @@
 #include <QToolBar>
 #include <QUrl>
 
+using optionen::Einstellungen_laden;
+using optionen::Komponenten_pruefen;
+using optionen::MyColor;
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+using optionen::Speichern_der_Einstellungen;
+using optionen::frmOptionen;
+
+using sprache::Ansage_sprechen;
+using sprache::Datum_ansagen;
+using sprache::Figur_einstellen;
+using sprache::Frau;
+using sprache::Frau2;
+using sprache::Frau3;
+using sprache::Mann;
+using sprache::Mann2;
+using sprache::Mann3;
+using sprache::Mann_gewaehlt;
+using sprache::Pause_Befehl;
+using sprache::SprachFenster;
+using sprache::Sprache_anwenden;
+using sprache::Sprachen_installierte;
+using sprache::Sprachlabel_setzen;
+using sprache::Sprecher_wechseln;
+using sprache::Textsprechen;
+using sprache::Vorlesen;
+using sprache::Zeit_ansagen;
+
 namespace {
 QPointer<frmLesen> g_offen;
 
@@ -364,7 +392,7 @@ void frmLesen::aufbauen()
     connect(txtAnzeigeFeld, &TextField::MouseMove, this, [this](int, int, int, int) { Combo1_verbergen(); });
     // The text field's events go to the reading modes.
     connect(txtAnzeigeFeld, &TextField::Change, this, [this] {
-        ::Lesetext = txtAnzeigeFeld->Text();
+        sprache::Lesetext = txtAnzeigeFeld->Text();
         if (m_modi)
             m_modi->txtAnzeige_Change();
         else
@@ -453,7 +481,7 @@ void frmLesen::verbindenMitFiguren()
         Pause_Befehl();
     });
     m_figurVerbindungen << connect(a, &AgentControl::DblClick, this,
-                                   [](const QString &, int, int, int, int) { ::ALLES_STOP(); });
+                                   [](const QString &, int, int, int, int) { sprache::ALLES_STOP(); });
     m_figurVerbindungen << connect(a, &AgentControl::Show, this, [](const QString &, int) { still([] { Figur_einstellen(); }); });
 }
 
@@ -635,7 +663,7 @@ void frmLesen::Timer5_Timer()
         pos = 0;
     txtAnzeigeFeld->setSelStart(qMin(pos, txtAnzeigeFeld->TextLength()));
     txtAnzeigeFeld->setFocus();
-    ::Cursor_Peedy();
+    sprache::Cursor_Peedy();
 }
 
 void frmLesen::tmrLaufschrift_Timer()
@@ -658,7 +686,7 @@ void frmLesen::mnuBeenden_Click()
     if (m_modi)
         still([&] { m_modi->Countdown_Stop(); });
     // every reading mode ends before the goodbye, so nothing is read after it
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     Timer2.start();
     still([&] {
         if (m_sprache->lblSprecher() != QLatin1String("Peedy")) {
@@ -679,7 +707,7 @@ void frmLesen::cmdEnde_Click()
     if (Timer2.isActive() || m_entladen)
         return;
     m_weg = Schliessweg::Knopf;
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     Timer2.start();
 }
 
@@ -700,7 +728,7 @@ void frmLesen::entladen(Schliessweg weg)
     emit schliesst();
     // from the title bar: speech stops at once (the other ways stopped it before their goodbye)
     if (weg == Schliessweg::Titelleiste)
-        ::ALLES_STOP();
+        sprache::ALLES_STOP();
     Timer1.stop();
     Timer3.stop();
     Timer5.stop();
@@ -837,7 +865,7 @@ void frmLesen::lblSprache_MouseMove()
 void frmLesen::Combo1_GotFocus()
 {
     if (istMaxi())
-        ::STOP_SPRACHAUSGABE();
+        sprache::STOP_SPRACHAUSGABE();
     sprachlisteFuellen();
 }
 
@@ -874,7 +902,7 @@ void frmLesen::Website_Click()
 
 void frmLesen::cmdStop_Click()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     emit gestoppt();
 }
 
@@ -903,11 +931,11 @@ void frmLesen::figurAktivieren()
 }
 void frmLesen::Worttext_sprechen(const QString &text)
 {
-    ::Worttext = text;
+    sprache::Worttext = text;
     Mann_gewaehlt() ? Mann3() : Frau3();
 }
-QString frmLesen::Auswahltext() const { return ::Auswahltext; }
-void frmLesen::setAuswahltext(const QString &text) { ::Auswahltext = text; }
+QString frmLesen::Auswahltext() const { return sprache::Auswahltext; }
+void frmLesen::setAuswahltext(const QString &text) { sprache::Auswahltext = text; }
 void frmLesen::Auswahltext_sprechen()
 {
     if (!peedy || !zozu)
@@ -928,13 +956,13 @@ void frmLesen::Auswahltext_sprechen()
 }
 void frmLesen::Lesetext_sprechen(const QString &text)
 {
-    ::Lesetext = text;
+    sprache::Lesetext = text;
     Textsprechen();
 }
 void frmLesen::LESEN_DES_ABSATZES(const QString &text) { still([&] { Ansage_sprechen(text); }); }
-void frmLesen::Cursor_Peedy() { ::Cursor_Peedy(); }
+void frmLesen::Cursor_Peedy() { sprache::Cursor_Peedy(); }
 int frmLesen::audioStatus() { return agentControl()->AudioOutput_Status(); }
-void frmLesen::STOP_SPRACHAUSGABE() { ::STOP_SPRACHAUSGABE(); }
+void frmLesen::STOP_SPRACHAUSGABE() { sprache::STOP_SPRACHAUSGABE(); }
 void frmLesen::hinweis(const QString &text) { MsgBox(text, vbInformation, QString(), this); }
 TextModel &frmLesen::anzeigeText() { return txtAnzeigeFeld->model(); }
 
@@ -1057,11 +1085,11 @@ std::optional<QColor> frmLesen::farbDialog(const QColor &start, QWidget *besitze
 QString frmLesen::sprachKennung() const { return lesezustand().sprache(); }
 void frmLesen::setSprachKennung(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
 void frmLesen::setSprecherName(const QString &name) { m_sprache->setLblSprecher(name); }
-void frmLesen::Alles_stoppen() { ::Alles_stoppen(); }
+void frmLesen::Alles_stoppen() { sprache::Alles_stoppen(); }
 void frmLesen::Testsprechen(bool frau, const QString &text)
 {
-    ::STOP_SPRACHAUSGABE();
-    ::Lesetext = text;
+    sprache::STOP_SPRACHAUSGABE();
+    sprache::Lesetext = text;
     frau ? Frau() : Mann();
 }
 void frmLesen::Figuren_sichtbarkeit() { still([] { Figur_einstellen(); }); }

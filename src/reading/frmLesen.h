@@ -32,13 +32,13 @@ class QListWidget;
 class QMenuBar;
 class QPushButton;
 class QToolBar;
-class SprachFenster;
+namespace sprache { class SprachFenster; }
 class TextField;
 class Lesemodi;
 class Lesemodi_Anmeldung;
 class DateiBrowser;
 
-class frmLesen : public QMainWindow, public LeseFenster, public EinstellungsZiel, public OptionenLeseFenster
+class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
 {
     Q_OBJECT
 public:
@@ -80,7 +80,7 @@ public:
     // Members other parts use.
     AgentCharacter *peedy = nullptr;
     AgentCharacter *zozu = nullptr;
-    SprachFenster &sprachseite() const { return *m_sprache; }
+    sprache::SprachFenster &sprachseite() const { return *m_sprache; }
     Lesemodi *modi() const { return m_modi.get(); }
 
     // Controls.
@@ -232,7 +232,7 @@ private:
 
     Fenstergroesse m_groesse;
     const Lesefenster_Layout *m_layout;
-    std::unique_ptr<SprachFenster> m_sprache;
+    std::unique_ptr<sprache::SprachFenster> m_sprache;
     std::unique_ptr<Lesemodi> m_modi;
     std::unique_ptr<Lesemodi_Anmeldung> m_anmeldung;
     DateiBrowser *m_browser = nullptr;

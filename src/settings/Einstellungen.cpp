@@ -11,6 +11,8 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 
+namespace optionen {
+
 QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }
 
 namespace {
@@ -170,3 +172,5 @@ void MyColor(EinstellungsZiel &fenster)
     if (auto c = FarbeLesen(QLatin1String(OptKey::Textfarbe), 0))
         fenster.textGanzFaerben(*c);
 }
+
+} // namespace optionen

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace optionen {
+
 // What the reading window offers to the loading and saving of its settings. The reading window
 // implements it over its controls (dirVerzeichnis, filDatei, drvLaufwerk, txtAnzeige and picAnzeige,
 // lblSprache, CMDialog); the tests implement it with plain members.
@@ -100,3 +102,5 @@ void Fontset_aufrufen(EinstellungsZiel &fenster);
 
 // Gives the whole text the stored text colour "27" (default black).
 void MyColor(EinstellungsZiel &fenster);
+
+} // namespace optionen

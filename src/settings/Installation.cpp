@@ -23,6 +23,8 @@
 
 // ---------------------------------------------------------------- backend selection
 
+namespace optionen {
+
 namespace {
 KomponentenBackend *g_backend = nullptr;
 MeldungsFunktion g_meldung;
@@ -325,3 +327,5 @@ bool Shell_und_warten(const QString &programm, const QStringList &argumente, int
 {
     return Prozess::ausfuehren(programm, argumente, zeitlimitMs).ok();
 }
+
+} // namespace optionen

@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+namespace optionen {
+
 // The speech components: which languages can be spoken, the installation at the first start and in
 // the repair, and the check at every later start. The decisions are made here; what "installed",
 // "package present" and "run a package" mean is up to the backend.
@@ -73,3 +75,5 @@ void Reparatur();
 // Runs a command line (program and arguments, no shell) and waits with a time limit while
 // events are processed. false when it could not start, timed out or ended with an error.
 bool Shell_und_warten(const QString &programm, const QStringList &argumente, int zeitlimitMs = 120000);
+
+} // namespace optionen

@@ -9,6 +9,8 @@
 #include "platform/settings/SettingsStore.h"
 
 
+namespace optionen {
+
 namespace Optionen {
 
 namespace {
@@ -163,3 +165,5 @@ void FarbeSchreiben(const QString &key, const QColor &farbe)
 {
     Optionen::Schreiben(key, FarbText(farbe));
 }
+
+} // namespace optionen

@@ -11,6 +11,8 @@
 #include "common/ProgrammInfo.h"
 #include "platform/ui/VbFarbe.h"
 
+namespace optionen {
+
 namespace OptKey {
 inline constexpr const char *VerzeichnisHintergrund = "1"; // dirVerzeichnis back colour
 inline constexpr const char *VerzeichnisVordergrund = "2"; // dirVerzeichnis fore colour
@@ -87,3 +89,5 @@ std::optional<QColor> FarbeAusText(const QString &text);         // nullopt: not
 // Reads a colour key of "Options" with the given default value.
 std::optional<QColor> FarbeLesen(const QString &key, long long standard);
 void FarbeSchreiben(const QString &key, const QColor &farbe);
+
+} // namespace optionen

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace optionen {
+
 namespace {
 
 const Sprache kSprachen[SprachAnzahl] = {
@@ -101,3 +103,5 @@ const Kernpaket *Kernpakete(int *anzahl)
         *anzahl = int(std::size(kKern));
     return kKern;
 }
+
+} // namespace optionen

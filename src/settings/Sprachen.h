@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace optionen {
+
 // The nine output languages. Index order is the order of the buttons in the options dialog, top
 // to bottom.
 enum class SprachIndex {
@@ -56,3 +58,5 @@ struct Kernpaket
     const char *datei;
 };
 const Kernpaket *Kernpakete(int *anzahl);
+
+} // namespace optionen

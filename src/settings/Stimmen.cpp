@@ -5,6 +5,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 
+namespace optionen {
+
 int Woerter_Peedy = 130;
 int Frequenz_Peedy = 85;
 int Ausgabe_Peedy = 1;
@@ -84,31 +86,33 @@ void Speichern(const QString &abschnitt, const Stimmsatz &satz)
 Stimmsatz Globale()
 {
     Stimmsatz s;
-    s.Woerter_Peedy = ::Woerter_Peedy;
-    s.Woerter_Zozu = ::Woerter_Zozu;
-    s.Frequenz_Peedy = ::Frequenz_Peedy;
-    s.Frequenz_Zozu = ::Frequenz_Zozu;
-    s.Textinhalt_Peedy = ::Textinhalt_Peedy;
-    s.Textinhalt_Zozu = ::Textinhalt_Zozu;
-    s.Ausgabe_Peedy = ::Ausgabe_Peedy;
-    s.Ausgabe_Zozu = ::Ausgabe_Zozu;
-    s.Volume_Peedy = ::Volume_Peedy;
-    s.Volume_Zozu = ::Volume_Zozu;
+    s.Woerter_Peedy = optionen::Woerter_Peedy;
+    s.Woerter_Zozu = optionen::Woerter_Zozu;
+    s.Frequenz_Peedy = optionen::Frequenz_Peedy;
+    s.Frequenz_Zozu = optionen::Frequenz_Zozu;
+    s.Textinhalt_Peedy = optionen::Textinhalt_Peedy;
+    s.Textinhalt_Zozu = optionen::Textinhalt_Zozu;
+    s.Ausgabe_Peedy = optionen::Ausgabe_Peedy;
+    s.Ausgabe_Zozu = optionen::Ausgabe_Zozu;
+    s.Volume_Peedy = optionen::Volume_Peedy;
+    s.Volume_Zozu = optionen::Volume_Zozu;
     return s;
 }
 
 void GlobaleSetzen(const Stimmsatz &s)
 {
-    ::Woerter_Peedy = s.Woerter_Peedy;
-    ::Woerter_Zozu = s.Woerter_Zozu;
-    ::Frequenz_Peedy = s.Frequenz_Peedy;
-    ::Frequenz_Zozu = s.Frequenz_Zozu;
-    ::Textinhalt_Peedy = s.Textinhalt_Peedy;
-    ::Textinhalt_Zozu = s.Textinhalt_Zozu;
-    ::Ausgabe_Peedy = s.Ausgabe_Peedy;
-    ::Ausgabe_Zozu = s.Ausgabe_Zozu;
-    ::Volume_Peedy = s.Volume_Peedy;
-    ::Volume_Zozu = s.Volume_Zozu;
+    optionen::Woerter_Peedy = s.Woerter_Peedy;
+    optionen::Woerter_Zozu = s.Woerter_Zozu;
+    optionen::Frequenz_Peedy = s.Frequenz_Peedy;
+    optionen::Frequenz_Zozu = s.Frequenz_Zozu;
+    optionen::Textinhalt_Peedy = s.Textinhalt_Peedy;
+    optionen::Textinhalt_Zozu = s.Textinhalt_Zozu;
+    optionen::Ausgabe_Peedy = s.Ausgabe_Peedy;
+    optionen::Ausgabe_Zozu = s.Ausgabe_Zozu;
+    optionen::Volume_Peedy = s.Volume_Peedy;
+    optionen::Volume_Zozu = s.Volume_Zozu;
 }
 
 } // namespace Stimmen
+
+} // namespace optionen

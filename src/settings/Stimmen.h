@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace optionen {
+
 // The voice values in force. Every speaking routine reads them when it builds its speech-tag
 // prefix; they are written by Stimmen_auslesen and by the options dialog's test buttons.
 extern int Woerter_Peedy;     // speed, words per minute
@@ -57,3 +59,5 @@ void GlobaleSetzen(const Stimmsatz &satz);
 // Loads the set of the language selected in the options dialog into its ten sliders and the ten
 // globals (nothing when no language is selected). Loads the options dialog if needed.
 void Stimmen_auslesen();
+
+} // namespace optionen

@@ -7,6 +7,8 @@
 #include "platform/system/Lautstaerke.h"
 #include "platform/system/Prozess.h"
 
+namespace optionen {
+
 Wellenlautstaerke::Wellenlautstaerke(QObject *eltern, std::function<bool(int)> setzer)
     : QObject(eltern), m_timer(new QTimer(this))
 {
@@ -49,3 +51,5 @@ void Wellenlautstaerke::senden()
     m_wert = -1;
     m_setzer(prozentAus(wert));
 }
+
+} // namespace optionen

@@ -4,6 +4,8 @@
 
 class QTimer;
 
+namespace optionen {
+
 // The wave-out volume of the options dialog's slider (20..255): slider value times 256 on both
 // channels, i.e. value*256/65536 of full volume on the sound server's default output. Changes
 // while the slider moves are gathered; only the latest value is sent, one call at a time.
@@ -24,3 +26,5 @@ private:
     QTimer *m_timer;
     int m_wert = -1;
 };
+
+} // namespace optionen

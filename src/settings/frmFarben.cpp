@@ -16,6 +16,8 @@
 #include "settings/Einstellungen.h"
 #include "settings/OptionenKeys.h"
 
+namespace optionen {
+
 namespace {
 frmFarben *g_instanz = nullptr;
 EinstellungsZiel *g_fenster = nullptr;
@@ -331,3 +333,5 @@ void frmFarben::changeEvent(QEvent *e)
     else if (isVisible())
         Timer1->start();
 }
+
+} // namespace optionen

@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
 
-class EinstellungsZiel;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace optionen {
+
+class EinstellungsZiel;
 
 // The colour dialog: colours of the open reading window's file browser and text field, shown on
 // four samples; " OK" stores them. Modeless; closes itself 60 s after the user left it (never
@@ -55,3 +58,5 @@ private:
     void nachVorn();
     bool m_dialogOffen = false;   // a colour or font dialog of ours is open
 };
+
+} // namespace optionen

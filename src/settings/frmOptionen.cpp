@@ -28,6 +28,8 @@
 #include "settings/Wellenlautstaerke.h"
 #include "settings/frmFarben.h"
 
+namespace optionen {
+
 namespace {
 frmOptionen *g_instanz = nullptr;
 OptionenLeseFenster *g_leseFenster = nullptr;
@@ -681,3 +683,5 @@ void Stimmen_auslesen()
         opt.stimmSlider(i)->setValue(Stimmen::Feld(satz, i));
     opt.Testsprechen();   // the sliders' positions become the values in force
 }
+
+} // namespace optionen

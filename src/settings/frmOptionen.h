@@ -16,6 +16,9 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QGroupBox;
+
+namespace optionen {
+
 class Wellenlautstaerke;
 
 // The open reading window as the options dialog uses it. The reading window registers itself
@@ -151,3 +154,5 @@ private:
     Wellenlautstaerke *m_lautstaerke = nullptr;
     QPointer<QWidget> m_besitzer;   // the window that opened it, when not the reading window
 };
+
+} // namespace optionen

@@ -10,6 +10,11 @@
 #include <QLocale>
 #include <QStringList>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
+namespace sprache {
+
 namespace {
 bool ansagenAn()
 {
@@ -75,3 +80,5 @@ try {
 } catch (...) {
     // As above.
 }
+
+} // namespace sprache

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+namespace sprache {
+
 // Neither ever throws: a failing request ends the announcement, never the program.
 void Zeit_ansagen(const QDateTime &jetzt = QDateTime::currentDateTime());
 void Datum_ansagen(const QDateTime &jetzt = QDateTime::currentDateTime());
@@ -14,3 +16,5 @@ QStringList Zeit_ansage_texte(const QDateTime &jetzt, bool deutsch);
 // sprache: the output language key ("DEUTSCH", "ENGLISCH", ...); other languages than German get
 // the short date of that language.
 QString Datum_ansage_text(const QDate &heute, const QString &sprache);
+
+} // namespace sprache

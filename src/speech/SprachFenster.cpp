@@ -1,5 +1,7 @@
 #include "speech/SprachFenster.h"
 
+namespace sprache {
+
 SprachFenster::SprachFenster(QObject *parent) : QObject(parent) {}
 
 SprachFenster::~SprachFenster() = default;
@@ -24,3 +26,5 @@ void SprachFenster::Zeichenzaehlen()
 {
     setLblZeichen(QString::number(text().size()) + QStringLiteral(" Zeichen"));
 }
+
+} // namespace sprache

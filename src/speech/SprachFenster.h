@@ -10,6 +10,8 @@
 
 class AgentCharacter;
 
+namespace sprache {
+
 class SprachFenster : public QObject
 {
     Q_OBJECT
@@ -52,3 +54,5 @@ SprachFenster *offenesSprachFenster();
 // Applies the output language of the reading state to both characters (the window runs it once
 // after loading its characters, so the stored language is in force from the start).
 void Sprache_anwenden();
+
+} // namespace sprache

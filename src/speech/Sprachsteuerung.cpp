@@ -10,6 +10,11 @@
 
 #include <QPointer>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
+namespace sprache {
+
 namespace {
 
 // The open reading window as it was handed over, and by whom.
@@ -416,3 +421,5 @@ void Vorlesen()
     else
         still([] { g_modi->Absatzlesen_starten(); });
 }
+
+} // namespace sprache

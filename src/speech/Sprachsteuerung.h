@@ -17,6 +17,8 @@
 #include <functional>
 
 class Lesezustand;
+namespace sprache {
+
 class SprachFenster;
 class Lesemodi_Anbindung;
 
@@ -108,3 +110,5 @@ Lesemodi_Anbindung *lesemodiAnbindung();   // the open window's modes (nullptr: 
 // --- Reading commands of the window --------------------------------------------------------
 void Vorlesen();        // "&Vorlesen" (F12)
 void Pause_Befehl();    // "&Pause" (F9)
+
+} // namespace sprache

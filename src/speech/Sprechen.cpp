@@ -5,6 +5,11 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+namespace Stimmen = optionen::Stimmen;
+using optionen::Stimmsatz;
+
+namespace sprache {
+
 QString Lesetext;
 QString Auswahltext;
 QString Worttext;
@@ -142,3 +147,5 @@ void Textsprechen()
     } catch (...) {
     }
 }
+
+} // namespace sprache

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sprache {
+
 // Text slots shared by all reading windows (lengths count 16-bit characters).
 extern QString Lesetext;     // read by Mann / Frau (and Textsprechen)
 extern QString Auswahltext;  // a selection, read by Mann2 / Frau2
@@ -64,3 +66,5 @@ void Frau3();   // Worttext
 // Reads Lesetext with the chosen speaker: stops speech output, shows only that speaker, speaks,
 // then hides it (queued). A Lesetext of nothing but line breaks and blanks speaks a warning.
 void Textsprechen();
+
+} // namespace sprache

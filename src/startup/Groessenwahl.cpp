@@ -6,6 +6,9 @@
 #include <QString>
 #include <limits>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 namespace startup {
 
 Groessenwahl::Groessenwahl(int bildschirmbreite) : m_breite(bildschirmbreite)

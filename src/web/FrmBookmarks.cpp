@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTimer>
 
+using sprache::Ansage_sprechen;
+
 namespace web {
 
 namespace {

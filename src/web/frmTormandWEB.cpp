@@ -37,6 +37,12 @@
 
 #include <unistd.h>
 
+using optionen::frmOptionen;
+
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+using sprache::Textstuecke;
+
 namespace web {
 
 namespace {

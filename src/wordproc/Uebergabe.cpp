@@ -18,6 +18,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+using sprache::Textstuecke;
+
 namespace wp {
 
 namespace {

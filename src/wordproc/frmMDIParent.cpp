@@ -41,6 +41,11 @@
 #include <QTimer>
 #include <QToolBar>
 
+using optionen::frmOptionen;
+
+using sprache::Agenten_stoppen;
+using sprache::Alles_stoppen;
+
 namespace wp {
 
 const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");

@@ -37,6 +37,9 @@
 #include <QToolButton>
 #include <csignal>
 
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
 namespace {
 
 bool imKind() { return !qEnvironmentVariableIsEmpty("TP_DESKTOP_KIND"); }

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+using optionen::Speichern_der_Einstellungen;
+
 namespace {
 
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace Optionen = optionen::Optionen;
+
 using namespace e2e;
 
 namespace {

@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+namespace Optionen = optionen::Optionen;
+
 using namespace e2e;
 
 namespace {

@@ -21,6 +21,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using optionen::Frequenz_Zozu;
+using optionen::SprachIndex;
+using optionen::Woerter_Zozu;
+using optionen::frmOptionen;
+
 using namespace e2e;
 
 namespace {

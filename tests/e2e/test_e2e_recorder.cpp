@@ -29,6 +29,8 @@
 #include <iostream>
 #include <string>
 
+namespace Optionen = optionen::Optionen;
+
 using namespace e2e;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QWebEngineView>
 #include <memory>
 
+namespace Optionen = optionen::Optionen;
+
 using namespace e2e;
 
 namespace {

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using optionen::SprachIndex;
+using optionen::SpracheAus;
+
 using namespace mail;
 
 namespace {

@@ -30,6 +30,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 using namespace mail;
 
 namespace {

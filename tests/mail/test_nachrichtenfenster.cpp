@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using optionen::frmOptionen;
+
 using namespace mail;
 
 namespace {

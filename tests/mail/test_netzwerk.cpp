@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 using namespace mail;
 
 namespace {

@@ -27,6 +27,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 using namespace mail;
 
 namespace {

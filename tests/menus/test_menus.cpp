@@ -29,6 +29,13 @@
 #include <QTimer>
 #include <QToolBar>
 
+using optionen::EinstellungsZiel;
+using optionen::KomponentenBackend;
+using optionen::frmFarben;
+using optionen::frmOptionen;
+using optionen::setInstallationsMeldung;
+using optionen::setKomponenten;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

@@ -26,6 +26,17 @@
 #include <QTest>
 #include <QUrl>
 
+using optionen::KomponentenBackend;
+using optionen::setKomponenten;
+
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+using sprache::Lesetext;
+using sprache::Mann;
+using sprache::Mann_gewaehlt;
+using sprache::Sprecher_wechseln;
+using sprache::offenesSprachFenster;
+
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
 

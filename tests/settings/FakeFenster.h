@@ -8,7 +8,7 @@
 #include "settings/Einstellungen.h"
 #include "settings/frmOptionen.h"
 
-class FakeFenster : public EinstellungsZiel, public OptionenLeseFenster
+class FakeFenster : public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
 {
 public:
     bool maxi = true;

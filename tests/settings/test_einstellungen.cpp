@@ -18,6 +18,15 @@
 
 #include <QScopeGuard>
 
+using optionen::DuvoDUV_Pfad;
+using optionen::Einstellungen_laden;
+using optionen::Fontset_aufrufen;
+using optionen::MyColor;
+namespace Optionen = optionen::Optionen;
+using optionen::Speichern_der_Einstellungen;
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
 class EinstellungenTest : public ::testing::Test
 {
 protected:

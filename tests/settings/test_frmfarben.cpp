@@ -10,6 +10,10 @@
 #include "settings/frmFarben.h"
 #include "support/TestEnv.h"
 
+using optionen::FarbText;
+namespace Optionen = optionen::Optionen;
+using optionen::frmFarben;
+
 class FrmFarbenTest : public ::testing::Test
 {
 protected:

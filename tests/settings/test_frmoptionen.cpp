@@ -20,6 +20,14 @@
 #include "settings/frmOptionen.h"
 #include "support/TestEnv.h"
 
+using optionen::Frequenz_Zozu;
+namespace Optionen = optionen::Optionen;
+using optionen::SprachIndex;
+namespace Stimmen = optionen::Stimmen;
+using optionen::Stimmsatz;
+using optionen::Wellenlautstaerke;
+using optionen::frmOptionen;
+
 class FrmOptionenTest : public ::testing::Test
 {
 protected:

@@ -12,6 +12,23 @@
 #include "settings/frmOptionen.h"
 #include "support/TestEnv.h"
 
+using optionen::Erstinstallation;
+using optionen::Kernpaket;
+using optionen::Kernpakete;
+using optionen::KomponentenBackend;
+using optionen::Komponenten_pruefen;
+using optionen::LinuxKomponenten;
+namespace Optionen = optionen::Optionen;
+using optionen::Reparatur;
+using optionen::Shell_und_warten;
+using optionen::SprachAnzahl;
+using optionen::Sprache;
+using optionen::Sprachen;
+using optionen::Sprachen_pruefen;
+using optionen::frmOptionen;
+using optionen::setInstallationsMeldung;
+using optionen::setKomponenten;
+
 namespace {
 
 // Components as a set of installed files and available packages; running a package installs

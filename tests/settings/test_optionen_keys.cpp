@@ -8,6 +8,12 @@
 #include "settings/OptionenKeys.h"
 #include "support/TestEnv.h"
 
+using optionen::FarbText;
+using optionen::FarbeAusText;
+using optionen::FarbeLesen;
+using optionen::FarbeSchreiben;
+namespace Optionen = optionen::Optionen;
+
 class OptionenKeysTest : public ::testing::Test
 {
 protected:

@@ -5,6 +5,18 @@
 #include "settings/Stimmen.h"
 #include "support/TestEnv.h"
 
+using optionen::EspeakStimmeFuerModus;
+using optionen::SprachAnzahl;
+using optionen::SprachIndex;
+using optionen::Sprache;
+using optionen::SpracheAus;
+using optionen::SpracheNachButton;
+using optionen::SpracheNachLanguageId;
+using optionen::SpracheNachSchluessel;
+using optionen::Sprachen;
+namespace Stimmen = optionen::Stimmen;
+using optionen::Stimmsatz;
+
 class StimmenTest : public ::testing::Test
 {
 protected:

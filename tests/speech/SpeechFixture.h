@@ -9,7 +9,7 @@
 #include "support/TestEnv.h"
 
 // The reading modes as the stop routines see them: every call is written down.
-struct ModiProtokoll : Lesemodi_Anbindung {
+struct ModiProtokoll : sprache::Lesemodi_Anbindung {
     QStringList aufrufe;
     bool pause = false;
     void Absatzlesen_zuruecksetzen() override { aufrufe << "cmdRedim"; }
@@ -38,10 +38,10 @@ protected:
     QStringList girl() const { return agent.requests("Girl"); }
 
     FakeAgentControl agent;
-    SprachFenster fenster;
+    sprache::SprachFenster fenster;
     ModiProtokoll modi;
     Lesezustand zustand;
-    std::unique_ptr<Sprachanmeldung> anmeldung;
+    std::unique_ptr<sprache::Sprachanmeldung> anmeldung;
     QString text = QStringLiteral("Der ganze Text.");
     QStringList caret;
     int pieps = 0;

@@ -5,6 +5,41 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+using sprache::ALLES_STOP;
+using sprache::Agenten_stoppen;
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+using sprache::Auswahltext;
+using sprache::Figur_einstellen;
+using sprache::Frau;
+using sprache::Frau2;
+using sprache::Frau3;
+using sprache::Gedanke1;
+using sprache::Gedanke2;
+using sprache::Leertext_Warnung;
+using sprache::Lesetext;
+using sprache::Mann;
+using sprache::Mann3;
+using sprache::Mann_gewaehlt;
+using sprache::Pause_Befehl;
+using sprache::STOP_SPRACHAUSGABE;
+using sprache::SprachFenster;
+using sprache::Sprachanbindung;
+using sprache::Sprachanmeldung;
+using sprache::Sprachen_installierte;
+using sprache::Sprachlabel;
+using sprache::Sprachlabel_setzen;
+using sprache::Sprachtags;
+using sprache::Sprachtags_Peedy;
+using sprache::Sprachtags_Zozu;
+using sprache::Sprecher_wechseln;
+using sprache::Stimmwerte;
+using sprache::Stop_Alle;
+using sprache::Textsprechen;
+using sprache::Textstuecke;
+using sprache::Vorlesen;
+using sprache::Worttext;
+
 namespace {
 const QString P0 = QStringLiteral("\\pit=85\\\\spd=130\\\\Chr=\"Normal\"\\\\Ctx=\"Unknown\"\\\\vol=65535\\\"");
 

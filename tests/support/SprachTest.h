@@ -15,9 +15,9 @@ namespace testenv {
 
 // The voices at their defaults; the recording characters in force and both loaded into the
 // speech window.
-inline void figurenLaden(FakeAgentControl &agent, SprachFenster &fenster)
+inline void figurenLaden(FakeAgentControl &agent, sprache::SprachFenster &fenster)
 {
-    Stimmen::GlobaleSetzen(Stimmsatz{});
+    optionen::Stimmen::GlobaleSetzen(optionen::Stimmsatz{});
     setAgentControl(&agent);
     agent.Characters().Load("peedy", "peedy.acs");
     agent.Characters().Load("Girl", "Vrgirl.acs");
@@ -28,16 +28,16 @@ inline void figurenLaden(FakeAgentControl &agent, SprachFenster &fenster)
 // Fresh settings; the characters as figurenLaden gives them; the speech window handed to the
 // speech control with the reading modes and the given reading state (the speech control's own
 // speaker choice).
-inline std::unique_ptr<Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, SprachFenster &fenster,
-                                                               Lesemodi_Anbindung &modi, Lesezustand &zustand)
+inline std::unique_ptr<sprache::Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, sprache::SprachFenster &fenster,
+                                                               sprache::Lesemodi_Anbindung &modi, Lesezustand &zustand)
 {
     clearSettings();
     figurenLaden(agent, fenster);
-    return std::make_unique<Sprachanmeldung>(Sprachanbindung{&fenster, &modi, &zustand, {}});
+    return std::make_unique<sprache::Sprachanmeldung>(sprache::Sprachanbindung{&fenster, &modi, &zustand, {}});
 }
 
 // Everything sprachseiteVorbereiten gave is taken back.
-inline void sprachseiteAufraeumen(std::unique_ptr<Sprachanmeldung> &anmeldung)
+inline void sprachseiteAufraeumen(std::unique_ptr<sprache::Sprachanmeldung> &anmeldung)
 {
     anmeldung.reset();
     setAgentControl(nullptr);

@@ -41,6 +41,10 @@
 #include <algorithm>
 #include <memory>
 
+using optionen::frmOptionen;
+
+using sprache::Sprachtags_Peedy;
+
 using namespace web;
 
 namespace {

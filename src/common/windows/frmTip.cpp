@@ -15,6 +15,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 bool Tipps_angefordert = false;
 QPointer<frmTip> frmTip::s_offen;
 

@@ -9,6 +9,14 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+using optionen::SprachIndex;
+using optionen::Sprache;
+using optionen::SpracheNachSchluessel;
+
+using sprache::Ansage_sprechen;
+
 namespace mail {
 
 Ansichtstexte Ansichtstexte_lesen(const MimeMessage &m)

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class MimeMessage;
-struct Sprache;
+namespace optionen { struct Sprache; }
 
 namespace mail {
 
@@ -30,9 +30,9 @@ QString Ansichtsseite(const QString &html);
 // The three texts Lies_eMail speaks, in the labels of the language (nullptr: the stored one,
 // German when none is stored).
 QStringList Lies_eMail_Texte(const QString &von, const QString &betreff, const QString &text,
-                             const Sprache *sprache = nullptr);
+                             const optionen::Sprache *sprache = nullptr);
 // Speaks them, queued one after another.
-void Lies_eMail(const QString &von, const QString &betreff, const QString &text, const Sprache *sprache = nullptr);
+void Lies_eMail(const QString &von, const QString &betreff, const QString &text, const optionen::Sprache *sprache = nullptr);
 
 // The save dialog's filter for an attachment name.
 QString Anlagenfilter(const QString &name);

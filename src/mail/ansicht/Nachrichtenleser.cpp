@@ -43,6 +43,13 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+using optionen::OptionenLeseFenster;
+using optionen::SpracheNachSchluessel;
+using optionen::frmOptionen;
+
+using sprache::Alles_stoppen;
+using sprache::Ansage_sprechen;
+
 namespace mail {
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }

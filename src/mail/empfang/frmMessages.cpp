@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using sprache::Alles_stoppen;
+
 namespace mail {
 
 namespace {

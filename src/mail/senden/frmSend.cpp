@@ -34,6 +34,9 @@
 #include <QThread>
 #include <QToolTip>
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+
 namespace mail {
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <QAction>
 
+using optionen::MyColor;
+
 namespace {
 class LesefensterZiel : public ZwischenablageZiel
 {
@@ -27,7 +29,7 @@ public:
         for (QAction *a : w->findChildren<QAction *>(QStringLiteral("mnuZur_Zwischenablage_hinzufuegen")))
             a->setEnabled(aktiv);
     }
-    void MyColor() override { ::MyColor(*w); }
+    void MyColor() override { optionen::MyColor(*w); }
     void auswahlSetzen(int start, int laenge) override
     {
         if (Lesemodi *m = w->modi()) {

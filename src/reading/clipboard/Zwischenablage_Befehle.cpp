@@ -10,6 +10,17 @@
 #include "speech/Sprachsteuerung.h"
 #include "speech/Sprechen.h"
 
+using sprache::ALLES_STOP;
+using sprache::Frau;
+using sprache::Lesemodi_Anbindung;
+using sprache::Lesetext;
+using sprache::Mann;
+using sprache::Mann_gewaehlt;
+using sprache::STOP_Agenten;
+using sprache::SprachFenster;
+using sprache::lesemodiAnbindung;
+using sprache::offenesSprachFenster;
+
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
 int g_zitatnummer = 0;

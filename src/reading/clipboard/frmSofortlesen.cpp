@@ -18,6 +18,16 @@
 #include <QScreen>
 #include <QTime>
 
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
+using sprache::ALLES_STOP;
+using sprache::Auswahltext;
+using sprache::Frau2;
+using sprache::Mann2;
+using sprache::Mann_gewaehlt;
+using sprache::Sprachlabel;
+
 namespace {
 QPointer<frmSofortlesen> g_offen;
 } // namespace

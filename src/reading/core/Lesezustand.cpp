@@ -3,6 +3,11 @@
 #include "settings/OptionenKeys.h"
 #include "settings/Stimmen.h"
 
+namespace OptKey = optionen::OptKey;
+namespace Optionen = optionen::Optionen;
+namespace Stimmen = optionen::Stimmen;
+using optionen::Stimmsatz;
+
 namespace {
 const char *const g_schluessel[Lesezustand::OptionAnzahl] = {
     OptKey::Begruessung, OptKey::TextSpeichern, OptKey::Figur,

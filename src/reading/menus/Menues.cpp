@@ -44,6 +44,15 @@
 #include <QProcess>
 #include <QToolBar>
 
+using optionen::Fontset_aufrufen;
+using optionen::MyColor;
+using optionen::Reparatur;
+using optionen::frmFarben;
+using optionen::frmOptionen;
+
+using sprache::Alles_stoppen;
+using sprache::Einfuehrung_starten;
+
 // The toolbar images are compiled into the library (Symbole.qrc).
 static void symboleEinbinden()
 {
@@ -118,7 +127,7 @@ struct Lesefenster_Menues::Importfenster : ImportFeld {
     frmLesen &w;
     explicit Importfenster(frmLesen &f) : w(f) { browser = &f.browser(); }
     TextField &txtAnzeige() override { return w.txtAnzeige(); }
-    void Alles_stoppen() override { ::ALLES_STOP(); }
+    void Alles_stoppen() override { sprache::ALLES_STOP(); }
     void Dokumentreset() override
     {
         if (Lesemodi *m = w.modi())
@@ -135,7 +144,7 @@ struct Lesefenster_Menues::Importfenster : ImportFeld {
         if (Lesemodi *m = w.modi())
             m->Lesezeit_ausrechnen();
     }
-    void MyColor() override { ::MyColor(w); }
+    void MyColor() override { optionen::MyColor(w); }
     QWidget *fensterWidget() override { return &w; }
 };
 
@@ -442,7 +451,7 @@ void Lesefenster_Menues::befehleEintragen()
         Druckvorschau(w.txtAnzeige(), d, &w);
     });
     b[QStringLiteral("mnuDrucken")] = [vorschau] {
-        still([] { ::ALLES_STOP(); });
+        still([] { sprache::ALLES_STOP(); });
         vorschau();
     };
     b[QStringLiteral("tbDrucken")] = vorschau;
@@ -512,7 +521,7 @@ void Lesefenster_Menues::Neu()
     // reading of the old text ends first, so nothing of it is read after it is gone
     if (Lesemodi *m = w.modi())
         still([&] { m->Countdown_Stop(); });
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] { w.txtAnzeige().setText(QString()); });
     if (Lesemodi *m = w.modi()) {
         still([&] { m->Neu(); });
@@ -564,7 +573,7 @@ void Lesefenster_Menues::Tb_Pause()
 void Lesefenster_Menues::Optionen_zeigen()
 {
     frmLesen &w = m_fenster;
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     if (w.peedy)
         still([&] { w.peedy->Hide(); });
     if (w.zozu)
@@ -579,13 +588,13 @@ void Lesefenster_Menues::Optionen_zeigen()
 
 void Lesefenster_Menues::Fontset()
 {
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] { Fontset_aufrufen(m_fenster); });
 }
 
 void Lesefenster_Menues::Farben()
 {
-    still([] { ::ALLES_STOP(); });
+    still([] { sprache::ALLES_STOP(); });
     still([&] {
         m_farbziel = &m_fenster;
         frmFarben::setLeseFenster(m_farbziel);

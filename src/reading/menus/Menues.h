@@ -27,7 +27,7 @@ class frmLesen;
 class QAction;
 class QMenu;
 class QWidget;
-class EinstellungsZiel;
+namespace optionen { class EinstellungsZiel; }
 class DokumentHistorie;
 class DokumentImport;
 class DokumentMenue;
@@ -132,5 +132,5 @@ private:
     std::unique_ptr<SpeicherDialogZustand> m_speichern;
     QString m_zeichenVorher;   // the character count shown before a large file was read
     bool m_regelnAus = false;   // the pop-up brings its own state
-    EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
+    optionen::EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
 };

@@ -18,6 +18,8 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+using sprache::SprachFenster;
 #endif
 
 namespace {
@@ -277,7 +279,7 @@ void Lesemodi::chkDauerlesen_Click()
 
 void Lesemodi::mnuDauerlesefunktion()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     setChkDauerlesen(true);
     // Still ticked unless the first sentence already met the end of the text.
     Dauerlesen = m_chkDauerlesen;
@@ -287,7 +289,7 @@ void Lesemodi::cmdDauerlesen()
 {
     m_zustand->setPauseAktiv(false);
     if (tmrAbschnittlesen.isActive()) {
-        ::Stop_Alle();
+        sprache::Stop_Alle();
         tmrAbschnittlesen.stop();
         cmdRedim();
     }
@@ -311,7 +313,7 @@ void Lesemodi::cmdSplit()
     tmrDauerlesen.stop();
     Lesecursor = 0;
     cmdRedim();
-    ::Stop_Alle();
+    sprache::Stop_Alle();
     Absaetze = QStringList{QString()};
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
@@ -398,7 +400,7 @@ void Lesemodi::cmdPause()
         }
     } else {
         m_zustand->setPausiert(true);
-        ::Stop_Alle();
+        sprache::Stop_Alle();
         Text1.clear();
         // From the reading cursor: the caret may have been clamped at the end of the text.
         Lesecursor -= lblLenAbsatz.toLongLong();
@@ -418,7 +420,7 @@ void Lesemodi::cmdRedim()
     m_zustand->setPauseAnzeige(QStringLiteral("&Pause"), m_zustand->pauseAktiv(), m_zustand->pauseGedrueckt());
     tmrAbschnittlesen.stop();
     Dauerlesen = false;
-    ::Stop_Alle();
+    sprache::Stop_Alle();
     Text1.clear();
     lblUbondaAbsatz = QStringLiteral("0");
     lblnAbsatz = QStringLiteral("0");
@@ -444,7 +446,7 @@ void Lesemodi::txtAnzeige_SelChange()
 // ================================================================================================
 void Lesemodi::mnuCountdownlesefunktion()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     cmdTextweglesen();
 }
 
@@ -602,7 +604,7 @@ void Lesemodi::Countdown_Stop()
     auswahlSetzen(text().selStart(), 0);
     tmrTextweglesen.stop();
     Countdownlesen = false;
-    ::STOP_SPRACHAUSGABE();
+    sprache::STOP_SPRACHAUSGABE();
     LeerAbsatzLaenge = 0;
     m_restWoerter = -1;
     setCaret(0);
@@ -754,7 +756,7 @@ void Lesemodi::txtAnzeige_MouseMove() { m_fenster->setAuswahltext(text().selText
 
 void Lesemodi::mnuMarkierung_lesen()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     Woerter();
     const QString a = m_fenster->Auswahltext();
     if (a.isEmpty())
@@ -792,7 +794,7 @@ void Lesemodi::vor_Cursor_auswaehlen()
 
 void Lesemodi::lies_alles_ab_Cursor()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     Countdown_Stop();
     nach_Cursor_auswaehlen();
     m_fenster->Lesetext_sprechen(text().selText());
@@ -800,7 +802,7 @@ void Lesemodi::lies_alles_ab_Cursor()
 
 void Lesemodi::lies_vor_Cursor()
 {
-    ::ALLES_STOP();
+    sprache::ALLES_STOP();
     Countdown_Stop();
     vor_Cursor_auswaehlen();
     m_fenster->Lesetext_sprechen(text().selText());

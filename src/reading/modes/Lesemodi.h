@@ -26,7 +26,7 @@
 
 class Lesezustand;
 class TextModel;
-class SprachFenster;
+namespace sprache { class SprachFenster; }
 
 // A hidden state label: holds the last polled status as decimal text. setzen() changes the text
 // only when it differs and then emits geaendert(); the same text again is no change.
@@ -54,7 +54,7 @@ private:
 
 // The modes are what the speech control's stop routines reset (Lesemodi_Anbindung); they read
 // the options and write the counts in the reading state.
-class Lesemodi : public QObject, public Lesemodi_Anbindung
+class Lesemodi : public QObject, public sprache::Lesemodi_Anbindung
 {
     Q_OBJECT
 public:
@@ -218,8 +218,8 @@ private:
 class Lesemodi_Anmeldung
 {
 public:
-    Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, std::function<void(bool mann)> waehlen);
+    Lesemodi_Anmeldung(sprache::SprachFenster &sprache, Lesemodi &modi, std::function<void(bool mann)> waehlen);
 
 private:
-    Sprachanmeldung m_anmeldung;
+    sprache::Sprachanmeldung m_anmeldung;
 };

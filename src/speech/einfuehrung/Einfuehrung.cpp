@@ -6,6 +6,8 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+namespace sprache {
+
 namespace {
 
 using S = Einfuehrungsschritt;
@@ -187,3 +189,5 @@ void Einfuehrung_starten()
         // The tour is a courtesy: whatever fails, the program goes on.
     }
 }
+
+} // namespace sprache

@@ -12,6 +12,8 @@
 
 class AgentCharacter;
 
+namespace sprache {
+
 // One step of the tour as it is queued.
 struct Einfuehrungsschritt {
     enum Art { Speak, Play, MoveTo, GestureAt, Hide };
@@ -34,3 +36,5 @@ void Einfuehrung();
 
 // The menu command "&Einführung": ALLES_STOP, then Einfuehrung; any failure is ignored.
 void Einfuehrung_starten();
+
+} // namespace sprache

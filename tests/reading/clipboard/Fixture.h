@@ -18,7 +18,7 @@
 #include <QClipboard>
 #include <QMainWindow>
 
-struct ModiProtokoll : Lesemodi_Anbindung {
+struct ModiProtokoll : sprache::Lesemodi_Anbindung {
     QStringList aufrufe;
     void Absatzlesen_zuruecksetzen() override { aufrufe << "cmdRedim"; }
     void Countdown_Stop() override { aufrufe << "Countdown_Stop"; }
@@ -80,10 +80,10 @@ protected:
     static QString clip() { return QGuiApplication::clipboard()->text(); }
 
     FakeAgentControl agent;
-    SprachFenster sf;
+    sprache::SprachFenster sf;
     ModiProtokoll modi;
     Lesezustand zustand;
-    std::unique_ptr<Sprachanmeldung> anmeldung;
+    std::unique_ptr<sprache::Sprachanmeldung> anmeldung;
     TestZiel ziel;
     int pieps = 0;
 };

@@ -6,6 +6,15 @@
 
 #include <QLocale>
 
+using sprache::Datum_ansage_text;
+using sprache::Datum_ansagen;
+using sprache::Einfuehrung_Schlusssatz;
+using sprache::Einfuehrung_starten;
+using sprache::Sprachtags_Peedy;
+using sprache::Sprachtags_Zozu;
+using sprache::Zeit_ansage_texte;
+using sprache::Zeit_ansagen;
+
 namespace {
 // A character whose every animation fails.
 class BrechendeFigur : public FakeAgentCharacter

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <optional>
 
+using sprache::SprachFenster;
+using sprache::Sprachtags_Peedy;
+
 using Bearbeiten = ClipFixture;
 
 // Cut, copy, paste, delete (items 1 to 4), empty the clipboard (5) and append a quote (6) over

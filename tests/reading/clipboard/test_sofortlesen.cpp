@@ -11,6 +11,11 @@
 #include <QTimer>
 #include <QUrl>
 
+using optionen::frmOptionen;
+
+using sprache::Auswahltext;
+using sprache::Sprachtags_Peedy;
+
 class Sofortlesen : public ClipFixture
 {
 protected:

@@ -167,7 +167,7 @@ public:
     FakeAgentControl agent;
     TextField feld;
     Lesezustand zustand;
-    SprachFenster sprache;
+    sprache::SprachFenster sprache;
     std::unique_ptr<Lesemodi> modi;
     std::unique_ptr<Lesemodi_Anmeldung> anmeldung;
     bool maxi = true;

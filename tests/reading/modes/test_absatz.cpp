@@ -214,8 +214,8 @@ TEST_F(Absatz, EveryStopRouteEndsTheReading)
 {
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
-        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
-        {"STOP_SPRACHAUSGABE", [&] { ::STOP_SPRACHAUSGABE(); }},
+        {"ALLES_STOP", [&] { sprache::ALLES_STOP(); }},
+        {"STOP_SPRACHAUSGABE", [&] { sprache::STOP_SPRACHAUSGABE(); }},
         {"cmdRedim", [&] { m.cmdRedim(); }},
         {"F2", [&] { m.mnuDauerlesefunktion(); }},
         {"F7", [&] { m.mnuCountdownlesefunktion(); }},

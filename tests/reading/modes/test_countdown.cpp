@@ -108,7 +108,7 @@ TEST_F(Countdown, StopKeepsTheParagraphBeingRead)
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
         {"Countdown_Stop (search)", [&] { m.Countdown_Stop(); }},
-        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
+        {"ALLES_STOP", [&] { sprache::ALLES_STOP(); }},
         {"F12", [&] { m.mnuVorlesen(); m.cmdRedim(); }},
         {"F9", [&] { m.mnuPause(); m.cmdRedim(); }},
         {"Ctrl+A", [&] { m.Menuauswaehlen(); }},

@@ -113,8 +113,8 @@ TEST_F(Satz, StopRoutesEndContinuousReading)
 {
     using Stop = std::function<void()>;
     const std::pair<const char *, Stop> wege[] = {
-        {"ALLES_STOP", [&] { ::ALLES_STOP(); }},
-        {"STOP_SPRACHAUSGABE", [&] { ::STOP_SPRACHAUSGABE(); }},
+        {"ALLES_STOP", [&] { sprache::ALLES_STOP(); }},
+        {"STOP_SPRACHAUSGABE", [&] { sprache::STOP_SPRACHAUSGABE(); }},
         {"F12", [&] { m.mnuVorlesen(); m.cmdRedim(); }},
         {"F7", [&] { m.mnuCountdownlesefunktion(); m.Countdown_Stop(); }},
     };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using optionen::Woerter_Zozu;
+
 namespace {
 
 TEST(Zaehlen, WordCountTable)
