@@ -10,6 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+using agent::AgentCharacter;
+using agent::DesktopAgentControl;
+using agent::SpeechEngine;
+
 namespace {
 
 DesktopAgentControl *g_control = nullptr;

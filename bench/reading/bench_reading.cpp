@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using agent::FakeAgentControl;
+using agent::setAgentControl;
+
 using sprache::Lesetext;
 using sprache::Mann;
 using sprache::SprachFenster;

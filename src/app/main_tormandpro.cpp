@@ -24,6 +24,11 @@
 
 #include "settings/Installation.h"
 
+using agent::DesktopAgentControl;
+using agent::SpeechEngine;
+using agent::agentControl;
+using agent::setAgentControl;
+
 using optionen::Erstinstallation;
 using optionen::Komponenten_pruefen;
 

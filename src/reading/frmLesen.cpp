@@ -54,6 +54,11 @@
 #include <QToolBar>
 #include <QUrl>
 
+using agent::AgentCharacter;
+using agent::AgentControl;
+using agent::AgentError;
+using agent::agentControl;
+
 using optionen::Einstellungen_laden;
 using optionen::Komponenten_pruefen;
 using optionen::MyColor;

@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 
-class AgentCharacter;
+namespace agent { class AgentCharacter; }
 class QAction;
 class QComboBox;
 class QFrame;
@@ -78,8 +78,8 @@ public:
     bool schliesstGerade() const { return Timer2.isActive(); }
 
     // Members other parts use.
-    AgentCharacter *peedy = nullptr;
-    AgentCharacter *zozu = nullptr;
+    agent::AgentCharacter *peedy = nullptr;
+    agent::AgentCharacter *zozu = nullptr;
     sprache::SprachFenster &sprachseite() const { return *m_sprache; }
     Lesemodi *modi() const { return m_modi.get(); }
 

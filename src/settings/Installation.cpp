@@ -21,6 +21,9 @@
 #include "settings/OptionenKeys.h"
 #include "settings/Sprachen.h"
 
+using agent::AgentError;
+using agent::CharacterDesign;
+
 // ---------------------------------------------------------------- backend selection
 
 namespace optionen {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-class AgentCharacter;
+namespace agent { class AgentCharacter; }
 
 namespace sprache {
 
@@ -23,8 +23,8 @@ public:
     Groesse groesse = Groesse::Maxi;
 
     // The characters (nullptr until loaded).
-    AgentCharacter *peedy = nullptr;
-    AgentCharacter *zozu = nullptr;
+    agent::AgentCharacter *peedy = nullptr;
+    agent::AgentCharacter *zozu = nullptr;
 
     // The window's whole text (txtAnzeige.Text); its caret picture; the system beep.
     std::function<QString()> fenstertext;

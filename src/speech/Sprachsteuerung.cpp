@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+using agent::AgentCharacter;
+
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 

@@ -5,6 +5,8 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+using agent::AgentCharacter;
+
 namespace Stimmen = optionen::Stimmen;
 using optionen::Stimmsatz;
 

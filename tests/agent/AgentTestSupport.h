@@ -31,9 +31,9 @@ inline bool waitFor(const std::function<bool()> &cond, int ms)
 // A desktop control with both characters loaded from the shipped files.
 struct DesktopAgents
 {
-    std::unique_ptr<DesktopAgentControl> control = std::make_unique<DesktopAgentControl>();
-    DesktopCharacter *peedy = nullptr;
-    DesktopCharacter *girl = nullptr;
+    std::unique_ptr<agent::DesktopAgentControl> control = std::make_unique<agent::DesktopAgentControl>();
+    agent::DesktopCharacter *peedy = nullptr;
+    agent::DesktopCharacter *girl = nullptr;
     DesktopAgents()
     {
         control->Characters().Load("peedy", QStringLiteral(TP_RESOURCES_DIR "/peedy.acs"));

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using agent::AgentError;
+using agent::CharacterDesign;
+using agent::DesktopAgentControl;
+
 namespace {
 QString writeFile(const QString &name, const QByteArray &content)
 {

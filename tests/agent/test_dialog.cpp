@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using agent::SpeechEngine;
+
 namespace {
 
 // The program's windows from bottom to top, as the window manager stacks them.

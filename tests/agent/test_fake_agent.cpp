@@ -3,6 +3,13 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using agent::AgentCharacter;
+using agent::AgentControl;
+using agent::AgentError;
+using agent::FakeAgentControl;
+using agent::agentControl;
+using agent::setAgentControl;
+
 TEST(FakeAgent, RecordsRequestsPerCharacterAndRaisesShow)
 {
     FakeAgentControl fake;

@@ -4,6 +4,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using agent::AgentControl;
+using agent::SpeechEngine;
+using agent::agentControl;
+using agent::createDesktopAgentControl;
+using agent::setAgentControl;
+
 namespace {
 class AgentQueue : public ::testing::Test
 {

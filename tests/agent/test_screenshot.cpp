@@ -9,6 +9,12 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+using agent::CharacterDesign;
+using agent::Pose;
+using agent::SpeechEngine;
+namespace art = agent::art;
+namespace gesture = agent::gesture;
+
 namespace {
 const QString kShot = QStringLiteral(TP_BUILD_DIR "/agent-screenshot.png");
 

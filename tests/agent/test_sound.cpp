@@ -9,6 +9,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using agent::SpeechEngine;
+using agent::VoiceChoice;
+
 namespace {
 
 double rms(const QVector<qint16> &s)

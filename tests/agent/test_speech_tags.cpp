@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace speechtags;
+using agent::EspeakSettings;
+using agent::SpeechParams;
+using agent::SpeechRun;
+using agent::VoiceChoice;
+using agent::espeakSettings;
+
+using namespace agent::speechtags;
 
 TEST(SpeechTags, DefaultPrefixSetsEveryValueAndSpeaksOnlyTheText)
 {

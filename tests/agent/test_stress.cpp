@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+using agent::DesktopCharacter;
+using agent::SpeechEngine;
+
 namespace {
 
 const QStringList kTexte = {

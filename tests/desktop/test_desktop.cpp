@@ -37,6 +37,9 @@
 #include <QToolButton>
 #include <csignal>
 
+using agent::FakeAgentControl;
+using agent::setAgentControl;
+
 using optionen::frmFarben;
 using optionen::frmOptionen;
 

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+using agent::FakeAgentControl;
+
 using optionen::Speichern_der_Einstellungen;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using agent::FakeAgentControl;
+
 namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");

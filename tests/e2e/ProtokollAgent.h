@@ -16,14 +16,14 @@ struct SprechAuftrag
     qint64 ms;   // since the log began
 };
 
-class ProtokollFigur : public AgentCharacter
+class ProtokollFigur : public agent::AgentCharacter
 {
 public:
-    ProtokollFigur(AgentCharacter *echt, QList<SprechAuftrag> &log, QElapsedTimer &uhr)
+    ProtokollFigur(agent::AgentCharacter *echt, QList<SprechAuftrag> &log, QElapsedTimer &uhr)
         : m_echt(echt), m_log(log), m_uhr(uhr)
     {
     }
-    AgentCharacter *echt() const { return m_echt; }
+    agent::AgentCharacter *echt() const { return m_echt; }
 
     QString id() const override { return m_echt->id(); }
     void Show(bool fast) override { m_echt->Show(fast); }
@@ -58,30 +58,30 @@ public:
     void setTTSModeID(const QString &m) override { m_echt->setTTSModeID(m); }
 
 private:
-    AgentCharacter *m_echt;
+    agent::AgentCharacter *m_echt;
     QList<SprechAuftrag> &m_log;
     QElapsedTimer &m_uhr;
 };
 
-class ProtokollAgent : public AgentControl
+class ProtokollAgent : public agent::AgentControl
 {
 public:
-    ProtokollAgent() : m_echt(createDesktopAgentControl(this))
+    ProtokollAgent() : m_echt(agent::createDesktopAgentControl(this))
     {
         m_uhr.start();
-        connect(m_echt, &AgentControl::Click, this, &AgentControl::Click);
-        connect(m_echt, &AgentControl::DblClick, this, &AgentControl::DblClick);
-        connect(m_echt, &AgentControl::Show, this, &AgentControl::Show);
+        connect(m_echt, &agent::AgentControl::Click, this, &agent::AgentControl::Click);
+        connect(m_echt, &agent::AgentControl::DblClick, this, &agent::AgentControl::DblClick);
+        connect(m_echt, &agent::AgentControl::Show, this, &agent::AgentControl::Show);
     }
     int AudioOutput_Status() override { return m_echt->AudioOutput_Status(); }
 
     QList<SprechAuftrag> auftraege;
     QElapsedTimer &uhr() { return m_uhr; }
-    AgentControl *echt() const { return m_echt; }
+    agent::AgentControl *echt() const { return m_echt; }
     // The desktop character behind an id (its voice, its queue).
-    DesktopCharacter *figur(const QString &id) const
+    agent::DesktopCharacter *figur(const QString &id) const
     {
-        return static_cast<DesktopAgentControl *>(m_echt)->desktopCharacter(id);
+        return static_cast<agent::DesktopAgentControl *>(m_echt)->desktopCharacter(id);
     }
 
 protected:
@@ -95,7 +95,7 @@ protected:
         m_figuren.remove(id.toLower());
         m_echt->Characters().Unload(id);
     }
-    AgentCharacter *character(const QString &id) const override
+    agent::AgentCharacter *character(const QString &id) const override
     {
         if (!m_echt->Characters().Contains(id))
             return nullptr;
@@ -107,7 +107,7 @@ protected:
     }
 
 private:
-    AgentControl *m_echt;
+    agent::AgentControl *m_echt;
     QElapsedTimer m_uhr;
     mutable QHash<QString, std::shared_ptr<ProtokollFigur>> m_figuren;
 };

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using agent::SpeechEngine;
+using agent::agentControl;
+using agent::setAgentControl;
+
 namespace Optionen = optionen::Optionen;
 
 using namespace e2e;

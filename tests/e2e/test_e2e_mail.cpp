@@ -36,6 +36,10 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+using agent::SpeechEngine;
+using agent::agentControl;
+using agent::setAgentControl;
+
 namespace Optionen = optionen::Optionen;
 
 using namespace e2e;

@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using agent::DesktopCharacter;
+using agent::SpeechEngine;
+using agent::setAgentControl;
+
 using optionen::Frequenz_Zozu;
 using optionen::SprachIndex;
 using optionen::Woerter_Zozu;

@@ -29,6 +29,9 @@
 #include <iostream>
 #include <string>
 
+using agent::SpeechEngine;
+using agent::setAgentControl;
+
 namespace Optionen = optionen::Optionen;
 
 using namespace e2e;

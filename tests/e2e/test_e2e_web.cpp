@@ -22,6 +22,10 @@
 #include <QWebEngineView>
 #include <memory>
 
+using agent::SpeechEngine;
+using agent::agentControl;
+using agent::setAgentControl;
+
 namespace Optionen = optionen::Optionen;
 
 using namespace e2e;

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using agent::FakeAgentControl;
+
 using optionen::frmOptionen;
 
 using namespace mail;

@@ -37,7 +37,7 @@ protected:
         delete fenster.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmLesen::dienste() = {};
-        setAgentControl(nullptr);
+        agent::setAgentControl(nullptr);
         Tipps_angefordert = false;
     }
     frmLesen *oeffnen(Fenstergroesse g)
@@ -59,7 +59,7 @@ protected:
         };
     }
 
-    FakeAgentControl agent;
+    agent::FakeAgentControl agent;
     ScriptedDialoge dialoge;
     QPointer<frmLesen> fenster;
     Lesefenster_Menues *menues = nullptr;

@@ -26,6 +26,10 @@
 #include <QTest>
 #include <QUrl>
 
+using agent::FakeAgentControl;
+using agent::createDesktopAgentControl;
+using agent::setAgentControl;
+
 using optionen::KomponentenBackend;
 using optionen::setKomponenten;
 

@@ -37,7 +37,7 @@ protected:
     QStringList peedy() const { return agent.requests("peedy"); }
     QStringList girl() const { return agent.requests("Girl"); }
 
-    FakeAgentControl agent;
+    agent::FakeAgentControl agent;
     sprache::SprachFenster fenster;
     ModiProtokoll modi;
     Lesezustand zustand;

@@ -15,13 +15,13 @@ namespace testenv {
 
 // Fresh settings without the tip of the day and the start counter, the recording characters, and
 // scripted dialogs that let a box without a prepared answer pass.
-inline void lesefensterVorbereiten(FakeAgentControl &agent, ScriptedDialoge &dialoge)
+inline void lesefensterVorbereiten(agent::FakeAgentControl &agent, ScriptedDialoge &dialoge)
 {
     clearSettings();
     QFile::remove(programFolder() + "DuvoDUV.bin");
     SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
     SettingsStore::Write("TormandPRO", "Options", "20", "0");
-    setAgentControl(&agent);
+    agent::setAgentControl(&agent);
     dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
 }
 
@@ -40,7 +40,7 @@ inline void lesefensterAufraeumen(frmLesen *fenster)
     delete fenster;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmLesen::dienste() = {};
-    setAgentControl(nullptr);
+    agent::setAgentControl(nullptr);
 }
 
 } // namespace testenv

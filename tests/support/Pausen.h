@@ -44,9 +44,9 @@ struct Eigen
 {
     int vorne, klang, hinten;
 };
-inline Eigen eigenePausen(const QString &text, const VoiceChoice &voice)
+inline Eigen eigenePausen(const QString &text, const agent::VoiceChoice &voice)
 {
-    SpeechEngine &e = SpeechEngine::instance();
+    agent::SpeechEngine &e = agent::SpeechEngine::instance();
     const QVector<qint16> s = e.synthesize(text, voice);
     const std::vector<Stille> st = stillen(s.constData(), s.size(), e.sampleRate());
     const int endeMs = int(s.size() / (e.sampleRate() / 100)) * 10;
@@ -58,7 +58,7 @@ inline Eigen eigenePausen(const QString &text, const VoiceChoice &voice)
 // A recording (16-bit mono at `rate`) of `texte` spoken one after the other by `voice`: each text is
 // heard whole, and between two no more silence than the engine's own pause plus `spielraumMs`.
 // The n-1 longest silences between the first and the last sound are taken as the borders.
-inline void pruefeLuecken(const QByteArray &roh, int rate, const QStringList &texte, const VoiceChoice &voice,
+inline void pruefeLuecken(const QByteArray &roh, int rate, const QStringList &texte, const agent::VoiceChoice &voice,
                           int spielraumMs = 300)
 {
     const int n = int(texte.size());

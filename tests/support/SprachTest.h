@@ -15,10 +15,10 @@ namespace testenv {
 
 // The voices at their defaults; the recording characters in force and both loaded into the
 // speech window.
-inline void figurenLaden(FakeAgentControl &agent, sprache::SprachFenster &fenster)
+inline void figurenLaden(agent::FakeAgentControl &agent, sprache::SprachFenster &fenster)
 {
     optionen::Stimmen::GlobaleSetzen(optionen::Stimmsatz{});
-    setAgentControl(&agent);
+    agent::setAgentControl(&agent);
     agent.Characters().Load("peedy", "peedy.acs");
     agent.Characters().Load("Girl", "Vrgirl.acs");
     fenster.peedy = agent.Characters()("peedy");
@@ -28,7 +28,7 @@ inline void figurenLaden(FakeAgentControl &agent, sprache::SprachFenster &fenste
 // Fresh settings; the characters as figurenLaden gives them; the speech window handed to the
 // speech control with the reading modes and the given reading state (the speech control's own
 // speaker choice).
-inline std::unique_ptr<sprache::Sprachanmeldung> sprachseiteVorbereiten(FakeAgentControl &agent, sprache::SprachFenster &fenster,
+inline std::unique_ptr<sprache::Sprachanmeldung> sprachseiteVorbereiten(agent::FakeAgentControl &agent, sprache::SprachFenster &fenster,
                                                                sprache::Lesemodi_Anbindung &modi, Lesezustand &zustand)
 {
     clearSettings();
@@ -40,7 +40,7 @@ inline std::unique_ptr<sprache::Sprachanmeldung> sprachseiteVorbereiten(FakeAgen
 inline void sprachseiteAufraeumen(std::unique_ptr<sprache::Sprachanmeldung> &anmeldung)
 {
     anmeldung.reset();
-    setAgentControl(nullptr);
+    agent::setAgentControl(nullptr);
 }
 
 } // namespace testenv

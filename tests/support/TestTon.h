@@ -41,7 +41,7 @@ inline bool stillWerden(int ruhe, int hoechstens)
     still.start();
     while (u.elapsed() < hoechstens) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (agentControl()->AudioOutput_Status() != 0)
+        if (agent::agentControl()->AudioOutput_Status() != 0)
             still.restart();
         else if (still.elapsed() >= ruhe)
             return true;

@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <memory>
 
+using agent::FakeAgentControl;
+
 using optionen::frmOptionen;
 
 using sprache::Sprachtags_Peedy;

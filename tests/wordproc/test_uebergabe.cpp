@@ -17,6 +17,9 @@
 #include <QTest>
 #include <algorithm>
 
+using agent::FakeAgentControl;
+using agent::setAgentControl;
+
 using namespace wp;
 
 namespace {

@@ -29,6 +29,9 @@
 #include <cmath>
 #include <cstdio>
 
+using agent::createDesktopAgentControl;
+using agent::setAgentControl;
+
 namespace {
 using testton::ersterLaut;
 using testton::Rate;

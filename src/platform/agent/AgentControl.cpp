@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+namespace agent {
+
 void AgentCharacters::Load(const QString &id, const QString &file) { m_control.loadCharacter(id, file); }
 
 void AgentCharacters::Unload(const QString &id) { m_control.unloadCharacter(id); }
@@ -29,3 +31,5 @@ AgentControl *agentControl()
 }
 
 void setAgentControl(AgentControl *control) { g_set = control; }
+
+} // namespace agent

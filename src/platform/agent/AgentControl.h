@@ -13,6 +13,8 @@
 //   peedy->Show(); peedy->Speak(prefix + text); peedy->Hide();
 //   if (agent->AudioOutput_Status() == 0) ...                       // idle
 
+namespace agent {
+
 // An error of the service: a number and a German description the caller can show.
 class AgentError : public std::exception
 {
@@ -146,3 +148,5 @@ private:
 // it counts as unset once deleted. Asking while none is set ends the program with a message.
 AgentControl *agentControl();
 void setAgentControl(AgentControl *control);
+
+} // namespace agent

@@ -5,6 +5,8 @@
 #include <QtMath>
 #include <cmath>
 
+namespace agent {
+
 namespace {
 
 double wave(double t, double cycles) { return std::sin(t * cycles * 2 * M_PI); }
@@ -386,3 +388,5 @@ void paintCharacter(QPainter &p, const CharacterDesign &d, const Pose &pose, con
 }
 
 } // namespace art
+
+} // namespace agent

@@ -5,6 +5,8 @@
 
 class QPainter;
 
+namespace agent {
+
 // One moment of a figure: arm angles in degrees (0 hanging down, 90 straight out sideways,
 // 180 straight up), elbow bend, eyes, mouth and small extras.
 struct Pose
@@ -31,3 +33,5 @@ Pose pointAt(double dx, double dy);
 // Draws the figure into `box` (kept in proportion, standing on the box's bottom).
 void paintCharacter(QPainter &p, const CharacterDesign &d, const Pose &pose, const QRectF &box);
 } // namespace art
+
+} // namespace agent

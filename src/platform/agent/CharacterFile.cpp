@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace agent {
+
 namespace {
 
 const char kMagic[] = "TPAGENT-CHARACTER";
@@ -155,3 +157,5 @@ QByteArray CharacterDesign::builtIn(const QString &id)
         return QByteArray(kGirl) + kAnimations;
     return QByteArray();
 }
+
+} // namespace agent

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+namespace agent {
+
 // A character file (peedy.acs, Vrgirl.acs): the first line is the magic "TPAGENT-CHARACTER"
 // and the format version, the rest a JSON object with the character's name, figure (male or
 // female), colours, size, voice pitch and the animation names with the gesture each one shows:
@@ -36,3 +38,5 @@ inline constexpr const char *All[] = {"cheer", "announce", "blink", "read", "wri
                                       "idle", "think"};
 bool known(const QString &g);
 } // namespace gesture
+
+} // namespace agent

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <cmath>
 
+namespace agent {
+
 namespace {
 
 constexpr int kFrameMs = 40;
@@ -710,3 +712,5 @@ void DesktopAgentControl::unloadCharacter(const QString &id) { m_chars.erase(id.
 AgentCharacter *DesktopAgentControl::character(const QString &id) const { return desktopCharacter(id); }
 
 AgentControl *createDesktopAgentControl(QObject *parent) { return new DesktopAgentControl(parent); }
+
+} // namespace agent

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+namespace agent {
+
 class DesktopAgentControl;
 class DesktopCharacter;
 
@@ -195,3 +197,5 @@ private:
 
 // A new desktop control (characters as windows on the desktop, speech through espeak-ng).
 AgentControl *createDesktopAgentControl(QObject *parent = nullptr);
+
+} // namespace agent

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace agent {
+
 DialogWatch &DialogWatch::instance()
 {
     static QPointer<DialogWatch> watch; // goes with the application object
@@ -78,3 +80,5 @@ void DialogWatch::update()
     m_open = open;
     emit dialogOpenChanged(open);
 }
+
+} // namespace agent

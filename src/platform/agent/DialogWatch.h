@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace agent {
+
 // Keeps the characters from covering the program's dialogs. It notices every dialog, message box
 // and modal window of the program as it opens and closes; while one is open the characters give
 // up their place above all windows, and a character that comes up puts the open dialogs back on
@@ -37,3 +39,5 @@ private:
     QList<QPointer<QWidget>> m_dialogs; // shown dialogs, oldest first
     bool m_open = false;
 };
+
+} // namespace agent

@@ -1,5 +1,7 @@
 #include "platform/agent/FakeAgentControl.h"
 
+namespace agent {
+
 FakeAgentCharacter::FakeAgentCharacter(FakeAgentControl &control, QString id)
     : m_control(control), m_id(std::move(id))
 {
@@ -139,3 +141,5 @@ void FakeAgentControl::record(const QString &id, const QString &line)
     m_logs[id.toLower()] << line;
     m_all << id + QLatin1Char(':') + line;
 }
+
+} // namespace agent

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+namespace agent {
+
 // A recording stand-in for the character service, for tests of the windows. Every call on a
 // character is written to its request log as a readable line:
 //   "Show", "Show:fast", "Hide", "Hide:fast", "Speak:<text>", "Think:<text>", "Play:<name>",
@@ -107,3 +109,5 @@ private:
     QStringList m_all;
     QHash<QString, std::pair<int, QString>> m_failures;
 };
+
+} // namespace agent

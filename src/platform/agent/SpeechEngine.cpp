@@ -9,6 +9,8 @@
 #include <cmath>
 #include <espeak-ng/speak_lib.h>
 
+namespace agent {
+
 namespace {
 
 constexpr int kIdleCloseMs = 30000; // a stream silent this long is closed
@@ -644,3 +646,5 @@ void SpeechEngine::pump()
             m_idleClose.start();
     }
 }
+
+} // namespace agent

@@ -17,6 +17,8 @@
 class QAudioSink;
 class QIODevice;
 
+namespace agent {
+
 // The program's one speech output. Texts are synthesised by espeak-ng in a worker thread sentence
 // by sentence and handed in chunks to the sound output (QAudioSink on the default device), so a
 // long text starts at once. Speeches play one after the other. Without a sound device the
@@ -170,3 +172,5 @@ private:
     int m_pendingRequests = 0;
     bool m_unseen = false;
 };
+
+} // namespace agent

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace agent {
+
 namespace {
 
 bool startsWithCi(const QString &s, qsizetype pos, QLatin1StringView word)
@@ -361,3 +363,5 @@ EspeakSettings espeakSettings(const SpeechParams &p, const VoiceChoice &voice)
     e.volume = int((p.volume * 100LL + 32767) / 65535);
     return e;
 }
+
+} // namespace agent

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+namespace agent {
+
 // The speech-output tags a text may carry: \pit=N\ pitch in Hz, \spd=N\ words per minute,
 // \vol=N\ volume 0..65535, \Chr="Normal|Monotone|Whisper"\, \Ctx="Address|Email|Unknown"\ and
 // \emp\ (stress the next word). Tag names and values are compared without case; numbers are
@@ -100,3 +102,5 @@ struct VoiceChoice
 };
 
 EspeakSettings espeakSettings(const SpeechParams &params, const VoiceChoice &voice);
+
+} // namespace agent

@@ -6,6 +6,8 @@
 #include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 
+using agent::AgentCharacter;
+
 namespace sprache {
 
 namespace {

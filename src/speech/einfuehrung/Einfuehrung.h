@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class AgentCharacter;
+namespace agent { class AgentCharacter; }
 
 namespace sprache {
 

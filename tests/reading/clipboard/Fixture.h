@@ -79,7 +79,7 @@ protected:
     QStringList girl() const { return agent.requests("Girl"); }
     static QString clip() { return QGuiApplication::clipboard()->text(); }
 
-    FakeAgentControl agent;
+    agent::FakeAgentControl agent;
     sprache::SprachFenster sf;
     ModiProtokoll modi;
     Lesezustand zustand;

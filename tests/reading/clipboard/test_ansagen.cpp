@@ -6,6 +6,9 @@
 
 #include <QLocale>
 
+using agent::AgentError;
+using agent::FakeAgentCharacter;
+
 using sprache::Datum_ansage_text;
 using sprache::Datum_ansagen;
 using sprache::Einfuehrung_Schlusssatz;

@@ -20,6 +20,10 @@
 #include <cmath>
 #include <cstdio>
 
+using agent::agentControl;
+using agent::createDesktopAgentControl;
+using agent::setAgentControl;
+
 namespace {
 using testton::ersterLaut;
 using testton::Rate;

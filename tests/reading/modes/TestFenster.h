@@ -43,7 +43,7 @@ public:
     {
         anmeldung.reset();
         modi.reset();
-        setAgentControl(nullptr);
+        agent::setAgentControl(nullptr);
     }
 
     // --- LeseFenster ---
@@ -119,7 +119,7 @@ public:
     // --- Test helpers ---
     bool mann() const { return zustand.mann(); }
     void setMann(bool m) { zustand.setSprecher(m, !m); }
-    AgentCharacter *sprecher() { return agent.Characters()(mann() ? "peedy" : "Girl"); }
+    agent::AgentCharacter *sprecher() { return agent.Characters()(mann() ? "peedy" : "Girl"); }
     // The sound server as the characters drive it: a StopAll ends what is being spoken.
     void tonFolgen()
     {
@@ -164,7 +164,7 @@ public:
     }
     QStringList reden() { auto r = gesprochen; gesprochen.clear(); return r; }
 
-    FakeAgentControl agent;
+    agent::FakeAgentControl agent;
     TextField feld;
     Lesezustand zustand;
     sprache::SprachFenster sprache;
