@@ -37,6 +37,18 @@ bool isRtf(const QByteArray &data)
 
 namespace {
 
+// The value of a hexadecimal digit, -1 for any other character.
+int hexZiffer(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // ListNumber: a {\pn} group; ListTable, ListDef, ListLevel, ListOverride: the list table and
 // its overrides (\ls).
 enum class Dest : quint8 { Text, Skip, FontTable, FontEntry, ColorTable, Picture, FieldInst, ListNumber,
@@ -423,13 +435,7 @@ void Reader::textByte(uchar b)
     case Dest::Picture: {
         if (m_pict.tooBig)
             return;
-        int v = -1;
-        if (b >= '0' && b <= '9')
-            v = b - '0';
-        else if (b >= 'a' && b <= 'f')
-            v = b - 'a' + 10;
-        else if (b >= 'A' && b <= 'F')
-            v = b - 'A' + 10;
+        const int v = hexZiffer(b);
         if (v < 0)
             return;
         if (m_pict.hexHalf < 0) {
@@ -933,13 +939,7 @@ void Reader::controlSymbol(int c)
         int got = 0;
         for (int i = 0; i < 2 && m_pos < m_size; ++i) {
             const int h = peek();
-            int d = -1;
-            if (h >= '0' && h <= '9')
-                d = h - '0';
-            else if (h >= 'a' && h <= 'f')
-                d = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F')
-                d = h - 'A' + 10;
+            const int d = hexZiffer(h);
             if (d < 0)
                 break;
             v = v * 16 + d;
@@ -1395,8 +1395,8 @@ int Reader::rowsAhead() const
                     g.text = false;
                 } else if (d == '\'') {
                     int v = 0, got = 0;
-                    for (; got < 2 && pos < m_size && std::isxdigit(uchar(data[pos])); ++got, ++pos)
-                        v = v * 16 + (std::isdigit(uchar(data[pos])) ? data[pos] - '0' : (data[pos] | 0x20) - 'a' + 10);
+                    for (; got < 2 && pos < m_size && hexZiffer(data[pos]) >= 0; ++got, ++pos)
+                        v = v * 16 + hexZiffer(data[pos]);
                     out = got > 0 && (v >= 0x20 || v == 9 || v == 0x0B || v == 0x0C);
                 } else {
                     out = std::strchr("\\{}~-_\t\r\n", d) != nullptr && d != 0;
