@@ -46,7 +46,7 @@ private:
 };
 
 // Places the frame where it was meant to be once the window manager has put it around the
-// window (it comes a moment after the window is shown), for a second after each show.
+// window (it comes a moment after the window is shown), for a few seconds after each show.
 class Rahmenwaechter : public QObject
 {
 public:
@@ -63,6 +63,7 @@ protected:
     {
         if (o == m_fenster && e->type() == QEvent::Show) {
             m_versuche = 0;
+            m_ruhig = 0;
             m_uhr.start();
         }
         return false;
@@ -72,25 +73,31 @@ private:
     void pruefen()
     {
         QWidget *f = m_fenster;
-        if (!f || !f->isVisible() || ++m_versuche > 20) {
+        if (!f || !f->isVisible() || ++m_versuche > 80) {
             m_uhr.stop();
             return;
         }
-        // for a second after showing: the frame may come late, and the window may still grow
+        // for four seconds after showing: the frame may come late (on a busy machine its sides
+        // can be known before its title bar), and the window may still grow
         const QRect rahmen = f->frameGeometry();
-        if (rahmen == f->geometry())
-            return;   // no frame yet (without a window manager there is none: the place stays)
+        if (rahmen.top() == f->geometry().top())
+            return;   // no title bar yet (without a window manager there is none: the place stays)
         const QScreen *s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
         if (!s)
             return;
         const QRect ziel = Rahmen_auf_der_Flaeche(QRect(wunsch, rahmen.size()), s->availableGeometry());
-        if (ziel.topLeft() != rahmen.topLeft())
+        if (ziel.topLeft() != rahmen.topLeft()) {
+            m_ruhig = 0;
             f->move(ziel.topLeft());
+        } else if (++m_ruhig >= 10 && m_versuche >= 20) {
+            m_uhr.stop();   // framed and in place for a while: the user has the window now
+        }
     }
 
     QPointer<QWidget> m_fenster;
     QTimer m_uhr;
     int m_versuche = 0;
+    int m_ruhig = 0;
 };
 } // namespace
 

@@ -261,9 +261,10 @@ TEST(DesktopKind, DISABLED_RecorderFullyOnScreenWhateverIsStored)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
         const QRect flaeche = fenster.screen()->availableGeometry();
         // the frame with its title bar comes in a moment; then the whole of it is on the screen
+        // (the frame's sides may be known before its title bar, so wait for the title bar itself)
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            return fenster.frameGeometry() != fenster.geometry() && flaeche.contains(fenster.frameGeometry());
-        }, 3000)) << "frame " << fenster.frameGeometry().x() << "," << fenster.frameGeometry().y() << " "
+            return fenster.geometry().top() > fenster.frameGeometry().top() && flaeche.contains(fenster.frameGeometry());
+        }, 8000)) << "frame " << fenster.frameGeometry().x() << "," << fenster.frameGeometry().y() << " "
                   << fenster.frameGeometry().width() << "x" << fenster.frameGeometry().height();
         EXPECT_GT(fenster.geometry().top(), fenster.frameGeometry().top()) << "a title bar above the window";
         if (QByteArray(f.top) == "1500") {
