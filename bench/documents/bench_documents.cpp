@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using richtext::TextField;
+
 namespace {
 
 QTemporaryDir &ordner()

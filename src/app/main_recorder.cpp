@@ -8,6 +8,10 @@
 #include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
 
+using audio::MciGeraet;
+
+using systemnah::Einzelinstanz;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

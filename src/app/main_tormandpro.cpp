@@ -32,6 +32,8 @@ using agent::setAgentControl;
 using optionen::Erstinstallation;
 using optionen::Komponenten_pruefen;
 
+using systemnah::Einzelinstanz;
+
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+using systemnah::Bildschirmgroesse;
+
 void CenterForm(QWidget *item, QWidget *owner)
 {
     if (!item)

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+using einstellungsspeicher::SettingsStore;
+
 QString Einstellungsfehler_Text(const QString &datei, const QString &grund)
 {
     return QStringLiteral("Die Einstellungen können nicht gespeichert werden.\n\n"

@@ -1,6 +1,10 @@
 #include "common/FormOnTop.h"
 #include "platform/system/Plattform.h"
 
+using systemnah::Bildschirmgroesse;
+using systemnah::nachVorn;
+using systemnah::setzeImmerOben;
+
 bool FormOnTop(QWidget *form, FormOnTopArt art, bool activate)
 {
     switch (art) {

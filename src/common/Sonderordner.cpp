@@ -1,6 +1,9 @@
 #include "common/Sonderordner.h"
 #include "platform/system/Plattform.h"
 
+using systemnah::Benutzerordner;
+using systemnah::benutzerordner;
+
 QString GetSpecialFolder(int identifier)
 {
     switch (identifier) {

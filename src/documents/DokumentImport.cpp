@@ -24,6 +24,13 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+using systemnah::ProzessOptionen;
+
 namespace {
 
 // Lower case one character for one character, as the history and the messages show paths.

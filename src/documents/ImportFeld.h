@@ -2,7 +2,7 @@
 #include "documents/DokumentImport.h"
 
 class DateiBrowser;
-class TextField;
+namespace richtext { class TextField; }
 class QWidget;
 
 // The widget side of the import: the window's text field takes the finished document, messages and
@@ -11,7 +11,7 @@ class QWidget;
 class ImportFeld : public ImportFenster
 {
 public:
-    virtual TextField &txtAnzeige() = 0;
+    virtual richtext::TextField &txtAnzeige() = 0;
     virtual QWidget *fensterWidget() { return nullptr; } // parent of the message boxes
     DateiBrowser *browser = nullptr;
 

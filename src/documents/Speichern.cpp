@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+using richtext::RichTextError;
+using richtext::TextField;
+
 QString Speichername(const QString &gewaehlt, int filterIndex)
 {
     const qsizetype schnitt = gewaehlt.lastIndexOf(QLatin1Char('/')) + 1;

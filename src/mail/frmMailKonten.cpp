@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 namespace {

@@ -87,6 +87,11 @@ using sprache::Textsprechen;
 using sprache::Vorlesen;
 using sprache::Zeit_ansagen;
 
+using richtext::TextField;
+using richtext::TextModel;
+
+using systemnah::Bildschirmgroesse;
+
 namespace {
 QPointer<frmLesen> g_offen;
 

@@ -7,6 +7,8 @@
 #include <QScopedValueRollback>
 #include <QSysInfo>
 
+using audio::MciSender;
+
 namespace recorder {
 
 QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build)

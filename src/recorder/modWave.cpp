@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <cmath>
 
+using audio::MciSender;
+
 namespace recorder {
 
 namespace {

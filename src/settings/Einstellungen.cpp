@@ -11,6 +11,8 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 
+using einstellungsspeicher::SettingsStore;
+
 namespace optionen {
 
 QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }

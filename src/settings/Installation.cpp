@@ -24,6 +24,11 @@
 using agent::AgentError;
 using agent::CharacterDesign;
 
+using dateien::SafeFile;
+
+using systemnah::Betriebssystemname;
+using systemnah::Prozess;
+
 // ---------------------------------------------------------------- backend selection
 
 namespace optionen {

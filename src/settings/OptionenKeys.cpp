@@ -8,6 +8,8 @@
 #include "common/AppPfad.h"
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
 
 namespace optionen {
 

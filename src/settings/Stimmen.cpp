@@ -5,6 +5,8 @@
 #include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 
+using einstellungsspeicher::SettingsStore;
+
 namespace optionen {
 
 int Woerter_Peedy = 130;

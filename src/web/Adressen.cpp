@@ -3,6 +3,8 @@
 #include "common/ProgrammInfo.h"
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
 namespace web {
 
 bool Adresse_erlaubt(const QUrl &url)

@@ -17,6 +17,8 @@
 
 using sprache::Ansage_sprechen;
 
+using systemnah::Bildschirmgroesse;
+
 namespace web {
 
 namespace {

@@ -43,6 +43,8 @@ using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 using sprache::Textstuecke;
 
+using systemnah::Zwischenablage;
+
 namespace web {
 
 namespace {

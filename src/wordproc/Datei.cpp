@@ -16,6 +16,8 @@
 #include <functional>
 #include <QMdiSubWindow>
 
+using richtext::RichTextError;
+
 namespace wp {
 
 namespace {

@@ -43,6 +43,11 @@ using agent::setAgentControl;
 using optionen::frmFarben;
 using optionen::frmOptionen;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 bool imKind() { return !qEnvironmentVariableIsEmpty("TP_DESKTOP_KIND"); }

@@ -61,6 +61,8 @@ TEST(DateiBrowser, ListsPatternFilesHiddenOnesAndFolders)
 #include <QAction>
 #include <QMenu>
 
+using einstellungsspeicher::SettingsStore;
+
 TEST(DokumentMenue, EntriesMoveTheBrowserAndClearing)
 {
     testenv::clearSettings();

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 QString key(int n) { return SettingsStore::Read("TormandPRO", "lastDOC", QString::number(n), "leer"); }
 }

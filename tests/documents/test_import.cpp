@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+using richtext::TextField;
+
 namespace {
 
 class TestFenster : public ImportFeld

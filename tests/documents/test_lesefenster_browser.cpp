@@ -29,6 +29,8 @@ using agent::FakeAgentControl;
 
 using optionen::Speichern_der_Einstellungen;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }

@@ -24,6 +24,8 @@
 
 using agent::FakeAgentControl;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");

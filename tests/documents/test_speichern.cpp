@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using richtext::TextField;
+
 namespace {
 QByteArray lesen(const QString &p)
 {

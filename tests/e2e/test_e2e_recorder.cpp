@@ -36,6 +36,8 @@ namespace Optionen = optionen::Optionen;
 
 using namespace e2e;
 
+using audio::MciGeraet;
+
 namespace {
 const QString kAbsatz = QStringLiteral("Dieser Absatz wird vom Recorder aufgenommen. Er hat genau zwei Sätze.");
 

@@ -30,6 +30,8 @@ namespace Optionen = optionen::Optionen;
 
 using namespace e2e;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const QString kText = QStringLiteral("Heute scheint in Köln die Sonne. Am Abend ziehen Wolken auf.");
 const QString kBild = QStringLiteral(TP_BUILD_DIR "/tests/e2e_webfenster.png");

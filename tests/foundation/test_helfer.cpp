@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using systemnah::setBildschirmgroesse;
+
 TEST(GetStringPart, Faelle)
 {
     struct Fall {

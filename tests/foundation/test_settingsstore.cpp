@@ -10,6 +10,8 @@
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
+using einstellungsspeicher::SettingsStore;
+
 class SettingsStoreTest : public ::testing::Test
 {
 protected:

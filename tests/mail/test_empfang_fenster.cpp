@@ -35,6 +35,8 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 testpop3::Dovecot *server = nullptr;

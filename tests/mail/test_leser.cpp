@@ -20,6 +20,8 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 QString fixture(const char *name) { return QStringLiteral(TP_MAIL_TESTS_DIR "/eml/") + QLatin1String(name); }

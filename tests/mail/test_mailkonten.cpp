@@ -15,6 +15,8 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 class Konten : public ::testing::Test
 {

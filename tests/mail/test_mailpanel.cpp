@@ -24,6 +24,8 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 void option(const char *key, const QString &wert)
 {

@@ -30,6 +30,8 @@ using optionen::frmOptionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }

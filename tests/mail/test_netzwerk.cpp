@@ -12,6 +12,8 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 void option(const char *key, const QString &wert)
 {

@@ -32,6 +32,8 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }

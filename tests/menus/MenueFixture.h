@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QPointer>
 
-inline void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
+inline void opt(const char *key, const QString &wert) { einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", key, wert); }
 
 // A loaded reading window of a size, with its menus, over the recording characters; every box
 // goes to the scripted dialogs.

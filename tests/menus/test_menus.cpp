@@ -36,6 +36,12 @@ using optionen::frmOptionen;
 using optionen::setInstallationsMeldung;
 using optionen::setKomponenten;
 
+using einstellungsspeicher::SettingsStore;
+
+using richtext::TextField;
+
+using systemnah::setUrlOeffner;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

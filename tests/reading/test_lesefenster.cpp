@@ -41,6 +41,10 @@ using sprache::Mann_gewaehlt;
 using sprache::Sprecher_wechseln;
 using sprache::offenesSprachFenster;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::setUrlOeffner;
+
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
 

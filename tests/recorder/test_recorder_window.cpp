@@ -23,6 +23,11 @@
 
 using namespace recorder;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const QString frage = "Alle ungespeicherten Daten gehen verloren! Fortsetzen?";
 

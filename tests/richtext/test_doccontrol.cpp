@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using richtext::RichTextError;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

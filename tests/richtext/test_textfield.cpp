@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using richtext::RichTextError;
+using richtext::TextField;
+using richtext::TextModel;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

@@ -28,6 +28,11 @@ using optionen::Stimmsatz;
 using optionen::Wellenlautstaerke;
 using optionen::frmOptionen;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::WaveOutLautstaerke;
+using systemnah::setWaveOutLautstaerke;
+
 class FrmOptionenTest : public ::testing::Test
 {
 protected:

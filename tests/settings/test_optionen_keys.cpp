@@ -14,6 +14,8 @@ using optionen::FarbeLesen;
 using optionen::FarbeSchreiben;
 namespace Optionen = optionen::Optionen;
 
+using einstellungsspeicher::SettingsStore;
+
 class OptionenKeysTest : public ::testing::Test
 {
 protected:

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cmath>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const char *name(Fenstergroesse g)
 {

@@ -19,8 +19,8 @@ inline void lesefensterVorbereiten(agent::FakeAgentControl &agent, ScriptedDialo
 {
     clearSettings();
     QFile::remove(programFolder() + "DuvoDUV.bin");
-    SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
-    SettingsStore::Write("TormandPRO", "Options", "20", "0");
+    einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
+    einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "20", "0");
     agent::setAgentControl(&agent);
     dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
 }

@@ -49,6 +49,10 @@ using sprache::Sprachtags_Peedy;
 
 using namespace web;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::Zwischenablage;
+
 namespace {
 // The network as the online check sees it: offline with nothing to dial, or with dial-up
 // connections active.

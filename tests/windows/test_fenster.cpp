@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 void schreibe(const QString &pfad, const QByteArray &inhalt)
 {

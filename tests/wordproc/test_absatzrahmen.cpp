@@ -16,6 +16,8 @@
 
 using wp::Document;
 
+using richtext::RichTextError;
+
 namespace {
 
 // Three paragraphs; the cursor selects from paragraph von to paragraph bis (0-based).

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using systemnah::UrlOeffnen;
+
 namespace {
 QPointer<HilfeFenster> g_hilfe;
 const QString kStartseite = QStringLiteral("index.html");

@@ -50,6 +50,8 @@ using optionen::frmOptionen;
 using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }

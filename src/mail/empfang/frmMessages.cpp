@@ -30,6 +30,10 @@
 
 using sprache::Alles_stoppen;
 
+using dateien::SafeFile;
+
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 namespace {

@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 namespace {

@@ -37,6 +37,8 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 namespace {

@@ -19,6 +19,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using richtext::RichTextError;
+using richtext::TextField;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+
 DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_unique<wp::Document>())
 {
     setAcceptRichText(true);

@@ -28,6 +28,12 @@
 #include <QtEndian>
 #include <optional>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+
 namespace wp {
 
 namespace {

@@ -15,6 +15,12 @@
 
 #include <zip.h>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+
 namespace wordimport {
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
 namespace xmlformat {
 
 namespace {

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+using richtext::RichTextError;
+
 namespace rtf {
 
 bool isRtf(const QByteArray &data)

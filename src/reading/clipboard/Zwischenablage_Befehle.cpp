@@ -21,6 +21,8 @@ using sprache::SprachFenster;
 using sprache::lesemodiAnbindung;
 using sprache::offenesSprachFenster;
 
+using richtext::TextField;
+
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
 int g_zitatnummer = 0;

@@ -12,7 +12,7 @@
 #include <QString>
 
 class QWidget;
-class TextField;
+namespace richtext { class TextField; }
 
 // What the commands need of the open reading window. The reading window (frmLesen) is reached
 // through an adapter; tests put a window of their own in its place.
@@ -21,7 +21,7 @@ class ZwischenablageZiel
 public:
     virtual ~ZwischenablageZiel() = default;
     virtual QWidget *fenster() = 0;              // owner of the search window; minimised by the reader
-    virtual TextField &txtAnzeige() = 0;
+    virtual richtext::TextField &txtAnzeige() = 0;
     virtual void textFokus() = 0;
     // The clipboard's word count and reading time (ZW_Woerter).
     virtual void ZW_Woerter() = 0;

@@ -28,6 +28,9 @@ using sprache::Mann2;
 using sprache::Mann_gewaehlt;
 using sprache::Sprachlabel;
 
+using systemnah::Bildschirmgroesse;
+using systemnah::Zwischenablage;
+
 namespace {
 QPointer<frmSofortlesen> g_offen;
 } // namespace

@@ -53,6 +53,8 @@ using optionen::frmOptionen;
 using sprache::Alles_stoppen;
 using sprache::Einfuehrung_starten;
 
+using richtext::TextField;
+
 // The toolbar images are compiled into the library (Symbole.qrc).
 static void symboleEinbinden()
 {

@@ -20,6 +20,10 @@
 #include <emmintrin.h>
 
 using sprache::SprachFenster;
+
+using richtext::TextModel;
+
+using systemnah::Zwischenablage;
 #endif
 
 namespace {

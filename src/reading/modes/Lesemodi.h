@@ -25,7 +25,7 @@
 #include <functional>
 
 class Lesezustand;
-class TextModel;
+namespace richtext { class TextModel; }
 namespace sprache { class SprachFenster; }
 
 // A hidden state label: holds the last polled status as decimal text. setzen() changes the text
@@ -190,7 +190,7 @@ public:
     Zustandslabel lblTextweglesen;
 
 private:
-    TextModel &text() const;   // the text of txtAnzeige
+    richtext::TextModel &text() const;   // the text of txtAnzeige
     void setCaret(int64_t pos);
     void setTextAktiv(bool aktiv);
     void mausTaste(Qt::MouseButton button, QPoint globalPos);

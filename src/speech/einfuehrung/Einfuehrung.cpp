@@ -8,6 +8,8 @@
 
 using agent::AgentCharacter;
 
+using systemnah::Bildschirmgroesse;
+
 namespace sprache {
 
 namespace {

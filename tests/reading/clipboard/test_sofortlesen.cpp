@@ -16,6 +16,8 @@ using optionen::frmOptionen;
 using sprache::Auswahltext;
 using sprache::Sprachtags_Peedy;
 
+using systemnah::setBildschirmgroesse;
+
 class Sofortlesen : public ClipFixture
 {
 protected:
