@@ -12,6 +12,10 @@ using audio::MciGeraet;
 
 using systemnah::Einzelinstanz;
 
+using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Einstellungsfehler_melden;
+using gemeinsam::Qt_Texte_deutsch;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -34,6 +34,11 @@ using optionen::Komponenten_pruefen;
 
 using systemnah::Einzelinstanz;
 
+using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Einstellungsfehler_melden;
+using gemeinsam::Qt_Texte_deutsch;
+using gemeinsam::setProgrammName;
+
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {

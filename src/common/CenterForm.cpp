@@ -5,6 +5,8 @@
 
 using systemnah::Bildschirmgroesse;
 
+namespace gemeinsam {
+
 void CenterForm(QWidget *item, QWidget *owner)
 {
     if (!item)
@@ -27,3 +29,5 @@ void CenterForm(QWidget *item, QWidget *owner)
     }
     item->move(qMax(0, links), qMax(0, oben));
 }
+
+} // namespace gemeinsam

@@ -5,6 +5,8 @@ using systemnah::Bildschirmgroesse;
 using systemnah::nachVorn;
 using systemnah::setzeImmerOben;
 
+namespace gemeinsam {
+
 bool FormOnTop(QWidget *form, FormOnTopArt art, bool activate)
 {
     switch (art) {
@@ -18,3 +20,5 @@ int ScreenWidthPixels()
 {
     return Bildschirmgroesse().width();
 }
+
+} // namespace gemeinsam

@@ -4,6 +4,8 @@
 using systemnah::Benutzerordner;
 using systemnah::benutzerordner;
 
+namespace gemeinsam {
+
 QString GetSpecialFolder(int identifier)
 {
     switch (identifier) {
@@ -22,3 +24,5 @@ QString GetSpecialFolder(int identifier)
     default: return QString();
     }
 }
+
+} // namespace gemeinsam

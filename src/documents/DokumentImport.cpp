@@ -31,6 +31,8 @@ using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 using systemnah::ProzessOptionen;
 
+using gemeinsam::AppPfad;
+
 namespace {
 
 // Lower case one character for one character, as the history and the messages show paths.

@@ -2,6 +2,8 @@
 
 #include "common/FastReplace.h"
 
+using gemeinsam::FastReplace;
+
 QString Pdf_Text_bereinigen(const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");

@@ -11,6 +11,11 @@
 using richtext::RichTextError;
 using richtext::TextField;
 
+using ui::DateiDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbExclamation;
+
 QString Speichername(const QString &gewaehlt, int filterIndex)
 {
     const qsizetype schnitt = gewaehlt.lastIndexOf(QLatin1Char('/')) + 1;

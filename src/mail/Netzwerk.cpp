@@ -18,6 +18,8 @@ namespace Optionen = optionen::Optionen;
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::ProgrammName;
+
 namespace mail {
 
 namespace {

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+using gemeinsam::Hersteller_Hinweis;
+using gemeinsam::Hersteller_Mail;
+using gemeinsam::Hersteller_Web;
+using gemeinsam::Programmtitel;
+
 namespace {
 QRect s(int x, int y, int w) { return QRect(x, y, w, Statushoehe); }
 

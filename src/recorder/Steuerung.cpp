@@ -9,6 +9,8 @@
 
 using audio::MciSender;
 
+using gemeinsam::Betriebssystem_aus;
+
 namespace recorder {
 
 QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build)

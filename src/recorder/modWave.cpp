@@ -11,6 +11,10 @@
 
 using audio::MciSender;
 
+using gemeinsam::AppPfad;
+using gemeinsam::FastReplace;
+using gemeinsam::Zeitdauer_Text;
+
 namespace recorder {
 
 namespace {

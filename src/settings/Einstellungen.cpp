@@ -13,6 +13,10 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::AppPfad;
+using gemeinsam::Benutzerdatenordner;
+using gemeinsam::ProgrammName;
+
 namespace optionen {
 
 QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }

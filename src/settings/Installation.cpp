@@ -29,6 +29,13 @@ using dateien::SafeFile;
 using systemnah::Betriebssystemname;
 using systemnah::Prozess;
 
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::MsgBox;
+using ui::vbCritical;
+using ui::vbInformation;
+
 // ---------------------------------------------------------------- backend selection
 
 namespace optionen {

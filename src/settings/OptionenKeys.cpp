@@ -10,6 +10,12 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 
 namespace optionen {
 

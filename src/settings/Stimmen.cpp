@@ -7,6 +7,8 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::ProgrammName;
+
 namespace optionen {
 
 int Woerter_Peedy = 130;

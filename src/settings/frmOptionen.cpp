@@ -28,6 +28,10 @@
 #include "settings/Wellenlautstaerke.h"
 #include "settings/frmFarben.h"
 
+using gemeinsam::Besitzer_setzen;
+using gemeinsam::Kurzdatum_in_Sprache;
+using gemeinsam::Vor_dem_Besitzer_zeigen;
+
 namespace optionen {
 
 namespace {

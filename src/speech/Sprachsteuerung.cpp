@@ -15,6 +15,8 @@ using agent::AgentCharacter;
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using gemeinsam::still;
+
 namespace sprache {
 
 namespace {

@@ -15,6 +15,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+using gemeinsam::DrawGradient;
+using gemeinsam::Schrift_die_passt;
+using gemeinsam::ScreenWidthPixels;
+using gemeinsam::Version_Major;
+using gemeinsam::Version_Minor;
+using gemeinsam::Version_Revision;
+
 namespace startup {
 
 namespace {

@@ -5,6 +5,8 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::ProgrammName;
+
 namespace web {
 
 bool Adresse_erlaubt(const QUrl &url)

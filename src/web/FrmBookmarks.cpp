@@ -19,6 +19,13 @@ using sprache::Ansage_sprechen;
 
 using systemnah::Bildschirmgroesse;
 
+using gemeinsam::CSIDL_FAVORITES;
+using gemeinsam::GetSpecialFolder;
+using gemeinsam::still;
+
+using ui::FarbeAusWert;
+using ui::twips;
+
 namespace web {
 
 namespace {

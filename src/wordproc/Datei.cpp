@@ -18,6 +18,13 @@
 
 using richtext::RichTextError;
 
+using ui::DateiDialog;
+using ui::DruckDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbExclamation;
+using ui::vbOKOnly;
+
 namespace wp {
 
 namespace {

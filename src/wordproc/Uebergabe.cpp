@@ -24,6 +24,14 @@ using sprache::Textstuecke;
 
 using richtext::TextField;
 
+using gemeinsam::Nicht_vorhanden_Text;
+using gemeinsam::Nicht_vorhanden_Titel;
+
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace wp {
 
 namespace {

@@ -28,6 +28,10 @@
 
 using richtext::TextField;
 
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbExclamation;
+
 namespace {
 
 class TestFenster : public ImportFeld

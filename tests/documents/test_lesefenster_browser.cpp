@@ -31,6 +31,9 @@ using optionen::Speichern_der_Einstellungen;
 
 using einstellungsspeicher::SettingsStore;
 
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 namespace {
 
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }

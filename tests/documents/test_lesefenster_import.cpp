@@ -26,6 +26,8 @@ using agent::FakeAgentControl;
 
 using einstellungsspeicher::SettingsStore;
 
+using ui::ScriptedDialoge;
+
 namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");

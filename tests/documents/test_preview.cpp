@@ -13,6 +13,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using ui::ScriptedDialoge;
+using ui::twips;
+
 namespace {
 
 // A document of n pages that notes what is drawn.

@@ -10,6 +10,9 @@
 
 using richtext::TextField;
 
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 namespace {
 QByteArray lesen(const QString &p)
 {

@@ -12,6 +12,12 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::Einstellungsfehler_Text;
+using gemeinsam::Einstellungsfehler_melden;
+
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 class SettingsStoreTest : public ::testing::Test
 {
 protected:

@@ -37,6 +37,13 @@ using namespace mail;
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::ProgrammName;
+
+using ui::ScriptedDialoge;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbYes;
+
 namespace {
 
 testpop3::Dovecot *server = nullptr;

@@ -32,6 +32,8 @@ using namespace mail;
 
 using einstellungsspeicher::SettingsStore;
 
+using ui::ScriptedDialoge;
+
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }

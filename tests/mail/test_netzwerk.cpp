@@ -14,6 +14,8 @@ using namespace mail;
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::ProgrammName;
+
 namespace {
 void option(const char *key, const QString &wert)
 {

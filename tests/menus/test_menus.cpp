@@ -42,6 +42,15 @@ using richtext::TextField;
 
 using systemnah::setUrlOeffner;
 
+using gemeinsam::HilfeFenster;
+using gemeinsam::Tipps_angefordert;
+using gemeinsam::frmInfo;
+using gemeinsam::frmLaudatio;
+using gemeinsam::frmTip;
+
+using ui::vbExclamation;
+using ui::vbInformation;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <csignal>
 
+using gemeinsam::HilfeFenster;
+
 namespace {
 const QString kBilder = QStringLiteral(TP_BUILD_DIR "/menus-");
 

@@ -45,6 +45,12 @@ using einstellungsspeicher::SettingsStore;
 
 using systemnah::setUrlOeffner;
 
+using ui::FarbeAusWert;
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbKeinSymbol;
+using ui::vbOKOnly;
+
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
 

@@ -21,6 +21,9 @@ using richtext::RichTextError;
 using richtext::TextField;
 using richtext::TextModel;
 
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

@@ -16,6 +16,12 @@ namespace Optionen = optionen::Optionen;
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 class OptionenKeysTest : public ::testing::Test
 {
 protected:

@@ -18,6 +18,8 @@ using wp::Document;
 
 using richtext::RichTextError;
 
+using ui::pixelAusTwips;
+
 namespace {
 
 // Three paragraphs; the cursor selects from paragraph von to paragraph bis (0-based).

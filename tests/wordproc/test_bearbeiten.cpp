@@ -28,6 +28,8 @@
 
 using namespace wp;
 
+using ui::Schrift;
+
 TEST_F(WordProcFixture, TableDialogInsertsWithinLimits)
 {
     tippen("vor");

@@ -35,6 +35,8 @@
 
 using namespace wp;
 
+using ui::ScriptedDialoge;
+
 namespace {
 
 QString bilderOrdner()

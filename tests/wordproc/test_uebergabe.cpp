@@ -22,6 +22,10 @@ using agent::setAgentControl;
 
 using namespace wp;
 
+using ui::ScriptedDialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace {
 
 class Uebergabe : public WordProcFixture

@@ -16,6 +16,8 @@
 
 using systemnah::UrlOeffnen;
 
+namespace gemeinsam {
+
 namespace {
 QPointer<HilfeFenster> g_hilfe;
 const QString kStartseite = QStringLiteral("index.html");
@@ -141,3 +143,5 @@ HilfeFenster *Hilfe_zeigen(QWidget *eltern, const QString &seite)
     g_hilfe->activateWindow();
     return g_hilfe;
 }
+
+} // namespace gemeinsam

@@ -16,6 +16,11 @@
 #include <algorithm>
 #include <cmath>
 
+using ui::DruckDialog;
+using ui::dialoge;
+using ui::inTwips;
+using ui::twips;
+
 int DocControlVorschau::PageWidth() const { return m_doc.PageWidth(); }
 int DocControlVorschau::PageHeight() const { return m_doc.PageHeight(); }
 int DocControlVorschau::CurrentPages() const { return m_doc.CurrentPages(); }

@@ -52,6 +52,15 @@ using sprache::Ansage_sprechen;
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::Benutzerdatenordner;
+
+using ui::DateiDialog;
+using ui::DateiErgebnis;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace mail {
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }

@@ -26,6 +26,16 @@
 
 using einstellungsspeicher::SettingsStore;
 
+using gemeinsam::CenterForm;
+
+using ui::MsgBox;
+using ui::vbExclamation;
+using ui::vbInformation;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace mail {
 
 namespace {

@@ -14,6 +14,9 @@
 #include <QTextCursor>
 #include <QTextFrame>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
 namespace {
 constexpr int MaxRand = 32767;
 }

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <functional>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
 namespace {
 
 // The paragraphs the selection touches (the one of the caret without a selection).

@@ -11,6 +11,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+using ui::pixelAusTwips;
+
 namespace {
 constexpr int MaxRows = 1000;
 constexpr int MaxColumns = 63;

@@ -34,6 +34,10 @@ using richtext::TextModel;
 using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 
+using ui::pixelAusTwips;
+using ui::twips;
+using ui::twipsAusPixel;
+
 namespace wp {
 
 namespace {

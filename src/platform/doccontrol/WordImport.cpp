@@ -21,6 +21,8 @@ using richtext::TextModel;
 using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 
+using ui::pixelAusTwips;
+
 namespace wordimport {
 
 namespace {

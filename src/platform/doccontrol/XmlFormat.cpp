@@ -13,6 +13,9 @@
 using richtext::RichTextError;
 using richtext::TextModel;
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
 namespace xmlformat {
 
 namespace {

@@ -23,6 +23,8 @@
 
 using richtext::RichTextError;
 
+using ui::pixelAusTwips;
+
 namespace rtf {
 
 bool isRtf(const QByteArray &data)

@@ -23,6 +23,11 @@ using sprache::offenesSprachFenster;
 
 using richtext::TextField;
 
+using gemeinsam::still;
+
+using ui::MsgBox;
+using ui::vbInformation;
+
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
 int g_zitatnummer = 0;

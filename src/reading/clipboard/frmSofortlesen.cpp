@@ -31,6 +31,9 @@ using sprache::Sprachlabel;
 using systemnah::Bildschirmgroesse;
 using systemnah::Zwischenablage;
 
+using gemeinsam::FormOnTop;
+using gemeinsam::still;
+
 namespace {
 QPointer<frmSofortlesen> g_offen;
 } // namespace

@@ -24,6 +24,8 @@ using sprache::SprachFenster;
 using richtext::TextModel;
 
 using systemnah::Zwischenablage;
+
+using gemeinsam::Zeitdauer_Text;
 #endif
 
 namespace {

@@ -10,6 +10,8 @@ using agent::AgentCharacter;
 
 using systemnah::Bildschirmgroesse;
 
+using gemeinsam::Hersteller_Web;
+
 namespace sprache {
 
 namespace {
