@@ -219,7 +219,7 @@ void frmLesen::aufbauen()
     Toolbar1->addWidget(platz);
     // The file browser: its three lists go where the layout table puts them (the browser itself
     // stays hidden and keeps their logic).
-    m_browser = new DateiBrowser(this);
+    m_browser = new dokumente::DateiBrowser(this);
     m_browser->setObjectName(QStringLiteral("DateiBrowser"));
     m_browser->hide();
     m_browser->setPfad(AppPfad());

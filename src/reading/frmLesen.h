@@ -36,7 +36,7 @@ namespace sprache { class SprachFenster; }
 class TextField;
 class Lesemodi;
 class Lesemodi_Anmeldung;
-class DateiBrowser;
+namespace dokumente { class DateiBrowser; }
 
 class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
 {
@@ -92,7 +92,7 @@ public:
     QComboBox *drvLaufwerk = nullptr;
     QListWidget *dirVerzeichnis = nullptr;
     QListWidget *filDatei = nullptr;
-    DateiBrowser &browser() const { return *m_browser; }
+    dokumente::DateiBrowser &browser() const { return *m_browser; }
     QFrame *picAnzeige = nullptr;
     TextField *txtAnzeigeFeld = nullptr;
     QLabel *lblDatum = nullptr, *lblUhrzeit = nullptr, *lblSprecher = nullptr, *lblSprache = nullptr,
@@ -235,7 +235,7 @@ private:
     std::unique_ptr<sprache::SprachFenster> m_sprache;
     std::unique_ptr<Lesemodi> m_modi;
     std::unique_ptr<Lesemodi_Anmeldung> m_anmeldung;
-    DateiBrowser *m_browser = nullptr;
+    dokumente::DateiBrowser *m_browser = nullptr;
     bool m_geladen = false;
     bool m_entladen = false;
     bool m_combo1ListeOffen = false;   // the focus went from Combo1 into its own open list

@@ -763,7 +763,7 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
         }
     });
     menues->punkt("mnuDrucken")->trigger();
-    EXPECT_EQ(vorschau, "frmPrintPreview");
+    EXPECT_EQ(vorschau, "dokumente::frmPrintPreview");
     // the preview shows a document of its own; the window holds no hidden document control
     EXPECT_EQ(fenster->findChild<DocControl *>(), nullptr);
 }

@@ -315,14 +315,14 @@ void Nachrichtenleser::leeren()
 bool Nachrichtenleser::zeigen(const QString &pfad)
 {
     Alles_stoppen();
-    m_nachricht = std::make_unique<MimeMessage>();
+    m_nachricht = std::make_unique<dokumente::MimeMessage>();
     m_pfad = pfad;
     if (!m_nachricht->LoadFromFile(pfad)) {
         // Nothing of the message shown before stays to be read aloud by mistake.
         leeren();
         return false;
     }
-    const MimeMessage &m = *m_nachricht;
+    const dokumente::MimeMessage &m = *m_nachricht;
     txtFrom->setText(m.From());
     txtReplyTo->setText(m.ReplyTo());
     txtTo->setText(m.To());
