@@ -12,6 +12,7 @@
 #include "mail/pop3/Postablage.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "web/Webfenster.h"
@@ -43,7 +44,6 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-using optionen::OptionenLeseFenster;
 using optionen::SpracheNachSchluessel;
 using optionen::frmOptionen;
 
@@ -378,9 +378,9 @@ void Nachrichtenleser::ansichtWaehlen(int index)
 void Nachrichtenleser::Lies_eMail()
 {
     // the language the reading window speaks now (the options window's language buttons)
-    const OptionenLeseFenster *lesen = frmOptionen::leseFenster();
+    const Lesezustand &z = lesezustand();
     mail::Lies_eMail(txtFrom->text(), txtSubject->text(), txtMessage->toPlainText(),
-                     lesen ? SpracheNachSchluessel(lesen->sprachKennung()) : nullptr);
+                     z.leseFensterOffen() ? SpracheNachSchluessel(z.sprache()) : nullptr);
 }
 
 void Nachrichtenleser::Timer1_Timer()

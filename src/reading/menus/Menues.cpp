@@ -204,8 +204,7 @@ Lesefenster_Menues::~Lesefenster_Menues()
             h->close();
     delete m_dokumentMenue;
     m_dokumentMenue = nullptr;
-    if (frmFarben::leseFenster() == m_farbziel)
-        frmFarben::setLeseFenster(nullptr);
+    frmFarben::vergessen(m_farbziel);
 }
 
 Lesefenster_Menues *Lesefenster_Menues::von(const frmLesen &fenster)
@@ -580,12 +579,7 @@ void Lesefenster_Menues::Optionen_zeigen()
         still([&] { w.peedy->Hide(); });
     if (w.zozu)
         still([&] { w.zozu->Hide(true); });
-    still([] {
-        frmOptionen &o = frmOptionen::instanz();
-        o.show();
-        o.raise();
-        o.activateWindow();
-    });
+    still([&] { frmOptionen::zeigen(&w); });
 }
 
 void Lesefenster_Menues::Fontset()
@@ -599,11 +593,7 @@ void Lesefenster_Menues::Farben()
     still([] { sprache::ALLES_STOP(); });
     still([&] {
         m_farbziel = &m_fenster;
-        frmFarben::setLeseFenster(m_farbziel);
-        frmFarben &f = frmFarben::instanz();
-        f.show();
-        f.raise();
-        f.activateWindow();
+        frmFarben::zeigen(*m_farbziel, &m_fenster);
     });
 }
 
