@@ -7,6 +7,8 @@
 
 using einstellungsspeicher::SettingsStore;
 
+namespace dokumente {
+
 namespace {
 const QString Leer = QStringLiteral("leer");
 }
@@ -97,3 +99,5 @@ QString DokumentHistorie::echterPfad(const QString &kleinPfad)
     }
     return aktuell;
 }
+
+} // namespace dokumente

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+using gemeinsam::AppPfad;
+
 using richtext::RichTextError;
 using richtext::TextModel;
 
@@ -31,7 +33,7 @@ using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 using systemnah::ProzessOptionen;
 
-using gemeinsam::AppPfad;
+namespace dokumente {
 
 namespace {
 
@@ -648,3 +650,5 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
     l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
     return l;
 }
+
+} // namespace dokumente

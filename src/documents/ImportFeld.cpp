@@ -13,6 +13,8 @@ using ui::vbCritical;
 using ui::vbExclamation;
 using ui::vbOKOnly;
 
+namespace dokumente {
+
 void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok) { txtAnzeige().setTextDocument(std::move(dok)); }
 
 int ImportFeld::textLaenge() { return txtAnzeige().TextLength(); }
@@ -79,3 +81,5 @@ void browserVerbinden(DokumentImport &import, DateiBrowser &browser)
     QObject::connect(&browser, &DateiBrowser::dateiDoppelklick, &import,
                      [&import](const QString &p) { import.Datei_doppelklick(p); });
 }
+
+} // namespace dokumente

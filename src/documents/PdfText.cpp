@@ -4,6 +4,8 @@
 
 using gemeinsam::FastReplace;
 
+namespace dokumente {
+
 QString Pdf_Text_bereinigen(const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -20,3 +22,5 @@ QString Pdf_Text_bereinigen(const QString &text)
         t = FastReplace(t, crlf.repeated(n), crlf.repeated(2));
     return FastReplace(t, QStringLiteral("\f"), crlf);
 }
+
+} // namespace dokumente

@@ -16,6 +16,8 @@ using ui::MsgBox;
 using ui::dialoge;
 using ui::vbExclamation;
 
+namespace dokumente {
+
 QString Speichername(const QString &gewaehlt, int filterIndex)
 {
     const qsizetype schnitt = gewaehlt.lastIndexOf(QLatin1Char('/')) + 1;
@@ -70,3 +72,5 @@ void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *elter
     frmPrintPreview vorschau(eltern);
     vorschau.ShowPreview(dokument);
 }
+
+} // namespace dokumente

@@ -5,8 +5,11 @@ namespace richtext { class TextField; }
 namespace wp {
 class Document;
 }
-class DateiBrowser;
 class QWidget;
+
+namespace dokumente {
+
+class DateiBrowser;
 
 // Saving and printing the reading window's text.
 
@@ -35,3 +38,5 @@ SpeicherErgebnis Datei_speichern(richtext::TextField &txtAnzeige, SpeicherDialog
 
 // The window's text into the document (emptied first), then the print preview.
 void Druckvorschau(richtext::TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern = nullptr);
+
+} // namespace dokumente

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 using einstellungsspeicher::SettingsStore;
 
 namespace {

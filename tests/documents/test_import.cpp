@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+using namespace dokumente;
+
 using richtext::TextField;
 
 using ui::ScriptedDialoge;

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 using ui::ScriptedDialoge;
 using ui::twips;
 

@@ -21,6 +21,8 @@ using ui::dialoge;
 using ui::inTwips;
 using ui::twips;
 
+namespace dokumente {
+
 int DocControlVorschau::PageWidth() const { return m_doc.PageWidth(); }
 int DocControlVorschau::PageHeight() const { return m_doc.PageHeight(); }
 int DocControlVorschau::CurrentPages() const { return m_doc.CurrentPages(); }
@@ -461,3 +463,5 @@ void frmPrintPreview::btnPrint_Click()
     }
     RefreshPages();
 }
+
+} // namespace dokumente
