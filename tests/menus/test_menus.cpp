@@ -55,6 +55,8 @@ using gemeinsam::frmTip;
 using ui::vbExclamation;
 using ui::vbInformation;
 
+using wp::DocControl;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

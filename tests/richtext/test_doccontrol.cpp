@@ -19,6 +19,8 @@
 
 using richtext::RichTextError;
 
+using wp::DocControl;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

@@ -37,7 +37,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     wp::frmMDIChild *aktiv() const { return frame->ActiveForm(); }
-    DocControl &tx() const { return *aktiv()->TXTextControl1; }
+    wp::DocControl &tx() const { return *aktiv()->TXTextControl1; }
     // The document's text as typed by a user.
     void tippen(const QString &text) const;
     QString pfad(const QString &name) const { return ordner + name; }

@@ -30,6 +30,8 @@ using namespace wp;
 
 using ui::Schrift;
 
+using wp::DocControl;
+
 TEST_F(WordProcFixture, TableDialogInsertsWithinLimits)
 {
     tippen("vor");

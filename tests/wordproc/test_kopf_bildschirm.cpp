@@ -37,6 +37,8 @@ using namespace wp;
 
 using ui::ScriptedDialoge;
 
+using wp::DocControl;
+
 namespace {
 
 QString bilderOrdner()

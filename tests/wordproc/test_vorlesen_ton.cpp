@@ -32,6 +32,8 @@
 using agent::createDesktopAgentControl;
 using agent::setAgentControl;
 
+using wp::DocControl;
+
 namespace {
 using testton::ersterLaut;
 using testton::Rate;

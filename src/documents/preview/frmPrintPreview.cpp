@@ -21,6 +21,8 @@ using ui::dialoge;
 using ui::inTwips;
 using ui::twips;
 
+using wp::DocControl;
+
 namespace dokumente {
 
 int DocControlVorschau::PageWidth() const { return m_doc.PageWidth(); }

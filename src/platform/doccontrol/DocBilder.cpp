@@ -17,6 +17,8 @@
 using ui::inTwips;
 using ui::pixelAusTwips;
 
+namespace wp {
+
 namespace {
 constexpr int MaxRand = 32767;
 }
@@ -175,3 +177,5 @@ void DocControl::bilderZeichnen(QPainter &p) const
     }
     p.restore();
 }
+
+} // namespace wp

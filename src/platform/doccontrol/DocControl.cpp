@@ -25,6 +25,8 @@ using richtext::TextModel;
 
 using systemnah::ProzessErgebnis;
 
+namespace wp {
+
 DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_unique<wp::Document>())
 {
     setAcceptRichText(true);
@@ -384,3 +386,5 @@ void DocControl::focusOutEvent(QFocusEvent *e)
     QTextEdit::focusOutEvent(e);
     viewport()->update();
 }
+
+} // namespace wp

@@ -15,8 +15,8 @@ namespace richtext { class TextModel; }
 namespace systemnah { struct ProzessErgebnis; }
 
 namespace wp {
+
 class PageView;
-}
 
 // The rich-text document control: the editor of a wp::Document (load and save by stream type,
 // page values in twips, pages laid out at a fixed resolution). It shows the document's pages as
@@ -299,3 +299,5 @@ private:
     int m_kopfSeite = 1;
     int m_kopfRahmen = 0;
 };
+
+} // namespace wp

@@ -18,6 +18,8 @@
 using ui::inTwips;
 using ui::pixelAusTwips;
 
+namespace wp {
+
 namespace {
 
 // The paragraphs the selection touches (the one of the caret without a selection).
@@ -338,3 +340,5 @@ int DocControl::ReplaceAll(const QString &text, const QString &with, bool wholeW
     }
     return n;
 }
+
+} // namespace wp

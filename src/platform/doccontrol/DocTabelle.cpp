@@ -13,6 +13,8 @@
 
 using ui::pixelAusTwips;
 
+namespace wp {
+
 namespace {
 constexpr int MaxRows = 1000;
 constexpr int MaxColumns = 63;
@@ -249,3 +251,5 @@ void DocControl::InsertPageBreak()
     c.endEditBlock();
     setTextCursor(c);
 }
+
+} // namespace wp
