@@ -87,6 +87,8 @@ using sprache::Textsprechen;
 using sprache::Vorlesen;
 using sprache::Zeit_ansagen;
 
+namespace lesen {
+
 namespace {
 QPointer<frmLesen> g_offen;
 
@@ -1099,3 +1101,5 @@ void frmLesen::Testsprechen(bool frau, const QString &text)
 }
 void frmLesen::Figuren_sichtbarkeit() { still([] { Figur_einstellen(); }); }
 void frmLesen::setFensterAktiv(bool aktiv) { setEnabled(aktiv); }
+
+} // namespace lesen

@@ -41,6 +41,16 @@ using sprache::Mann_gewaehlt;
 using sprache::Sprecher_wechseln;
 using sprache::offenesSprachFenster;
 
+using lesen::Begruessungstext;
+using lesen::Copyright_Texte;
+using lesen::Fenstergroesse;
+using lesen::Laufschrift_Text;
+using lesen::Laufschrift_starten;
+using lesen::Maxi_Masse;
+using lesen::Maxi_anpassen;
+using lesen::frmLesen;
+using lesen::lesezustand;
+
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
 
