@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzAnwendung("eml_reader_fuzz"); // HTML to text lays the text out in a document
     if (size > (1u << 20))
         return 0;
-    MimeMessage m;
+    dokumente::MimeMessage m;
     if (!m.LoadFromData(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)))) {
         if (m.isLoaded() || !m.TextBody().isEmpty() || !m.HtmlBody().isEmpty())
             std::abort(); // a message that did not load leaves nothing behind
@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     nurCrLf(m.TextBody());
     const QString html = m.HtmlBody();
     if (html.size() <= 65536)
-        nurCrLf(MimeMessage::HtmlToText(html));
+        nurCrLf(dokumente::MimeMessage::HtmlToText(html));
     return 0;
 }

@@ -23,6 +23,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using dokumente::DeTag;
+using dokumente::DeTagParameter;
+using dokumente::DokumentImport;
+using dokumente::ImportFeld;
+
 namespace {
 
 QTemporaryDir &ordner()

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace dokumente {
+
 namespace {
 constexpr int PfadRolle = Qt::UserRole + 1;
 
@@ -261,3 +263,5 @@ bool DateiBrowser::eventFilter(QObject *o, QEvent *e)
     }
     return QWidget::eventFilter(o, e);
 }
+
+} // namespace dokumente

@@ -7,6 +7,8 @@ class QComboBox;
 class QListWidget;
 class QListWidgetItem;
 
+namespace dokumente {
+
 // The reading window's small file browser: the drive list `drvLaufwerk` (mounted volumes), the
 // folder list `dirVerzeichnis` (the path from the root down, then the subfolders) and the file
 // list `filDatei` (the files of the folder matching the pattern, hidden files included).
@@ -71,3 +73,5 @@ private:
     QString m_muster;
     bool m_fuellt = false;
 };
+
+} // namespace dokumente

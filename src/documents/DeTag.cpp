@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+namespace dokumente {
+
 // Positions in comments are counted from 1 where the conversion's rules speak of them so.
 
 namespace {
@@ -494,3 +496,5 @@ DeTagResult DeTag(DeTagParameter &parameter)
     }
     return ergebnis;
 }
+
+} // namespace dokumente

@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace dokumente {
+
 // HTML text to plain text: the title is cut out, tags are dropped (they make no line breaks),
 // comments are skipped, malformed tags stand between marker lines, a fixed list of named
 // entities and small decimal ones are decoded, and line breaks are tidied chunk by chunk.
@@ -30,3 +32,5 @@ QString Alle_ersetzen(const QString &text, const QString &suchtext, const QStrin
 QString Zahlen_Entities_umwandeln(const QString &text);
 QString Leerzeichen_entfernen(const QString &text);
 } // namespace detager
+
+} // namespace dokumente

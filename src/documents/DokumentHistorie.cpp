@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace dokumente {
+
 namespace {
 const QString Leer = QStringLiteral("leer");
 }
@@ -95,3 +97,5 @@ QString DokumentHistorie::echterPfad(const QString &kleinPfad)
     }
     return aktuell;
 }
+
+} // namespace dokumente

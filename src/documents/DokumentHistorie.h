@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace dokumente {
+
 // The last twelve documents opened in the reading window, oldest first, as the "Do&kumente"
 // submenu shows them. Kept in the settings store: section "lastDOC", keys "1" to "12", the value
 // the document's path in lower case. An entry once in the list stays where it is when the same
@@ -46,3 +48,5 @@ private:
     QString m_programm;
     QStringList m_eintraege;
 };
+
+} // namespace dokumente

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace dokumente {
+
 namespace {
 
 // Lower case one character for one character, as the history and the messages show paths.
@@ -639,3 +641,5 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
     l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
     return l;
 }
+
+} // namespace dokumente

@@ -10,9 +10,12 @@
 #include "platform/richtext/RichTextError.h"
 #include "platform/system/Prozess.h"
 
+namespace wp { class Document; }
+
+namespace dokumente {
+
 class DokumentHistorie;
 class MimeMessage;
-namespace wp { class Document; }
 
 // What the import needs of the reading window. The window implements it (one class for the
 // three layouts) and hands itself to DokumentImport; the text field, the file browser, the
@@ -188,3 +191,5 @@ private:
     std::unique_ptr<Aufbau> m_aufbau;           // the large file being read
     QString m_letzterTempOrdner;
 };
+
+} // namespace dokumente

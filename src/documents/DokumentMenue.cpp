@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMenu>
 
+namespace dokumente {
+
 DokumentMenue::DokumentMenue(QMenu *menue, DokumentHistorie &historie, DateiBrowser *browser, QObject *parent)
     : QObject(parent), m_menue(menue), m_historie(historie), m_browser(browser)
 {
@@ -68,3 +70,5 @@ void DokumentMenue::Leeren_waehlen()
     if (m_historie.trennerSichtbar())
         m_historie.Leeren();
 }
+
+} // namespace dokumente

@@ -4,6 +4,9 @@
 
 class QAction;
 class QMenu;
+
+namespace dokumente {
+
 class DateiBrowser;
 class DokumentHistorie;
 
@@ -39,3 +42,5 @@ private:
     QAction *m_trenner;
     QList<QAction *> m_eintraege;
 };
+
+} // namespace dokumente

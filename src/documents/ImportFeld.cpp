@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace dokumente {
+
 void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok) { txtAnzeige().setTextDocument(std::move(dok)); }
 
 int ImportFeld::textLaenge() { return txtAnzeige().TextLength(); }
@@ -72,3 +74,5 @@ void browserVerbinden(DokumentImport &import, DateiBrowser &browser)
     QObject::connect(&browser, &DateiBrowser::dateiDoppelklick, &import,
                      [&import](const QString &p) { import.Datei_doppelklick(p); });
 }
+
+} // namespace dokumente

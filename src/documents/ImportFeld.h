@@ -1,9 +1,12 @@
 #pragma once
 #include "documents/DokumentImport.h"
 
-class DateiBrowser;
 class TextField;
 class QWidget;
+
+namespace dokumente {
+
+class DateiBrowser;
 
 // The widget side of the import: the window's text field takes the finished document, messages and
 // the open dialog go through the dialog service, the hourglass is the application's wait cursor,
@@ -31,3 +34,5 @@ public:
 // The browser's Enter imports (Datei_oeffnen), its double-click imports and records the document
 // (Datei_doppelklick).
 void browserVerbinden(DokumentImport &import, DateiBrowser &browser);
+
+} // namespace dokumente

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace dokumente {
+
 namespace {
 
 void gmimeStarten()
@@ -381,3 +383,5 @@ QString MimeMessage::HtmlToText(const QString &html)
     t.replace(QChar::Nbsp, QLatin1Char(' '));
     return zeilenendenCrLf(t.trimmed());
 }
+
+} // namespace dokumente

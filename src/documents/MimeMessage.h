@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+namespace dokumente {
+
 // A saved e-mail (.eml, RFC 5322 with MIME) read through GMime: headers decoded, text and HTML
 // bodies in their own charsets, attachments by name. The reading window imports the body; the
 // mail client reads its stored messages with it.
@@ -66,3 +68,5 @@ private:
     struct Daten;
     std::unique_ptr<Daten> d;
 };
+
+} // namespace dokumente

@@ -2,6 +2,8 @@
 
 #include "common/FastReplace.h"
 
+namespace dokumente {
+
 QString Pdf_Text_bereinigen(const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -18,3 +20,5 @@ QString Pdf_Text_bereinigen(const QString &text)
         t = FastReplace(t, crlf.repeated(n), crlf.repeated(2));
     return FastReplace(t, QStringLiteral("\f"), crlf);
 }
+
+} // namespace dokumente

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace dokumente {
+
 QString Speichername(const QString &gewaehlt, int filterIndex)
 {
     const qsizetype schnitt = gewaehlt.lastIndexOf(QLatin1Char('/')) + 1;
@@ -62,3 +64,5 @@ void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *elter
     frmPrintPreview vorschau(eltern);
     vorschau.ShowPreview(dokument);
 }
+
+} // namespace dokumente

@@ -5,8 +5,11 @@ class TextField;
 namespace wp {
 class Document;
 }
-class DateiBrowser;
 class QWidget;
+
+namespace dokumente {
+
+class DateiBrowser;
 
 // Saving and printing the reading window's text.
 
@@ -35,3 +38,5 @@ SpeicherErgebnis Datei_speichern(TextField &txtAnzeige, SpeicherDialogZustand &z
 
 // The window's text into the document (emptied first), then the print preview.
 void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern = nullptr);
+
+} // namespace dokumente

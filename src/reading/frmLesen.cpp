@@ -181,8 +181,7 @@ frmLesen::~frmLesen()
     if (!m_entladen && m_geladen)
         entladen(Schliessweg::Titelleiste);
     m_anmeldung.reset();
-    if (frmOptionen::leseFenster() == this)
-        frmOptionen::setLeseFenster(nullptr);
+    optionenTrennen();
 }
 
 int frmLesen::tw(int twips) const { return startup::Twips(twips, this); }
@@ -221,7 +220,7 @@ void frmLesen::aufbauen()
     Toolbar1->addWidget(platz);
     // The file browser: its three lists go where the layout table puts them (the browser itself
     // stays hidden and keeps their logic).
-    m_browser = new DateiBrowser(this);
+    m_browser = new dokumente::DateiBrowser(this);
     m_browser->setObjectName(QStringLiteral("DateiBrowser"));
     m_browser->hide();
     m_browser->setPfad(AppPfad());
@@ -505,6 +504,9 @@ void frmLesen::farbenAnwenden()
 
 bool frmLesen::laden()
 {
+    // only the window opened last follows the options window
+    if (g_offen && g_offen != this)
+        g_offen->optionenTrennen();
     g_offen = this;
     m_anmeldung = std::make_unique<Lesemodi_Anmeldung>(*m_sprache, *m_modi, [](bool mann) {
         if (mann)
@@ -512,7 +514,7 @@ bool frmLesen::laden()
         else
             frmOptionen::instanz().setFrau(true);
     });
-    frmOptionen::setLeseFenster(this);
+    optionenAnschliessen();
 
     // 1. The history menu is built with the menus. 2. Paragraph reading starts empty.
     if (m_modi)
@@ -625,7 +627,7 @@ void frmLesen::ladeFehler(Ladefehler pfad, const QString &beschreibung, int numm
     for (const auto &v : m_figurVerbindungen)
         disconnect(v);
     m_anmeldung.reset();
-    frmOptionen::setLeseFenster(nullptr);
+    optionenTrennen();
     g_offen = nullptr;
     hide();
     deleteLater();
@@ -766,8 +768,7 @@ void frmLesen::entladen(Schliessweg weg)
     for (const auto &v : m_figurVerbindungen)
         disconnect(v);
     m_anmeldung.reset();
-    if (frmOptionen::leseFenster() == this)
-        frmOptionen::setLeseFenster(nullptr);
+    optionenTrennen();
     if (g_offen == this)
         g_offen = nullptr;
     if (m_modi) {
@@ -969,7 +970,6 @@ void frmLesen::Lesetext_sprechen(const QString &text)
 void frmLesen::LESEN_DES_ABSATZES(const QString &text) { still([&] { Ansage_sprechen(text); }); }
 void frmLesen::Cursor_Peedy() { sprache::Cursor_Peedy(); }
 int frmLesen::audioStatus() { return agentControl()->AudioOutput_Status(); }
-void frmLesen::STOP_SPRACHAUSGABE() { sprache::STOP_SPRACHAUSGABE(); }
 void frmLesen::hinweis(const QString &text) { MsgBox(text, vbInformation, QString(), this); }
 TextModel &frmLesen::anzeigeText() { return txtAnzeigeFeld->model(); }
 
@@ -1087,19 +1087,38 @@ std::optional<QColor> frmLesen::farbDialog(const QColor &start, QWidget *besitze
     return dialoge().farbe(start, besitzer ? besitzer : this);
 }
 
-// ---- OptionenLeseFenster -----------------------------------------------------------------------
+// ---- The options window's requests ------------------------------------------------------------
 
-QString frmLesen::sprachKennung() const { return lesezustand().sprache(); }
-void frmLesen::setSprachKennung(const QString &schluessel) { Sprachlabel_setzen(schluessel); }
-void frmLesen::setSprecherName(const QString &name) { m_sprache->setLblSprecher(name); }
-void frmLesen::Alles_stoppen() { sprache::Alles_stoppen(); }
-void frmLesen::Testsprechen(bool frau, const QString &text)
+void frmLesen::optionenAnschliessen()
 {
-    sprache::STOP_SPRACHAUSGABE();
-    sprache::Lesetext = text;
-    frau ? Frau() : Mann();
+    optionenTrennen();
+    Lesezustand &z = lesezustand();
+    m_optionenVerbindungen
+        << connect(&z, &Lesezustand::stoppenVerlangt, this, [] { sprache::STOP_SPRACHAUSGABE(); })
+        << connect(&z, &Lesezustand::allesStoppenVerlangt, this, [] { sprache::Alles_stoppen(); })
+        << connect(&z, &Lesezustand::testsprechenVerlangt, this,
+                   [](bool frau, const QString &text) {
+                       sprache::STOP_SPRACHAUSGABE();
+                       sprache::Lesetext = text;
+                       frau ? Frau() : Mann();
+                   })
+        << connect(&z, &Lesezustand::figurenAnwendenVerlangt, this, [] { still([] { Figur_einstellen(); }); })
+        << connect(&z, &Lesezustand::fensterFreigebenVerlangt, this, [this] { setEnabled(true); })
+        << connect(&z, &Lesezustand::sprecherZeigenVerlangt, this,
+                   [this](const QString &name) { m_sprache->setLblSprecher(name); })
+        << connect(&z, &Lesezustand::sprachwechselVerlangt, this,
+                   [](const QString &schluessel) { Sprachlabel_setzen(schluessel); });
+    z.setLeseFensterOffen(true);
 }
-void frmLesen::Figuren_sichtbarkeit() { still([] { Figur_einstellen(); }); }
-void frmLesen::setFensterAktiv(bool aktiv) { setEnabled(aktiv); }
+
+void frmLesen::optionenTrennen()
+{
+    if (m_optionenVerbindungen.isEmpty())
+        return;
+    for (const auto &v : m_optionenVerbindungen)
+        disconnect(v);
+    m_optionenVerbindungen.clear();
+    lesezustand().setLeseFensterOffen(false);
+}
 
 } // namespace lesen

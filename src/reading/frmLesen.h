@@ -8,8 +8,8 @@
 //
 // The window speaks through its two characters (peedy, zozu); the speech control and the speaking
 // procedures (speech/Sprachsteuerung.h, speech/Sprechen.h) work on the open window. The reading
-// modes drive it through the LeseFenster interface, the settings through EinstellungsZiel, the
-// options window through OptionenLeseFenster.
+// modes drive it through the LeseFenster interface, the settings through EinstellungsZiel; while it
+// is open it follows the options window's requests made on the reading state (Lesezustand).
 
 #include "reading/Layout.h"
 #include "reading/modes/LeseFenster.h"
@@ -34,14 +34,14 @@ class QPushButton;
 class QToolBar;
 namespace sprache { class SprachFenster; }
 class TextField;
-class DateiBrowser;
+namespace dokumente { class DateiBrowser; }
 
 namespace lesen {
 
 class Lesemodi;
 class Lesemodi_Anmeldung;
 
-class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
+class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel
 {
     Q_OBJECT
 public:
@@ -95,7 +95,7 @@ public:
     QComboBox *drvLaufwerk = nullptr;
     QListWidget *dirVerzeichnis = nullptr;
     QListWidget *filDatei = nullptr;
-    DateiBrowser &browser() const { return *m_browser; }
+    dokumente::DateiBrowser &browser() const { return *m_browser; }
     QFrame *picAnzeige = nullptr;
     TextField *txtAnzeigeFeld = nullptr;
     QLabel *lblDatum = nullptr, *lblUhrzeit = nullptr, *lblSprecher = nullptr, *lblSprache = nullptr,
@@ -197,16 +197,6 @@ public:
     std::optional<QString> speicherDialog(const SpeicherDialog &angaben) override;
     std::optional<QColor> farbDialog(const QColor &start, QWidget *besitzer) override;
 
-    // ---- OptionenLeseFenster ----------------------------------------------------------------
-    QString sprachKennung() const override;
-    void setSprachKennung(const QString &schluessel) override;
-    void setSprecherName(const QString &name) override;
-    void STOP_SPRACHAUSGABE() override;
-    void Alles_stoppen() override;
-    void Testsprechen(bool frau, const QString &text) override;
-    void Figuren_sichtbarkeit() override;
-    void setFensterAktiv(bool aktiv) override;
-
 signals:
     // The window is about to save and go (every way of closing): what still runs for it ends now.
     void schliesst();
@@ -228,6 +218,9 @@ private:
     void farbenAnwenden();
     void entladen(Schliessweg weg);
     void verbindenMitFiguren();
+    // Follows the options window's requests on the reading state while the window is open.
+    void optionenAnschliessen();
+    void optionenTrennen();
     QColor farbe(QWidget *w, QPalette::ColorRole rolle) const;
     void setFarbe(QWidget *w, QPalette::ColorRole rolle, const QColor &c);
     int tw(int twips) const;
@@ -238,12 +231,13 @@ private:
     std::unique_ptr<sprache::SprachFenster> m_sprache;
     std::unique_ptr<Lesemodi> m_modi;
     std::unique_ptr<Lesemodi_Anmeldung> m_anmeldung;
-    DateiBrowser *m_browser = nullptr;
+    dokumente::DateiBrowser *m_browser = nullptr;
     bool m_geladen = false;
     bool m_entladen = false;
     bool m_combo1ListeOffen = false;   // the focus went from Combo1 into its own open list
     Schliessweg m_weg = Schliessweg::Titelleiste;
     QList<QMetaObject::Connection> m_figurVerbindungen;
+    QList<QMetaObject::Connection> m_optionenVerbindungen;
 };
 
 // Creates the reading window of a size, shows it and runs its load. nullptr when the load failed.

@@ -20,7 +20,6 @@ namespace optionen {
 
 namespace {
 frmFarben *g_instanz = nullptr;
-EinstellungsZiel *g_fenster = nullptr;
 
 enum Knopf {
     LaufwerkHinten, LaufwerkVorn, VerzeichnisHinten, VerzeichnisVorn, DateiHinten, DateiVorn,
@@ -50,8 +49,30 @@ void frmFarben::entladen()
     f->deleteLater();
 }
 
-void frmFarben::setLeseFenster(EinstellungsZiel *fenster) { g_fenster = fenster; }
-EinstellungsZiel *frmFarben::leseFenster() { return g_fenster; }
+frmFarben &frmFarben::zeigen(EinstellungsZiel &ziel, QWidget *besitzer)
+{
+    frmFarben &f = instanz();
+    f.setZiel(&ziel);
+    f.m_besitzer = besitzer;
+    f.show();
+    f.raise();
+    f.activateWindow();
+    return f;
+}
+
+void frmFarben::vergessen(const EinstellungsZiel *ziel)
+{
+    if (g_instanz && ziel && g_instanz->m_ziel == ziel) {
+        g_instanz->m_ziel = nullptr;
+        g_instanz->m_besitzer = nullptr;
+    }
+}
+
+void frmFarben::setZiel(EinstellungsZiel *ziel)
+{
+    m_ziel = ziel;
+    Farben_anzeigen();
+}
 
 QColor frmFarben::hintergrund(const QLabel *l) { return l->palette().color(QPalette::Window); }
 QColor frmFarben::vordergrund(const QLabel *l) { return l->palette().color(QPalette::WindowText); }
@@ -194,7 +215,7 @@ void frmFarben::Farben_anzeigen()
     probe(lblDateiauswahl, OptKey::DateiVordergrund, 0xFFFFFF, true);
     probe(lblTextfeld, OptKey::TextHintergrund, Optionen::StandardTextHintergrund, false);
 
-    if (EinstellungsZiel *f = g_fenster) {
+    if (EinstellungsZiel *f = m_ziel) {
         setHintergrund(lblLaufwerkauswahl, f->laufwerkHintergrund());
         setVordergrund(lblLaufwerkauswahl, f->laufwerkVordergrund());
         setHintergrund(lblVerzeichnisauswahl, f->verzeichnisHintergrund());
@@ -213,7 +234,7 @@ void frmFarben::Farben_anzeigen()
 
 void frmFarben::farbKnopf(int welcher)
 {
-    EinstellungsZiel *f = g_fenster;
+    EinstellungsZiel *f = m_ziel;
     if (!f)
         return;
     QColor jetzt;
@@ -232,6 +253,8 @@ void frmFarben::farbKnopf(int welcher)
     nachVorn();
     if (!neu || !neu->isValid())
         return;   // cancelled: nothing changes
+    if (m_ziel != f)
+        return;   // the window went while the dialog was open
     switch (welcher) {
     case LaufwerkHinten:
         f->setLaufwerkHintergrund(*neu);
@@ -266,7 +289,7 @@ void frmFarben::farbKnopf(int welcher)
 
 void frmFarben::fontset()
 {
-    if (EinstellungsZiel *f = g_fenster) {
+    if (EinstellungsZiel *f = m_ziel) {
         m_dialogOffen = true;
         Fontset_aufrufen(*f);
         m_dialogOffen = false;
@@ -278,7 +301,7 @@ void frmFarben::fontset()
 void frmFarben::Standardfarben()
 {
     Optionen::Schreiben(QLatin1String(OptKey::Textfarbe), QStringLiteral("0"));
-    if (EinstellungsZiel *f = g_fenster) {
+    if (EinstellungsZiel *f = m_ziel) {
         f->setLaufwerkHintergrund(FarbeAusWert(0xFFFFFF));
         f->setLaufwerkVordergrund(FarbeAusWert(0));
         f->setVerzeichnisHintergrund(FarbeAusWert(0));
@@ -317,7 +340,7 @@ void frmFarben::nachVorn()
 void frmFarben::showEvent(QShowEvent *e)
 {
     // kept above the reading window it colours
-    Besitzer_setzen(this, dynamic_cast<QWidget *>(g_fenster));
+    Besitzer_setzen(this, m_besitzer);
     // Loaded hidden by the font command, it may be shown much later: show the current colours.
     QDialog::showEvent(e);
     Farben_anzeigen();

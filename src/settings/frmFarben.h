@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -9,8 +10,8 @@ namespace optionen {
 
 class EinstellungsZiel;
 
-// The colour dialog: colours of the open reading window's file browser and text field, shown on
-// four samples; " OK" stores them. Modeless; closes itself 60 s after the user left it (never
+// The colour dialog: colours of a reading window's file browser and text field (its target, handed
+// in when it is shown), shown on four samples; " OK" stores them. Modeless; closes itself 60 s after the user left it (never
 // while one of its colour or font dialogs is open).
 class frmFarben : public QDialog
 {
@@ -21,9 +22,14 @@ public:
     static bool geladen();
     static void entladen();
 
-    // The open reading window the dialog acts on (the reading window registers itself).
-    static void setLeseFenster(EinstellungsZiel *fenster);
-    static EinstellungsZiel *leseFenster();
+    // Shows the dialog over `ziel`, the window it colours, in front of `besitzer`.
+    static frmFarben &zeigen(EinstellungsZiel &ziel, QWidget *besitzer = nullptr);
+    // The window going away: a dialog still on it keeps no link to it (the colour buttons then
+    // do nothing).
+    static void vergessen(const EinstellungsZiel *ziel);
+    // The window the dialog acts on (nullptr: none).
+    EinstellungsZiel *ziel() const { return m_ziel; }
+    void setZiel(EinstellungsZiel *ziel);
 
     QLabel *lblLaufwerkauswahl = nullptr;
     QLabel *lblVerzeichnisauswahl = nullptr;
@@ -57,6 +63,8 @@ private:
     void fontset();
     void nachVorn();
     bool m_dialogOffen = false;   // a colour or font dialog of ours is open
+    EinstellungsZiel *m_ziel = nullptr;
+    QPointer<QWidget> m_besitzer;
 };
 
 } // namespace optionen

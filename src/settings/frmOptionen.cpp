@@ -35,7 +35,6 @@ namespace optionen {
 
 namespace {
 frmOptionen *g_instanz = nullptr;
-OptionenLeseFenster *g_leseFenster = nullptr;
 
 // Sets a button of an exclusive group; false on the selected one leaves the group empty.
 void setzeKnopf(QButtonGroup *gruppe, QAbstractButton *knopf, bool wert)
@@ -144,13 +143,10 @@ void frmOptionen::entladen(bool leseFensterFreigeben)
         return;
     frmOptionen *f = g_instanz;
     g_instanz = nullptr;
-    if (g_leseFenster && leseFensterFreigeben)
-        g_leseFenster->setFensterAktiv(true);
+    if (leseFensterFreigeben)
+        lesezustand().fensterFreigeben();
     delete f;
 }
-
-void frmOptionen::setLeseFenster(OptionenLeseFenster *fenster) { g_leseFenster = fenster; }
-OptionenLeseFenster *frmOptionen::leseFenster() { return g_leseFenster; }
 
 frmOptionen::frmOptionen() : QDialog(nullptr)
 {
@@ -481,8 +477,7 @@ void frmOptionen::laden()
     Aktuelle_Sprache();
     Sprachen_abfragen();
     SSTab1->setCurrentIndex(optMann->isChecked() ? 0 : 1);
-    if (g_leseFenster)
-        g_leseFenster->Figuren_sichtbarkeit();
+    z.figurenAnwenden();
     m_laden = false;
 }
 
@@ -509,7 +504,8 @@ void frmOptionen::Lese_Sprecher()
 
 void frmOptionen::Aktuelle_Sprache()
 {
-    const QString kennung = g_leseFenster ? g_leseFenster->sprachKennung() : lblSprache->text();
+    const Lesezustand &z = lesezustand();
+    const QString kennung = z.leseFensterOffen() ? z.sprache() : lblSprache->text();
     lblSprache->setText(kennung);
     if (const Sprache *s = SpracheNachSchluessel(kennung))
         setSprache(s->index);
@@ -517,8 +513,7 @@ void frmOptionen::Aktuelle_Sprache()
 
 void frmOptionen::Stopp()
 {
-    if (g_leseFenster)
-        g_leseFenster->STOP_SPRACHAUSGABE();
+    lesezustand().stoppen();
 }
 
 void frmOptionen::Testsprechen()
@@ -558,13 +553,11 @@ QString frmOptionen::Testtext(const QString &sprache, const QDateTime &jetzt)
 
 void frmOptionen::sprecherKlick(bool frau)
 {
-    if (g_leseFenster)
-        g_leseFenster->Alles_stoppen();
+    lesezustand().allesStoppen();
     // While the window loads the sliders may not yet hold the stored set: nothing is saved then.
     if (!m_laden)
         Speichern_Speak();
-    if (g_leseFenster)
-        g_leseFenster->setSprecherName(frau ? QStringLiteral("Girl") : QStringLiteral("Peedy"));
+    lesezustand().sprecherZeigen(frau ? QStringLiteral("Girl") : QStringLiteral("Peedy"));
     SSTab1->setCurrentIndex(frau ? 1 : 0);
     Optionen::Schreiben(QLatin1String(OptKey::Mann), Optionen::BoolText(optMann->isChecked()));
     Optionen::Schreiben(QLatin1String(OptKey::Frau), Optionen::BoolText(optFrau->isChecked()));
@@ -579,8 +572,7 @@ void frmOptionen::sprachKlick(SprachIndex i)
     Stimmen_auslesen();
     const QString schluessel = QString::fromUtf8(s.schluessel);
     lblSprache->setText(schluessel);
-    if (g_leseFenster)
-        g_leseFenster->setSprachKennung(schluessel);
+    lesezustand().spracheWechseln(schluessel);
     emit spracheGewaehlt(schluessel);
 }
 
@@ -589,8 +581,7 @@ void frmOptionen::checkKlick(Lesezustand::Option o)
     const bool an = optionBox(o)->isChecked();
     lesezustand().setOption(o, an);
     if (o == Lesezustand::Figur) {
-        if (g_leseFenster)
-            g_leseFenster->Figuren_sichtbarkeit();
+        lesezustand().figurenAnwenden();
         emit figurGeaendert(an);
     } else if (o == Lesezustand::Router && an) {
         chkOnlineverbindung->setChecked(false);
@@ -615,8 +606,7 @@ void frmOptionen::abbrechen()
 void frmOptionen::testen(bool frau)
 {
     Testsprechen();
-    if (g_leseFenster)
-        g_leseFenster->Testsprechen(frau, Testtext(lblSprache->text(), QDateTime::currentDateTime()));
+    lesezustand().testsprechen(frau, Testtext(lblSprache->text(), QDateTime::currentDateTime()));
 }
 
 void frmOptionen::changeEvent(QEvent *e)
@@ -641,15 +631,17 @@ frmOptionen &frmOptionen::zeigen(QWidget *besitzer)
 {
     frmOptionen &o = instanz();
     o.m_besitzer = besitzer;
-    Vor_dem_Besitzer_zeigen(&o, besitzer ? besitzer : dynamic_cast<QWidget *>(g_leseFenster));
+    Vor_dem_Besitzer_zeigen(&o, besitzer);
     return o;
 }
 
 void frmOptionen::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    // in front of the window that opened it, the reading window unless another one did
-    Besitzer_setzen(this, m_besitzer ? m_besitzer.data() : dynamic_cast<QWidget *>(g_leseFenster));
+    // in front of the window that opened it: the one handed in, else the one active until now
+    QWidget *besitzer = m_besitzer ? m_besitzer.data() : QApplication::activeWindow();
+    if (besitzer != this)
+        Besitzer_setzen(this, besitzer);
     if (!m_zentriert) {
         m_zentriert = true;
         if (QScreen *s = screen()) {

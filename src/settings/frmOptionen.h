@@ -21,28 +21,10 @@ namespace optionen {
 
 class Wellenlautstaerke;
 
-// The open reading window as the options dialog uses it. The reading window registers itself
-// with frmOptionen::setLeseFenster when it opens and unregisters (nullptr) when it closes.
-class OptionenLeseFenster
-{
-public:
-    virtual ~OptionenLeseFenster() = default;
-    virtual QString sprachKennung() const = 0;                 // its lblSprache
-    // Its lblSprache takes the key; a changed caption runs its language change.
-    virtual void setSprachKennung(const QString &schluessel) = 0;
-    virtual void setSprecherName(const QString &name) = 0;     // lblSprecher: "Peedy" / "Girl"
-    virtual void STOP_SPRACHAUSGABE() = 0;
-    virtual void Alles_stoppen() = 0;                         // all speech of all reading windows
-    // Test of a voice: STOP_SPRACHAUSGABE, Lesetext := text, Mann (frau false) or Frau speaks it.
-    virtual void Testsprechen(bool frau, const QString &text) = 0;
-    // Applies key "19" to the characters (normal size or shrunk).
-    virtual void Figuren_sichtbarkeit() = 0;
-    virtual void setFensterAktiv(bool aktiv) = 0;             // enabled again at the dialog's unload
-};
-
 // The options window over the reading state (reading/core/Lesezustand.h): its boxes and speaker
-// buttons show that state and write into it. One instance, loaded with the reading window and
-// hidden (never closed) when the user leaves it.
+// buttons show that state and write into it, and what it asks of the open reading window (stop,
+// test speech, the characters, the speaker and language labels) it asks through the state. One
+// instance, loaded with the reading window and hidden (never closed) when the user leaves it.
 class frmOptionen : public QDialog
 {
     Q_OBJECT
@@ -55,10 +37,9 @@ public:
     // keeps it disabled while it is open).
     static void entladen(bool leseFensterFreigeben = true);
 
-    static void setLeseFenster(OptionenLeseFenster *fenster);
-    // Shows the window in front of the window that opens it (default: the reading window).
+    // Shows the window in front of the window that opens it (`besitzer`; without one, the window
+    // active when it is shown).
     static frmOptionen &zeigen(QWidget *besitzer = nullptr);
-    static OptionenLeseFenster *leseFenster();
 
     // Controls (the option values themselves live in the reading state).
     QRadioButton *optMann = nullptr;
@@ -152,7 +133,7 @@ private:
     bool m_laden = false;      // the window's load is running: no voice set is written
     bool m_zentriert = false;
     Wellenlautstaerke *m_lautstaerke = nullptr;
-    QPointer<QWidget> m_besitzer;   // the window that opened it, when not the reading window
+    QPointer<QWidget> m_besitzer;   // the window that opened it, while shown
 };
 
 } // namespace optionen

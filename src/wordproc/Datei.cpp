@@ -238,7 +238,7 @@ void ShowPreview(frmMDIParent &f)
     frmMDIChild *w = f.ActiveForm();
     if (!w)
         return;
-    frmPrintPreview vorschau(&f);
+    dokumente::frmPrintPreview vorschau(&f);
     vorschau.ShowPreview(*w->TXTextControl1);
 }
 

@@ -102,9 +102,9 @@ void EMail_Import(frmMDIChild &w)
                                          .eltern = &w});
     if (!wahl || wahl->pfad.isEmpty())
         return;
-    MimeMessage m;
+    dokumente::MimeMessage m;
     if (m.LoadFromFile(wahl->pfad))
-        w.TXTextControl1->setText(Mail_Klartext(m));
+        w.TXTextControl1->setText(dokumente::Mail_Klartext(m));
     w.DirtyFlag = true;
 }
 

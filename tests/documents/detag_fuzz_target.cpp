@@ -13,21 +13,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int chunk = 1 + data[0] * 7;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    DeTagParameter p;
+    dokumente::DeTagParameter p;
     p.Text = textkodierung::utf8Oder1252(bytes);
     p.ChunkSize = chunk;
     p.Marker = QStringLiteral("###");
     const qsizetype eingabe = p.Text.size();
-    const QString text = DeTag(p).Text;
+    const QString text = dokumente::DeTag(p).Text;
     // Entities grow at most to "Eingetragenes Warenzeichen" (26 for 5), markers and breaks add
     // a bounded amount per tag.
     if (text.size() > eingabe * 6 + 16)
         std::abort();
     // The busy flag is clear again: a second call converts.
-    DeTagParameter q;
+    dokumente::DeTagParameter q;
     q.Text = QStringLiteral("<b>x</b>");
     q.Marker = QStringLiteral("###");
-    if (DeTag(q).Text != QLatin1String("x"))
+    if (dokumente::DeTag(q).Text != QLatin1String("x"))
         std::abort();
     return 0;
 }

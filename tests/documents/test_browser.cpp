@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 TEST(DateiBrowser, ListsPatternFilesHiddenOnesAndFolders)
 {
     const QString o = testenv::tempFolder() + "/Browser";

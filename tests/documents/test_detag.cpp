@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using namespace dokumente;
+
 namespace {
 
 QString conv(const QString &html, int chunk = 850, bool strip = true)

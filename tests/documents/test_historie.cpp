@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 namespace {
 QString key(int n) { return SettingsStore::Read("TormandPRO", "lastDOC", QString::number(n), "leer"); }
 }

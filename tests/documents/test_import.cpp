@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+using namespace dokumente;
+
 namespace {
 
 class TestFenster : public ImportFeld

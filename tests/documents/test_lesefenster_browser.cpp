@@ -162,7 +162,7 @@ TEST_P(LesefensterBrowser, ListsTheStoredFolderByThePatternAndSavesFolderAndDriv
     fenster->dirVerzeichnis->setCurrentRow(fenster->dirVerzeichnis->count() - 1);
     QTest::keyClick(fenster->dirVerzeichnis, Qt::Key_Return);
     EXPECT_EQ(fenster->verzeichnis(), ordner + "/Unterordner");
-    EXPECT_EQ(fenster->browser().Muster(), DateiBrowser::StandardMuster());
+    EXPECT_EQ(fenster->browser().Muster(), dokumente::DateiBrowser::StandardMuster());
     EXPECT_TRUE(zeilen(fenster->filDatei).isEmpty());
 
     // the colours of the three lists are the settings' colours

@@ -107,7 +107,7 @@ protected:
     FakeAgentControl agent;
     ScriptedDialoge dialoge;
     QPointer<frmLesen> fenster;
-    DokumentImport *import = nullptr;
+    dokumente::DokumentImport *import = nullptr;
     QString ordner, ids, konverter, tempOrdner;
     QList<qint64> pids;
 };

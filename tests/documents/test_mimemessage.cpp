@@ -5,6 +5,8 @@
 
 #include "documents_fixtures.h"
 
+using namespace dokumente;
+
 TEST(MimeMessage, MultipartWithQuotedPrintableGermanBody)
 {
     MimeMessage m;

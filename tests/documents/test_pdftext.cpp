@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 TEST(PdfText, CleaningTable)
 {
     const struct {

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 namespace {
 
 // A document of n pages that notes what is drawn.

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace dokumente;
+
 namespace {
 QByteArray lesen(const QString &p)
 {

@@ -305,12 +305,12 @@ TEST(E2EMail, FetchedMailIsReadAloudAndTheReplyArrives)
     const QDir eingang(qEnvironmentVariable("TP_SMTP_DIR"));
     QString gefunden;
     for (const QString &n : eingang.entryList({"*.eml"}, QDir::Files, QDir::Name)) {
-        MimeMessage m;
+        dokumente::MimeMessage m;
         if (m.LoadFromFile(eingang.filePath(n)) && m.Subject() == "Re: " + betreff(nummer))
             gefunden = eingang.filePath(n);
     }
     ASSERT_FALSE(gefunden.isEmpty()) << "the reply arrived";
-    MimeMessage antwort;
+    dokumente::MimeMessage antwort;
     ASSERT_TRUE(antwort.LoadFromFile(gefunden));
     EXPECT_TRUE(antwort.To().contains(kAbsender)) << antwort.To().toStdString();
     EXPECT_TRUE(antwort.From().contains("anna@example.org")) << antwort.From().toStdString();

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using dokumente::MimeMessage;
+
 using optionen::SprachIndex;
 using optionen::SpracheAus;
 

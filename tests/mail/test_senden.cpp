@@ -96,7 +96,7 @@ TEST(Antwort, ReplyAndForwardFill)
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.datei);
-        MimeMessage m;
+        dokumente::MimeMessage m;
         ASSERT_TRUE(m.LoadFromFile(fixture(f.datei)));
         const Vorlage v = f.antwort ? Antwortvorlage(m) : Weiterleitungsvorlage(m);
         EXPECT_EQ(v.empfaenger, f.empfaenger);

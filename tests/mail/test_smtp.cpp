@@ -14,6 +14,8 @@
 #include <thread>
 #include <zip.h>
 
+using dokumente::MimeMessage;
+
 using mail::SmtpClient;
 
 namespace {

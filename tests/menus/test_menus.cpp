@@ -13,6 +13,7 @@
 #include "settings/Sprachen.h"
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
+#include "speech/SprachFenster.h"
 #include "common/windows/HilfeFenster.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +34,7 @@
 
 using optionen::EinstellungsZiel;
 using optionen::KomponentenBackend;
+using optionen::SprachIndex;
 using optionen::frmFarben;
 using optionen::frmOptionen;
 using optionen::setInstallationsMeldung;
@@ -45,6 +49,7 @@ using lesen::Toolbartasten;
 using lesen::frmLesen;
 using lesen::frmSofortlesen;
 using lesen::frmSuchen;
+using lesen::lesezustand;
 
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
@@ -702,7 +707,7 @@ TEST_F(Menues, OptionsColoursAndFontsStopTheReadingFirst)
     EXPECT_TRUE(frmOptionen::instanz().isVisible());
     EXPECT_FALSE(frmOptionen::instanz().isModal());
     EXPECT_TRUE(frmFarben::instanz().isVisible());
-    EXPECT_EQ(frmFarben::leseFenster(), static_cast<EinstellungsZiel *>(fenster.data()));
+    EXPECT_EQ(frmFarben::instanz().ziel(), static_cast<EinstellungsZiel *>(fenster.data()));
     frmOptionen::instanz().hide();
     frmFarben::instanz().hide();
     // the options key: the characters are hidden as well
@@ -712,6 +717,68 @@ TEST_F(Menues, OptionsColoursAndFontsStopTheReadingFirst)
     EXPECT_TRUE(frmOptionen::instanz().isVisible());
     frmOptionen::instanz().hide();
     frmFarben::entladen();
+}
+
+// The options window acts on the reading window open now: one closed takes nothing from it, the
+// next one opened takes everything.
+TEST_F(Menues, OptionsWindowReachesOnlyTheOpenReadingWindow)
+{
+    oeffnen(Fenstergroesse::Midi);
+    QPointer<frmLesen> erstes = fenster;
+    ASSERT_TRUE(lesezustand().leseFensterOffen());
+    erstes->close();
+    ASSERT_TRUE(erstes);
+    EXPECT_FALSE(lesezustand().leseFensterOffen());
+    const QString sprecher = erstes->sprachseite().lblSprecher();
+    agent.clearRequests();
+    {
+        frmOptionen &o = frmOptionen::instanz();
+        (o.frauGewaehlt() ? o.optMann : o.optFrau)->click();
+        o.cmdPeedyTest->click();
+        o.cmdAbbrechenPeedy->click();
+    }
+    EXPECT_EQ(erstes->sprachseite().lblSprecher(), sprecher);
+    EXPECT_TRUE(agent.requests().isEmpty()) << agent.requests().join("|").toStdString();
+
+    oeffnen(Fenstergroesse::Maxi);
+    EXPECT_TRUE(lesezustand().leseFensterOffen());
+    frmOptionen &o = frmOptionen::instanz();
+    const bool frau = !o.frauGewaehlt();
+    (frau ? o.optFrau : o.optMann)->click();
+    EXPECT_EQ(fenster->sprachseite().lblSprecher(), frau ? "Girl" : "Peedy");
+    agent.clearRequests();
+    o.cmdPeedyTest->click();
+    EXPECT_FALSE(agent.requests("peedy", "Speak").isEmpty());
+    o.setSprache(SprachIndex::Englisch);
+    EXPECT_EQ(lesezustand().sprache(), "ENGLISCH");
+    o.setSprache(SprachIndex::Deutsch);
+    EXPECT_EQ(lesezustand().sprache(), "DEUTSCH");
+    // unloading the options window enables the window again
+    fenster->setEnabled(false);
+    frmOptionen::entladen();
+    EXPECT_TRUE(fenster->isEnabled());
+}
+
+// The colour window left open while its reading window goes keeps no link to it.
+TEST_F(Menues, ColourWindowOutlivesItsReadingWindow)
+{
+    oeffnen(Fenstergroesse::Midi);
+    menues->punkt("mnuFarben")->trigger();
+    frmFarben &f = frmFarben::instanz();
+    ASSERT_EQ(f.ziel(), static_cast<EinstellungsZiel *>(fenster.data()));
+    delete fenster.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frmFarben::geladen());
+    EXPECT_EQ(f.ziel(), nullptr);
+    f.show();
+    const QColor vorher = frmFarben::hintergrund(f.lblLaufwerkauswahl);
+    const qsizetype boxen = dialoge.boxen.size();
+    f.cmdHintergrundLaufwerkauswahl->click();   // nothing to colour: no colour dialog
+    EXPECT_EQ(dialoge.boxen.size(), boxen);
+    EXPECT_EQ(frmFarben::hintergrund(f.lblLaufwerkauswahl), vorher);
+    f.cmdStandard->click();
+    EXPECT_FALSE(frmFarben::geladen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Menues, RightButtonPopsUpTheEditMenuWithItsState)
@@ -773,7 +840,7 @@ TEST_F(Menues, OpenSaveAndPrintReachTheDocuments)
         }
     });
     menues->punkt("mnuDrucken")->trigger();
-    EXPECT_EQ(vorschau, "frmPrintPreview");
+    EXPECT_EQ(vorschau, "dokumente::frmPrintPreview");
     // the preview shows a document of its own; the window holds no hidden document control
     EXPECT_EQ(fenster->findChild<DocControl *>(), nullptr);
 }

@@ -5,10 +5,10 @@
 #include <deque>
 
 #include "platform/files/SafeFile.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/Einstellungen.h"
-#include "settings/frmOptionen.h"
 
-class FakeFenster : public optionen::EinstellungsZiel, public optionen::OptionenLeseFenster
+class FakeFenster : public optionen::EinstellungsZiel
 {
 public:
     bool maxi = true;
@@ -118,21 +118,36 @@ public:
         farbAntworten.pop_front();
         return a;
     }
+};
 
-    // OptionenLeseFenster
-    QString sprachKennung() const override { return sprach; }
-    void setSprachKennung(const QString &s) override
+// The fake window open, as the reading window is: it follows the requests on the reading state
+// (logged in its `log`) from construction until destruction, and the state's language is its label.
+class FakeFensterOffen
+{
+public:
+    explicit FakeFensterOffen(FakeFenster &f)
     {
-        sprach = s;
-        log << QStringLiteral("sprache ") + s;
+        lesen::Lesezustand &z = lesen::lesezustand();
+        z.setSprache(f.sprach);
+        QObject::connect(&z, &lesen::Lesezustand::stoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("stop"); });
+        QObject::connect(&z, &lesen::Lesezustand::allesStoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("allesstop"); });
+        QObject::connect(&z, &lesen::Lesezustand::testsprechenVerlangt, &m_wache, [&f](bool frau, const QString &t) {
+            f.log << (frau ? QStringLiteral("test Frau ") : QStringLiteral("test Mann ")) + t;
+        });
+        QObject::connect(&z, &lesen::Lesezustand::figurenAnwendenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("figur"); });
+        QObject::connect(&z, &lesen::Lesezustand::sprecherZeigenVerlangt, &m_wache,
+                         [&f](const QString &n) { f.log << QStringLiteral("sprecher ") + n; });
+        QObject::connect(&z, &lesen::Lesezustand::sprachwechselVerlangt, &m_wache, [&f](const QString &s) {
+            f.sprach = s;
+            f.log << QStringLiteral("sprache ") + s;
+            lesen::lesezustand().setSprache(s);
+        });
+        z.setLeseFensterOffen(true);
     }
-    void setSprecherName(const QString &n) override { log << QStringLiteral("sprecher ") + n; }
-    void STOP_SPRACHAUSGABE() override { log << QStringLiteral("stop"); }
-    void Alles_stoppen() override { log << QStringLiteral("allesstop"); }
-    void Testsprechen(bool frau, const QString &t) override
-    {
-        log << (frau ? QStringLiteral("test Frau ") : QStringLiteral("test Mann ")) + t;
-    }
-    void Figuren_sichtbarkeit() override { log << QStringLiteral("figur"); }
-    void setFensterAktiv(bool) override {}
+    ~FakeFensterOffen() { lesen::lesezustand().setLeseFensterOffen(false); }
+    FakeFensterOffen(const FakeFensterOffen &) = delete;
+    FakeFensterOffen &operator=(const FakeFensterOffen &) = delete;
+
+private:
+    QObject m_wache;
 };

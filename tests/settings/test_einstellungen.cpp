@@ -36,8 +36,6 @@ protected:
         QLocale::setDefault(QLocale::c());
         frmOptionen::entladen();
         frmFarben::entladen();
-        frmOptionen::setLeseFenster(nullptr);
-        frmFarben::setLeseFenster(nullptr);
         QFile::remove(DuvoDUV_Pfad());
         QFile::remove(AppPfad() + "anders.rtf");
     }

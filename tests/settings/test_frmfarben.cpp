@@ -22,19 +22,24 @@ protected:
     {
         testenv::clearSettings();
         frmFarben::entladen();
-        frmFarben::setLeseFenster(&fenster);
     }
     void TearDown() override
     {
         frmFarben::entladen();
-        frmFarben::setLeseFenster(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The dialog over the fake window.
+    frmFarben &farben()
+    {
+        frmFarben &f = frmFarben::instanz();
+        f.setZiel(&fenster);
+        return f;
     }
 };
 
 TEST_F(FrmFarbenTest, SamplesShowTheWindowAndOkStoresThem)
 {
-    frmFarben &f = frmFarben::instanz();
+    frmFarben &f = farben();
     EXPECT_EQ(frmFarben::hintergrund(f.lblDateiauswahl), fenster.dh);
     EXPECT_EQ(frmFarben::vordergrund(f.lblLaufwerkauswahl), fenster.lv);
     fenster.farbAntworten.push_back(QColor(0, 0, 64));
@@ -54,7 +59,7 @@ TEST_F(FrmFarbenTest, SamplesShowTheWindowAndOkStoresThem)
 
 TEST_F(FrmFarbenTest, CancelledColourDialogChangesNothing)
 {
-    frmFarben &f = frmFarben::instanz();
+    frmFarben &f = farben();
     const QColor vorher = fenster.th;
     f.cmdBackcolorTextfeld->click();               // no answer: cancelled
     EXPECT_EQ(fenster.th, vorher);
@@ -64,7 +69,7 @@ TEST_F(FrmFarbenTest, CancelledColourDialogChangesNothing)
 TEST_F(FrmFarbenTest, StandardColoursInTheMidiWindow)
 {
     fenster.maxi = false;
-    frmFarben::instanz().cmdStandard->click();
+    farben().cmdStandard->click();
     EXPECT_FALSE(frmFarben::geladen());
     EXPECT_EQ(Optionen::Lesen("27"), "0");
     EXPECT_EQ(fenster.lh, QColor(Qt::white));
@@ -80,7 +85,7 @@ TEST_F(FrmFarbenTest, StandardColoursInTheMidiWindow)
 
 TEST_F(FrmFarbenTest, TimedCloseWaitsForAnOpenColourDialog)
 {
-    frmFarben &f = frmFarben::instanz();
+    frmFarben &f = farben();
     f.Timer1->setInterval(10);
     bool nochDa = false;
     fenster.imFarbDialog = [&] {
@@ -97,7 +102,7 @@ TEST_F(FrmFarbenTest, TimedCloseWaitsForAnOpenColourDialog)
 
 TEST_F(FrmFarbenTest, LeavingStartsTheTimerComingBackStopsIt)
 {
-    frmFarben &f = frmFarben::instanz();
+    frmFarben &f = farben();
     f.show();
     f.activateWindow();
     for (int i = 0; i < 50 && !f.isActiveWindow(); ++i)

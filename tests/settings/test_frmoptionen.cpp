@@ -35,16 +35,17 @@ class FrmOptionenTest : public ::testing::Test
 {
 protected:
     FakeFenster fenster;
+    std::optional<FakeFensterOffen> offen;
     void SetUp() override
     {
         testenv::clearSettings();
         frmOptionen::entladen();
-        frmOptionen::setLeseFenster(&fenster);
+        offen.emplace(fenster);
     }
     void TearDown() override
     {
         frmOptionen::entladen();
-        frmOptionen::setLeseFenster(nullptr);
+        offen.reset();
     }
     static QString opt(const char *key) { return Optionen::Lesen(QLatin1String(key)); }
 };
@@ -92,7 +93,7 @@ TEST_F(FrmOptionenTest, LoadingWithAFemaleSpeakerKeepsTheStoredSpanishSet)
     Stimmen::Speichern("Spanisch", spanisch);
     Optionen::Schreiben("17", "False");
     Optionen::Schreiben("18", "True");
-    fenster.sprach = "Italienisch";
+    lesezustand().setSprache("Italienisch");
 
     frmOptionen &o = frmOptionen::instanz();
     EXPECT_TRUE(o.optFrau->isChecked());

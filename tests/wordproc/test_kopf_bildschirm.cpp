@@ -197,7 +197,7 @@ TEST(KopfAufDemBildschirmKind, DISABLED_Brief)
 
     // the print preview, two pages side by side
     bool vorschauGesehen = false;
-    imDialog<frmPrintPreview>([&](frmPrintPreview *v) {
+    imDialog<dokumente::frmPrintPreview>([&](dokumente::frmPrintPreview *v) {
         vorschauGesehen = v->gemalteSeite(1) == 1;
         v->showMaximized();
         bildschirm(v).save(bilderOrdner() + "druckvorschau.png");

@@ -225,12 +225,12 @@ TEST_F(Uebergabe, EmailImportReplacesTheDocumentAndMarksItChanged)
                                                   "--g\r\nContent-Type: text/plain\r\n\r\nKlartext\r\n"
                                                   "--g\r\nContent-Type: text/html\r\n\r\n<p>HTML-Text</p>\r\n--g--\r\n");
     const QString unlesbar = eml("leer.eml", QByteArray());
-    ASSERT_FALSE(MimeMessage().LoadFromFile(unlesbar));
+    ASSERT_FALSE(dokumente::MimeMessage().LoadFromFile(unlesbar));
 
     struct Fall { QString datei; QString text; };
     const Fall faelle[] = {
         {nurText, "Grüße aus Köln"},
-        {nurHtml, MimeMessage::HtmlToText("<html><body><p>Hallo <b>Welt</b></p></body></html>")},
+        {nurHtml, dokumente::MimeMessage::HtmlToText("<html><body><p>Hallo <b>Welt</b></p></body></html>")},
         {beide, "Klartext"},
         {unlesbar, "Vorher"},
     };

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace dokumente {
+
 int DocControlVorschau::PageWidth() const { return m_doc.PageWidth(); }
 int DocControlVorschau::PageHeight() const { return m_doc.PageHeight(); }
 int DocControlVorschau::CurrentPages() const { return m_doc.CurrentPages(); }
@@ -456,3 +458,5 @@ void frmPrintPreview::btnPrint_Click()
     }
     RefreshPages();
 }
+
+} // namespace dokumente

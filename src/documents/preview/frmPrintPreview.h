@@ -15,6 +15,8 @@ class QPushButton;
 class QScrollBar;
 class QWidget;
 
+namespace dokumente {
+
 // What the print preview needs of a document: the page size in twips, the page count, the print
 // zoom, and drawing one page (from 1) onto a painter at the print zoom with the page's top left
 // at the painter's origin.
@@ -117,3 +119,5 @@ private:
     QScrollBar *m_scrollV, *m_scrollH;
     QPrinter *m_fremderDrucker = nullptr;
 };
+
+} // namespace dokumente

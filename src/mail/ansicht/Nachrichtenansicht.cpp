@@ -19,19 +19,19 @@ using sprache::Ansage_sprechen;
 
 namespace mail {
 
-Ansichtstexte Ansichtstexte_lesen(const MimeMessage &m)
+Ansichtstexte Ansichtstexte_lesen(const dokumente::MimeMessage &m)
 {
     Ansichtstexte t{m.TextBody(), m.HtmlBody()};
     if (!t.text.isEmpty() && t.html.isEmpty())
-        t.html = MimeMessage::TextToHtml(t.text, QStringLiteral("Verdana"));
+        t.html = dokumente::MimeMessage::TextToHtml(t.text, QStringLiteral("Verdana"));
     else if (t.text.isEmpty() && !t.html.isEmpty())
-        t.text = MimeMessage::HtmlToText(t.html);
+        t.text = dokumente::MimeMessage::HtmlToText(t.html);
     else if (t.text.isEmpty() && t.html.isEmpty())
         t.text = t.html = OhneText;
     return t;
 }
 
-QStringList Anlageneintraege(const MimeMessage &m)
+QStringList Anlageneintraege(const dokumente::MimeMessage &m)
 {
     QStringList r;
     const QLocale ort;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class MimeMessage;
+namespace dokumente { class MimeMessage; }
 namespace optionen { struct Sprache; }
 
 namespace mail {
@@ -17,10 +17,10 @@ inline const QString OhneText = QStringLiteral(" *** Nachricht ohne Text ***");
 struct Ansichtstexte {
     QString text, html;
 };
-Ansichtstexte Ansichtstexte_lesen(const MimeMessage &m);
+Ansichtstexte Ansichtstexte_lesen(const dokumente::MimeMessage &m);
 
 // "name (12,34 KB)" per attachment (two decimals in the user's locale); "(keine)" when none.
-QStringList Anlageneintraege(const MimeMessage &m);
+QStringList Anlageneintraege(const dokumente::MimeMessage &m);
 
 // The view file's content for H: declared UTF-8 (the mail's own charset declaration removed) and
 // with a policy that loads nothing from outside and runs no script. A text without markup stays

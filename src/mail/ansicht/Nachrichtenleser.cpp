@@ -12,6 +12,7 @@
 #include "mail/pop3/Postablage.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
+#include "reading/core/Lesezustand.h"
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
 #include "web/Webfenster.h"
@@ -43,12 +44,14 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-using optionen::OptionenLeseFenster;
 using optionen::SpracheNachSchluessel;
 using optionen::frmOptionen;
 
 using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
+
+using lesen::Lesezustand;
+using lesen::lesezustand;
 
 namespace mail {
 
@@ -315,14 +318,14 @@ void Nachrichtenleser::leeren()
 bool Nachrichtenleser::zeigen(const QString &pfad)
 {
     Alles_stoppen();
-    m_nachricht = std::make_unique<MimeMessage>();
+    m_nachricht = std::make_unique<dokumente::MimeMessage>();
     m_pfad = pfad;
     if (!m_nachricht->LoadFromFile(pfad)) {
         // Nothing of the message shown before stays to be read aloud by mistake.
         leeren();
         return false;
     }
-    const MimeMessage &m = *m_nachricht;
+    const dokumente::MimeMessage &m = *m_nachricht;
     txtFrom->setText(m.From());
     txtReplyTo->setText(m.ReplyTo());
     txtTo->setText(m.To());
@@ -378,9 +381,9 @@ void Nachrichtenleser::ansichtWaehlen(int index)
 void Nachrichtenleser::Lies_eMail()
 {
     // the language the reading window speaks now (the options window's language buttons)
-    const OptionenLeseFenster *lesen = frmOptionen::leseFenster();
+    const Lesezustand &z = lesezustand();
     mail::Lies_eMail(txtFrom->text(), txtSubject->text(), txtMessage->toPlainText(),
-                     lesen ? SpracheNachSchluessel(lesen->sprachKennung()) : nullptr);
+                     z.leseFensterOffen() ? SpracheNachSchluessel(z.sprache()) : nullptr);
 }
 
 void Nachrichtenleser::Timer1_Timer()

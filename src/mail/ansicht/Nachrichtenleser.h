@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class MimeMessage;
+namespace dokumente { class MimeMessage; }
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,7 +57,7 @@ public:
     void leeren();
     // The HTML view's state: "", "Load" or "OK".
     const QString &browserTag() const { return m_tag; }
-    const MimeMessage *oMessage() const { return m_nachricht.get(); }
+    const dokumente::MimeMessage *oMessage() const { return m_nachricht.get(); }
 
     // Puts the viewer under the list of a message list window and shows its current row.
     static Nachrichtenleser *einbauen(frmMessages &liste);
@@ -71,7 +71,7 @@ signals:
 
 private:
     void ansageKlick(bool an);
-    std::unique_ptr<MimeMessage> m_nachricht;
+    std::unique_ptr<dokumente::MimeMessage> m_nachricht;
     QString m_pfad, m_tag;
     bool m_abbrechen = false;
 };

@@ -341,13 +341,13 @@ bool Pop3Client::listeLesen(const QByteArray &list, const QByteArray &uidl, QLis
 
 Pop3Kopf Pop3Client::kopfLesen(const QByteArray &kopf)
 {
-    MimeMessage m;
+    dokumente::MimeMessage m;
     if (!m.LoadFromData(kopf))
         return {};
     return kopfLesen(m);
 }
 
-Pop3Kopf Pop3Client::kopfLesen(const MimeMessage &m)
+Pop3Kopf Pop3Client::kopfLesen(const dokumente::MimeMessage &m)
 {
     Pop3Kopf k;
     const QDateTime d = m.Date();

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <functional>
 
-class MimeMessage;
+namespace dokumente { class MimeMessage; }
 
 namespace mail {
 
@@ -91,7 +91,7 @@ public:
     static bool listeLesen(const QByteArray &list, const QByteArray &uidl, QList<Pop3Eintrag> &liste);
     // The fields of a header block, decoded (date as "dd.MM.yyyy", time as "HH:mm:ss", local).
     static Pop3Kopf kopfLesen(const QByteArray &kopf);
-    static Pop3Kopf kopfLesen(const MimeMessage &nachricht);
+    static Pop3Kopf kopfLesen(const dokumente::MimeMessage &nachricht);
 
 private:
     struct Antwort;

@@ -58,7 +58,7 @@ QByteArray kopfblock(QFile &f)
     return kopf;
 }
 
-int prioritaet(const MimeMessage &m)
+int prioritaet(const dokumente::MimeMessage &m)
 {
     const QString x = m.Header(QStringLiteral("X-Priority")).trimmed();
     if (!x.isEmpty() && x[0].isDigit())
@@ -247,7 +247,7 @@ bool zeileAusDatei(const QString &pfad, const QString &name, bool ungelesen, Nac
     const QByteArray kopf = kopfblock(f);
     if (!beginntMitFeld(kopf))
         return false;
-    MimeMessage m;
+    dokumente::MimeMessage m;
     if (!m.LoadFromData(kopf))
         return false;
     const Pop3Kopf k = Pop3Client::kopfLesen(m);

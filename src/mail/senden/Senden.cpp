@@ -13,7 +13,7 @@ namespace mail {
 namespace {
 
 // The message the list shows: its current row.
-bool gezeigteNachricht(frmMessages *liste, MimeMessage &m)
+bool gezeigteNachricht(frmMessages *liste, dokumente::MimeMessage &m)
 {
     QTreeWidgetItem *item = liste ? liste->lvwMessages->currentItem() : nullptr;
     if (!item)
@@ -24,7 +24,7 @@ bool gezeigteNachricht(frmMessages *liste, MimeMessage &m)
 void oeffnen(QWidget *eltern, int art)
 {
     frmSend f(eltern);
-    MimeMessage m;
+    dokumente::MimeMessage m;
     if (art != 0 && gezeigteNachricht(qobject_cast<frmMessages *>(eltern), m)) {
         const Vorlage v = art == 1 ? Antwortvorlage(m) : Weiterleitungsvorlage(m);
         f.txtRecipient->setText(v.empfaenger);

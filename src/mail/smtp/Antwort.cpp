@@ -28,20 +28,20 @@ QString Antwort_senden(const QString &replyTo, const QString &from)
     return klammer >= 0 ? from.left(klammer).trimmed() : from;
 }
 
-QString Nurtext(const MimeMessage &m)
+QString Nurtext(const dokumente::MimeMessage &m)
 {
     const QString t = m.TextBody();
-    return t.isEmpty() && !m.HtmlBody().isEmpty() ? MimeMessage::HtmlToText(m.HtmlBody()) : t;
+    return t.isEmpty() && !m.HtmlBody().isEmpty() ? dokumente::MimeMessage::HtmlToText(m.HtmlBody()) : t;
 }
 
-Vorlage Antwortvorlage(const MimeMessage &m)
+Vorlage Antwortvorlage(const dokumente::MimeMessage &m)
 {
     return {Antwort_senden(m.ReplyTo(), m.From()), QStringLiteral("Re: ") + m.Subject(),
             QStringLiteral("ANTWORT ZU FOLGENDER NACHRICHT:\r\n") + QString(26, QLatin1Char('=')) + QStringLiteral("\r\n")
                 + Nurtext(m)};
 }
 
-Vorlage Weiterleitungsvorlage(const MimeMessage &m)
+Vorlage Weiterleitungsvorlage(const dokumente::MimeMessage &m)
 {
     return {QString(), QStringLiteral("FW: ") + m.Subject(), Nurtext(m)};
 }

@@ -2,7 +2,7 @@
 // Replies and forwards: the address a reply goes to, and the fields the send window starts with.
 #include <QString>
 
-class MimeMessage;
+namespace dokumente { class MimeMessage; }
 
 namespace mail {
 
@@ -14,10 +14,10 @@ struct Vorlage {
     QString empfaenger, betreff, text;
 };
 // "&Beantworten" (antwort) and "&Weiterleiten" for a message; its attachments stay behind.
-Vorlage Antwortvorlage(const MimeMessage &m);
-Vorlage Weiterleitungsvorlage(const MimeMessage &m);
+Vorlage Antwortvorlage(const dokumente::MimeMessage &m);
+Vorlage Weiterleitungsvorlage(const dokumente::MimeMessage &m);
 // The message's plain text as the viewer shows it: the text part, else its HTML as text.
-QString Nurtext(const MimeMessage &m);
+QString Nurtext(const dokumente::MimeMessage &m);
 
 // The whole number at the start of a text (blanks before it skipped), 0 when there is none.
 int Val(const QString &text);

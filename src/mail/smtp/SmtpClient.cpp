@@ -35,7 +35,7 @@ void bibliothekenStarten()
 QString einzeilig(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return MimeMessage::Einzeilig(text).simplified();
+    return dokumente::MimeMessage::Einzeilig(text).simplified();
 }
 
 // Plain addresses are ASCII without blanks, angle brackets or control characters, with one "@".

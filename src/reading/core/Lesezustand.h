@@ -3,7 +3,8 @@
 // the pause of paragraph reading and its controls, the output language and the counts of the
 // status row. The window, the options
 // dialog, the speech control and the reading modes read and change this one object; the window's
-// option boxes and count labels follow it through its signals.
+// option boxes and count labels follow it through its signals, and the open window follows the
+// options window's requests (stop, test speech, ...) made here.
 //
 //   Lesezustand &z = lesezustand();
 //   z.laden();                                  // the option keys as they are stored
@@ -77,6 +78,21 @@ public:
     // list and the pause controls off; nothing is announced (the window shows the state itself).
     void fensterAnfang();
 
+    // ---- The open reading window ------------------------------------------------------------------
+    // Set by the reading window while it is open. While open it follows the requests below (the
+    // options window's); with none open nobody does.
+    bool leseFensterOffen() const { return m_leseFensterOffen; }
+    void setLeseFensterOffen(bool offen) { m_leseFensterOffen = offen; }
+    void stoppen() { emit stoppenVerlangt(); }                 // its speech stops
+    void allesStoppen() { emit allesStoppenVerlangt(); }       // all speech stops
+    // A voice test: speech stops, then the male (frau false) or female speaker says `text`.
+    void testsprechen(bool frau, const QString &text) { emit testsprechenVerlangt(frau, text); }
+    void figurenAnwenden() { emit figurenAnwendenVerlangt(); }   // the characters take "19"
+    void fensterFreigeben() { emit fensterFreigebenVerlangt(); } // enabled again
+    void sprecherZeigen(const QString &name) { emit sprecherZeigenVerlangt(name); }   // "Peedy", "Girl"
+    // The language change to a key (the window's language label; a new key changes the language).
+    void spracheWechseln(const QString &schluessel) { emit sprachwechselVerlangt(schluessel); }
+
     // ---- Counts of the status row -------------------------------------------------------------
     QString zeichen() const { return m_zeichen; }
     QString worte() const { return m_worte; }
@@ -95,6 +111,14 @@ signals:
     void zeichenGeaendert(const QString &t);
     void worteGeaendert(const QString &t);
     void lesezeitGeaendert(const QString &t);
+    // Requests to the open reading window.
+    void stoppenVerlangt();
+    void allesStoppenVerlangt();
+    void testsprechenVerlangt(bool frau, const QString &text);
+    void figurenAnwendenVerlangt();
+    void fensterFreigebenVerlangt();
+    void sprecherZeigenVerlangt(const QString &name);
+    void sprachwechselVerlangt(const QString &schluessel);
 
 private:
     bool m_optionen[OptionAnzahl];
@@ -109,6 +133,7 @@ private:
     QStringList m_sprachliste;
     QString m_sprachlisteText;
     std::optional<QStringList> m_installiert;
+    bool m_leseFensterOffen = false;
     QString m_zeichen = QStringLiteral("Zeichen");
     QString m_worte = QStringLiteral("Worte");
     QString m_lesezeit = QStringLiteral("? min");

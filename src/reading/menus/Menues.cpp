@@ -125,7 +125,7 @@ void Menues_einrichten()
 
 // ---- The reading window as the import sees it ---------------------------------------------------
 
-struct Lesefenster_Menues::Importfenster : ImportFeld {
+struct Lesefenster_Menues::Importfenster : dokumente::ImportFeld {
     frmLesen &w;
     explicit Importfenster(frmLesen &f) : w(f) { browser = &f.browser(); }
     TextField &txtAnzeige() override { return w.txtAnzeige(); }
@@ -157,31 +157,32 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     setObjectName(QStringLiteral("Lesefenster_Menues"));
     symboleEinbinden();
 
-    m_historie = std::make_unique<DokumentHistorie>();
+    m_historie = std::make_unique<dokumente::DokumentHistorie>();
     still([&] { m_historie->Dokument_Verlauf(); });
     m_importFenster = std::make_unique<Importfenster>(fenster);
     // Enter in the window's file list imports, a double-click imports and records the document
-    m_import = std::make_unique<DokumentImport>(*m_importFenster, m_historie.get());
-    browserVerbinden(*m_import, fenster.browser());
+    m_import = std::make_unique<dokumente::DokumentImport>(*m_importFenster, m_historie.get());
+    dokumente::browserVerbinden(*m_import, fenster.browser());
     // Esc, the Stop key and closing end a conversion that still runs
-    connect(&fenster, &frmLesen::gestoppt, m_import.get(), &DokumentImport::abbrechen);
-    connect(&fenster, &frmLesen::schliesst, m_import.get(), &DokumentImport::abbrechen);
+    connect(&fenster, &frmLesen::gestoppt, m_import.get(), &dokumente::DokumentImport::abbrechen);
+    connect(&fenster, &frmLesen::schliesst, m_import.get(), &dokumente::DokumentImport::abbrechen);
     // the file browser goes to the document the open dialog chose
-    connect(m_import.get(), &DokumentImport::importBegonnen, this,
+    connect(m_import.get(), &dokumente::DokumentImport::importBegonnen, this,
             [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
     // While a large file is read, the character count shows how far; it comes back when the
     // import ends without a new text (with one, the count is made anew).
-    connect(m_import.get(), &DokumentImport::importFortschritt, this, [this](int prozent) {
+    connect(m_import.get(), &dokumente::DokumentImport::importFortschritt, this, [this](int prozent) {
         if (m_zeichenVorher.isNull())
             m_zeichenVorher = m_fenster.lblZeichen->text();
         m_fenster.lblZeichen->setText(QStringLiteral("Öffnen %1 %").arg(prozent));
     });
-    connect(m_import.get(), &DokumentImport::importBeendet, this, [this](const DokumentImport::Ergebnis &e) {
-        if (!m_zeichenVorher.isNull() && e.ausgang != DokumentImport::Ausgang::Geladen)
+    connect(m_import.get(), &dokumente::DokumentImport::importBeendet, this,
+            [this](const dokumente::DokumentImport::Ergebnis &e) {
+        if (!m_zeichenVorher.isNull() && e.ausgang != dokumente::DokumentImport::Ausgang::Geladen)
             m_fenster.lblZeichen->setText(m_zeichenVorher);
         m_zeichenVorher = QString();
     });
-    m_speichern = std::make_unique<SpeicherDialogZustand>();
+    m_speichern = std::make_unique<dokumente::SpeicherDialogZustand>();
 
     QMenuBar *leiste = fenster.menuBar();
     const int leisteVorher = leiste->sizeHint().height();
@@ -205,8 +206,7 @@ Lesefenster_Menues::~Lesefenster_Menues()
             h->close();
     delete m_dokumentMenue;
     m_dokumentMenue = nullptr;
-    if (frmFarben::leseFenster() == m_farbziel)
-        frmFarben::setLeseFenster(nullptr);
+    frmFarben::vergessen(m_farbziel);
 }
 
 Lesefenster_Menues *Lesefenster_Menues::von(const frmLesen &fenster)
@@ -258,7 +258,7 @@ void Lesefenster_Menues::menuesAufbauen()
             u->menuAction()->setObjectName(name);
             m_menues.insert(name, u);
             m_punkte.insert(name, u->menuAction());
-            m_dokumentMenue = new DokumentMenue(u, *m_historie, &w.browser(), this);
+            m_dokumentMenue = new dokumente::DokumentMenue(u, *m_historie, &w.browser(), this);
             continue;
         }
         QAction *a = vorhanden.value(name);
@@ -445,12 +445,13 @@ void Lesefenster_Menues::befehleEintragen()
     // "&Datei"
     b[QStringLiteral("mnuOeffnen")] = ziel(&MenueZiele::oeffnen, [this] { m_import->Alle_Dateien_oeffnen(); });
     // the file list shows what was saved into its folder
-    b[QStringLiteral("mnuSpeichern")] = ziel(
-        &MenueZiele::speichern, [this, &w] { Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w); });
+    b[QStringLiteral("mnuSpeichern")] = ziel(&MenueZiele::speichern, [this, &w] {
+        dokumente::Datei_speichern(w.txtAnzeige(), *m_speichern, &w.browser(), &w);
+    });
     // the menu stops the speech before the preview, the toolbar key does not
     const auto vorschau = ziel(&MenueZiele::drucken, [&w] {
         wp::Document d;
-        Druckvorschau(w.txtAnzeige(), d, &w);
+        dokumente::Druckvorschau(w.txtAnzeige(), d, &w);
     });
     b[QStringLiteral("mnuDrucken")] = [vorschau] {
         still([] { sprache::ALLES_STOP(); });
@@ -580,12 +581,7 @@ void Lesefenster_Menues::Optionen_zeigen()
         still([&] { w.peedy->Hide(); });
     if (w.zozu)
         still([&] { w.zozu->Hide(true); });
-    still([] {
-        frmOptionen &o = frmOptionen::instanz();
-        o.show();
-        o.raise();
-        o.activateWindow();
-    });
+    still([&] { frmOptionen::zeigen(&w); });
 }
 
 void Lesefenster_Menues::Fontset()
@@ -599,11 +595,7 @@ void Lesefenster_Menues::Farben()
     still([] { sprache::ALLES_STOP(); });
     still([&] {
         m_farbziel = &m_fenster;
-        frmFarben::setLeseFenster(m_farbziel);
-        frmFarben &f = frmFarben::instanz();
-        f.show();
-        f.raise();
-        f.activateWindow();
+        frmFarben::zeigen(*m_farbziel, &m_fenster);
     });
 }
 

@@ -27,10 +27,12 @@ class QAction;
 class QMenu;
 class QWidget;
 namespace optionen { class EinstellungsZiel; }
+namespace dokumente {
 class DokumentHistorie;
 class DokumentImport;
 class DokumentMenue;
 struct SpeicherDialogZustand;
+}
 
 namespace lesen {
 
@@ -95,8 +97,8 @@ public:
     // the edit items enabled as the reading modes found them.
     void Bearbeiten_Popup(const BearbeitenMenue &zustand, QPoint globalPos);
 
-    DokumentHistorie &historie() const { return *m_historie; }
-    DokumentImport &dokumentImport() const { return *m_import; }
+    dokumente::DokumentHistorie &historie() const { return *m_historie; }
+    dokumente::DokumentImport &dokumentImport() const { return *m_import; }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -127,12 +129,12 @@ private:
     QHash<QString, QAction *> m_punkte;
     QList<QAction *> m_tasten;
     QHash<QString, std::function<void()>> m_befehle;
-    std::unique_ptr<DokumentHistorie> m_historie;
+    std::unique_ptr<dokumente::DokumentHistorie> m_historie;
     struct Importfenster;
     std::unique_ptr<Importfenster> m_importFenster;
-    std::unique_ptr<DokumentImport> m_import;
-    DokumentMenue *m_dokumentMenue = nullptr;
-    std::unique_ptr<SpeicherDialogZustand> m_speichern;
+    std::unique_ptr<dokumente::DokumentImport> m_import;
+    dokumente::DokumentMenue *m_dokumentMenue = nullptr;
+    std::unique_ptr<dokumente::SpeicherDialogZustand> m_speichern;
     QString m_zeichenVorher;   // the character count shown before a large file was read
     bool m_regelnAus = false;   // the pop-up brings its own state
     optionen::EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
