@@ -32,6 +32,11 @@ using agent::setAgentControl;
 using optionen::Erstinstallation;
 using optionen::Komponenten_pruefen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_oeffnen;
+using lesen::Menues_einrichten;
+using lesen::frmLesen;
+
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace lesen {
+
 namespace {
 QRect s(int x, int y, int w) { return QRect(x, y, w, Statushoehe); }
 
@@ -123,3 +125,5 @@ QString Ladefehler_Beschreibung(const QString &beschreibung, int nummer)
     return QStringLiteral("Hier die Kurzbeschreibung des Fehlers:\n") + beschreibung + QStringLiteral("\nFehler-Nr.: ")
            + QString::number(nummer);
 }
+
+} // namespace lesen

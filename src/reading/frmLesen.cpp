@@ -87,6 +87,8 @@ using sprache::Textsprechen;
 using sprache::Vorlesen;
 using sprache::Zeit_ansagen;
 
+namespace lesen {
+
 namespace {
 QPointer<frmLesen> g_offen;
 
@@ -1118,3 +1120,5 @@ void frmLesen::optionenTrennen()
     m_optionenVerbindungen.clear();
     lesezustand().setLeseFensterOffen(false);
 }
+
+} // namespace lesen

@@ -11,6 +11,9 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 namespace optionen {
 
 QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }

@@ -28,6 +28,9 @@
 #include "settings/Wellenlautstaerke.h"
 #include "settings/frmFarben.h"
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 namespace optionen {
 
 namespace {

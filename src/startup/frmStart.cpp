@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+using lesen::Fenstergroesse;
+
 namespace startup {
 
 namespace {

@@ -22,6 +22,8 @@ using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 using sprache::Textstuecke;
 
+using lesen::frmLesen;
+
 namespace wp {
 
 namespace {

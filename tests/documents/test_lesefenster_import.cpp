@@ -24,6 +24,10 @@
 
 using agent::FakeAgentControl;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_Menues;
+using lesen::frmLesen;
+
 namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");

@@ -40,6 +40,17 @@ using optionen::frmOptionen;
 using optionen::setInstallationsMeldung;
 using optionen::setKomponenten;
 
+namespace Ablage = lesen::Ablage;
+using lesen::Fenstergroesse;
+using lesen::Lesemodi;
+using lesen::Recorder_Pfad;
+using lesen::Toolbar_Befehl;
+using lesen::Toolbartasten;
+using lesen::frmLesen;
+using lesen::frmSofortlesen;
+using lesen::frmSuchen;
+using lesen::lesezustand;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <csignal>
 
+using lesen::Fenstergroesse;
+using lesen::Recorder_Pfad;
+
 namespace {
 const QString kBilder = QStringLiteral(TP_BUILD_DIR "/menus-");
 

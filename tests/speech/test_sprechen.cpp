@@ -40,6 +40,8 @@ using sprache::Textstuecke;
 using sprache::Vorlesen;
 using sprache::Worttext;
 
+using lesen::Lesezustand;
+
 namespace {
 const QString P0 = QStringLiteral("\\pit=85\\\\spd=130\\\\Chr=\"Normal\"\\\\Ctx=\"Unknown\"\\\\vol=65535\\\"");
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cmath>
 
+using lesen::Fenstergroesse;
+
 namespace {
 const char *name(Fenstergroesse g)
 {

@@ -2,7 +2,7 @@
 
 #include "platform/system/Zwischenablage.h"
 
-namespace Ablage {
+namespace lesen::Ablage {
 
 bool hatText() { return Zwischenablage::hatText(); }
 
@@ -30,4 +30,4 @@ void setText(const QString &text)
 
 void leeren() { Zwischenablage::leeren(); }
 
-} // namespace Ablage
+} // namespace lesen::Ablage

@@ -10,6 +10,8 @@
 
 using optionen::MyColor;
 
+namespace lesen {
+
 namespace {
 class LesefensterZiel : public ZwischenablageZiel
 {
@@ -48,3 +50,5 @@ ZwischenablageZiel *lesefensterZiel()
     ziel.w = frmLesen::offen();
     return ziel.w ? &ziel : nullptr;
 }
+
+} // namespace lesen

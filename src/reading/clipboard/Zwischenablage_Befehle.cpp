@@ -21,6 +21,8 @@ using sprache::SprachFenster;
 using sprache::lesemodiAnbindung;
 using sprache::offenesSprachFenster;
 
+namespace lesen {
+
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
 int g_zitatnummer = 0;
@@ -302,3 +304,5 @@ void Text_suchen()
     still([] { STOP_Agenten(); });
     still([&] { frmSuchen::zeigen(z->fenster()); });
 }
+
+} // namespace lesen

@@ -28,6 +28,8 @@ using sprache::Mann2;
 using sprache::Mann_gewaehlt;
 using sprache::Sprachlabel;
 
+namespace lesen {
+
 namespace {
 QPointer<frmSofortlesen> g_offen;
 } // namespace
@@ -308,3 +310,5 @@ void frmSofortlesen::closeEvent(QCloseEvent *e)
     }
     e->accept();
 }
+
+} // namespace lesen

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace lesen {
+
 namespace {
 QPointer<frmSuchen> g_offen;
 }
@@ -76,3 +78,5 @@ void frmSuchen::cmdFindNext_Click()
     if (!gefunden)
         QApplication::beep();
 }
+
+} // namespace lesen

@@ -22,6 +22,8 @@
 using sprache::SprachFenster;
 #endif
 
+namespace lesen {
+
 namespace {
 
 constexpr int Pollintervall = 50;   // ms
@@ -983,3 +985,5 @@ Lesemodi_Anmeldung::Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, s
     : m_anmeldung({&sprache, &modi, &modi.zustand(), std::move(waehlen)})
 {
 }
+
+} // namespace lesen
