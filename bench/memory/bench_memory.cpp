@@ -16,6 +16,8 @@
 #include "platform/richtext/TextField.h"
 #include "reading/modes/Lesemodi.h"
 
+using lesen::Lesemodi;
+
 using richtext::TextField;
 
 namespace {

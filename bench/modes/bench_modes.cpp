@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
+using lesen::Lesemodi;
+
 namespace {
 
 QString grosserText(qsizetype zeichen)

@@ -19,6 +19,8 @@ using sprache::Mann;
 using sprache::SprachFenster;
 using sprache::Sprachanmeldung;
 
+using lesen::Lesezustand;
+
 namespace {
 
 // From nothing to a loaded start window (counter, preselection, gradient); the installation

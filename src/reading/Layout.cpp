@@ -9,6 +9,8 @@ using gemeinsam::Hersteller_Mail;
 using gemeinsam::Hersteller_Web;
 using gemeinsam::Programmtitel;
 
+namespace lesen {
+
 namespace {
 QRect s(int x, int y, int w) { return QRect(x, y, w, Statushoehe); }
 
@@ -128,3 +130,5 @@ QString Ladefehler_Beschreibung(const QString &beschreibung, int nummer)
     return QStringLiteral("Hier die Kurzbeschreibung des Fehlers:\n") + beschreibung + QStringLiteral("\nFehler-Nr.: ")
            + QString::number(nummer);
 }
+
+} // namespace lesen

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace lesen {
+
 struct Lesefenster_Layout {
     const char *name;          // "frmLesen" (Maxi), "frmLesen2" (Midi), "frmLesen3" (Mini)
     int breite, hoehe;         // the window
@@ -66,3 +68,5 @@ inline const QString Begruessungstext = QStringLiteral(
 enum class Ladefehler { Peedy = 1, Girl = 2, Sprache = 3 };
 QString Ladefehler_Text(Ladefehler pfad);
 QString Ladefehler_Beschreibung(const QString &beschreibung, int nummer);
+
+} // namespace lesen

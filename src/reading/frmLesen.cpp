@@ -87,11 +87,6 @@ using sprache::Textsprechen;
 using sprache::Vorlesen;
 using sprache::Zeit_ansagen;
 
-using richtext::TextField;
-using richtext::TextModel;
-
-using systemnah::Bildschirmgroesse;
-
 using gemeinsam::AppPfad;
 using gemeinsam::Beenden_durch_Signal;
 using gemeinsam::Benutzerdatenordner;
@@ -105,6 +100,11 @@ using gemeinsam::frmInfo;
 using gemeinsam::frmTip;
 using gemeinsam::still;
 
+using richtext::TextField;
+using richtext::TextModel;
+
+using systemnah::Bildschirmgroesse;
+
 using ui::DateiDialog;
 using ui::FarbeAusWert;
 using ui::MsgBox;
@@ -114,6 +114,8 @@ using ui::inTwips;
 using ui::vbCritical;
 using ui::vbInformation;
 using ui::vbOKOnly;
+
+namespace lesen {
 
 namespace {
 QPointer<frmLesen> g_offen;
@@ -1146,3 +1148,5 @@ void frmLesen::optionenTrennen()
     m_optionenVerbindungen.clear();
     lesezustand().setLeseFensterOffen(false);
 }
+
+} // namespace lesen

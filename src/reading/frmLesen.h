@@ -34,9 +34,12 @@ class QPushButton;
 class QToolBar;
 namespace sprache { class SprachFenster; }
 namespace richtext { class TextField; }
+namespace dokumente { class DateiBrowser; }
+
+namespace lesen {
+
 class Lesemodi;
 class Lesemodi_Anmeldung;
-namespace dokumente { class DateiBrowser; }
 
 class frmLesen : public QMainWindow, public LeseFenster, public optionen::EinstellungsZiel
 {
@@ -239,3 +242,5 @@ private:
 
 // Creates the reading window of a size, shows it and runs its load. nullptr when the load failed.
 frmLesen *Lesefenster_oeffnen(Fenstergroesse g);
+
+} // namespace lesen

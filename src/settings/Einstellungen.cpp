@@ -11,6 +11,9 @@
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 using einstellungsspeicher::SettingsStore;
 
 using gemeinsam::AppPfad;

@@ -28,6 +28,9 @@
 #include "settings/Wellenlautstaerke.h"
 #include "settings/frmFarben.h"
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 using gemeinsam::Besitzer_setzen;
 using gemeinsam::Kurzdatum_in_Sprache;
 using gemeinsam::Vor_dem_Besitzer_zeigen;

@@ -74,7 +74,7 @@ public:
     QPushButton *cmdFertig = nullptr;
 
     // The check box of an option of the reading state.
-    QCheckBox *optionBox(Lesezustand::Option o) const;
+    QCheckBox *optionBox(lesen::Lesezustand::Option o) const;
     // The language button of a language, and the selected language (nullptr when none).
     QPushButton *sprachButton(SprachIndex i) const;
     const Sprache *gewaehlteSprache() const;
@@ -123,7 +123,7 @@ private:
     void laden();
     void sprecherKlick(bool frau);
     void sprachKlick(SprachIndex i);
-    void checkKlick(Lesezustand::Option o);
+    void checkKlick(lesen::Lesezustand::Option o);
     void standardSetzen(bool frau);
     void abbrechen();
     void testen(bool frau);

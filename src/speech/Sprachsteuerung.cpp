@@ -15,6 +15,9 @@ using agent::AgentCharacter;
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 using gemeinsam::still;
 
 namespace sprache {

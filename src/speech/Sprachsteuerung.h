@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <functional>
 
-class Lesezustand;
+namespace lesen { class Lesezustand; }
 namespace sprache {
 
 class SprachFenster;
@@ -29,7 +29,7 @@ class Lesemodi_Anbindung;
 struct Sprachanbindung {
     SprachFenster *fenster = nullptr;
     Lesemodi_Anbindung *modi = nullptr;   // nullptr: none (the stop routines skip the modes)
-    Lesezustand *zustand = nullptr;       // nullptr: the program's reading state
+    lesen::Lesezustand *zustand = nullptr;       // nullptr: the program's reading state
     std::function<void(bool mann)> waehlen;
 };
 // Hands the window over for as long as it lives; at its end the speech control has none again.

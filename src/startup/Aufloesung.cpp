@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cmath>
 
+using lesen::Fenstergroesse;
+
 namespace startup {
 
 bool Fenster_Mini = false;

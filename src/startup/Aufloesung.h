@@ -15,9 +15,9 @@ extern bool Fenster_Midi;   // frmLesen2
 extern bool Fenster_Maxi;   // frmLesen
 
 // Sets the three flags for one size (and clears the others).
-void Fenstergroesse_setzen(Fenstergroesse g);
+void Fenstergroesse_setzen(lesen::Fenstergroesse g);
 // The size the flags name, tested Mini, Midi, Maxi; false when none is set.
-bool Fenstergroesse_lesen(Fenstergroesse &g);
+bool Fenstergroesse_lesen(lesen::Fenstergroesse &g);
 
 // Screen widths from which the larger windows fit.
 inline constexpr int MidiBreite = 800;

@@ -9,6 +9,8 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using lesen::Fenstergroesse;
+
 namespace startup {
 
 Groessenwahl::Groessenwahl(int bildschirmbreite) : m_breite(bildschirmbreite)

@@ -16,19 +16,19 @@ public:
     // Preselects Mini below 800 pixels, Midi from 800 to 1023, Maxi from 1024 (runs the choice).
     explicit Groessenwahl(int bildschirmbreite);
 
-    static Fenstergroesse vorwahl(int bildschirmbreite);
+    static lesen::Fenstergroesse vorwahl(int bildschirmbreite);
 
     // The click on an option: Midi needs 800 and Maxi 1024 pixels; on a narrower screen the next
     // smaller choice runs instead and the options that do not fit are disabled. Sets the flags.
-    void waehlen(Fenstergroesse g);
+    void waehlen(lesen::Fenstergroesse g);
 
-    Fenstergroesse gewaehlt() const { return m_gewaehlt; }
-    bool aktiv(Fenstergroesse g) const;   // the option can be chosen (not disabled)
+    lesen::Fenstergroesse gewaehlt() const { return m_gewaehlt; }
+    bool aktiv(lesen::Fenstergroesse g) const;   // the option can be chosen (not disabled)
     int breite() const { return m_breite; }
 
 private:
     int m_breite;
-    Fenstergroesse m_gewaehlt = Fenstergroesse::Mini;
+    lesen::Fenstergroesse m_gewaehlt = lesen::Fenstergroesse::Mini;
     bool m_midiAktiv = true;
     bool m_maxiAktiv = true;
 };

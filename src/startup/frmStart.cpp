@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+using lesen::Fenstergroesse;
+
 using gemeinsam::DrawGradient;
 using gemeinsam::Schrift_die_passt;
 using gemeinsam::ScreenWidthPixels;

@@ -28,7 +28,7 @@ public:
     // installation(count): count 1 runs the first installation, any other the component check.
     static void setInstallation(std::function<void(long long startzahl)> f);
     // Opens the reading window of the given size.
-    static void setLesefensterOeffner(std::function<void(Fenstergroesse)> f);
+    static void setLesefensterOeffner(std::function<void(lesen::Fenstergroesse)> f);
     // The screen width (default ScreenWidthPixels()).
     static void setBildschirmbreite(std::function<int()> f);
 
@@ -40,7 +40,7 @@ public:
     void Programm_starten();
 
     // A click on one of the three size options (as the user's click).
-    void optionKlick(Fenstergroesse g);
+    void optionKlick(lesen::Fenstergroesse g);
 
     const Groessenwahl &wahl() const { return *m_wahl; }
     long long startzahl() const { return m_startzahl; }
@@ -62,7 +62,7 @@ private:
     void aufbauen();
     void optionenZeigen();
     void versionAnordnen();
-    QPushButton *knopf(Fenstergroesse g) const;
+    QPushButton *knopf(lesen::Fenstergroesse g) const;
 
     std::unique_ptr<Groessenwahl> m_wahl;
     QButtonGroup *m_gruppe = nullptr;

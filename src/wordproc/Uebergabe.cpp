@@ -22,10 +22,12 @@ using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 using sprache::Textstuecke;
 
-using richtext::TextField;
+using lesen::frmLesen;
 
 using gemeinsam::Nicht_vorhanden_Text;
 using gemeinsam::Nicht_vorhanden_Titel;
+
+using richtext::TextField;
 
 using ui::MsgBox;
 using ui::dialoge;

@@ -43,6 +43,11 @@ using agent::setAgentControl;
 using optionen::frmFarben;
 using optionen::frmOptionen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_Menues;
+using lesen::Lesefenster_oeffnen;
+using lesen::frmLesen;
+
 using audio::FakeAudioBackend;
 using audio::MciGeraet;
 

@@ -29,6 +29,10 @@ using agent::FakeAgentControl;
 
 using optionen::Speichern_der_Einstellungen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_Menues;
+using lesen::frmLesen;
+
 using einstellungsspeicher::SettingsStore;
 
 using ui::ScriptedDialoge;

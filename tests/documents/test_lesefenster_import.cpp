@@ -24,6 +24,10 @@
 
 using agent::FakeAgentControl;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_Menues;
+using lesen::frmLesen;
+
 using einstellungsspeicher::SettingsStore;
 
 using ui::ScriptedDialoge;

@@ -42,6 +42,12 @@ using agent::setAgentControl;
 
 namespace Optionen = optionen::Optionen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_Menues;
+using lesen::Lesefenster_oeffnen;
+using lesen::Menues_einrichten;
+using lesen::frmLesen;
+
 using namespace e2e;
 
 using ui::ScriptedDialoge;

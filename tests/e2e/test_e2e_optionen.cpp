@@ -30,6 +30,11 @@ using optionen::SprachIndex;
 using optionen::Woerter_Zozu;
 using optionen::frmOptionen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_oeffnen;
+using lesen::Menues_einrichten;
+using lesen::frmLesen;
+
 using namespace e2e;
 
 using einstellungsspeicher::SettingsStore;

@@ -28,6 +28,11 @@ using agent::setAgentControl;
 
 namespace Optionen = optionen::Optionen;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_oeffnen;
+using lesen::Menues_einrichten;
+using lesen::frmLesen;
+
 using namespace e2e;
 
 using einstellungsspeicher::SettingsStore;

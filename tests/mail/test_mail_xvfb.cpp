@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using lesen::Fenstergroesse;
+
 using MailpanelX11 = MenueFixture;
 
 // Runs in a child process on the X display (see below).

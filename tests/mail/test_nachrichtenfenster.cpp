@@ -28,6 +28,9 @@ using agent::FakeAgentControl;
 
 using optionen::frmOptionen;
 
+using lesen::Fenstergroesse;
+using lesen::frmLesen;
+
 using namespace mail;
 
 using einstellungsspeicher::SettingsStore;

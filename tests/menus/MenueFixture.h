@@ -36,18 +36,18 @@ protected:
                 w->close();
         delete fenster.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmLesen::dienste() = {};
+        lesen::frmLesen::dienste() = {};
         agent::setAgentControl(nullptr);
         gemeinsam::Tipps_angefordert = false;
     }
-    frmLesen *oeffnen(Fenstergroesse g)
+    lesen::frmLesen *oeffnen(lesen::Fenstergroesse g)
     {
         delete fenster.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fenster = new frmLesen(g);
+        fenster = new lesen::frmLesen(g);
         EXPECT_TRUE(fenster->laden());
         agent.clearRequests();
-        menues = Lesefenster_Menues::von(*fenster);
+        menues = lesen::Lesefenster_Menues::von(*fenster);
         return fenster;
     }
     // Records the commands instead of running them.
@@ -61,7 +61,7 @@ protected:
 
     agent::FakeAgentControl agent;
     ui::ScriptedDialoge dialoge;
-    QPointer<frmLesen> fenster;
-    Lesefenster_Menues *menues = nullptr;
+    QPointer<lesen::frmLesen> fenster;
+    lesen::Lesefenster_Menues *menues = nullptr;
     QStringList befehle;
 };

@@ -40,17 +40,28 @@ using optionen::frmOptionen;
 using optionen::setInstallationsMeldung;
 using optionen::setKomponenten;
 
+namespace Ablage = lesen::Ablage;
+using lesen::Fenstergroesse;
+using lesen::Lesemodi;
+using lesen::Recorder_Pfad;
+using lesen::Toolbar_Befehl;
+using lesen::Toolbartasten;
+using lesen::frmLesen;
+using lesen::frmSofortlesen;
+using lesen::frmSuchen;
+using lesen::lesezustand;
+
 using einstellungsspeicher::SettingsStore;
-
-using richtext::TextField;
-
-using systemnah::setUrlOeffner;
 
 using gemeinsam::HilfeFenster;
 using gemeinsam::Tipps_angefordert;
 using gemeinsam::frmInfo;
 using gemeinsam::frmLaudatio;
 using gemeinsam::frmTip;
+
+using richtext::TextField;
+
+using systemnah::setUrlOeffner;
 
 using ui::vbExclamation;
 using ui::vbInformation;

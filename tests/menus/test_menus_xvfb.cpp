@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <csignal>
 
+using lesen::Fenstergroesse;
+using lesen::Recorder_Pfad;
+
 using gemeinsam::HilfeFenster;
 
 namespace {

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -40,6 +41,16 @@ using sprache::Mann;
 using sprache::Mann_gewaehlt;
 using sprache::Sprecher_wechseln;
 using sprache::offenesSprachFenster;
+
+using lesen::Begruessungstext;
+using lesen::Copyright_Texte;
+using lesen::Fenstergroesse;
+using lesen::Laufschrift_Text;
+using lesen::Laufschrift_starten;
+using lesen::Maxi_Masse;
+using lesen::Maxi_anpassen;
+using lesen::frmLesen;
+using lesen::lesezustand;
 
 using einstellungsspeicher::SettingsStore;
 
@@ -247,6 +258,31 @@ TEST(Maxi, RefitRule)
     EXPECT_EQ(klein.dateiHoehe, 0);
     EXPECT_EQ(klein.rahmenBreite, 0);
     EXPECT_EQ(klein.textBreite, 0);
+}
+
+// The option signal carries its type under its full name: queued connections deliver it and
+// connections by signature find it.
+TEST(Lesezustand, OptionSignalQueuedAndBySignature)
+{
+    testenv::clearSettings();
+    lesen::Lesezustand z;
+    QSignalSpy nachSignatur(&z, SIGNAL(optionGeaendert(lesen::Lesezustand::Option,bool)));
+    ASSERT_TRUE(nachSignatur.isValid());
+    QObject empfaenger;
+    QList<QPair<lesen::Lesezustand::Option, bool>> angekommen;
+    QObject::connect(
+        &z, &lesen::Lesezustand::optionGeaendert, &empfaenger,
+        [&](lesen::Lesezustand::Option o, bool an) { angekommen.append({o, an}); }, Qt::QueuedConnection);
+    const bool vorher = z.option(lesen::Lesezustand::Router);
+    z.setOption(lesen::Lesezustand::Router, !vorher);
+    EXPECT_TRUE(angekommen.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(angekommen.size(), 1);
+    EXPECT_EQ(angekommen[0].first, lesen::Lesezustand::Router);
+    EXPECT_EQ(angekommen[0].second, !vorher);
+    ASSERT_EQ(nachSignatur.size(), 1);
+    EXPECT_EQ(nachSignatur[0][0].value<lesen::Lesezustand::Option>(), lesen::Lesezustand::Router);
+    testenv::clearSettings();
 }
 
 TEST_F(Lesefenster, CloseFromTheMenuSaysGoodbyeAndUnloadsHalfASecondLater)

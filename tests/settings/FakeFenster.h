@@ -127,24 +127,24 @@ class FakeFensterOffen
 public:
     explicit FakeFensterOffen(FakeFenster &f)
     {
-        Lesezustand &z = lesezustand();
+        lesen::Lesezustand &z = lesen::lesezustand();
         z.setSprache(f.sprach);
-        QObject::connect(&z, &Lesezustand::stoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("stop"); });
-        QObject::connect(&z, &Lesezustand::allesStoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("allesstop"); });
-        QObject::connect(&z, &Lesezustand::testsprechenVerlangt, &m_wache, [&f](bool frau, const QString &t) {
+        QObject::connect(&z, &lesen::Lesezustand::stoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("stop"); });
+        QObject::connect(&z, &lesen::Lesezustand::allesStoppenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("allesstop"); });
+        QObject::connect(&z, &lesen::Lesezustand::testsprechenVerlangt, &m_wache, [&f](bool frau, const QString &t) {
             f.log << (frau ? QStringLiteral("test Frau ") : QStringLiteral("test Mann ")) + t;
         });
-        QObject::connect(&z, &Lesezustand::figurenAnwendenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("figur"); });
-        QObject::connect(&z, &Lesezustand::sprecherZeigenVerlangt, &m_wache,
+        QObject::connect(&z, &lesen::Lesezustand::figurenAnwendenVerlangt, &m_wache, [&f] { f.log << QStringLiteral("figur"); });
+        QObject::connect(&z, &lesen::Lesezustand::sprecherZeigenVerlangt, &m_wache,
                          [&f](const QString &n) { f.log << QStringLiteral("sprecher ") + n; });
-        QObject::connect(&z, &Lesezustand::sprachwechselVerlangt, &m_wache, [&f](const QString &s) {
+        QObject::connect(&z, &lesen::Lesezustand::sprachwechselVerlangt, &m_wache, [&f](const QString &s) {
             f.sprach = s;
             f.log << QStringLiteral("sprache ") + s;
-            lesezustand().setSprache(s);
+            lesen::lesezustand().setSprache(s);
         });
         z.setLeseFensterOffen(true);
     }
-    ~FakeFensterOffen() { lesezustand().setLeseFensterOffen(false); }
+    ~FakeFensterOffen() { lesen::lesezustand().setLeseFensterOffen(false); }
     FakeFensterOffen(const FakeFensterOffen &) = delete;
     FakeFensterOffen &operator=(const FakeFensterOffen &) = delete;
 

@@ -28,6 +28,9 @@ using optionen::Stimmsatz;
 using optionen::Wellenlautstaerke;
 using optionen::frmOptionen;
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 using einstellungsspeicher::SettingsStore;
 
 using systemnah::WaveOutLautstaerke;

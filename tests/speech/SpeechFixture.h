@@ -40,7 +40,7 @@ protected:
     agent::FakeAgentControl agent;
     sprache::SprachFenster fenster;
     ModiProtokoll modi;
-    Lesezustand zustand;
+    lesen::Lesezustand zustand;
     std::unique_ptr<sprache::Sprachanmeldung> anmeldung;
     QString text = QStringLiteral("Der ganze Text.");
     QStringList caret;

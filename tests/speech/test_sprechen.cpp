@@ -40,6 +40,8 @@ using sprache::Textstuecke;
 using sprache::Vorlesen;
 using sprache::Worttext;
 
+using lesen::Lesezustand;
+
 using einstellungsspeicher::SettingsStore;
 
 namespace {

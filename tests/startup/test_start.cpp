@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cmath>
 
+using lesen::Fenstergroesse;
+
 using einstellungsspeicher::SettingsStore;
 
 namespace {

@@ -29,17 +29,17 @@ inline void lesefensterVorbereiten(agent::FakeAgentControl &agent, ui::ScriptedD
 // do nothing.
 inline void lesefensterMenues()
 {
-    frmLesen::dienste().komponentenPruefen = [] {};
-    frmLesen::dienste().programmende = [](int) {};
-    Menues_einrichten();
+    lesen::frmLesen::dienste().komponentenPruefen = [] {};
+    lesen::frmLesen::dienste().programmende = [](int) {};
+    lesen::Menues_einrichten();
 }
 
 // The window goes (with everything it left for later), and the hooks and characters of the test.
-inline void lesefensterAufraeumen(frmLesen *fenster)
+inline void lesefensterAufraeumen(lesen::frmLesen *fenster)
 {
     delete fenster;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmLesen::dienste() = {};
+    lesen::frmLesen::dienste() = {};
     agent::setAgentControl(nullptr);
 }
 

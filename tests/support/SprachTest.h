@@ -29,7 +29,7 @@ inline void figurenLaden(agent::FakeAgentControl &agent, sprache::SprachFenster 
 // speech control with the reading modes and the given reading state (the speech control's own
 // speaker choice).
 inline std::unique_ptr<sprache::Sprachanmeldung> sprachseiteVorbereiten(agent::FakeAgentControl &agent, sprache::SprachFenster &fenster,
-                                                               sprache::Lesemodi_Anbindung &modi, Lesezustand &zustand)
+                                                               sprache::Lesemodi_Anbindung &modi, lesen::Lesezustand &zustand)
 {
     clearSettings();
     figurenLaden(agent, fenster);

@@ -47,6 +47,9 @@ using optionen::frmOptionen;
 
 using sprache::Sprachtags_Peedy;
 
+using lesen::Fenstergroesse;
+using lesen::frmLesen;
+
 using namespace web;
 
 using einstellungsspeicher::SettingsStore;

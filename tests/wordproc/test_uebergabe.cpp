@@ -20,6 +20,9 @@
 using agent::FakeAgentControl;
 using agent::setAgentControl;
 
+using lesen::Fenstergroesse;
+using lesen::frmLesen;
+
 using namespace wp;
 
 using ui::ScriptedDialoge;

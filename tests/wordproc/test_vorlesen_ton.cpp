@@ -32,6 +32,10 @@
 using agent::createDesktopAgentControl;
 using agent::setAgentControl;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_oeffnen;
+using lesen::frmLesen;
+
 using wp::DocControl;
 
 namespace {

@@ -50,6 +50,9 @@ using optionen::frmOptionen;
 using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 
+using lesen::Lesezustand;
+using lesen::lesezustand;
+
 using einstellungsspeicher::SettingsStore;
 
 using gemeinsam::Benutzerdatenordner;

@@ -4,7 +4,7 @@
 
 using systemnah::Zwischenablage;
 
-namespace Ablage {
+namespace lesen::Ablage {
 
 bool hatText() { return Zwischenablage::hatText(); }
 
@@ -32,4 +32,4 @@ void setText(const QString &text)
 
 void leeren() { Zwischenablage::leeren(); }
 
-} // namespace Ablage
+} // namespace lesen::Ablage

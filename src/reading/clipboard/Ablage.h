@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace Ablage {
+namespace lesen::Ablage {
 // The clipboard holds text (plain, or rich text with a plain form). Files or pictures alone are
 // no text.
 bool hatText();
@@ -15,4 +15,4 @@ QString textFuerFeld();
 // Puts a plain text on it (CR LF and lone CR become LF).
 void setText(const QString &text);
 void leeren();
-} // namespace Ablage
+} // namespace lesen::Ablage

@@ -12,6 +12,8 @@ using optionen::MyColor;
 
 using richtext::TextField;
 
+namespace lesen {
+
 namespace {
 class LesefensterZiel : public ZwischenablageZiel
 {
@@ -50,3 +52,5 @@ ZwischenablageZiel *lesefensterZiel()
     ziel.w = frmLesen::offen();
     return ziel.w ? &ziel : nullptr;
 }
+
+} // namespace lesen

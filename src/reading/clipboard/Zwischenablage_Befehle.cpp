@@ -21,12 +21,14 @@ using sprache::SprachFenster;
 using sprache::lesemodiAnbindung;
 using sprache::offenesSprachFenster;
 
-using richtext::TextField;
-
 using gemeinsam::still;
+
+using richtext::TextField;
 
 using ui::MsgBox;
 using ui::vbInformation;
+
+namespace lesen {
 
 namespace {
 ZwischenablageZiel *g_ziel = nullptr;
@@ -309,3 +311,5 @@ void Text_suchen()
     still([] { STOP_Agenten(); });
     still([&] { frmSuchen::zeigen(z->fenster()); });
 }
+
+} // namespace lesen

@@ -14,6 +14,8 @@
 class QWidget;
 namespace richtext { class TextField; }
 
+namespace lesen {
+
 // What the commands need of the open reading window. The reading window (frmLesen) is reached
 // through an adapter; tests put a window of their own in its place.
 class ZwischenablageZiel
@@ -100,3 +102,5 @@ bool Suchen_weiter(const QString &suche);
 // "&Text suchen" (Ctrl+S), toolbar "Suchen": stops and hides the characters, opens frmSuchen
 // modeless over the reading window (or brings the open one forward).
 void Text_suchen();
+
+} // namespace lesen

@@ -28,11 +28,13 @@ using sprache::Mann2;
 using sprache::Mann_gewaehlt;
 using sprache::Sprachlabel;
 
+using gemeinsam::FormOnTop;
+using gemeinsam::still;
+
 using systemnah::Bildschirmgroesse;
 using systemnah::Zwischenablage;
 
-using gemeinsam::FormOnTop;
-using gemeinsam::still;
+namespace lesen {
 
 namespace {
 QPointer<frmSofortlesen> g_offen;
@@ -314,3 +316,5 @@ void frmSofortlesen::closeEvent(QCloseEvent *e)
     }
     e->accept();
 }
+
+} // namespace lesen

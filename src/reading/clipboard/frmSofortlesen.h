@@ -13,6 +13,8 @@
 class QAction;
 class QMenu;
 
+namespace lesen {
+
 class frmSofortlesen : public QMainWindow
 {
     Q_OBJECT
@@ -79,3 +81,5 @@ private:
 // "&Sofortlesen" (F8): stops everything; restores the reader when it is minimised, otherwise
 // shows it.
 void mnuSofortlesen();
+
+} // namespace lesen

@@ -14,6 +14,8 @@
 
 using gemeinsam::CenterForm;
 
+namespace lesen {
+
 namespace {
 QPointer<frmSuchen> g_offen;
 }
@@ -78,3 +80,5 @@ void frmSuchen::cmdFindNext_Click()
     if (!gefunden)
         QApplication::beep();
 }
+
+} // namespace lesen

@@ -8,6 +8,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace lesen {
+
 class frmSuchen : public QDialog
 {
     Q_OBJECT
@@ -28,3 +30,5 @@ private:
     explicit frmSuchen(QWidget *owner);
     ~frmSuchen() override;
 };
+
+} // namespace lesen

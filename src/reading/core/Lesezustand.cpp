@@ -8,6 +8,8 @@ namespace Optionen = optionen::Optionen;
 namespace Stimmen = optionen::Stimmen;
 using optionen::Stimmsatz;
 
+namespace lesen {
+
 namespace {
 const char *const g_schluessel[Lesezustand::OptionAnzahl] = {
     OptKey::Begruessung, OptKey::TextSpeichern, OptKey::Figur,
@@ -163,3 +165,5 @@ Lesezustand &lesezustand()
     static Lesezustand z;
     return z;
 }
+
+} // namespace lesen

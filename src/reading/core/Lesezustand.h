@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace lesen {
+
 class Lesezustand : public QObject
 {
     Q_OBJECT
@@ -100,7 +102,7 @@ public:
     void setLesezeit(const QString &t);
 
 signals:
-    void optionGeaendert(Lesezustand::Option o, bool an);
+    void optionGeaendert(lesen::Lesezustand::Option o, bool an);
     void sprecherGeaendert();
     void pauseGeaendert();
     void spracheGeaendert(const QString &schluessel);
@@ -139,3 +141,5 @@ private:
 
 // The program's one reading state (made on first use, with the table's defaults until laden()).
 Lesezustand &lesezustand();
+
+} // namespace lesen

@@ -1,5 +1,7 @@
 #include "reading/menus/MenueTabelle.h"
 
+namespace lesen {
+
 QString Menuepunkt::beschriftung(Fenstergroesse g) const
 {
     if (g == Fenstergroesse::Midi && textMidi)
@@ -178,3 +180,5 @@ QList<QPair<QString, bool>> Menuezustand_Punkte(const Menuezustand &z)
         {QStringLiteral("mnulies_vor_Cursor"), z.liesVorCursor},
     };
 }
+
+} // namespace lesen

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace lesen {
+
 // A top menu of the menu bar.
 struct Hauptmenue {
     const char *name;       // object name of the QMenu
@@ -71,3 +73,5 @@ struct Menuezustand {
 Menuezustand Menue_Regeln(bool zwischenablageText, bool auswahl, bool caretAmAnfang);
 // The state as pairs of item name and enabled flag.
 QList<QPair<QString, bool>> Menuezustand_Punkte(const Menuezustand &z);
+
+} // namespace lesen

@@ -77,6 +77,8 @@ static void symboleEinbinden()
     }
 }
 
+namespace lesen {
+
 namespace {
 // The keys in front of which the toolbar has a separator.
 bool trennerDavor(const QString &key)
@@ -470,7 +472,7 @@ void Lesefenster_Menues::befehleEintragen()
         vorschau();
     };
     b[QStringLiteral("tbDrucken")] = vorschau;
-    b[QStringLiteral("mnuSofortlesen")] = [] { ::mnuSofortlesen(); };
+    b[QStringLiteral("mnuSofortlesen")] = [] { lesen::mnuSofortlesen(); };
     b[QStringLiteral("mnuBeenden")] = [&w] { w.mnuBeenden->trigger(); };
 
     // "&Bearbeiten"
@@ -478,9 +480,9 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuKopieren")] = [] { Bearbeiten_Click(2); };
     b[QStringLiteral("mnuEinfuegen")] = [] { Bearbeiten_Click(3); };
     b[QStringLiteral("mnuLoeschen")] = [] { Bearbeiten_Click(4); };
-    b[QStringLiteral("mnuSuchen")] = [] { ::Text_suchen(); };
-    b[QStringLiteral("mnuLoeschen_der_Zwischenablage")] = [] { ::mnuLoeschen_der_Zwischenablage(); };
-    b[QStringLiteral("mnuZur_Zwischenablage_hinzufuegen")] = [] { ::mnuZur_Zwischenablage_hinzufuegen(); };
+    b[QStringLiteral("mnuSuchen")] = [] { lesen::Text_suchen(); };
+    b[QStringLiteral("mnuLoeschen_der_Zwischenablage")] = [] { lesen::mnuLoeschen_der_Zwischenablage(); };
+    b[QStringLiteral("mnuZur_Zwischenablage_hinzufuegen")] = [] { lesen::mnuZur_Zwischenablage_hinzufuegen(); };
     b[QStringLiteral("mnuAlles_auswaehlen")] = modi([](Lesemodi &m) { m.Menuauswaehlen(); });
     b[QStringLiteral("mnuvor_Cursor_auswaehlen")] = modi([](Lesemodi &m) { m.vor_Cursor_auswaehlen(); });
     b[QStringLiteral("mnunachCursor_auswaehlen")] = modi([](Lesemodi &m) { m.nach_Cursor_auswaehlen(); });
@@ -489,7 +491,7 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("mnuMarkierung_lesen")] = modi([](Lesemodi &m) { m.mnuMarkierung_lesen(); });
     b[QStringLiteral("mnuDauerlesefunktion")] = modi([](Lesemodi &m) { m.mnuDauerlesefunktion(); });
     b[QStringLiteral("mnuCountdownlesefunktion")] = modi([](Lesemodi &m) { m.mnuCountdownlesefunktion(); });
-    b[QStringLiteral("mnuZwischenablage_lesen")] = [] { ::mnuZwischenablage_lesen(); };
+    b[QStringLiteral("mnuZwischenablage_lesen")] = [] { lesen::mnuZwischenablage_lesen(); };
     b[QStringLiteral("mnuVorlesen")] = [&w] { w.mnuVorlesen->trigger(); };
     b[QStringLiteral("mnuPause")] = [&w] { w.mnuPause->trigger(); };
     b[QStringLiteral("mnuStop")] = [&w] { w.mnuStop->trigger(); };
@@ -523,8 +525,8 @@ void Lesefenster_Menues::befehleEintragen()
     b[QStringLiteral("tbLoeschen_der_Zwischenablage")] = [this] { Tb_Loeschen_der_Zwischenablage(); };
     b[QStringLiteral("tbAusschneiden")] = [this] { Tb_Ausschneiden(true); };
     b[QStringLiteral("tbKopieren")] = [this] { Tb_Ausschneiden(false); };
-    b[QStringLiteral("tbZur_Zwischenablage_hinzufuegen")] = [] { ::Toolbar_Zur_Zwischenablage_hinzufuegen(); };
-    b[QStringLiteral("tbEinfuegen")] = [] { ::Einfuegen_aus_Zwischenablage(); };
+    b[QStringLiteral("tbZur_Zwischenablage_hinzufuegen")] = [] { lesen::Toolbar_Zur_Zwischenablage_hinzufuegen(); };
+    b[QStringLiteral("tbEinfuegen")] = [] { lesen::Einfuegen_aus_Zwischenablage(); };
     b[QStringLiteral("tbEinstellungen")] = [this] { Optionen_zeigen(); };
     b[QStringLiteral("tbLesezeit")] = modi([](Lesemodi &m) { m.Lesezeit_ausrechnen(); });
     b[QStringLiteral("tbPause")] = [this] { Tb_Pause(); };
@@ -628,3 +630,5 @@ void Lesefenster_Menues::Info()
         still([&] { frmInfo::zeigen(&m_fenster, false); });
     }
 }
+
+} // namespace lesen

@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 
-class frmLesen;
 class QAction;
 class QMenu;
 class QWidget;
@@ -34,6 +33,10 @@ class DokumentImport;
 class DokumentMenue;
 struct SpeicherDialogZustand;
 }
+
+namespace lesen {
+
+class frmLesen;
 
 // Where the commands of one reading window lead outside it. The defaults are the program's own
 // windows and programs; parts not yet in the program show a message saying so. Tests and later
@@ -136,3 +139,5 @@ private:
     bool m_regelnAus = false;   // the pop-up brings its own state
     optionen::EinstellungsZiel *m_farbziel = nullptr;   // this window as the colour dialog's target
 };
+
+} // namespace lesen

@@ -12,6 +12,8 @@
 
 namespace richtext { class TextModel; }
 
+namespace lesen {
+
 // Which items of the "&Bearbeiten" menu the right mouse button enables before it pops up.
 struct BearbeitenMenue
 {
@@ -68,3 +70,5 @@ public:
     // An information box through the dialog service (MsgBox with vbInformation).
     virtual void hinweis(const QString &text) = 0;
 };
+
+} // namespace lesen

@@ -28,6 +28,8 @@ using systemnah::Zwischenablage;
 using gemeinsam::Zeitdauer_Text;
 #endif
 
+namespace lesen {
+
 namespace {
 
 constexpr int Pollintervall = 50;   // ms
@@ -989,3 +991,5 @@ Lesemodi_Anmeldung::Lesemodi_Anmeldung(SprachFenster &sprache, Lesemodi &modi, s
     : m_anmeldung({&sprache, &modi, &modi.zustand(), std::move(waehlen)})
 {
 }
+
+} // namespace lesen

@@ -24,9 +24,12 @@
 #include <cstdint>
 #include <functional>
 
-class Lesezustand;
 namespace richtext { class TextModel; }
 namespace sprache { class SprachFenster; }
+
+namespace lesen {
+
+class Lesezustand;
 
 // A hidden state label: holds the last polled status as decimal text. setzen() changes the text
 // only when it differs and then emits geaendert(); the same text again is no change.
@@ -223,3 +226,5 @@ public:
 private:
     sprache::Sprachanmeldung m_anmeldung;
 };
+
+} // namespace lesen

@@ -28,7 +28,7 @@ struct ModiProtokoll : sprache::Lesemodi_Anbindung {
     bool Pausiert() const override { return false; }
 };
 
-struct TestZiel : ZwischenablageZiel {
+struct TestZiel : lesen::ZwischenablageZiel {
     QMainWindow fenster_;
     richtext::TextField *feld = new richtext::TextField(&fenster_);
     int zwWoerter = 0, farbe = 0, fokus = 0;
@@ -57,17 +57,17 @@ protected:
         sf.fenstertext = [this] { return ziel.feld->Text(); };
         sf.piepen = [this] { ++pieps; };
         anmeldung = testenv::sprachseiteVorbereiten(agent, sf, modi, zustand);
-        setZwischenablageZiel(&ziel);
-        setZitatnummer(0);
-        Ablage::leeren();
+        lesen::setZwischenablageZiel(&ziel);
+        lesen::setZitatnummer(0);
+        lesen::Ablage::leeren();
         agent.clearRequests();
     }
     void TearDown() override
     {
-        setZwischenablageZiel(nullptr);
+        lesen::setZwischenablageZiel(nullptr);
         testenv::sprachseiteAufraeumen(anmeldung);
         systemnah::setBildschirmgroesse(QSize());
-        Ablage::leeren();
+        lesen::Ablage::leeren();
     }
     void text(const QString &t, int start = 0, int laenge = 0)
     {
@@ -82,7 +82,7 @@ protected:
     agent::FakeAgentControl agent;
     sprache::SprachFenster sf;
     ModiProtokoll modi;
-    Lesezustand zustand;
+    lesen::Lesezustand zustand;
     std::unique_ptr<sprache::Sprachanmeldung> anmeldung;
     TestZiel ziel;
     int pieps = 0;

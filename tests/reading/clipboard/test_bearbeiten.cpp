@@ -12,6 +12,26 @@
 using sprache::SprachFenster;
 using sprache::Sprachtags_Peedy;
 
+namespace Ablage = lesen::Ablage;
+using lesen::Bearbeiten_Click;
+using lesen::Einfuegen_aus_Zwischenablage;
+using lesen::Hinzufuegen_Hinweis;
+using lesen::Hinzufuegen_zu_Tormand;
+using lesen::Suchposition;
+using lesen::Text_suchen;
+using lesen::Text_zu_Tormand;
+using lesen::Toolbar_Zur_Zwischenablage_hinzufuegen;
+using lesen::Zitatkopf;
+using lesen::Zitatnummer;
+using lesen::Zitatrumpf;
+using lesen::Zwischenablage_leer_Hinweis;
+using lesen::Zwischenablage_vorlesen;
+using lesen::frmSuchen;
+using lesen::mnuLoeschen_der_Zwischenablage;
+using lesen::mnuZur_Zwischenablage_hinzufuegen;
+using lesen::mnuZwischenablage_lesen;
+using lesen::setZitatnummer;
+
 using Bearbeiten = ClipFixture;
 
 using ui::ScriptedDialoge;

@@ -16,6 +16,9 @@ using optionen::frmOptionen;
 using sprache::Auswahltext;
 using sprache::Sprachtags_Peedy;
 
+namespace Ablage = lesen::Ablage;
+using lesen::frmSofortlesen;
+
 using systemnah::setBildschirmgroesse;
 
 class Sofortlesen : public ClipFixture

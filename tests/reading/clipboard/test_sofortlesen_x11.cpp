@@ -24,6 +24,12 @@ using agent::agentControl;
 using agent::createDesktopAgentControl;
 using agent::setAgentControl;
 
+using lesen::Fenstergroesse;
+using lesen::Lesefenster_oeffnen;
+using lesen::frmLesen;
+using lesen::frmSofortlesen;
+using lesen::mnuSofortlesen;
+
 namespace {
 using testton::ersterLaut;
 using testton::Rate;

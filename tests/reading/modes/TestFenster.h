@@ -15,22 +15,22 @@
 #include <QStringList>
 #include <memory>
 
-class TestFenster : public LeseFenster
+class TestFenster : public lesen::LeseFenster
 {
 public:
     TestFenster()
     {
         testenv::figurenLaden(agent, sprache);
         feld.resize(400, 300);
-        modi = std::make_unique<Lesemodi>(*this, zustand);
+        modi = std::make_unique<lesen::Lesemodi>(*this, zustand);
         anschliessen();
-        anmeldung = std::make_unique<Lesemodi_Anmeldung>(sprache, *modi,
+        anmeldung = std::make_unique<lesen::Lesemodi_Anmeldung>(sprache, *modi,
                                                          [this](bool m) { zustand.setSprecher(m, !m); });
         // The labels and pause controls follow the state as the window's do.
-        QObject::connect(&zustand, &Lesezustand::zeichenGeaendert, [this](const QString &t) { lblZeichen = t; });
-        QObject::connect(&zustand, &Lesezustand::worteGeaendert, [this](const QString &t) { lblWorte = t; });
-        QObject::connect(&zustand, &Lesezustand::lesezeitGeaendert, [this](const QString &t) { lblLesezeit = t; });
-        QObject::connect(&zustand, &Lesezustand::pauseGeaendert, [this] {
+        QObject::connect(&zustand, &lesen::Lesezustand::zeichenGeaendert, [this](const QString &t) { lblZeichen = t; });
+        QObject::connect(&zustand, &lesen::Lesezustand::worteGeaendert, [this](const QString &t) { lblWorte = t; });
+        QObject::connect(&zustand, &lesen::Lesezustand::lesezeitGeaendert, [this](const QString &t) { lblLesezeit = t; });
+        QObject::connect(&zustand, &lesen::Lesezustand::pauseGeaendert, [this] {
             mnuPauseCaption = zustand.pauseText();
             mnuPauseAktiv = zustand.pauseAktiv();
             tastePauseAktiv = zustand.pauseAktiv();
@@ -51,7 +51,7 @@ public:
     void textFokus() override { ++fokus; }
     void setTextAktiv(bool aktiv) override { feld.setEnabled(aktiv); }
     int zeileVonZeichen(int position) override { return feld.GetLineFromChar(position); }
-    void bearbeitenMenue(const BearbeitenMenue &z, QPoint) override
+    void bearbeitenMenue(const lesen::BearbeitenMenue &z, QPoint) override
     {
         menue = z;
         ++menueOffen;
@@ -96,9 +96,9 @@ public:
     // The text field's events go to the modes as the window hands them over.
     void anschliessen()
     {
-        Lesemodi *m = modi.get();
-        QObject::connect(&feld, &richtext::TextField::SelChange, m, &Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
-        QObject::connect(&feld, &richtext::TextField::Change, m, &Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
+        lesen::Lesemodi *m = modi.get();
+        QObject::connect(&feld, &richtext::TextField::SelChange, m, &lesen::Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::Change, m, &lesen::Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
         QObject::connect(&feld, &richtext::TextField::KeyPress, m, [m](int &k) { m->txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
         QObject::connect(&feld, &richtext::TextField::KeyUp, m, [m](int, int) { m->txtAnzeige_KeyUp(); }, Qt::DirectConnection);
         QObject::connect(&feld, &richtext::TextField::MouseMove, m, [m](int, int, int, int) { m->txtAnzeige_MouseMove(); },
@@ -166,10 +166,10 @@ public:
 
     agent::FakeAgentControl agent;
     richtext::TextField feld;
-    Lesezustand zustand;
+    lesen::Lesezustand zustand;
     sprache::SprachFenster sprache;
-    std::unique_ptr<Lesemodi> modi;
-    std::unique_ptr<Lesemodi_Anmeldung> anmeldung;
+    std::unique_ptr<lesen::Lesemodi> modi;
+    std::unique_ptr<lesen::Lesemodi_Anmeldung> anmeldung;
     bool maxi = true;
 
     QString lblZeichen = QStringLiteral("Zeichen");
@@ -179,7 +179,7 @@ public:
     bool mnuPauseAktiv = false;
     bool tastePause = false;
     bool tastePauseAktiv = false;
-    BearbeitenMenue menue;
+    lesen::BearbeitenMenue menue;
     int menueOffen = 0;
     QString auswahltext;
     QStringList gesprochen;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using lesen::Lesemodi;
+
 namespace {
 
 // Paragraphs: "Eins." | "" | "Zwei drei" | "***" | "Vier" (no line end at the end).

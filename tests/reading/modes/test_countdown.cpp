@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using lesen::Lesemodi;
+
 namespace {
 
 struct Countdown : ::testing::Test

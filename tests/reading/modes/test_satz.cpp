@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using lesen::Lesemodi;
+
 namespace {
 
 struct Satz : ::testing::Test

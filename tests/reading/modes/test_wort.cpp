@@ -4,6 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using lesen::BearbeitenMenue;
+using lesen::Lesemodi;
+using lesen::Lesezustand;
+
 namespace {
 
 struct Wort : ::testing::Test

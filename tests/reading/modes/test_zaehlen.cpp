@@ -6,6 +6,8 @@
 
 using optionen::Woerter_Zozu;
 
+using lesen::Lesemodi;
+
 namespace {
 
 TEST(Zaehlen, WordCountTable)
