@@ -22,6 +22,8 @@
 #include <map>
 #include <zip.h>
 
+using wp::DocControl;
+
 namespace {
 
 QTemporaryDir &ordner()

@@ -28,6 +28,8 @@ using dokumente::DeTagParameter;
 using dokumente::DokumentImport;
 using dokumente::ImportFeld;
 
+using richtext::TextField;
+
 namespace {
 
 QTemporaryDir &ordner()

@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using dateien::SafeFile;
+
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 
 struct Ordner {

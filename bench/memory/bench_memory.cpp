@@ -18,6 +18,8 @@
 
 using lesen::Lesemodi;
 
+using richtext::TextField;
+
 namespace {
 
 long long peakKiB()

@@ -15,6 +15,8 @@
 
 #include <random>
 
+using richtext::TextField;
+
 namespace {
 
 struct Sample

@@ -8,6 +8,14 @@
 #include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
 
+using audio::MciGeraet;
+
+using systemnah::Einzelinstanz;
+
+using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Einstellungsfehler_melden;
+using gemeinsam::Qt_Texte_deutsch;
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

@@ -37,6 +37,13 @@ using lesen::Lesefenster_oeffnen;
 using lesen::Menues_einrichten;
 using lesen::frmLesen;
 
+using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Einstellungsfehler_melden;
+using gemeinsam::Qt_Texte_deutsch;
+using gemeinsam::setProgrammName;
+
+using systemnah::Einzelinstanz;
+
 // Main: one instance per user; the start window chooses the size and opens the reading window.
 int main(int argc, char **argv)
 {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace gemeinsam {
+
 QString AppPfad()
 {
     QString pfad = qEnvironmentVariable("TORMANDPRO_HOME");
@@ -32,3 +34,5 @@ QString Benutzerdatenordner()
     QDir().mkpath(pfad);
     return pfad;
 }
+
+} // namespace gemeinsam

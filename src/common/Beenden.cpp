@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace gemeinsam {
+
 namespace {
 int g_paar[2] = {-1, -1};
 bool g_durchSignal = false;
@@ -41,3 +43,5 @@ void Beenden_bei_Signal()
 }
 
 bool Beenden_durch_Signal() { return g_durchSignal; }
+
+} // namespace gemeinsam

@@ -1,5 +1,7 @@
 #include "common/Betriebssystem.h"
 
+namespace gemeinsam {
+
 QString Betriebssystem;
 
 namespace {
@@ -42,3 +44,5 @@ void setVersionsquelle(std::function<Versionsangabe()> quelle)
 {
     g_quelle = std::move(quelle);
 }
+
+} // namespace gemeinsam

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+namespace gemeinsam {
+
 // The system's name as the program has always named it, set by Betriebssystem_ermitteln;
 // empty until it first runs and on every system outside the table (so on Linux too).
 extern QString Betriebssystem;
@@ -23,3 +25,5 @@ QString Betriebssystem_aus(const Versionsangabe &v);
 // the real one on Linux is not one of the table's platforms.
 void Betriebssystem_ermitteln();
 void setVersionsquelle(std::function<Versionsangabe()> quelle); // empty = the real system
+
+} // namespace gemeinsam

@@ -3,6 +3,10 @@
 
 #include <QWidget>
 
+using systemnah::Bildschirmgroesse;
+
+namespace gemeinsam {
+
 void CenterForm(QWidget *item, QWidget *owner)
 {
     if (!item)
@@ -25,3 +29,5 @@ void CenterForm(QWidget *item, QWidget *owner)
     }
     item->move(qMax(0, links), qMax(0, oben));
 }
+
+} // namespace gemeinsam

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace gemeinsam {
+
 bool DrawGradient_reineFarbe(quint32 farbe)
 {
     switch (farbe) {
@@ -44,3 +46,5 @@ bool DrawGradient(QWidget *form, quint32 farbe, bool bottomUp)
     QPainter p(form);
     return DrawGradient(p, form->rect(), farbe, bottomUp);
 }
+
+} // namespace gemeinsam

@@ -5,6 +5,13 @@
 
 #include <memory>
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::MsgBox;
+using ui::vbExclamation;
+
+namespace gemeinsam {
+
 QString Einstellungsfehler_Text(const QString &datei, const QString &grund)
 {
     return QStringLiteral("Die Einstellungen können nicht gespeichert werden.\n\n"
@@ -23,3 +30,5 @@ void Einstellungsfehler_melden()
         MsgBox(Einstellungsfehler_Text(datei, grund), vbExclamation);
     });
 }
+
+} // namespace gemeinsam

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+namespace gemeinsam {
+
 namespace {
 // The work buffer survives between calls and only ever grows, so that repeated replaces over
 // long texts do not allocate again.
@@ -79,3 +81,5 @@ QString FastReplace(const QString &text, const QString &find, const QString &rep
     result.append(text.constData() + r, n - r);
     return result;
 }
+
+} // namespace gemeinsam

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace gemeinsam {
+
 namespace {
 void zeigen(QWidget *fenster, bool aktivieren)
 {
@@ -164,3 +166,5 @@ void Ganz_auf_dem_Bildschirm(QWidget *fenster)
         w = new Rahmenwaechter(fenster);
     w->wunsch = wunsch;
 }
+
+} // namespace gemeinsam

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace gemeinsam {
+
 // Shows and raises a dialog or tool window in front of its owner, and activates it unless
 // aktivieren is false (a window manager may still give it the focus, as it does to new windows).
 // The window manager keeps it above the owner (it is marked as the owner's transient window). A
@@ -25,3 +27,5 @@ QRect Rahmen_auf_der_Flaeche(const QRect &rahmen, const QRect &flaeche);
 // (the frame as far as known) and again as soon as the window manager has put its frame around it
 // after it is shown, so that a stored frame position comes back as it was.
 void Ganz_auf_dem_Bildschirm(QWidget *fenster);
+
+} // namespace gemeinsam

@@ -1,6 +1,12 @@
 #include "common/FormOnTop.h"
 #include "platform/system/Plattform.h"
 
+using systemnah::Bildschirmgroesse;
+using systemnah::nachVorn;
+using systemnah::setzeImmerOben;
+
+namespace gemeinsam {
+
 bool FormOnTop(QWidget *form, FormOnTopArt art, bool activate)
 {
     switch (art) {
@@ -14,3 +20,5 @@ int ScreenWidthPixels()
 {
     return Bildschirmgroesse().width();
 }
+
+} // namespace gemeinsam

@@ -1,6 +1,8 @@
 #pragma once
 class QWidget;
 
+namespace gemeinsam {
+
 // Places a window in the stacking order without moving or sizing it.
 enum FormOnTopArt : int { FormOnTop_Oben = -1, FormOnTop_NichtOben = 0, FormOnTop_NachVorn = 1 };
 
@@ -14,3 +16,5 @@ inline bool FormOnTop(QWidget *form, bool onTop, bool activate)
 
 // The primary screen's width in pixels (see Bildschirmgroesse for the test override).
 int ScreenWidthPixels();
+
+} // namespace gemeinsam

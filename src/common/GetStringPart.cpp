@@ -1,5 +1,7 @@
 #include "common/GetStringPart.h"
 
+namespace gemeinsam {
+
 QString GetStringPart(QString &text, const QString &delimiter, bool fromEnd, bool cut)
 {
     if (text.isEmpty())
@@ -23,3 +25,5 @@ QString GetStringPart(QString &text, const QString &delimiter, bool fromEnd, boo
     }
     return teil;
 }
+
+} // namespace gemeinsam

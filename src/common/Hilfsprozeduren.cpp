@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace gemeinsam {
+
 QString Windows_Verzeichnis()
 {
     QString ordner = qEnvironmentVariable("TORMANDPRO_WINDIR");
@@ -60,3 +62,5 @@ bool Datei_vorhanden(const QString &pfad)
             return true;
     return false;
 }
+
+} // namespace gemeinsam

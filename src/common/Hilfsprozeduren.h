@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace gemeinsam {
+
 // The folder the system keeps its shared components in, without a trailing "/". On this system
 // "/usr/lib"; the environment variable TORMANDPRO_WINDIR names another one (tests, other layouts).
 QString Windows_Verzeichnis();
@@ -12,3 +14,5 @@ bool Datei_vorhanden(const QString &pfad);
 
 // Wildcard match of a name with "*" and "?" only.
 bool Platzhalter_passt(const QString &muster, const QString &name);
+
+} // namespace gemeinsam

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QSet>
 
+namespace gemeinsam {
+
 namespace {
 class Tastenbeobachter : public QObject
 {
@@ -99,3 +101,5 @@ bool KeyPressed(int key)
         return true; // Shift+Tab arrives as Backtab
     return g_beobachter && g_beobachter->gedrueckt.contains(qt);
 }
+
+} // namespace gemeinsam

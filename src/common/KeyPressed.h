@@ -1,4 +1,7 @@
 #pragma once
+
+namespace gemeinsam {
+
 // Whether a key is held down right now. Accepts the program's key codes (vbKeyTab, vbKeyShift,
 // letters and digits as their characters, F1 = 112 ...) and Qt::Key values.
 // Shift, Ctrl and Alt come from the keyboard state; every other key is followed by an application
@@ -14,3 +17,5 @@ bool KeyPressed(int key);
 void KeyPressed_starten();
 // Qt key for a program key code (codes from 256 on are taken as Qt keys already).
 int KeyPressed_QtTaste(int key);
+
+} // namespace gemeinsam

@@ -1,5 +1,7 @@
 #include "common/ProgrammInfo.h"
 
+namespace gemeinsam {
+
 #ifndef TP_VERSION_MAJOR
 #define TP_VERSION_MAJOR 0
 #endif
@@ -68,3 +70,5 @@ QString Hersteller_Laufschrift()
                           "die mit Ideen und Kritik geholfen haben!")
         .arg(Programmtitel(), Hersteller_Hinweis(), Hersteller_Web(), Hersteller_Mail());
 }
+
+} // namespace gemeinsam

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace gemeinsam {
+
 // The program's title, version and the maker's notice, as the about box, the start window and
 // the help show them.
 QString Programmtitel();                 // "TormandPRO"
@@ -22,3 +24,5 @@ QString Hersteller_Hinweis();            // a notice naming the maker
 QString Hersteller_Web();                // the maker's web address
 QString Hersteller_Mail();               // the maker's mail address
 QString Hersteller_Laufschrift();        // the about box's credits line
+
+} // namespace gemeinsam

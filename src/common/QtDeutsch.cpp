@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace gemeinsam {
+
 QTranslator *Qt_Texte_deutsch(QCoreApplication &app)
 {
     auto *uebersetzung = new QTranslator(&app);
@@ -15,3 +17,5 @@ QTranslator *Qt_Texte_deutsch(QCoreApplication &app)
     }
     return uebersetzung;
 }
+
+} // namespace gemeinsam

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+using ui::Schrift;
+using ui::dialoge;
+
+namespace gemeinsam {
+
 Schrift schriftVon(const QFont &f, const QColor &farbe)
 {
     Schrift s;
@@ -42,3 +47,5 @@ bool Schriftdialog(QWidget *control)
     control->setPalette(pal);
     return true;
 }
+
+} // namespace gemeinsam

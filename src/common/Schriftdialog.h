@@ -2,7 +2,9 @@
 class QColor;
 class QFont;
 class QWidget;
-struct Schrift;
+namespace ui { struct Schrift; }
+
+namespace gemeinsam {
 
 // The font dialog for a control: starts from the control's font and text colour; on OK the control
 // takes name, size, bold, italic, underline, strikethrough and colour from the dialog. A cancelled
@@ -10,4 +12,6 @@ struct Schrift;
 bool Schriftdialog(QWidget *control);
 
 // The font dialog's start values from a font and its colour.
-Schrift schriftVon(const QFont &f, const QColor &farbe);
+ui::Schrift schriftVon(const QFont &f, const QColor &farbe);
+
+} // namespace gemeinsam

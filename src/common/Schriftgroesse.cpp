@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+namespace gemeinsam {
+
 QFont Schrift_die_passt(QFont schrift, const QRect &flaeche, const QString &text, int flags, qreal minPunkte)
 {
     const auto passt = [&](const QFont &f) {
@@ -12,3 +14,5 @@ QFont Schrift_die_passt(QFont schrift, const QRect &flaeche, const QString &text
         schrift.setPointSizeF(schrift.pointSizeF() - 1);
     return schrift;
 }
+
+} // namespace gemeinsam

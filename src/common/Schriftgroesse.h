@@ -4,6 +4,10 @@
 #include <QRect>
 #include <QString>
 
+namespace gemeinsam {
+
 // The font, made smaller point by point (not below minPunkte) until the text, drawn with the
 // flags (Qt::TextWordWrap, alignment), fits the rectangle.
 QFont Schrift_die_passt(QFont schrift, const QRect &flaeche, const QString &text, int flags, qreal minPunkte);
+
+} // namespace gemeinsam

@@ -1,6 +1,11 @@
 #include "common/Sonderordner.h"
 #include "platform/system/Plattform.h"
 
+using systemnah::Benutzerordner;
+using systemnah::benutzerordner;
+
+namespace gemeinsam {
+
 QString GetSpecialFolder(int identifier)
 {
     switch (identifier) {
@@ -19,3 +24,5 @@ QString GetSpecialFolder(int identifier)
     default: return QString();
     }
 }
+
+} // namespace gemeinsam

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace gemeinsam {
+
 // Identifiers of the user's special folders, with the numbers the program has always used.
 enum SpecialFolder : int {
     CSIDL_DESKTOP = 0x00,
@@ -22,3 +24,5 @@ enum SpecialFolder : int {
 // $XDG_DATA_HOME/TormandPRO/Favoriten (default ~/.local/share/TormandPRO/Favoriten), made on
 // first use; the favourites are ".url" files there.
 QString GetSpecialFolder(int identifier);
+
+} // namespace gemeinsam

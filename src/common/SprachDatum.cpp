@@ -1,5 +1,7 @@
 #include "common/SprachDatum.h"
 
+namespace gemeinsam {
+
 namespace {
 struct Ort { const char *schluessel; QLocale::Language sprache; QLocale::Territory land; };
 // The territories follow the voices: Portuguese is spoken with the Brazilian voice.
@@ -28,3 +30,5 @@ QString Kurzdatum_in_Sprache(const QDate &datum, const QString &schluessel)
 {
     return Ort_der_Sprache(schluessel).toString(datum, QLocale::ShortFormat);
 }
+
+} // namespace gemeinsam

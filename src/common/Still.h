@@ -1,4 +1,7 @@
 #pragma once
+
+namespace gemeinsam {
+
 // Runs a step and ignores its failure: the next step runs all the same.
 template <typename F>
 void still(F &&f)
@@ -8,3 +11,5 @@ void still(F &&f)
     } catch (...) {
     }
 }
+
+} // namespace gemeinsam

@@ -2,6 +2,8 @@
 
 #include "common/FastReplace.h"
 
+namespace gemeinsam {
+
 QString Zeitdauer_Text(int32_t sekunden, bool kompakt)
 {
     int64_t a = sekunden / 60; // minutes
@@ -52,3 +54,5 @@ QString Zeitdauer_Text(int32_t sekunden, bool kompakt)
     }
     return t;
 }
+
+} // namespace gemeinsam

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace dokumente {
 
 namespace {

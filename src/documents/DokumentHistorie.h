@@ -17,7 +17,7 @@ public:
     static constexpr int MaxEintraege = 12;
     static constexpr const char *Abschnitt = "lastDOC";
 
-    explicit DokumentHistorie(const QString &programm = ProgrammName(),
+    explicit DokumentHistorie(const QString &programm = gemeinsam::ProgrammName(),
                               QObject *parent = nullptr);
 
     // Reads the list from the settings store (the window's load, first of all).

@@ -24,6 +24,15 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+using gemeinsam::AppPfad;
+
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+using systemnah::ProzessOptionen;
+
 namespace dokumente {
 
 namespace {

@@ -163,11 +163,11 @@ private:
     Ergebnis pdfStarten(Ergebnis e, const QString &pfad);
     Ergebnis wordStarten(Ergebnis e, const QString &pfad);
     Ergebnis umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm, const QStringList &argumente,
-                       const ProzessOptionen &optionen);
-    void umwandlungFertig(const ProzessErgebnis &r);
-    Laden auswerten(const Umwandlung &u, const ProzessErgebnis &r);
-    Laden pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe);
-    static Laden wordText(const wp::Document &doc, const RichTextError &err);
+                       const systemnah::ProzessOptionen &optionen);
+    void umwandlungFertig(const systemnah::ProzessErgebnis &r);
+    Laden auswerten(const Umwandlung &u, const systemnah::ProzessErgebnis &r);
+    Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
+    static Laden wordText(const wp::Document &doc, const richtext::RichTextError &err);
     void lesenBeginnen(Art art, const QString &pfad);
     Laden emlLaden(const QString &pfad);
     Laden wordLaden(const QString &pfad);

@@ -6,6 +6,13 @@
 
 #include <QApplication>
 
+using ui::DateiDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbCritical;
+using ui::vbExclamation;
+using ui::vbOKOnly;
+
 namespace dokumente {
 
 void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok) { txtAnzeige().setTextDocument(std::move(dok)); }

@@ -1,7 +1,7 @@
 #pragma once
 #include "documents/DokumentImport.h"
 
-class TextField;
+namespace richtext { class TextField; }
 class QWidget;
 
 namespace dokumente {
@@ -14,7 +14,7 @@ class DateiBrowser;
 class ImportFeld : public ImportFenster
 {
 public:
-    virtual TextField &txtAnzeige() = 0;
+    virtual richtext::TextField &txtAnzeige() = 0;
     virtual QWidget *fensterWidget() { return nullptr; } // parent of the message boxes
     DateiBrowser *browser = nullptr;
 

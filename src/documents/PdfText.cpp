@@ -2,6 +2,8 @@
 
 #include "common/FastReplace.h"
 
+using gemeinsam::FastReplace;
+
 namespace dokumente {
 
 QString Pdf_Text_bereinigen(const QString &text)

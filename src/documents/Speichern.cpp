@@ -8,6 +8,14 @@
 
 #include <QFileInfo>
 
+using richtext::RichTextError;
+using richtext::TextField;
+
+using ui::DateiDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbExclamation;
+
 namespace dokumente {
 
 QString Speichername(const QString &gewaehlt, int filterIndex)

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class TextField;
+namespace richtext { class TextField; }
 namespace wp {
 class Document;
 }
@@ -33,10 +33,10 @@ QString Speichername(const QString &gewaehlt, int filterIndex);
 
 // Menu "&Speichern", F4, toolbar "Speichern": save dialog, then the text as plain text (entry 1)
 // or RTF (entry 2). The file is written completely beside the old one and then put in its place.
-SpeicherErgebnis Datei_speichern(TextField &txtAnzeige, SpeicherDialogZustand &zustand,
+SpeicherErgebnis Datei_speichern(richtext::TextField &txtAnzeige, SpeicherDialogZustand &zustand,
                                  DateiBrowser *browser = nullptr, QWidget *eltern = nullptr);
 
 // The window's text into the document (emptied first), then the print preview.
-void Druckvorschau(TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern = nullptr);
+void Druckvorschau(richtext::TextField &txtAnzeige, wp::Document &dokument, QWidget *eltern = nullptr);
 
 } // namespace dokumente

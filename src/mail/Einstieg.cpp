@@ -9,6 +9,12 @@
 #include <QRegularExpression>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
+using gemeinsam::still;
+
+using ui::MsgBox;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace mail {
 
 void nochNichtVorhanden(QWidget *eltern, const QString &funktion)

@@ -4,6 +4,8 @@
 #include "platform/files/Textkodierung.h"
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 Konto Konto::ausFeldern(const QStringList &felder)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using gemeinsam::Benutzerdatenordner;
+
 namespace mail {
 
 QString Pfad_Posteingang() { return Benutzerdatenordner() + QStringLiteral("mailsin/"); }

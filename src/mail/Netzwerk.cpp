@@ -16,6 +16,10 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
 namespace mail {
 
 namespace {

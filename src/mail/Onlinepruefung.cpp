@@ -12,6 +12,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using gemeinsam::CenterForm;
+
+using ui::MsgBox;
+using ui::vbExclamation;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace mail {
 
 namespace {

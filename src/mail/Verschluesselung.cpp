@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+using dateien::SafeFile;
+
+using einstellungsspeicher::SettingsStore;
+
 namespace mail {
 
 namespace {

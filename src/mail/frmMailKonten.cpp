@@ -18,6 +18,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::CenterForm;
+
+using ui::MsgBox;
+using ui::vbCritical;
+using ui::vbExclamation;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace mail {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using gemeinsam::CenterForm;
+
 namespace mail {
 
 frmTrennen::frmTrennen(QWidget *eltern)

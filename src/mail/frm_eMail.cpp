@@ -15,6 +15,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+using ui::MsgBox;
+using ui::vbExclamation;
+using ui::vbOKOnly;
+
 namespace mail {
 
 namespace {

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+using gemeinsam::Hersteller_Hinweis;
+using gemeinsam::Hersteller_Mail;
+using gemeinsam::Hersteller_Web;
+using gemeinsam::Programmtitel;
+
 namespace lesen {
 
 namespace {

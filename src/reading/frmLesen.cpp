@@ -87,6 +87,34 @@ using sprache::Textsprechen;
 using sprache::Vorlesen;
 using sprache::Zeit_ansagen;
 
+using gemeinsam::AppPfad;
+using gemeinsam::Beenden_durch_Signal;
+using gemeinsam::Benutzerdatenordner;
+using gemeinsam::CenterForm;
+using gemeinsam::Hersteller_Hinweis;
+using gemeinsam::Hersteller_Web;
+using gemeinsam::Version_Major;
+using gemeinsam::Version_Minor;
+using gemeinsam::Version_Revision;
+using gemeinsam::frmInfo;
+using gemeinsam::frmTip;
+using gemeinsam::still;
+
+using richtext::TextField;
+using richtext::TextModel;
+
+using systemnah::Bildschirmgroesse;
+
+using ui::DateiDialog;
+using ui::FarbeAusWert;
+using ui::MsgBox;
+using ui::Schrift;
+using ui::dialoge;
+using ui::inTwips;
+using ui::vbCritical;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace lesen {
 
 namespace {

@@ -33,7 +33,7 @@ class QMenuBar;
 class QPushButton;
 class QToolBar;
 namespace sprache { class SprachFenster; }
-class TextField;
+namespace richtext { class TextField; }
 namespace dokumente { class DateiBrowser; }
 
 namespace lesen {
@@ -97,7 +97,7 @@ public:
     QListWidget *filDatei = nullptr;
     dokumente::DateiBrowser &browser() const { return *m_browser; }
     QFrame *picAnzeige = nullptr;
-    TextField *txtAnzeigeFeld = nullptr;
+    richtext::TextField *txtAnzeigeFeld = nullptr;
     QLabel *lblDatum = nullptr, *lblUhrzeit = nullptr, *lblSprecher = nullptr, *lblSprache = nullptr,
            *lblZeichen = nullptr, *lblWorte = nullptr, *lblLesezeit = nullptr, *lblCopyright = nullptr;
     QLabel *lblPathTEMP = nullptr;
@@ -144,8 +144,8 @@ public:
     static QPixmap picZozu();
 
     // ---- LeseFenster ------------------------------------------------------------------------
-    TextField &txtAnzeige() { return *txtAnzeigeFeld; }
-    TextModel &anzeigeText() override;
+    richtext::TextField &txtAnzeige() { return *txtAnzeigeFeld; }
+    richtext::TextModel &anzeigeText() override;
     void textFokus() override;
     void setTextAktiv(bool aktiv) override;
     int zeileVonZeichen(int position) override;

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+using einstellungsspeicher::SettingsStore;
+
 namespace recorder::Einstellungen {
 
 namespace {

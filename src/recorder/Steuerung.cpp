@@ -7,6 +7,10 @@
 #include <QScopedValueRollback>
 #include <QSysInfo>
 
+using audio::MciSender;
+
+using gemeinsam::Betriebssystem_aus;
+
 namespace recorder {
 
 QString WindowsVersion_ermitteln(int platformId, int major, int minor, int build)

@@ -36,7 +36,7 @@ public:
     // Asks "Alle ungespeicherten Daten gehen verloren! Fortsetzen?"; true to go on.
     using Frage = std::function<bool()>;
 
-    explicit Steuerung(MciSender &geraet, Uhr jetzt = {});
+    explicit Steuerung(audio::MciSender &geraet, Uhr jetzt = {});
 
     // What the window plugs in (messages go to wave().meldung). zeitenZeigen: the times text for
     // the settings window (loads it when it is not loaded); manuellWaehlen: the settings window

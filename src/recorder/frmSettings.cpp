@@ -19,6 +19,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using ui::InputBox;
+using ui::MsgBox;
+using ui::vbOKOnly;
+
 namespace recorder {
 
 std::optional<QDateTime> DatumZeitLesen(const QString &text)

@@ -25,6 +25,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using gemeinsam::Ganz_auf_dem_Bildschirm;
+
+using ui::DateiDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbOK;
+using ui::vbOKCancel;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace recorder {
 
 namespace {

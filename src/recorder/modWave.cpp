@@ -9,6 +9,12 @@
 #include <QDebug>
 #include <cmath>
 
+using audio::MciSender;
+
+using gemeinsam::AppPfad;
+using gemeinsam::FastReplace;
+using gemeinsam::Zeitdauer_Text;
+
 namespace recorder {
 
 namespace {

@@ -24,7 +24,7 @@ inline const QString Titel = QStringLiteral("TormandPRO-Recorder");
 class modWave
 {
 public:
-    explicit modWave(MciSender &geraet);
+    explicit modWave(audio::MciSender &geraet);
 
     // Shows a message to the user (a plain box with the program's title) and returns when it
     // was read; failures of the device come here and the procedure then goes on.
@@ -81,7 +81,7 @@ private:
     void fehler(const QString &text, bool einmal = false);
     void erfolg(const QString &text) { m_gezeigt.remove(text); }
 
-    MciSender &m_geraet;
+    audio::MciSender &m_geraet;
     int64_t m_laengeBytes = 0;
     QSet<QString> m_gezeigt;
 };

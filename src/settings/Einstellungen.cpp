@@ -14,6 +14,12 @@
 using lesen::Lesezustand;
 using lesen::lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::AppPfad;
+using gemeinsam::Benutzerdatenordner;
+using gemeinsam::ProgrammName;
+
 namespace optionen {
 
 QString DuvoDUV_Pfad() { return Benutzerdatenordner() + QStringLiteral("DuvoDUV.bin"); }

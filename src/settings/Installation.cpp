@@ -24,6 +24,18 @@
 using agent::AgentError;
 using agent::CharacterDesign;
 
+using dateien::SafeFile;
+
+using systemnah::Betriebssystemname;
+using systemnah::Prozess;
+
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::MsgBox;
+using ui::vbCritical;
+using ui::vbInformation;
+
 // ---------------------------------------------------------------- backend selection
 
 namespace optionen {

@@ -8,6 +8,14 @@
 #include "common/AppPfad.h"
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 
 namespace optionen {
 

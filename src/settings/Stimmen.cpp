@@ -5,6 +5,10 @@
 #include "platform/settings/SettingsStore.h"
 #include "settings/OptionenKeys.h"
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
 namespace optionen {
 
 int Woerter_Peedy = 130;

@@ -7,6 +7,9 @@
 #include "platform/system/Lautstaerke.h"
 #include "platform/system/Prozess.h"
 
+using systemnah::Prozess;
+using systemnah::setWaveOutLautstaerke;
+
 namespace optionen {
 
 Wellenlautstaerke::Wellenlautstaerke(QObject *eltern, std::function<bool(int)> setzer)

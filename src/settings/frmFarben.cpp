@@ -16,6 +16,10 @@
 #include "settings/Einstellungen.h"
 #include "settings/OptionenKeys.h"
 
+using gemeinsam::Besitzer_setzen;
+
+using ui::FarbeAusWert;
+
 namespace optionen {
 
 namespace {

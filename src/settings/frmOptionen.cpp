@@ -31,6 +31,10 @@
 using lesen::Lesezustand;
 using lesen::lesezustand;
 
+using gemeinsam::Besitzer_setzen;
+using gemeinsam::Kurzdatum_in_Sprache;
+using gemeinsam::Vor_dem_Besitzer_zeigen;
+
 namespace optionen {
 
 namespace {

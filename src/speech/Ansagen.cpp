@@ -13,6 +13,8 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using gemeinsam::Kurzdatum_in_Sprache;
+
 namespace sprache {
 
 namespace {

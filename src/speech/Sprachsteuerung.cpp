@@ -18,6 +18,8 @@ namespace Optionen = optionen::Optionen;
 using lesen::Lesezustand;
 using lesen::lesezustand;
 
+using gemeinsam::still;
+
 namespace sprache {
 
 namespace {

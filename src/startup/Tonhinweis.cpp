@@ -5,6 +5,9 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
+using ui::MsgBox;
+using ui::vbExclamation;
+
 namespace startup {
 
 bool Tonausgabe_vorhanden()

@@ -17,6 +17,13 @@
 
 using lesen::Fenstergroesse;
 
+using gemeinsam::DrawGradient;
+using gemeinsam::Schrift_die_passt;
+using gemeinsam::ScreenWidthPixels;
+using gemeinsam::Version_Major;
+using gemeinsam::Version_Minor;
+using gemeinsam::Version_Revision;
+
 namespace startup {
 
 namespace {

@@ -3,6 +3,10 @@
 #include "common/ProgrammInfo.h"
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
 namespace web {
 
 bool Adresse_erlaubt(const QUrl &url)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using dateien::SafeFile;
+
 namespace web {
 
 QString Verknuepfungsadresse(const QByteArray &inhalt)

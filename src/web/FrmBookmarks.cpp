@@ -17,6 +17,15 @@
 
 using sprache::Ansage_sprechen;
 
+using systemnah::Bildschirmgroesse;
+
+using gemeinsam::CSIDL_FAVORITES;
+using gemeinsam::GetSpecialFolder;
+using gemeinsam::still;
+
+using ui::FarbeAusWert;
+using ui::twips;
+
 namespace web {
 
 namespace {

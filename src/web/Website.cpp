@@ -3,6 +3,9 @@
 
 #include "platform/system/Plattform.h"
 
+using systemnah::UrlOeffnen;
+using systemnah::Webadresse;
+
 namespace web {
 
 int Website_aufrufen(const QString &adresse)

@@ -43,6 +43,26 @@ using sprache::Alles_stoppen;
 using sprache::Ansage_sprechen;
 using sprache::Textstuecke;
 
+using systemnah::Zwischenablage;
+
+using gemeinsam::Benutzerdatenordner;
+using gemeinsam::CSIDL_FAVORITES;
+using gemeinsam::CenterForm;
+using gemeinsam::GetSpecialFolder;
+using gemeinsam::still;
+
+using ui::DruckDialog;
+using ui::InputBox;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::twips;
+using ui::vbDefaultButton2;
+using ui::vbExclamation;
+using ui::vbInformation;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace web {
 
 namespace {

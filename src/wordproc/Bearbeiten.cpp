@@ -16,6 +16,15 @@
 #include <QTextTable>
 #include <QUrl>
 
+using gemeinsam::schriftVon;
+
+using ui::DateiDialog;
+using ui::DateiErgebnis;
+using ui::MsgBox;
+using ui::Schrift;
+using ui::dialoge;
+using ui::vbOKOnly;
+
 namespace wp {
 
 void EditCut(DocControl &tx) { tx.eingabe().cut(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The editing commands on a document control: clipboard, colours, lists, page break, pictures
 // and the table selections.
-class DocControl;
+namespace wp { class DocControl; }
 class QString;
 class QWidget;
 

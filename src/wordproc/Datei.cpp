@@ -16,6 +16,15 @@
 #include <functional>
 #include <QMdiSubWindow>
 
+using richtext::RichTextError;
+
+using ui::DateiDialog;
+using ui::DruckDialog;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbExclamation;
+using ui::vbOKOnly;
+
 namespace wp {
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+using ui::pixelAusTwips;
+
 namespace wp {
 
 Lineal::Lineal(DocControl &doc, QWidget *parent) : QWidget(parent), m_doc(doc)

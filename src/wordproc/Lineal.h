@@ -3,7 +3,7 @@
 // left and right margins shaded.
 #include <QWidget>
 
-class DocControl;
+namespace wp { class DocControl; }
 
 namespace wp {
 

@@ -24,6 +24,16 @@ using sprache::Textstuecke;
 
 using lesen::frmLesen;
 
+using gemeinsam::Nicht_vorhanden_Text;
+using gemeinsam::Nicht_vorhanden_Titel;
+
+using richtext::TextField;
+
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace wp {
 
 namespace {

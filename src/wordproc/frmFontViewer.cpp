@@ -20,6 +20,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using gemeinsam::ProgrammName;
+using gemeinsam::Version_Major;
+using gemeinsam::Version_Minor;
+using gemeinsam::Version_Revision;
+
 namespace wp {
 
 int FontTypeFilter = Schrift_TrueType;

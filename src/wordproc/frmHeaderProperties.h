@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class DocControl;
+namespace wp { class DocControl; }
 class QCheckBox;
 class QLineEdit;
 class QPushButton;

@@ -33,6 +33,15 @@
 #include <QMenu>
 #include <QPointer>
 
+using gemeinsam::still;
+
+using ui::MsgBox;
+using ui::MsgErgebnis;
+using ui::vbExclamation;
+using ui::vbNo;
+using ui::vbYes;
+using ui::vbYesNoCancel;
+
 namespace wp {
 
 frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-class DocControl;
+namespace wp { class DocControl; }
 class QAction;
 class QMenu;
 

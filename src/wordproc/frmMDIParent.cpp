@@ -46,6 +46,10 @@ using optionen::frmOptionen;
 using sprache::Agenten_stoppen;
 using sprache::Alles_stoppen;
 
+using gemeinsam::Hilfe_zeigen;
+using gemeinsam::frmInfo;
+using gemeinsam::still;
+
 namespace wp {
 
 const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");

@@ -16,6 +16,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+using ui::MsgBox;
+using ui::vbInformation;
+
 namespace wp {
 
 frmSuchen::frmSuchen(frmMDIParent &frame, Art art) : QDialog(&frame), m_frame(frame), m_art(art)

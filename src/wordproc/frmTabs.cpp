@@ -17,6 +17,9 @@
 
 #include <algorithm>
 
+using ui::MsgBox;
+using ui::vbExclamation;
+
 namespace wp {
 
 QString tabArtName(int kind)

@@ -12,6 +12,10 @@
 
 using agent::SpeechEngine;
 
+using ui::InteraktiveDialoge;
+using ui::vbQuestion;
+using ui::vbYesNo;
+
 namespace {
 
 // The program's windows from bottom to top, as the window manager stacks them.

@@ -48,6 +48,19 @@ using lesen::Lesefenster_Menues;
 using lesen::Lesefenster_oeffnen;
 using lesen::frmLesen;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::frmInfo;
+using gemeinsam::frmLaudatio;
+using gemeinsam::frmTip;
+
+using ui::InteraktiveDialoge;
+using ui::ScriptedDialoge;
+using ui::setDialoge;
+
 namespace {
 
 bool imKind() { return !qEnvironmentVariableIsEmpty("TP_DESKTOP_KIND"); }

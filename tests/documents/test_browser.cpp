@@ -63,6 +63,8 @@ TEST(DateiBrowser, ListsPatternFilesHiddenOnesAndFolders)
 #include <QAction>
 #include <QMenu>
 
+using einstellungsspeicher::SettingsStore;
+
 TEST(DokumentMenue, EntriesMoveTheBrowserAndClearing)
 {
     testenv::clearSettings();

@@ -8,6 +8,8 @@
 
 using namespace dokumente;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 QString key(int n) { return SettingsStore::Read("TormandPRO", "lastDOC", QString::number(n), "leer"); }
 }

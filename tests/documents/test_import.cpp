@@ -28,6 +28,12 @@
 
 using namespace dokumente;
 
+using richtext::TextField;
+
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbExclamation;
+
 namespace {
 
 class TestFenster : public ImportFeld

@@ -33,6 +33,11 @@ using lesen::Fenstergroesse;
 using lesen::Lesefenster_Menues;
 using lesen::frmLesen;
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 namespace {
 
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }

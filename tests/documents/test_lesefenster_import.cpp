@@ -28,6 +28,10 @@ using lesen::Fenstergroesse;
 using lesen::Lesefenster_Menues;
 using lesen::frmLesen;
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+
 namespace {
 
 const QString kText = QString::fromUtf8("Mein Brief an Anna, noch nicht gesichert.");

@@ -15,6 +15,11 @@
 
 using namespace dokumente;
 
+using ui::ScriptedDialoge;
+using ui::twips;
+
+using wp::DocControl;
+
 namespace {
 
 // A document of n pages that notes what is drawn.

@@ -10,6 +10,11 @@
 
 using namespace dokumente;
 
+using richtext::TextField;
+
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 namespace {
 QByteArray lesen(const QString &p)
 {

@@ -199,7 +199,7 @@ inline bool imKind()
     if (qEnvironmentVariable("TP_E2E_KIND") != QLatin1String("1"))
         return false;
     qputenv("XDG_CONFIG_HOME", qgetenv("TP_E2E_CFG"));
-    SettingsStore::reset();
+    einstellungsspeicher::SettingsStore::reset();
     return true;
 }
 

@@ -50,6 +50,9 @@ using lesen::frmLesen;
 
 using namespace e2e;
 
+using ui::ScriptedDialoge;
+using ui::vbYes;
+
 namespace {
 QString u(const char *s) { return QString::fromUtf8(s); }
 const QString kBildLeser = QStringLiteral(TP_BUILD_DIR "/tests/e2e_mail_leser.png");

@@ -37,6 +37,8 @@ using lesen::frmLesen;
 
 using namespace e2e;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const QString kFranzoesisch = QStringLiteral("Französisch");
 const QString kGirlFranzoesisch = QStringLiteral("{0879A4E0-A92C-11D1-B17B-0020AFED142E}");

@@ -41,6 +41,10 @@ using lesen::frmLesen;
 
 using namespace e2e;
 
+using audio::MciGeraet;
+
+using ui::ScriptedDialoge;
+
 namespace {
 const QString kAbsatz = QStringLiteral("Dieser Absatz wird vom Recorder aufgenommen. Er hat genau zwei Sätze.");
 

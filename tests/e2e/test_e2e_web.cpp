@@ -35,6 +35,8 @@ using lesen::frmLesen;
 
 using namespace e2e;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const QString kText = QStringLiteral("Heute scheint in Köln die Sonne. Am Abend ziehen Wolken auf.");
 const QString kBild = QStringLiteral(TP_BUILD_DIR "/tests/e2e_webfenster.png");

@@ -7,6 +7,9 @@
 
 #include "common/Beenden.h"
 
+using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Beenden_durch_Signal;
+
 // A SIGTERM is noted, so that closing asks the user nothing on the way out.
 TEST(Beenden, SignalWirdVermerkt)
 {

@@ -4,6 +4,38 @@
 
 #include <gtest/gtest.h>
 
+using ui::DateiDialog;
+using ui::Dialoge;
+using ui::DruckDialog;
+using ui::FarbeAusWert;
+using ui::InputBox;
+using ui::MsgBox;
+using ui::MsgErgebnis;
+using ui::ScriptedDialoge;
+using ui::WertAusFarbe;
+using ui::dateiFilterFuerQt;
+using ui::dialoge;
+using ui::msgAbbruchErgebnis;
+using ui::msgKnopfListe;
+using ui::msgVorgabeErgebnis;
+using ui::vbAbort;
+using ui::vbAbortRetryIgnore;
+using ui::vbCancel;
+using ui::vbCritical;
+using ui::vbDefaultButton2;
+using ui::vbDefaultButton3;
+using ui::vbExclamation;
+using ui::vbIgnore;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbOKCancel;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbRetry;
+using ui::vbRetryCancel;
+using ui::vbYesNo;
+using ui::vbYesNoCancel;
+
 TEST(Dialoge, MeldungenWerdenAufgezeichnetUndBeantwortet)
 {
     ScriptedDialoge d;

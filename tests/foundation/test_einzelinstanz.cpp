@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+using systemnah::Einzelinstanz;
+
 namespace {
 QString eindeutig(const char *was)
 {

@@ -2,6 +2,8 @@
 
 #include "common/FastReplace.h"
 
+using gemeinsam::FastReplace;
+
 namespace {
 struct Fall {
     const char *text, *find, *ersatz;

@@ -22,6 +22,35 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+using systemnah::setBildschirmgroesse;
+
+using gemeinsam::Betriebssystem;
+using gemeinsam::Betriebssystem_aus;
+using gemeinsam::Betriebssystem_ermitteln;
+using gemeinsam::CSIDL_FAVORITES;
+using gemeinsam::CSIDL_PROFILE;
+using gemeinsam::CenterForm;
+using gemeinsam::Datei_vorhanden;
+using gemeinsam::DrawGradient;
+using gemeinsam::FormOnTop;
+using gemeinsam::FormOnTop_NachVorn;
+using gemeinsam::GetSpecialFolder;
+using gemeinsam::GetStringPart;
+using gemeinsam::KeyPressed;
+using gemeinsam::KeyPressed_QtTaste;
+using gemeinsam::KeyPressed_starten;
+using gemeinsam::Platzhalter_passt;
+using gemeinsam::Schriftdialog;
+using gemeinsam::ScreenWidthPixels;
+using gemeinsam::Versionsangabe;
+using gemeinsam::Windows_Verzeichnis;
+using gemeinsam::setVersionsquelle;
+using gemeinsam::vbKeyF1;
+using gemeinsam::vbKeyTab;
+
+using ui::Schrift;
+using ui::ScriptedDialoge;
+
 TEST(GetStringPart, Faelle)
 {
     struct Fall {

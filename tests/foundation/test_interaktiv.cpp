@@ -17,6 +17,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using ui::InteraktiveDialoge;
+using ui::Schrift;
+using ui::vbCancel;
+using ui::vbDefaultButton2;
+using ui::vbQuestion;
+using ui::vbYesNoCancel;
+
 namespace {
 // Runs `handeln` on the modal dialog as soon as it is open (it must close it).
 void beimNaechstenDialog(std::function<void(QWidget *)> handeln)

@@ -14,6 +14,14 @@
 #include <optional>
 #include <signal.h>
 
+using systemnah::Prozess;
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+using systemnah::ProzessOptionen;
+using systemnah::WaveOutLautstaerke;
+using systemnah::lautstaerkeAusPactl;
+using systemnah::setWaveOutLautstaerke;
+
 TEST(Prozess, ExitCodeUndAusgabe)
 {
     auto e = Prozess::ausfuehren("sh", {"-c", "echo aus; echo fehler >&2; exit 3"}, 10000, true);

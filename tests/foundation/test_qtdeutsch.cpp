@@ -6,6 +6,8 @@
 
 #include "common/QtDeutsch.h"
 
+using gemeinsam::Qt_Texte_deutsch;
+
 // Menus show their keys the German way once Qt's German texts are loaded.
 TEST(QtDeutsch, TastennamenImMenueDeutsch)
 {

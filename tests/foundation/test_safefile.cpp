@@ -11,6 +11,8 @@
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
+using dateien::SafeFile;
+
 namespace {
 QByteArray inhalt(const QString &pfad)
 {

@@ -10,6 +10,14 @@
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::Einstellungsfehler_Text;
+using gemeinsam::Einstellungsfehler_melden;
+
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 class SettingsStoreTest : public ::testing::Test
 {
 protected:

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+using ui::twips;
+
 TEST(Twips, FuenfzehnZuEinemPixel)
 {
     const struct {

@@ -2,6 +2,8 @@
 
 #include "common/Zeitdauer.h"
 
+using gemeinsam::Zeitdauer_Text;
+
 namespace {
 struct Fall {
     int sekunden;

@@ -8,6 +8,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using systemnah::Betriebssystemname;
+using systemnah::UrlOeffnen;
+using systemnah::Webadresse;
+using systemnah::Zwischenablage;
+using systemnah::setUrlOeffner;
+
 TEST(Zwischenablage, TextUndAenderungssignal)
 {
     QSignalSpy spy(&Zwischenablage::instanz(), &Zwischenablage::geaendert);

@@ -35,6 +35,15 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
+using ui::ScriptedDialoge;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbYes;
+
 namespace {
 
 testpop3::Dovecot *server = nullptr;

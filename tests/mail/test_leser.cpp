@@ -20,6 +20,10 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+
 namespace {
 
 QString fixture(const char *name) { return QStringLiteral(TP_MAIL_TESTS_DIR "/eml/") + QLatin1String(name); }

@@ -15,6 +15,15 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace {
 class Konten : public ::testing::Test
 {

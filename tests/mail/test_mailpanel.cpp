@@ -24,6 +24,14 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
+using ui::ScriptedDialoge;
+using ui::vbInformation;
+using ui::vbOK;
+
 namespace {
 void option(const char *key, const QString &wert)
 {

@@ -33,6 +33,10 @@ using lesen::frmLesen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }

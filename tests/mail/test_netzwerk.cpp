@@ -12,6 +12,10 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
 namespace {
 void option(const char *key, const QString &wert)
 {

@@ -32,6 +32,14 @@ namespace Optionen = optionen::Optionen;
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::ProgrammName;
+
+using ui::ScriptedDialoge;
+using ui::vbNo;
+using ui::vbYes;
+
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }

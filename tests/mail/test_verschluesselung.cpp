@@ -9,6 +9,8 @@
 
 using namespace mail;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 QString codes(std::initializer_list<int> l)
 {

@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QPointer>
 
-inline void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
+inline void opt(const char *key, const QString &wert) { einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", key, wert); }
 
 // A loaded reading window of a size, with its menus, over the recording characters; every box
 // goes to the scripted dialogs.
@@ -26,19 +26,19 @@ protected:
     void SetUp() override
     {
         testenv::lesefensterVorbereiten(agent, dialoge);
-        Tipps_angefordert = false;
+        gemeinsam::Tipps_angefordert = false;
         testenv::lesefensterMenues();
     }
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmInfo *>(w) || qobject_cast<frmTip *>(w) || qobject_cast<frmLaudatio *>(w))
+            if (qobject_cast<gemeinsam::frmInfo *>(w) || qobject_cast<gemeinsam::frmTip *>(w) || qobject_cast<gemeinsam::frmLaudatio *>(w))
                 w->close();
         delete fenster.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         lesen::frmLesen::dienste() = {};
         agent::setAgentControl(nullptr);
-        Tipps_angefordert = false;
+        gemeinsam::Tipps_angefordert = false;
     }
     lesen::frmLesen *oeffnen(lesen::Fenstergroesse g)
     {
@@ -60,7 +60,7 @@ protected:
     }
 
     agent::FakeAgentControl agent;
-    ScriptedDialoge dialoge;
+    ui::ScriptedDialoge dialoge;
     QPointer<lesen::frmLesen> fenster;
     lesen::Lesefenster_Menues *menues = nullptr;
     QStringList befehle;

@@ -51,6 +51,23 @@ using lesen::frmSofortlesen;
 using lesen::frmSuchen;
 using lesen::lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::HilfeFenster;
+using gemeinsam::Tipps_angefordert;
+using gemeinsam::frmInfo;
+using gemeinsam::frmLaudatio;
+using gemeinsam::frmTip;
+
+using richtext::TextField;
+
+using systemnah::setUrlOeffner;
+
+using ui::vbExclamation;
+using ui::vbInformation;
+
+using wp::DocControl;
+
 namespace {
 const Fenstergroesse alleGroessen[] = {Fenstergroesse::Maxi, Fenstergroesse::Midi, Fenstergroesse::Mini};
 const char *groessenName(Fenstergroesse g)

@@ -23,6 +23,8 @@
 using lesen::Fenstergroesse;
 using lesen::Recorder_Pfad;
 
+using gemeinsam::HilfeFenster;
+
 namespace {
 const QString kBilder = QStringLiteral(TP_BUILD_DIR "/menus-");
 

@@ -52,6 +52,16 @@ using lesen::Maxi_anpassen;
 using lesen::frmLesen;
 using lesen::lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::setUrlOeffner;
+
+using ui::FarbeAusWert;
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbKeinSymbol;
+using ui::vbOKOnly;
+
 namespace {
 void opt(const char *key, const QString &wert) { SettingsStore::Write("TormandPRO", "Options", key, wert); }
 

@@ -9,6 +9,9 @@
 #include "platform/audio/Wav.h"
 #include "support/TestEnv.h"
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
 namespace {
 struct Mci : ::testing::Test {
     std::shared_ptr<FakeAudioBackend> fake = std::make_shared<FakeAudioBackend>();

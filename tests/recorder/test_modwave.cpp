@@ -7,6 +7,8 @@
 
 using namespace recorder;
 
+using audio::MciSender;
+
 namespace {
 // A device that records what it is sent and answers from a table; listed commands fail.
 struct Skript : MciSender {

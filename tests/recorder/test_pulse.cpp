@@ -12,6 +12,8 @@
 #include "platform/audio/Wav.h"
 #include "support/TestEnv.h"
 
+using audio::MciGeraet;
+
 // A tone played into the null sink is recorded from the default source (the sink's monitor)
 // through the real sound server, and comes back with its length and level.
 TEST(Pulse, ToneIntoNullSinkIsRecordedWithItsLengthAndLevel)

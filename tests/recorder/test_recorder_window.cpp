@@ -23,6 +23,22 @@
 
 using namespace recorder;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+using ui::vbCancel;
+using ui::vbKeinSymbol;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbOKCancel;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace {
 const QString frage = "Alle ungespeicherten Daten gehen verloren! Fortsetzen?";
 

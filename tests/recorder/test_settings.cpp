@@ -21,6 +21,13 @@
 
 using namespace recorder;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
+using einstellungsspeicher::SettingsStore;
+
+using ui::ScriptedDialoge;
+
 namespace {
 void schreibe(const char *key, const QString &v) { SettingsStore::Write("TormandPRO-Recorder", "StartUp", key, v); }
 QString lies(const char *key) { return SettingsStore::Read("TormandPRO-Recorder", "StartUp", key); }

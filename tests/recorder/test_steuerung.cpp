@@ -12,6 +12,9 @@
 
 using namespace recorder;
 
+using audio::FakeAudioBackend;
+using audio::MciGeraet;
+
 namespace {
 struct Automat : ::testing::Test {
     QDateTime uhr{QDate(2003, 4, 17), QTime(16, 5, 0)};

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+using richtext::RichTextError;
+
+using wp::DocControl;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

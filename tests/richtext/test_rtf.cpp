@@ -15,6 +15,9 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

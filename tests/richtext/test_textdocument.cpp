@@ -15,6 +15,11 @@
 #include <QTextFrame>
 #include <gtest/gtest.h>
 
+using richtext::LineIndex;
+using richtext::RichTextError;
+using richtext::TextField;
+using richtext::TextModel;
+
 namespace {
 
 // Every character of the document in the given format (font family and weight, colour).

@@ -17,6 +17,13 @@
 #include <gtest/gtest.h>
 #include <random>
 
+using richtext::RichTextError;
+using richtext::TextField;
+using richtext::TextModel;
+
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

@@ -79,7 +79,7 @@ public:
         return true;
     }
     // As the window's text field: through SafeFile.
-    bool textSpeichern(const QString &datei) override { return SafeFile::writeAll(datei, text.toUtf8()); }
+    bool textSpeichern(const QString &datei) override { return dateien::SafeFile::writeAll(datei, text.toUtf8()); }
     void textGanzFaerben(const QColor &c) override
     {
         textFarbe = c;

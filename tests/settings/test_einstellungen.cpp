@@ -27,6 +27,10 @@ using optionen::Speichern_der_Einstellungen;
 using optionen::frmFarben;
 using optionen::frmOptionen;
 
+using gemeinsam::AppPfad;
+
+using ui::FarbeAusWert;
+
 class EinstellungenTest : public ::testing::Test
 {
 protected:

@@ -14,6 +14,8 @@ using optionen::FarbText;
 namespace Optionen = optionen::Optionen;
 using optionen::frmFarben;
 
+using ui::FarbeAusWert;
+
 class FrmFarbenTest : public ::testing::Test
 {
 protected:

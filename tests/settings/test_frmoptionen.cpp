@@ -31,6 +31,11 @@ using optionen::frmOptionen;
 using lesen::Lesezustand;
 using lesen::lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::WaveOutLautstaerke;
+using systemnah::setWaveOutLautstaerke;
+
 class FrmOptionenTest : public ::testing::Test
 {
 protected:

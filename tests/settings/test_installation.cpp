@@ -29,6 +29,10 @@ using optionen::frmOptionen;
 using optionen::setInstallationsMeldung;
 using optionen::setKomponenten;
 
+using ui::ScriptedDialoge;
+using ui::vbCritical;
+using ui::vbInformation;
+
 namespace {
 
 // Components as a set of installed files and available packages; running a package installs

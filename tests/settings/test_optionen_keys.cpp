@@ -14,6 +14,14 @@ using optionen::FarbeLesen;
 using optionen::FarbeSchreiben;
 namespace Optionen = optionen::Optionen;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::AppPfad;
+using gemeinsam::ProgrammName;
+
+using ui::FarbeAusWert;
+using ui::WertAusFarbe;
+
 class OptionenKeysTest : public ::testing::Test
 {
 protected:

@@ -17,6 +17,8 @@ using optionen::Sprachen;
 namespace Stimmen = optionen::Stimmen;
 using optionen::Stimmsatz;
 
+using einstellungsspeicher::SettingsStore;
+
 class StimmenTest : public ::testing::Test
 {
 protected:

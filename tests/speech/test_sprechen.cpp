@@ -42,6 +42,8 @@ using sprache::Worttext;
 
 using lesen::Lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const QString P0 = QStringLiteral("\\pit=85\\\\spd=130\\\\Chr=\"Normal\"\\\\Ctx=\"Unknown\"\\\\vol=65535\\\"");
 

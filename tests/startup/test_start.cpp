@@ -13,6 +13,8 @@
 
 using lesen::Fenstergroesse;
 
+using einstellungsspeicher::SettingsStore;
+
 namespace {
 const char *name(Fenstergroesse g)
 {

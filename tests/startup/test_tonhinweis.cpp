@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+using ui::ScriptedDialoge;
+using ui::vbExclamation;
+
 TEST(Tonhinweis, ShownOnceWhenThereIsNoSound)
 {
     ScriptedDialoge dlg;

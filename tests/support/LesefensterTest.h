@@ -15,14 +15,14 @@ namespace testenv {
 
 // Fresh settings without the tip of the day and the start counter, the recording characters, and
 // scripted dialogs that let a box without a prepared answer pass.
-inline void lesefensterVorbereiten(agent::FakeAgentControl &agent, ScriptedDialoge &dialoge)
+inline void lesefensterVorbereiten(agent::FakeAgentControl &agent, ui::ScriptedDialoge &dialoge)
 {
     clearSettings();
     QFile::remove(programFolder() + "DuvoDUV.bin");
-    SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
-    SettingsStore::Write("TormandPRO", "Options", "20", "0");
+    einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
+    einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "20", "0");
     agent::setAgentControl(&agent);
-    dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+    dialoge.beiFehlenderAntwort = [](const ui::ScriptedDialoge::Box &) {};
 }
 
 // The menus set up as the program's main does; checking the components and ending the program

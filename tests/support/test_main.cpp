@@ -6,6 +6,8 @@
 
 #include "platform/settings/SettingsStore.h"
 
+using einstellungsspeicher::SettingsStore;
+
 void testenv::clearSettings()
 {
     QDir(configFolder()).removeRecursively();

@@ -14,6 +14,10 @@
 
 using namespace web;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::setUrlOeffner;
+
 TEST(Verknuepfung, AddressIsTheUrlLineOfTheShortcutSection)
 {
     struct Fall {

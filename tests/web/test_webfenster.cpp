@@ -52,6 +52,20 @@ using lesen::frmLesen;
 
 using namespace web;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::Zwischenablage;
+
+using gemeinsam::CSIDL_FAVORITES;
+using gemeinsam::GetSpecialFolder;
+
+using ui::FarbeAusWert;
+using ui::ScriptedDialoge;
+using ui::vbInformation;
+using ui::vbNo;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace {
 // The network as the online check sees it: offline with nothing to dial, or with dial-up
 // connections active.

@@ -22,6 +22,17 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::HilfeFenster;
+using gemeinsam::Hilfe_zeigen;
+using gemeinsam::Programmtitel;
+using gemeinsam::Tipps_angefordert;
+using gemeinsam::Versionstext;
+using gemeinsam::frmInfo;
+using gemeinsam::frmLaudatio;
+using gemeinsam::frmTip;
+
 namespace {
 void schreibe(const QString &pfad, const QByteArray &inhalt)
 {

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         // a message with OK alone needs no answer; every other box does
-        dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &b) {
-            if (b.art != ScriptedDialoge::Art::Meldung || b.knoepfe != vbOKOnly)
+        dialoge.beiFehlenderAntwort = [](const ui::ScriptedDialoge::Box &b) {
+            if (b.art != ui::ScriptedDialoge::Art::Meldung || b.knoepfe != ui::vbOKOnly)
                 ADD_FAILURE() << "no answer for box: " << b.titel.toStdString() << " / " << b.text.toStdString();
         };
         ordner = testenv::tempFolder() + QStringLiteral("/wp_") + QString::number(++s_lauf) + QLatin1Char('/');
@@ -37,12 +37,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     wp::frmMDIChild *aktiv() const { return frame->ActiveForm(); }
-    DocControl &tx() const { return *aktiv()->TXTextControl1; }
+    wp::DocControl &tx() const { return *aktiv()->TXTextControl1; }
     // The document's text as typed by a user.
     void tippen(const QString &text) const;
     QString pfad(const QString &name) const { return ordner + name; }
 
-    ScriptedDialoge dialoge;
+    ui::ScriptedDialoge dialoge;
     QPointer<wp::frmMDIParent> frame;
     QString ordner;
     static inline int s_lauf = 0;

@@ -10,6 +10,8 @@
 #include <QTextList>
 #include <gtest/gtest.h>
 
+using wp::DocControl;
+
 namespace {
 bool startsPage(const QTextBlock &b)
 {

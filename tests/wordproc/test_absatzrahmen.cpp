@@ -16,6 +16,10 @@
 
 using wp::Document;
 
+using richtext::RichTextError;
+
+using ui::pixelAusTwips;
+
 namespace {
 
 // Three paragraphs; the cursor selects from paragraph von to paragraph bis (0-based).

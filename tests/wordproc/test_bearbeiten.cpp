@@ -28,6 +28,10 @@
 
 using namespace wp;
 
+using ui::Schrift;
+
+using wp::DocControl;
+
 TEST_F(WordProcFixture, TableDialogInsertsWithinLimits)
 {
     tippen("vor");

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+using wp::DocControl;
+
 TEST(WpControl, ZoomTakesTenToFourHundredPercent)
 {
     wp::PageView v;

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+using wp::DocControl;
+
 namespace {
 // A page view on the screen with its control.
 class WpControlKopf : public ::testing::Test

@@ -13,6 +13,10 @@
 
 using namespace wp;
 
+using ui::DruckDialog;
+using ui::ScriptedDialoge;
+using ui::vbYes;
+
 TEST_F(WordProcFixture, SaveOwnFormatThenReopen)
 {
     tippen("Sehr geehrte Damen und Herren, schöne Grüße");

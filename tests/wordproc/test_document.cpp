@@ -21,6 +21,8 @@
 
 using wp::Document;
 
+using richtext::RichTextError;
+
 namespace {
 const QString kFix = QStringLiteral(TP_FIXTURES_DIR "/richtext/");
 

@@ -19,6 +19,12 @@
 
 using namespace wp;
 
+using ui::vbCancel;
+using ui::vbExclamation;
+using ui::vbNo;
+using ui::vbYes;
+using ui::vbYesNoCancel;
+
 namespace {
 QStringList menuTitel(QMenuBar *mb)
 {

@@ -17,6 +17,8 @@
 
 using namespace wp;
 
+using ui::vbNo;
+
 namespace {
 
 // The first family name of every font fontconfig's own lister finds for these patterns.

@@ -35,6 +35,10 @@
 
 using namespace wp;
 
+using ui::ScriptedDialoge;
+
+using wp::DocControl;
+
 namespace {
 
 QString bilderOrdner()

@@ -29,6 +29,8 @@
 
 using namespace wp;
 
+using ui::pixelAusTwips;
+
 namespace {
 class WpRahmenBild : public WordProcFixture
 {

@@ -26,6 +26,8 @@
 
 using namespace wp;
 
+using wp::DocControl;
+
 TEST_F(WordProcFixture, FindSelectsByCaseWordAndDirection)
 {
     tippen("Haus haus Hausboot HAUS");

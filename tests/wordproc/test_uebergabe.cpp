@@ -25,6 +25,10 @@ using lesen::frmLesen;
 
 using namespace wp;
 
+using ui::ScriptedDialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace {
 
 class Uebergabe : public WordProcFixture

@@ -36,6 +36,8 @@ using lesen::Fenstergroesse;
 using lesen::Lesefenster_oeffnen;
 using lesen::frmLesen;
 
+using wp::DocControl;
+
 namespace {
 using testton::ersterLaut;
 using testton::Rate;

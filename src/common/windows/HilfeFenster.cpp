@@ -14,6 +14,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using systemnah::UrlOeffnen;
+
+namespace gemeinsam {
+
 namespace {
 QPointer<HilfeFenster> g_hilfe;
 const QString kStartseite = QStringLiteral("index.html");
@@ -139,3 +143,5 @@ HilfeFenster *Hilfe_zeigen(QWidget *eltern, const QString &seite)
     g_hilfe->activateWindow();
     return g_hilfe;
 }
+
+} // namespace gemeinsam

@@ -11,6 +11,8 @@ class QHelpEngine;
 class QLabel;
 class QTabWidget;
 
+namespace gemeinsam {
+
 // The window's page view: reads the pages out of the help collection.
 class HilfeBrowser : public QTextBrowser
 {
@@ -54,3 +56,5 @@ private:
 
 // Opens the help window (one for the program) at a page, the start page by default.
 HilfeFenster *Hilfe_zeigen(QWidget *eltern = nullptr, const QString &seite = QString());
+
+} // namespace gemeinsam

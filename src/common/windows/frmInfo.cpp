@@ -9,6 +9,11 @@
 #include <QLabel>
 #include <QPainter>
 
+using ui::inTwips;
+using ui::twips;
+
+namespace gemeinsam {
+
 QPointer<frmInfo> frmInfo::s_offen;
 
 namespace {
@@ -174,3 +179,5 @@ bool frmInfo::eventFilter(QObject *o, QEvent *e)
     }
     return QDialog::eventFilter(o, e);
 }
+
+} // namespace gemeinsam

@@ -12,6 +12,8 @@
 
 class QLabel;
 
+namespace gemeinsam {
+
 class frmInfo : public QDialog
 {
     Q_OBJECT
@@ -51,3 +53,5 @@ private:
     void Timer2_Timer();
     static QPointer<frmInfo> s_offen;
 };
+
+} // namespace gemeinsam

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+using ui::twips;
+
+namespace gemeinsam {
+
 QPointer<frmLaudatio> frmLaudatio::s_offen;
 
 QString frmLaudatio::Dankestext()
@@ -86,3 +90,5 @@ bool frmLaudatio::eventFilter(QObject *o, QEvent *e)
     }
     return QDialog::eventFilter(o, e);
 }
+
+} // namespace gemeinsam

@@ -8,6 +8,8 @@
 class QPushButton;
 class QTextEdit;
 
+namespace gemeinsam {
+
 class frmLaudatio : public QDialog
 {
     Q_OBJECT
@@ -25,3 +27,5 @@ protected:
 private:
     static QPointer<frmLaudatio> s_offen;
 };
+
+} // namespace gemeinsam

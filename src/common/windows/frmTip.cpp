@@ -18,6 +18,10 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using ui::twips;
+
+namespace gemeinsam {
+
 bool Tipps_angefordert = false;
 QPointer<frmTip> frmTip::s_offen;
 
@@ -188,3 +192,5 @@ void frmTip::cmdOK_Click()
 {
     reject();
 }
+
+} // namespace gemeinsam

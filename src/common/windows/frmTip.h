@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+namespace gemeinsam {
+
 // Set by the tips menu: the window appears even with tips at start-up switched off.
 extern bool Tipps_angefordert;
 
@@ -54,3 +56,5 @@ private:
     void cmdOK_Click();
     static QPointer<frmTip> s_offen;
 };
+
+} // namespace gemeinsam

@@ -16,6 +16,13 @@
 #include <algorithm>
 #include <cmath>
 
+using ui::DruckDialog;
+using ui::dialoge;
+using ui::inTwips;
+using ui::twips;
+
+using wp::DocControl;
+
 namespace dokumente {
 
 int DocControlVorschau::PageWidth() const { return m_doc.PageWidth(); }

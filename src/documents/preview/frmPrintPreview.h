@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-class DocControl;
 namespace wp {
+class DocControl;
 class Document;
 }
 class QCursor;
@@ -37,7 +37,7 @@ class DocControlVorschau : public VorschauDokument
 {
 public:
     explicit DocControlVorschau(wp::Document &doc) : m_doc(doc) {}
-    explicit DocControlVorschau(DocControl &doc);
+    explicit DocControlVorschau(wp::DocControl &doc);
     int PageWidth() const override;
     int PageHeight() const override;
     int CurrentPages() const override;
@@ -59,7 +59,7 @@ public:
     ~frmPrintPreview() override;
 
     // Shows the document modal; returns when the window closes.
-    void ShowPreview(DocControl &doc);
+    void ShowPreview(wp::DocControl &doc);
     void ShowPreview(wp::Document &doc);
     void ShowPreview(VorschauDokument &doc);
     // Everything ShowPreview does before it shows the window (tests show it without a modal loop).

@@ -17,6 +17,8 @@ using optionen::SpracheNachSchluessel;
 
 using sprache::Ansage_sprechen;
 
+using gemeinsam::FastReplace;
+
 namespace mail {
 
 Ansichtstexte Ansichtstexte_lesen(const dokumente::MimeMessage &m)

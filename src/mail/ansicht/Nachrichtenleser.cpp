@@ -53,6 +53,17 @@ using sprache::Ansage_sprechen;
 using lesen::Lesezustand;
 using lesen::lesezustand;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::Benutzerdatenordner;
+
+using ui::DateiDialog;
+using ui::DateiErgebnis;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbInformation;
+using ui::vbOKOnly;
+
 namespace mail {
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }

@@ -30,6 +30,24 @@
 
 using sprache::Alles_stoppen;
 
+using dateien::SafeFile;
+
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::Benutzerdatenordner;
+using gemeinsam::CenterForm;
+
+using ui::FarbeAusWert;
+using ui::MsgBox;
+using ui::inTwips;
+using ui::twips;
+using ui::vbExclamation;
+using ui::vbInformation;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace mail {
 
 namespace {

@@ -24,6 +24,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::CenterForm;
+
+using ui::MsgBox;
+using ui::vbExclamation;
+using ui::vbInformation;
+using ui::vbOKOnly;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace mail {
 
 namespace {

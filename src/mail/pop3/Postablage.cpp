@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using dateien::SafeFile;
+
 namespace mail::Postablage {
 
 namespace {

@@ -37,6 +37,22 @@
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
+using einstellungsspeicher::SettingsStore;
+
+using gemeinsam::CenterForm;
+using gemeinsam::ProgrammName;
+using gemeinsam::Version_Major;
+using gemeinsam::Version_Minor;
+using gemeinsam::Version_Revision;
+
+using ui::DateiDialog;
+using ui::DateiErgebnis;
+using ui::MsgBox;
+using ui::dialoge;
+using ui::vbQuestion;
+using ui::vbYes;
+using ui::vbYesNo;
+
 namespace mail {
 
 namespace {

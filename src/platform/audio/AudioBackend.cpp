@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
+namespace audio {
+
 namespace {
 QAudioFormat qtFormat(const wav::Format &f)
 {
@@ -205,3 +207,5 @@ void FakeAudioBackend::abspielen(int ms)
     if (got.size() < want || m_quelle->atEnd())
         m_quelle = nullptr; // played to the end
 }
+
+} // namespace audio

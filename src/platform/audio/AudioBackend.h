@@ -9,6 +9,8 @@ class QIODevice;
 class QAudioSource;
 class QAudioSink;
 
+namespace audio {
+
 // What the command-string device needs of the sound system: capture from the default input,
 // appending PCM to a device, and playback of PCM read from a device.
 class AudioBackend
@@ -95,3 +97,5 @@ private:
     wav::Format m_wFormat;
     int64_t m_gespielt = 0;
 };
+
+} // namespace audio

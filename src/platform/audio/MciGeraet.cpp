@@ -7,6 +7,10 @@
 
 #include <optional>
 
+using dateien::SafeFile;
+
+namespace audio {
+
 namespace {
 constexpr int antwortMax = 255;
 
@@ -462,3 +466,5 @@ int64_t MciGeraet::ausBytes(int64_t bytes) const
 {
     return m_zeitBytes ? bytes : bytes * 1000 / m_format.bytesPerSec();
 }
+
+} // namespace audio

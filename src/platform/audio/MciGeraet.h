@@ -21,6 +21,8 @@
 #include <QTemporaryFile>
 #include <memory>
 
+namespace audio {
+
 // The sending side, so that callers can be tested against a scripted device.
 class MciSender
 {
@@ -90,3 +92,5 @@ private:
     int64_t m_position = 0;                  // bytes
     int64_t m_wiedergabeStart = 0;           // bytes
 };
+
+} // namespace audio

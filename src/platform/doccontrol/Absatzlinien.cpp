@@ -14,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+using ui::pixelAusTwips;
+
 namespace wp {
 
 using absatzrahmen::Rahmen;

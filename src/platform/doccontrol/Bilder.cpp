@@ -13,6 +13,9 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
 namespace wp::bilder {
 
 namespace {

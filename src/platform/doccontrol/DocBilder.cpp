@@ -14,6 +14,11 @@
 #include <QTextCursor>
 #include <QTextFrame>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
+namespace wp {
+
 namespace {
 constexpr int MaxRand = 32767;
 }
@@ -172,3 +177,5 @@ void DocControl::bilderZeichnen(QPainter &p) const
     }
     p.restore();
 }
+
+} // namespace wp

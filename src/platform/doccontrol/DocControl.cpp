@@ -19,6 +19,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using richtext::RichTextError;
+using richtext::TextField;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+
+namespace wp {
+
 DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_unique<wp::Document>())
 {
     setAcceptRichText(true);
@@ -378,3 +386,5 @@ void DocControl::focusOutEvent(QFocusEvent *e)
     QTextEdit::focusOutEvent(e);
     viewport()->update();
 }
+
+} // namespace wp

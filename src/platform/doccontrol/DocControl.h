@@ -11,12 +11,12 @@
 
 class QPainter;
 class QPrinter;
-class TextModel;
-struct ProzessErgebnis;
+namespace richtext { class TextModel; }
+namespace systemnah { struct ProzessErgebnis; }
 
 namespace wp {
+
 class PageView;
-}
 
 // The rich-text document control: the editor of a wp::Document (load and save by stream type,
 // page values in twips, pages laid out at a fixed resolution). It shows the document's pages as
@@ -39,16 +39,16 @@ public:
     wp::Document &dokument() const { return *m_dok; }
 
     // Reads file from byte offset on: in place of the content, or with insert at the caret.
-    RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false);
+    richtext::RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false);
     // A binary Word document from antiword's run (wordimport::antiwordCall), in place of the
     // content: what Load with stream type 9 does once antiword has ended.
-    RichTextError LoadAntiwordResult(const ProzessErgebnis &result);
+    richtext::RichTextError LoadAntiwordResult(const systemnah::ProzessErgebnis &result);
     // Writes the document (or the selection) from byte offset on; see wp::Document::Save.
-    RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false);
+    richtext::RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false);
     // Whole files by the stream type of their name; see wp::Document.
-    RichTextError LoadFile(const QString &path);
-    RichTextError SaveFile(const QString &path);
-    RichTextError ExportFile(const QString &path);
+    richtext::RichTextError LoadFile(const QString &path);
+    richtext::RichTextError SaveFile(const QString &path);
+    richtext::RichTextError ExportFile(const QString &path);
     // See wp::Document::LoadFileAsync; the end comes as Loaded.
     void LoadFileAsync(const QString &path) { m_dok->LoadFileAsync(path); }
 
@@ -89,10 +89,10 @@ public:
     void setPrintZoom(int percent) { m_dok->setPrintZoom(percent); }
     void setPrintDevice(QPainter *painter) { m_printDevice = painter; }
     QPainter *PrintDevice() const { return m_printDevice; }
-    RichTextError PrintPage(int page) { return m_dok->PrintPage(m_printDevice, page); }
+    richtext::RichTextError PrintPage(int page) { return m_dok->PrintPage(m_printDevice, page); }
     void drawPage(QPainter *painter, int page, double scale) const { m_dok->drawPage(painter, page, scale); }
     // Prints pages from..to (from 1) in copies under the document name on the printer.
-    RichTextError PrintDoc(QPrinter *printer, const QString &docName, int fromPage, int toPage, int copies = 1);
+    richtext::RichTextError PrintDoc(QPrinter *printer, const QString &docName, int fromPage, int toPage, int copies = 1);
 
     // ---- editing ----
     bool CanCopy() const;
@@ -232,7 +232,7 @@ public:
     int ZoomFactor() const { return m_zoom; }
     bool setZoomFactor(int percent);      // 10..400; others are refused (false)
 
-    TextModel &model() const;
+    richtext::TextModel &model() const;
 
 signals:
     // A real change of the text, its formats or the page values; never during Load or Reset.
@@ -246,7 +246,7 @@ signals:
     void MouseDown(int button, int shift, int x, int y);
     void GotFocus();
     // The end of LoadFileAsync.
-    void Loaded(const RichTextError &result);
+    void Loaded(const richtext::RichTextError &result);
     // The view mode or zoom changed (the page view follows).
     void viewChanged();
     // A header or footer became editable (kind 1, 2, 4 or 8) or the body took over again.
@@ -280,7 +280,7 @@ private:
     int seiteDerEingabe() const;
 
     std::unique_ptr<wp::Document> m_dok;
-    std::unique_ptr<TextModel> m_model;
+    std::unique_ptr<richtext::TextModel> m_model;
     QPainter *m_printDevice = nullptr;
     int m_viewMode = vmCentred;
     int m_zoom = 100;
@@ -299,3 +299,5 @@ private:
     int m_kopfSeite = 1;
     int m_kopfRahmen = 0;
 };
+
+} // namespace wp

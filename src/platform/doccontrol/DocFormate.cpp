@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <functional>
 
+using ui::inTwips;
+using ui::pixelAusTwips;
+
+namespace wp {
+
 namespace {
 
 // The paragraphs the selection touches (the one of the caret without a selection).
@@ -335,3 +340,5 @@ int DocControl::ReplaceAll(const QString &text, const QString &with, bool wholeW
     }
     return n;
 }
+
+} // namespace wp

@@ -11,6 +11,8 @@
 
 using wp::Kopfzeilen;
 
+namespace wp {
+
 int DocControl::HeaderFooter() const { return m_dok->kopfzeilen().bits(); }
 void DocControl::setHeaderFooter(int bits) { m_dok->kopfzeilen().setBits(bits); }
 int DocControl::HeaderFooterPosition(int index) const { return m_dok->kopfzeilen().abstand(index); }
@@ -165,3 +167,5 @@ void DocControl::mouseDoubleClickEvent(QMouseEvent *e)
     }
     QTextEdit::mouseDoubleClickEvent(e);
 }
+
+} // namespace wp

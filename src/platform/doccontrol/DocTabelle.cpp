@@ -11,6 +11,10 @@
 #include <QTextList>
 #include <QTextTable>
 
+using ui::pixelAusTwips;
+
+namespace wp {
+
 namespace {
 constexpr int MaxRows = 1000;
 constexpr int MaxColumns = 63;
@@ -247,3 +251,5 @@ void DocControl::InsertPageBreak()
     c.endEditBlock();
     setTextCursor(c);
 }
+
+} // namespace wp

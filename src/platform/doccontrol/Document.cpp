@@ -28,6 +28,16 @@
 #include <QtEndian>
 #include <optional>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+
+using ui::pixelAusTwips;
+using ui::twips;
+using ui::twipsAusPixel;
+
 namespace wp {
 
 namespace {

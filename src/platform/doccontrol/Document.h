@@ -14,8 +14,8 @@ class QPainter;
 class QTextCursor;
 class QTextDocument;
 class QTextFrame;
-class ProzessLauf;
-struct ProzessErgebnis;
+namespace systemnah { class ProzessLauf; }
+namespace systemnah { struct ProzessErgebnis; }
 
 namespace wp {
 
@@ -55,26 +55,26 @@ public:
     // ---- load and save ----
     // Reads the file from byte offset on: in place of the content, or at the cursor (at the end
     // without one) with insert. A file that cannot be read leaves the content as it was.
-    RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false,
+    richtext::RichTextError Load(const QString &file, qint64 offset, int streamType, bool insert = false,
                        QTextCursor *at = nullptr);
     // A binary Word file from antiword's run (wordimport::antiwordCall) in place of the content.
-    RichTextError LoadAntiwordResult(const ProzessErgebnis &result);
+    richtext::RichTextError LoadAntiwordResult(const systemnah::ProzessErgebnis &result);
     // Writes the document (or the selection of sel) from byte offset on; the bytes in front stay,
     // nothing old stays behind, a failure leaves the file as it was. PDF is written whole (offset
     // ignored); Word as RTF; 10 our own XML; 11 the formats as CSS rules.
-    RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false,
+    richtext::RichTextError Save(const QString &file, qint64 offset, int streamType, bool selectionOnly = false,
                        const QTextCursor *sel = nullptr);
     // The data of a stream type (for a .txm file without its head).
-    QByteArray bytes(int streamType, RichTextError &err, bool selectionOnly = false,
+    QByteArray bytes(int streamType, richtext::RichTextError &err, bool selectionOnly = false,
                      const QTextCursor *sel = nullptr);
 
     // Whole files by the stream type of their name. LoadFile: a .txm file is read from byte 30
     // (shorter or not ours: an error); page values the file gives replace the document's, those it
     // does not give keep them. SaveFile: a .txm file gets its head and the data in one write; HTML,
     // RTF, Word and PDF are written with the current page values. ExportFile writes like SaveFile.
-    RichTextError LoadFile(const QString &path);
-    RichTextError SaveFile(const QString &path);
-    RichTextError ExportFile(const QString &path) { return SaveFile(path); }
+    richtext::RichTextError LoadFile(const QString &path);
+    richtext::RichTextError SaveFile(const QString &path);
+    richtext::RichTextError ExportFile(const QString &path) { return SaveFile(path); }
     // Loads like LoadFile, but a binary Word file is converted by antiword without waiting: Loaded
     // reports the end from the event loop (for every other file before LoadFileAsync returns).
     // While antiword runs the content stays as it was; another load or CancelLoad ends the run
@@ -127,10 +127,10 @@ public:
     int PrintZoom() const { return m_printZoom; }
     void setPrintZoom(int percent); // 10..400
     // Draws page n at the print zoom onto the painter's device.
-    RichTextError PrintPage(QPainter *painter, int page) const;
+    richtext::RichTextError PrintPage(QPainter *painter, int page) const;
     // Pages from..to (clamped to the document) in copies onto the device (a printer or a PDF
     // writer), the page size set to the document's.
-    RichTextError PrintDoc(QPagedPaintDevice *device, int fromPage, int toPage, int copies = 1) const;
+    richtext::RichTextError PrintDoc(QPagedPaintDevice *device, int fromPage, int toPage, int copies = 1) const;
 
     // ---- paragraph lines of the paragraphs sel touches (Absatzlinien.cpp) ----
     // Style bits 1 left, 2 right, 4 top, 8 bottom, 16 tab lines, 32 single, 64 double, 128 joined;
@@ -170,10 +170,10 @@ signals:
     // The page size or margins changed, or the pages were laid out for the first time.
     void pageChanged();
     // The end of LoadFileAsync.
-    void Loaded(const RichTextError &result);
+    void Loaded(const richtext::RichTextError &result);
 
 private:
-    RichTextError deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,
+    richtext::RichTextError deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,
                               const QString &file);
     void applyPageSetup();
     void setLoadAttributes(const rtf::PageSetup *page);
@@ -185,8 +185,8 @@ private:
 
     std::unique_ptr<QTextDocument> m_doc;
     std::unique_ptr<Kopfzeilen> m_kopf;
-    const ProzessErgebnis *m_antiwordResult = nullptr;
-    std::unique_ptr<ProzessLauf> m_run; // antiword, while LoadFileAsync waits for it
+    const systemnah::ProzessErgebnis *m_antiwordResult = nullptr;
+    std::unique_ptr<systemnah::ProzessLauf> m_run; // antiword, while LoadFileAsync waits for it
     int m_pageWidth = 11906, m_pageHeight = 16838; // A4
     int m_margin[4] = {1440, 1440, 1440, 1440};
     int m_attr[6] = {0, 0, 0, 0, 0, 0};

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 
+using ui::pixelAusTwips;
+
 namespace wp {
 
 namespace {

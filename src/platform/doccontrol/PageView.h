@@ -1,7 +1,7 @@
 #pragma once
 #include <QGraphicsView>
 
-class DocControl;
+namespace wp { class DocControl; }
 class QGraphicsProxyWidget;
 
 namespace wp {

@@ -15,6 +15,14 @@
 
 #include <zip.h>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using systemnah::ProzessErgebnis;
+using systemnah::ProzessLauf;
+
+using ui::pixelAusTwips;
+
 namespace wordimport {
 
 namespace {

@@ -16,23 +16,23 @@ enum class Kind { Binary, Xml, Rtf, Unknown };
 Kind detect(const QByteArray &data);
 
 // file: the path the data came from (antiword reads it); may be empty, then a temporary copy is used.
-RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page);
+richtext::RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page);
 
 // The parts, for tests.
-RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
+richtext::RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
 // The main part (word/document.xml) alone.
-RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page);
+richtext::RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page);
 // Runs antiword and waits for it (no event loop; a window uses antiwordCall() and a ProzessLauf).
-RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
+richtext::RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
 
 // How antiword is run on a binary Word file, and what its run gave.
 struct AntiwordCall {
     QString program;
     QStringList arguments;
-    ProzessOptionen options;
+    systemnah::ProzessOptionen options;
 };
 AntiwordCall antiwordCall(const QString &file);
-RichTextError readAntiwordResult(const ProzessErgebnis &result, QTextDocument *doc);
+richtext::RichTextError readAntiwordResult(const systemnah::ProzessErgebnis &result, QTextDocument *doc);
 // The antiword program and its time limit (tests may point it elsewhere).
 void setAntiwordProgram(const QString &program, int timeoutMs = 30000);
 } // namespace wordimport

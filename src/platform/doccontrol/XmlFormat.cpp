@@ -10,6 +10,12 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+using richtext::RichTextError;
+using richtext::TextModel;
+
+using ui::inTwips;
+using ui::pixelAusTwips;
+
 namespace xmlformat {
 
 namespace {

@@ -14,6 +14,6 @@ class QTextDocument;
 // is read as plain text.
 namespace xmlformat {
 QByteArray writeXml(const QTextDocument *doc, const rtf::PageSetup &page);
-RichTextError readXml(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
+richtext::RichTextError readXml(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
 QByteArray writeCss(const QTextDocument *doc);
 } // namespace xmlformat

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace dateien {
+
 namespace {
 
 QByteArray native(const QString &path) { return QFile::encodeName(path); }
@@ -180,3 +182,5 @@ bool SafeFile::writeAll(const QString &path, const QByteArray &data, QString *er
         *error = f.error();
     return ok;
 }
+
+} // namespace dateien

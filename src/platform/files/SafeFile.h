@@ -24,6 +24,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace dateien {
+
 class SafeFile
 {
 public:
@@ -68,3 +70,5 @@ private:
     bool m_failed = false;
     bool m_committed = false;
 };
+
+} // namespace dateien

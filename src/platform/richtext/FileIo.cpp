@@ -5,6 +5,12 @@
 
 #include "platform/files/SafeFile.h"
 
+using dateien::SafeFile;
+
+using richtext::RichTextError;
+
+namespace richtext {
+
 RichTextError RichTextError::fileNotFound(const QString &)
 {
     return make(FileNotFound, QStringLiteral("Datei nicht gefunden"));
@@ -19,6 +25,8 @@ RichTextError RichTextError::invalidFormat()
 {
     return make(InvalidFormat, QStringLiteral("Ungültiges Dateiformat"));
 }
+
+} // namespace richtext
 
 namespace richtextio {
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace richtext {
+
 namespace {
 // More separate ranges than this are taken together as one.
 constexpr qsizetype kMaxRanges = 32;
@@ -138,3 +140,5 @@ int LineIndex::lineOf(int docPos)
     }
     return block.firstLineNumber() + inBlock;
 }
+
+} // namespace richtext

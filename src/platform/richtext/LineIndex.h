@@ -7,6 +7,8 @@
 
 class QTextDocument;
 
+namespace richtext {
+
 // Displayed line numbers of a laid-out document without walking the document: each paragraph's count of
 // laid-out lines is kept in the document's block map (QTextBlock::setLineCount), whose running
 // sums give a paragraph's first line in logarithmic time. Paragraphs changed since they were
@@ -45,3 +47,5 @@ private:
     // Document ranges [first, last] whose paragraphs are to be counted again, sorted, apart.
     QList<std::pair<int, int>> m_stale;
 };
+
+} // namespace richtext

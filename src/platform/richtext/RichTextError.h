@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace richtext {
+
 // The outcome of a load, save or print call of the text controls: number 0 is success; any other
 // number comes with a German description, as the controls raise them.
 struct RichTextError
@@ -26,3 +28,5 @@ struct RichTextError
     static RichTextError access(const QString &path);
     static RichTextError invalidFormat();
 };
+
+} // namespace richtext

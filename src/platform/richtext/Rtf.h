@@ -55,10 +55,10 @@ bool isRtf(const QByteArray &data);
 // Reads RTF into the document at the cursor (its selection is replaced). Fails with
 // InvalidFormat when the data is not RTF; malformed RTF after a valid start is read as far as it
 // goes. page, when given, receives \paperw, \paperh, \margl, \margt, \margr, \margb.
-RichTextError read(const QByteArray &data, QTextCursor &cursor, PageSetup *page = nullptr,
+richtext::RichTextError read(const QByteArray &data, QTextCursor &cursor, PageSetup *page = nullptr,
                    const ReadOptions &options = {});
 // Replaces the document's content.
-RichTextError read(const QByteArray &data, QTextDocument *doc, PageSetup *page = nullptr,
+richtext::RichTextError read(const QByteArray &data, QTextDocument *doc, PageSetup *page = nullptr,
                    const ReadOptions &options = {});
 
 // A header or footer: its own text, written as a group of the destination before the body.

@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+using richtext::RichTextError;
+
+using ui::pixelAusTwips;
+
 namespace rtf {
 
 bool isRtf(const QByteArray &data)

@@ -18,6 +18,8 @@
 
 #include <utility>
 
+using ui::inTwips;
+
 namespace rtf {
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using richtext::RichTextError;
+
 namespace textdocument {
 
 namespace {

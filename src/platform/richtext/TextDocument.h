@@ -36,7 +36,7 @@ std::unique_ptr<QTextDocument> make(const QString &docText, const QFont &default
 // RTF read into a new document as text in one format: character and paragraph formats are not
 // taken over, each table cell is a paragraph of its own, pictures are left out.
 std::unique_ptr<QTextDocument> fromRtf(const QByteArray &data, const QFont &defaultFont,
-                                       const QTextCharFormat &format, RichTextError *error = nullptr,
+                                       const QTextCharFormat &format, richtext::RichTextError *error = nullptr,
                                        Progress *progress = nullptr);
 
 } // namespace textdocument

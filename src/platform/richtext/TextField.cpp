@@ -19,6 +19,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <algorithm>
 
+namespace richtext {
+
 namespace {
 // Changes that reach more characters than this are laid out afterwards, step by step.
 constexpr int kLayoutLaterChars = 200000;
@@ -648,3 +650,5 @@ QMimeData *TextField::createMimeDataFromSelection() const
     m->setData(QStringLiteral("text/rtf"), SelRTF().toLatin1());
     return m;
 }
+
+} // namespace richtext

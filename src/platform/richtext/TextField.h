@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace richtext {
+
 class LineIndex;
 class TextModel;
 
@@ -164,3 +166,5 @@ private:
     CaretMargin *m_caretMargin = nullptr;
     bool m_dblClick = false;
 };
+
+} // namespace richtext

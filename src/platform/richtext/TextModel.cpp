@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace richtext {
+
 namespace {
 constexpr QChar kPara = QChar::ParagraphSeparator;
 constexpr QChar kSoft = QChar::LineSeparator;
@@ -499,3 +501,5 @@ void TextModel::checkSelection()
     m_lastLength = l;
     emit selectionChanged();
 }
+
+} // namespace richtext

@@ -9,6 +9,8 @@
 
 class QTextDocument;
 
+namespace richtext {
+
 // The text model of the text controls over a QTextDocument: paragraph ends count as CR LF (two
 // positions), a soft line break (U+2028 in the document) as a lone LF, every other character as
 // itself. Selections set by code are remembered exactly, also a position between CR and LF,
@@ -153,3 +155,5 @@ TextModel::TextModel(Edit *edit) : TextModel(edit->document(), edit)
     connect(edit, &Edit::cursorPositionChanged, this, &TextModel::cursorMoved);
     connect(edit, &Edit::selectionChanged, this, &TextModel::cursorMoved);
 }
+
+} // namespace richtext

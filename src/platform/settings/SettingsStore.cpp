@@ -14,6 +14,10 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+using dateien::SafeFile;
+
+namespace einstellungsspeicher {
+
 namespace {
 
 // Keys and section names are found through their case-folded form.
@@ -376,3 +380,5 @@ void SettingsStore::reset()
     QMutexLocker l(&lock());
     cache().clear();
 }
+
+} // namespace einstellungsspeicher

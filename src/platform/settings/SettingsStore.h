@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+namespace einstellungsspeicher {
+
 // The per-user settings store: text values under an application name, a section and a key.
 // One INI file per application under $XDG_CONFIG_HOME/TormandPRO (default ~/.config). Sections and
 // keys are compared without regard to case; the spelling first written is kept in the file.
@@ -36,3 +38,5 @@ public:
     // Forgets what was read, so the next access reads the files again (tests, other processes).
     static void reset();
 };
+
+} // namespace einstellungsspeicher

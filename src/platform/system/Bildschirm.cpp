@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace systemnah {
+
 namespace {
 QSize g_bildschirm;
 } // namespace
@@ -25,3 +27,5 @@ void setBildschirmgroesse(const QSize &groesse)
 {
     g_bildschirm = groesse;
 }
+
+} // namespace systemnah

@@ -13,6 +13,10 @@
 
 #include <unistd.h>
 
+using einstellungsspeicher::SettingsStore;
+
+namespace systemnah {
+
 namespace {
 const QByteArray Nachricht = "aktivieren\n";
 }
@@ -115,3 +119,5 @@ void Einzelinstanz::lauschen()
         }
     });
 }
+
+} // namespace systemnah

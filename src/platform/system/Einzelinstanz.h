@@ -19,6 +19,8 @@
 class QLocalServer;
 class QLockFile;
 
+namespace systemnah {
+
 class Einzelinstanz : public QObject
 {
     Q_OBJECT
@@ -51,3 +53,5 @@ private:
     std::unique_ptr<QLockFile> m_sperre;
     QLocalServer *m_server = nullptr;
 };
+
+} // namespace systemnah

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace systemnah {
+
 namespace {
 const QString kPactl = QStringLiteral("pactl");
 const QString kSenke = QStringLiteral("@DEFAULT_SINK@");
@@ -34,3 +36,5 @@ bool setWaveOutLautstaerke(int prozent)
         kPactl, {QStringLiteral("set-sink-volume"), kSenke, QString::number(prozent) + QLatin1Char('%')}, 5000);
     return e.ok();
 }
+
+} // namespace systemnah

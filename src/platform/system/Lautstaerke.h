@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <optional>
 
+namespace systemnah {
+
 // std::nullopt when the sound server cannot be asked.
 std::optional<int> WaveOutLautstaerke();
 // Values outside 0..100 are clamped. False when the sound server refused.
@@ -10,3 +12,5 @@ bool setWaveOutLautstaerke(int prozent);
 
 // The first percentage in the output of "pactl get-sink-volume" (the left channel).
 std::optional<int> lautstaerkeAusPactl(const QByteArray &ausgabe);
+
+} // namespace systemnah

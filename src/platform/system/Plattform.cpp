@@ -7,6 +7,8 @@
 #include <QSysInfo>
 #include <QWidget>
 
+namespace systemnah {
+
 namespace {
 std::function<bool(const QUrl &)> g_urlOeffner;
 } // namespace
@@ -107,3 +109,5 @@ QString Betriebssystemname()
 {
     return QSysInfo::prettyProductName();
 }
+
+} // namespace systemnah

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace systemnah {
+
 // Keeps a window above the others (or not). Activates it only when asked. False without a window.
 bool setzeImmerOben(QWidget *fenster, bool oben, bool aktivieren);
 // Brings a window in front of the ordinary windows without changing its on-top state.
@@ -29,3 +31,5 @@ QString benutzerordner(Benutzerordner art);
 
 // The running system's name, e.g. "Debian GNU/Linux 12 (bookworm)".
 QString Betriebssystemname();
+
+} // namespace systemnah

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+namespace systemnah {
+
 namespace {
 bool g_laeuft = false;
 }
@@ -182,3 +184,5 @@ ProzessErgebnis Prozess::ausfuehren(const QString &programm, const QStringList &
         return lauf.abbrechen();
     return lauf.ergebnis();
 }
+
+} // namespace systemnah

@@ -22,6 +22,8 @@
 
 class QProcess;
 
+namespace systemnah {
+
 struct ProzessOptionen {
     int zeitlimitMs = 60000;       // after this the program is ended (killed)
     bool ausgabeErfassen = false;  // keep stdout and stderr in the result
@@ -110,3 +112,5 @@ public:
     // True while a call of ausfuehren() waits for its program.
     static bool laeuft();
 };
+
+} // namespace systemnah

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace systemnah {
+
 namespace {
 QClipboard *ablage()
 {
@@ -53,3 +55,5 @@ void Zwischenablage::leeren()
     if (auto *cb = ablage())
         cb->clear(QClipboard::Clipboard);
 }
+
+} // namespace systemnah

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+namespace systemnah {
+
 class Zwischenablage : public QObject
 {
     Q_OBJECT
@@ -22,3 +24,5 @@ signals:
 private:
     Zwischenablage();
 };
+
+} // namespace systemnah

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace ui {
+
 namespace {
 Dialoge *g_dienst = nullptr;
 
@@ -92,3 +94,5 @@ QString dateiFilterFuerQt(const QString &filter)
         qt << teile.last();
     return qt.join(QStringLiteral(";;"));
 }
+
+} // namespace ui

@@ -18,6 +18,8 @@
 class QWidget;
 class QPrinter;
 
+namespace ui {
+
 // Message box styles and results, with the values the program has always used; combine a
 // button set, an icon and a default button with |.
 enum MsgKnoepfe : int {
@@ -152,3 +154,5 @@ std::optional<QString> InputBox(const QString &aufforderung, const QString &tite
 
 // Filter text in the "a|b|c|d" form converted to Qt's form (a Qt filter is returned unchanged).
 QString dateiFilterFuerQt(const QString &filter);
+
+} // namespace ui

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ui {
+
 namespace {
 
 QString titelOder(const QString &titel)
@@ -268,3 +270,5 @@ bool InteraktiveDialoge::drucken(DruckDialog &d, QPrinter *drucker)
     p->setCopyCount(1); // the caller prints each copy itself
     return true;
 }
+
+} // namespace ui

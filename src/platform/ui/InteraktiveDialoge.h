@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/Dialoge.h"
 
+namespace ui {
+
 // The dialog service with real Qt dialogs. The open and save dialogs remember the last folder.
 class InteraktiveDialoge : public Dialoge
 {
@@ -19,3 +21,5 @@ private:
     std::optional<DateiErgebnis> datei(const DateiDialog &d, bool speichern);
     QString m_letzterOrdner;
 };
+
+} // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+namespace ui {
+
 namespace {
 QString ergebnisText(MsgErgebnis e)
 {
@@ -84,7 +86,7 @@ void ScriptedDialoge::antworteAbbrechen()
     warteschlange.push_back(a);
 }
 
-void ScriptedDialoge::antworteSchrift(const ::Schrift &s)
+void ScriptedDialoge::antworteSchrift(const ui::Schrift &s)
 {
     Antwort a;
     a.schrift = s;
@@ -223,7 +225,7 @@ std::optional<DateiErgebnis> ScriptedDialoge::speichern(const DateiDialog &d)
     return datei(Art::Speichern, d);
 }
 
-std::optional<::Schrift> ScriptedDialoge::schrift(const ::Schrift &start, QWidget *)
+std::optional<ui::Schrift> ScriptedDialoge::schrift(const ui::Schrift &start, QWidget *)
 {
     Box b;
     b.art = Art::Schrift;
@@ -274,3 +276,5 @@ bool ScriptedDialoge::drucken(DruckDialog &d, QPrinter *)
     boxen.append(b);
     return true;
 }
+
+} // namespace ui

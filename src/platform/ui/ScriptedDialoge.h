@@ -16,6 +16,8 @@
 #include <deque>
 #include <functional>
 
+namespace ui {
+
 class ScriptedDialoge : public Dialoge
 {
 public:
@@ -31,7 +33,7 @@ public:
         MsgSymbol symbol = vbKeinSymbol;
         QString vorgabe;        // input box default
         DateiDialog datei;      // open/save
-        ::Schrift schrift;      // font dialog start values
+        ui::Schrift schrift;      // font dialog start values
         QColor farbe;           // colour dialog start colour
         DruckDialog druck;      // print dialog as asked
         bool ohneAntwort = false; // the queue had no answer of this kind
@@ -45,7 +47,7 @@ public:
         QString text;                       // input box text or file path
         QStringList pfade;                  // several files
         int filterIndex = 0;                // 0 = keep the asked one
-        std::optional<::Schrift> schrift;
+        std::optional<ui::Schrift> schrift;
         std::optional<QColor> farbe;
         std::optional<DruckDialog> druck;
     };
@@ -57,7 +59,7 @@ public:
     void antworteText(const QString &text);       // input box, or a file for open/save
     void antworteDateien(const QStringList &pfade);
     void antworteAbbrechen();                     // input, open, save, font, colour, print
-    void antworteSchrift(const ::Schrift &s);
+    void antworteSchrift(const ui::Schrift &s);
     void antworteFarbe(const QColor &c);
     void antworteDrucken(int von, int bis, int kopien = 1, bool seitenbereich = true);
     void antworteDrucken();                       // accept as asked
@@ -79,7 +81,7 @@ public:
                                    const QString &vorgabe, QWidget *eltern = nullptr) override;
     std::optional<DateiErgebnis> oeffnen(const DateiDialog &d) override;
     std::optional<DateiErgebnis> speichern(const DateiDialog &d) override;
-    std::optional<::Schrift> schrift(const ::Schrift &start, QWidget *eltern = nullptr) override;
+    std::optional<ui::Schrift> schrift(const ui::Schrift &start, QWidget *eltern = nullptr) override;
     std::optional<QColor> farbe(const QColor &start, QWidget *eltern = nullptr) override;
     bool drucken(DruckDialog &d, QPrinter *drucker = nullptr) override;
 
@@ -90,3 +92,5 @@ private:
     bool m_installiert = false;
     Dialoge *m_vorher = nullptr;
 };
+
+} // namespace ui

@@ -3,6 +3,8 @@
 // window measures, page and paragraph measures of documents.
 #include <QtGlobal>
 
+namespace ui {
+
 inline constexpr double TwipsProPixel = 15.0;
 
 // Exact, for the text layout.
@@ -12,3 +14,5 @@ constexpr double twipsAusPixel(double pixel) { return pixel * TwipsProPixel; }
 // Rounded to whole pixels and whole twips.
 inline int twips(double twips) { return qRound(pixelAusTwips(twips)); }
 inline int inTwips(double pixel) { return qRound(twipsAusPixel(pixel)); }
+
+} // namespace ui

@@ -4,6 +4,8 @@
 // back; bits above the 24 are ignored.
 #include <QColor>
 
+namespace ui {
+
 inline QColor FarbeAusWert(long long wert)
 {
     const auto v = static_cast<unsigned long long>(wert) & 0xFFFFFFu;
@@ -15,3 +17,5 @@ inline long long WertAusFarbe(const QColor &farbe)
     return static_cast<long long>(farbe.red()) | (static_cast<long long>(farbe.green()) << 8)
            | (static_cast<long long>(farbe.blue()) << 16);
 }
+
+} // namespace ui

@@ -2,6 +2,8 @@
 
 #include "platform/system/Zwischenablage.h"
 
+using systemnah::Zwischenablage;
+
 namespace lesen::Ablage {
 
 bool hatText() { return Zwischenablage::hatText(); }

@@ -10,6 +10,8 @@
 
 using optionen::MyColor;
 
+using richtext::TextField;
+
 namespace lesen {
 
 namespace {

@@ -21,6 +21,13 @@ using sprache::SprachFenster;
 using sprache::lesemodiAnbindung;
 using sprache::offenesSprachFenster;
 
+using gemeinsam::still;
+
+using richtext::TextField;
+
+using ui::MsgBox;
+using ui::vbInformation;
+
 namespace lesen {
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QString>
 
 class QWidget;
-class TextField;
+namespace richtext { class TextField; }
 
 namespace lesen {
 
@@ -23,7 +23,7 @@ class ZwischenablageZiel
 public:
     virtual ~ZwischenablageZiel() = default;
     virtual QWidget *fenster() = 0;              // owner of the search window; minimised by the reader
-    virtual TextField &txtAnzeige() = 0;
+    virtual richtext::TextField &txtAnzeige() = 0;
     virtual void textFokus() = 0;
     // The clipboard's word count and reading time (ZW_Woerter).
     virtual void ZW_Woerter() = 0;

@@ -28,6 +28,12 @@ using sprache::Mann2;
 using sprache::Mann_gewaehlt;
 using sprache::Sprachlabel;
 
+using gemeinsam::FormOnTop;
+using gemeinsam::still;
+
+using systemnah::Bildschirmgroesse;
+using systemnah::Zwischenablage;
+
 namespace lesen {
 
 namespace {

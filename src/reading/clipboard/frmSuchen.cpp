@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using gemeinsam::CenterForm;
+
 namespace lesen {
 
 namespace {

@@ -53,6 +53,20 @@ using optionen::frmOptionen;
 using sprache::Alles_stoppen;
 using sprache::Einfuehrung_starten;
 
+using richtext::TextField;
+
+using gemeinsam::AppPfad;
+using gemeinsam::HilfeFenster;
+using gemeinsam::Hilfe_zeigen;
+using gemeinsam::Tipps_angefordert;
+using gemeinsam::frmInfo;
+using gemeinsam::frmLaudatio;
+using gemeinsam::frmTip;
+using gemeinsam::still;
+
+using ui::MsgBox;
+using ui::vbExclamation;
+
 // The toolbar images are compiled into the library (Symbole.qrc).
 static void symboleEinbinden()
 {

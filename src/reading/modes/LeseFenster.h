@@ -10,7 +10,7 @@
 #include <QPoint>
 #include <QString>
 
-class TextModel;
+namespace richtext { class TextModel; }
 
 namespace lesen {
 
@@ -31,7 +31,7 @@ public:
     // --- Controls --------------------------------------------------------------------------
     // The text of the text field. The modes read and set text and selection on it; the window
     // hands the field's events to the modes (Lesemodi::txtAnzeige_SelChange() and the others).
-    virtual TextModel &anzeigeText() = 0;
+    virtual richtext::TextModel &anzeigeText() = 0;
     // Focus to the text field (SetFocus).
     virtual void textFokus() = 0;
     // The lock of countdown reading: false disables the text field against the user (the

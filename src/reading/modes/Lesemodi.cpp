@@ -20,6 +20,12 @@
 #include <emmintrin.h>
 
 using sprache::SprachFenster;
+
+using richtext::TextModel;
+
+using systemnah::Zwischenablage;
+
+using gemeinsam::Zeitdauer_Text;
 #endif
 
 namespace lesen {

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <functional>
 
-class TextModel;
+namespace richtext { class TextModel; }
 namespace sprache { class SprachFenster; }
 
 namespace lesen {
@@ -193,7 +193,7 @@ public:
     Zustandslabel lblTextweglesen;
 
 private:
-    TextModel &text() const;   // the text of txtAnzeige
+    richtext::TextModel &text() const;   // the text of txtAnzeige
     void setCaret(int64_t pos);
     void setTextAktiv(bool aktiv);
     void mausTaste(Qt::MouseButton button, QPoint globalPos);

@@ -8,6 +8,10 @@
 
 using agent::AgentCharacter;
 
+using systemnah::Bildschirmgroesse;
+
+using gemeinsam::Hersteller_Web;
+
 namespace sprache {
 
 namespace {

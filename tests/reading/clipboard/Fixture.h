@@ -30,13 +30,13 @@ struct ModiProtokoll : sprache::Lesemodi_Anbindung {
 
 struct TestZiel : lesen::ZwischenablageZiel {
     QMainWindow fenster_;
-    TextField *feld = new TextField(&fenster_);
+    richtext::TextField *feld = new richtext::TextField(&fenster_);
     int zwWoerter = 0, farbe = 0, fokus = 0;
     int hinzufuegen = -1;   // -1 never set, else 0/1
     QList<QPair<int, int>> auswahl;
     TestZiel() { fenster_.setCentralWidget(feld); fenster_.resize(400, 300); }
     QWidget *fenster() override { return &fenster_; }
-    TextField &txtAnzeige() override { return *feld; }
+    richtext::TextField &txtAnzeige() override { return *feld; }
     void textFokus() override { ++fokus; }
     void ZW_Woerter() override { ++zwWoerter; }
     void setHinzufuegenAktiv(bool a) override { hinzufuegen = a ? 1 : 0; }
@@ -66,7 +66,7 @@ protected:
     {
         lesen::setZwischenablageZiel(nullptr);
         testenv::sprachseiteAufraeumen(anmeldung);
-        setBildschirmgroesse(QSize());
+        systemnah::setBildschirmgroesse(QSize());
         lesen::Ablage::leeren();
     }
     void text(const QString &t, int start = 0, int laenge = 0)

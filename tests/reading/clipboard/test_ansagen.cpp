@@ -18,6 +18,10 @@ using sprache::Sprachtags_Zozu;
 using sprache::Zeit_ansage_texte;
 using sprache::Zeit_ansagen;
 
+using einstellungsspeicher::SettingsStore;
+
+using systemnah::setBildschirmgroesse;
+
 namespace {
 // A character whose every animation fails.
 class BrechendeFigur : public FakeAgentCharacter

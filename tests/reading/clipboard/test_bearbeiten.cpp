@@ -34,6 +34,9 @@ using lesen::setZitatnummer;
 
 using Bearbeiten = ClipFixture;
 
+using ui::ScriptedDialoge;
+using ui::vbOK;
+
 // Cut, copy, paste, delete (items 1 to 4), empty the clipboard (5) and append a quote (6) over
 // selection and clipboard states.
 TEST_F(Bearbeiten, EditCommandsOverSelectionAndClipboard)

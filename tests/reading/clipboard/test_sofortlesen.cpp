@@ -19,6 +19,8 @@ using sprache::Sprachtags_Peedy;
 namespace Ablage = lesen::Ablage;
 using lesen::frmSofortlesen;
 
+using systemnah::setBildschirmgroesse;
+
 class Sofortlesen : public ClipFixture
 {
 protected:

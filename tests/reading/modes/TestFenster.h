@@ -47,7 +47,7 @@ public:
     }
 
     // --- LeseFenster ---
-    TextModel &anzeigeText() override { return feld.model(); }
+    richtext::TextModel &anzeigeText() override { return feld.model(); }
     void textFokus() override { ++fokus; }
     void setTextAktiv(bool aktiv) override { feld.setEnabled(aktiv); }
     int zeileVonZeichen(int position) override { return feld.GetLineFromChar(position); }
@@ -97,15 +97,15 @@ public:
     void anschliessen()
     {
         lesen::Lesemodi *m = modi.get();
-        QObject::connect(&feld, &TextField::SelChange, m, &lesen::Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
-        QObject::connect(&feld, &TextField::Change, m, &lesen::Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
-        QObject::connect(&feld, &TextField::KeyPress, m, [m](int &k) { m->txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
-        QObject::connect(&feld, &TextField::KeyUp, m, [m](int, int) { m->txtAnzeige_KeyUp(); }, Qt::DirectConnection);
-        QObject::connect(&feld, &TextField::MouseMove, m, [m](int, int, int, int) { m->txtAnzeige_MouseMove(); },
+        QObject::connect(&feld, &richtext::TextField::SelChange, m, &lesen::Lesemodi::txtAnzeige_SelChange, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::Change, m, &lesen::Lesemodi::txtAnzeige_Change, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::KeyPress, m, [m](int &k) { m->txtAnzeige_KeyPress(k); }, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::KeyUp, m, [m](int, int) { m->txtAnzeige_KeyUp(); }, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::MouseMove, m, [m](int, int, int, int) { m->txtAnzeige_MouseMove(); },
                          Qt::DirectConnection);
-        QObject::connect(&feld, &TextField::Click, m, [this, m] { m->txtAnzeige_Click(maxi); }, Qt::DirectConnection);
+        QObject::connect(&feld, &richtext::TextField::Click, m, [this, m] { m->txtAnzeige_Click(maxi); }, Qt::DirectConnection);
         QObject::connect(
-            &feld, &TextField::MouseDown, m,
+            &feld, &richtext::TextField::MouseDown, m,
             [this, m](int button, int, int x, int y) {
                 const Qt::MouseButton b = button == 1   ? Qt::LeftButton
                                           : button == 2 ? Qt::RightButton
@@ -165,7 +165,7 @@ public:
     QStringList reden() { auto r = gesprochen; gesprochen.clear(); return r; }
 
     agent::FakeAgentControl agent;
-    TextField feld;
+    richtext::TextField feld;
     lesen::Lesezustand zustand;
     sprache::SprachFenster sprache;
     std::unique_ptr<lesen::Lesemodi> modi;
