@@ -23,7 +23,7 @@ void ImportFeld::textFokus() { txtAnzeige().setFocus(); }
 
 void ImportFeld::meldung(const QString &text, Symbol symbol, const QString &titel)
 {
-    const int stil = symbol == Symbol::Kritisch ? vbCritical : symbol == Symbol::Warnung ? vbExclamation : vbOKOnly;
+    const int stil = symbol == Symbol::Kritisch ? int(vbCritical) : symbol == Symbol::Warnung ? int(vbExclamation) : int(vbOKOnly);
     MsgBox(text, stil, titel, fensterWidget());
 }
 

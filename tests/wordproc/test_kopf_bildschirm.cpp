@@ -72,7 +72,7 @@ void imDialog(std::function<void(T *)> schritt)
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
             takt->stop();
             takt->deleteLater();
-            QTest::qWaitForWindowExposed(d);
+            (void)QTest::qWaitForWindowExposed(d);
             schritt(d);
         }
     });

@@ -105,9 +105,10 @@ TEST_F(Uebergabe, ReadingAloudByLengthAndSelection)
         frame->Lesen_Text();
         const QStringList g = gesprochen();
         ASSERT_EQ(g.size(), f.gesprochen.isEmpty() ? 0 : 1) << f.text.size() << "/" << f.laenge;
-        if (!g.isEmpty())
+        if (!g.isEmpty()) {
             EXPECT_TRUE(g[0] == f.gesprochen) << f.text.size() << "/" << f.laenge << ": " << g[0].size() << " "
                                               << g[0].left(20).toStdString();
+        }
         if (f.meldung.isEmpty()) {
             EXPECT_TRUE(dialoge.boxen.isEmpty()) << f.text.size() << "/" << f.laenge;
         } else {
