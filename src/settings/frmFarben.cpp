@@ -105,6 +105,7 @@ frmFarben::frmFarben() : QDialog(nullptr)
     setStyleSheet(QStringLiteral("QDialog#frmFarben { background: black; }"));
 
     auto *haupt = new QVBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     auto *tabs = new QTabWidget(this);
     haupt->addWidget(tabs);
     auto *seite = new QWidget;

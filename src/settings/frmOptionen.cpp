@@ -175,6 +175,7 @@ void frmOptionen::aufbauen()
         "QDialog#frmOptionen > QGroupBox, "
         "QDialog#frmOptionen > QGroupBox QLabel { color: white; }"));
     auto *haupt = new QHBoxLayout(this);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
     auto *links = new QVBoxLayout;
     haupt->addLayout(links);
 

@@ -353,12 +353,7 @@ void frmTormandWEB::CmdCommand_Click(int index)
     case Drucken: drucken(); break;
     case Optionen:
         still([] { Alles_stoppen(); });
-        still([] {
-            frmOptionen &o = frmOptionen::instanz();
-            o.show();
-            o.raise();
-            o.activateWindow();
-        });
+        still([this] { frmOptionen::zeigen(this); });
         break;
     default: break;
     }

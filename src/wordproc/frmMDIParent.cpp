@@ -498,11 +498,7 @@ void frmMDIParent::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Optionen")) {
         still([] { Alles_stoppen(); });
         still([] { Agenten_stoppen(); });
-        still([] {
-            frmOptionen &o = frmOptionen::instanz();
-            o.show();
-            o.raise();
-        });
+        still([this] { frmOptionen::zeigen(this); });
     } else if (key == QLatin1String("Ende")) {
         close();
     }
