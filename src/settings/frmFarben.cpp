@@ -17,6 +17,7 @@
 #include "settings/OptionenKeys.h"
 
 using gemeinsam::Besitzer_setzen;
+using gemeinsam::Vor_dem_Besitzer_zeigen;
 
 using ui::FarbeAusWert;
 
@@ -58,9 +59,7 @@ frmFarben &frmFarben::zeigen(EinstellungsZiel &ziel, QWidget *besitzer)
     frmFarben &f = instanz();
     f.setZiel(&ziel);
     f.m_besitzer = besitzer;
-    f.show();
-    f.raise();
-    f.activateWindow();
+    Vor_dem_Besitzer_zeigen(&f, besitzer);
     return f;
 }
 
