@@ -2,6 +2,7 @@
 
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/Kopfzeilen.h"
+#include "wordproc/Dialogknoepfe.h"
 #include "wordproc/Masse.h"
 
 #include <QCheckBox>
@@ -75,12 +76,7 @@ frmHeaderProperties::frmHeaderProperties(DocControl &tx, QWidget *parent) : QDia
     chkFirstPageDifferent = new QCheckBox(QStringLiteral("Erste Seite spezielle Einstellung "), this);
     chkFirstPageDifferent->setObjectName(QStringLiteral("chkFirstPageDifferent"));
 
-    auto *knoepfe = new QDialogButtonBox(this);
-    btnOK = knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    btnOK->setDefault(true);
-    btnCancel = knoepfe->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
-    connect(btnOK, &QPushButton::clicked, this, &frmHeaderProperties::ok);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *knoepfe = okAbbrechen(this, &frmHeaderProperties::ok, QStringLiteral("&Abbrechen"), QStringLiteral("OK"));
 
     auto *l = new QVBoxLayout(this);
     l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
