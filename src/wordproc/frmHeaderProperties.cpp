@@ -80,6 +80,7 @@ frmHeaderProperties::frmHeaderProperties(DocControl &tx, QWidget *parent) : QDia
 
     auto *l = new QVBoxLayout(this);
     l->setSizeConstraint(QLayout::SetFixedSize);   // a fixed dialog: no resize frame
+    titelPlatz(this, l);
     l->addWidget(abstand);
     l->addWidget(chkFirstPageDifferent);
     l->addWidget(knoepfe);

@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -43,10 +42,7 @@ frmTableDlg::frmTableDlg(DocControl &tx, QWidget *parent) : QDialog(parent), tx(
     auto *knoepfe = okAbbrechen(this, &frmTableDlg::ok);
     auto *l = new QVBoxLayout(this);
     l->setSizeConstraint(QLayout::SetFixedSize);
-    // wide enough for the whole caption beside the title bar's buttons
-    QFont titel = font();
-    titel.setBold(true);
-    l->addStrut(QFontMetrics(titel).horizontalAdvance(windowTitle()) + 120);
+    titelPlatz(this, l);
     l->addLayout(form);
     l->addWidget(knoepfe);
 }
