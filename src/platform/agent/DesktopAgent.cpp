@@ -552,8 +552,9 @@ void DesktopCharacter::StopAll()
         m_speechId = 0;
         ++speeches;
     }
-    if (speeches)
-        SpeechEngine::instance().requestsDropped(speeches);
+    // also with nothing of this character's left: a finished speech nobody asked the status about
+    // is not reported as running after a stop
+    SpeechEngine::instance().requestsDropped(speeches);
     m_stepTimer.stop();
     if (m_busy && m_current == Kind::Hide)
         hideNow();

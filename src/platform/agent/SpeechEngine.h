@@ -73,8 +73,9 @@ public:
     // The status of the audio output: the characters count their queued speech requests here.
     void requestQueued();
     void requestDone();
+    // A stop dropped `count` requests; with none left, nothing is reported as speaking any more.
     void requestsDropped(int count);
-    int status(); // 0 idle, 4 speaking
+    int status(); // 0 idle, 4 speaking (also once for a speech that came and went unseen)
 
     // The whole sound of a text at once (16-bit mono at sampleRate()), for tests and tools.
     QVector<qint16> synthesize(const QString &text, const VoiceChoice &voice);
