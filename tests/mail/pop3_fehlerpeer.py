@@ -4,18 +4,26 @@
 Usage: pop3_fehlerpeer.py SCENARIO.json PORTFILE LOGFILE
 The scenario: {"user": "u", "pass": "p",
                "boxes": [[{"uid": "a", "data": "..."}, ...], ...],   # box of session 1, 2, ... (the last repeats)
-               "drop_retr": 0}                                     # RETR of this number drops the line halfway
+               "drop_retr": 0,                                     # RETR of this number drops the line halfway
+               "stls": "refuse",         # CAPA offers STLS, STLS gets -ERR
+               "slow_retr": 2,           # RETR sends this many bytes a second
+               "endless_list": true,     # LIST never ends
+               "no_top": true,           # TOP is unknown (and not in CAPA)
+               "answer_ahead": true}     # RETR's last read also holds the answer to the next command
 The chosen port is written to PORTFILE; every command received goes to LOGFILE as
-"<session> <command>". Deletions take effect at QUIT only.
+"<session> <command>". Deletions take effect at QUIT only. A session sees the box of its login
+(the first login sees the first box), so connections that never log in do not count.
 """
 import json
 import socket
 import sys
 import threading
+import time
 
 scenario = json.load(open(sys.argv[1]))
 logfile = open(sys.argv[3], "a", buffering=1)
 sessions = [0]
+logins = [0]
 lock = threading.Lock()
 
 
@@ -24,8 +32,9 @@ def serve(conn):
         sessions[0] += 1
         nr = sessions[0]
     boxes = scenario["boxes"]
-    box = [dict(m) for m in boxes[min(nr, len(boxes)) - 1]]
+    box = []
     deleted = set()
+    ahead = [False]
     f = conn.makefile("rb")
 
     def send(line):
@@ -48,15 +57,31 @@ def serve(conn):
         logfile.write("%d %s\n" % (nr, line if not line.upper().startswith("PASS") else "PASS *"))
         cmd, _, arg = line.partition(" ")
         cmd = cmd.upper()
+        if ahead[0]:
+            # Answered already, with the end of the message before.
+            ahead[0] = False
+            if cmd == "DELE":
+                deleted.add(int(arg))
+            continue
         if cmd == "CAPA":
             send("+OK")
-            conn.sendall(b"USER\r\nUIDL\r\nTOP\r\n.\r\n")
+            capa = b"USER\r\nUIDL\r\n"
+            if not scenario.get("no_top"):
+                capa += b"TOP\r\n"
+            if scenario.get("stls"):
+                capa += b"STLS\r\n"
+            conn.sendall(capa + b".\r\n")
+        elif cmd == "STLS":
+            send("-ERR TLS ist gerade nicht verfuegbar")
         elif cmd == "USER":
             user = arg
             send("+OK")
         elif cmd == "PASS":
             if user == scenario["user"] and arg == scenario["pass"]:
                 authed = True
+                with lock:
+                    logins[0] += 1
+                    box = [dict(m) for m in boxes[min(logins[0], len(boxes)) - 1]]
                 send("+OK logged in")
             else:
                 send("-ERR [AUTH] Anmeldung abgelehnt")
@@ -79,6 +104,16 @@ def serve(conn):
         elif cmd == "STAT":
             live = [m for i, m in enumerate(box, 1) if i not in deleted]
             send("+OK %d %d" % (len(live), sum(len(m["data"]) for m in live)))
+        elif cmd == "LIST" and not arg and scenario.get("endless_list"):
+            send("+OK")
+            line = b"".join(b"%d 1000\r\n" % i for i in range(1, 20001))
+            try:
+                while True:
+                    conn.sendall(line)
+            except OSError:
+                return
+        elif cmd == "TOP" and scenario.get("no_top"):
+            send("-ERR unknown command")
         elif cmd in ("LIST", "UIDL"):
             if arg:
                 n = int(arg)
@@ -106,6 +141,20 @@ def serve(conn):
                 conn.shutdown(socket.SHUT_RDWR)
                 conn.close()
                 return
+            elif scenario.get("slow_retr"):
+                try:
+                    for ch in data.encode():
+                        conn.sendall(bytes([ch]))
+                        time.sleep(1.0 / scenario["slow_retr"])
+                except OSError:
+                    return
+            elif scenario.get("answer_ahead"):
+                ahead[0] = True
+                out = []
+                for l in data.split("\r\n"):
+                    out.append("." + l if l.startswith(".") else l)
+                conn.sendall(("\r\n".join(out) + ".\r\n+OK marked\r\n").encode())
+                continue
             body(data)
         elif cmd == "DELE":
             n = int(arg)

@@ -59,8 +59,15 @@ bool Pop3Abruf::einstellen(const Pop3Konto &konto)
     return true;
 }
 
+void Pop3Abruf::neueArbeit()
+{
+    m_abgebrochen = false;
+    m_client.fortsetzen();
+}
+
 void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf)
 {
+    neueArbeit();
     int zeilen = 0;
     for (int a = 0; a < konten.size() && a < 100 && !m_abgebrochen; ++a) {
         const Pop3Konto &konto = konten[a];
@@ -73,6 +80,8 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());
         if (!m_client.connected())
             continue;
+        if (!m_client.hinweis().isEmpty())
+            emit status(m_client.hinweis());
         qint64 gesamt = 0;
         const int anzahl = m_client.messageCount(gesamt);
         if (anzahl <= 0) {
@@ -80,7 +89,8 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
                 emit status(QStringLiteral("Fehler: ") + m_client.errorText());
             continue;
         }
-        emit status(QStringLiteral("%1 Nachrichten (%2 Bytes)").arg(anzahl).arg(gesamt));
+        emit status(QStringLiteral("%1 Nachrichten (%2 Bytes)").arg(anzahl).arg(gesamt)
+                    + (m_client.hinweis().isEmpty() ? QString() : QStringLiteral(" – ") + m_client.hinweis()));
         QList<Pop3Eintrag> liste;
         if (!m_client.listMessages(liste)) {
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());
@@ -94,7 +104,11 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
             z.key = zeilenKey(a, liste[i].nummer);
             z.konto = a;
             z.eintrag = liste[i];
-            m_client.messageHeader(liste[i], z.kopf);
+            // Once the session is gone (the server broke it off, or sent too much), the other
+            // rows come without their headers rather than with a login each.
+            if (m_client.connected() && !m_client.messageHeader(liste[i], z.kopf) && !m_client.connected()
+                && !m_abgebrochen)
+                emit status(QStringLiteral("Fehler: ") + m_client.errorText());
             emit zeile(z);
             ++zeilen;
         }
@@ -129,18 +143,30 @@ bool Pop3Abruf::verbindenFuer(const Pop3Konto &konto)
 bool Pop3Abruf::sitzungBeenden()
 {
     bool ok = true;
-    if (m_markiert && m_client.connected()) {
+    if (!m_markiert.isEmpty()) {
         // The server deletes what is marked when the session ends: first the fetched files
         // must be on the disk; if they cannot be, nothing is deleted.
         QString grund;
         if (!Postablage::sichern(m_eingang, &grund)) {
             emit status(QStringLiteral("Fehler: ") + grund);
-            m_client.reset();
+            if (m_client.connected())
+                m_client.reset();
+            m_markiert.clear();
             ok = false;
+        } else if (!m_client.connected() && !m_abgebrochen) {
+            // The session broke off with its marks: the stored messages are marked again in a
+            // new one, each only while it still carries its listed unique id.
+            if (m_client.connect()) {
+                for (const Pop3Zeile &z : std::as_const(m_markiert))
+                    if (!z.eintrag.uid.isEmpty() && m_client.uid(z.eintrag.nummer) == z.eintrag.uid)
+                        m_client.remove(z.eintrag.nummer);
+            }
         }
     }
-    m_markiert = false;
-    m_client.disconnect();
+    const bool markiert = !m_markiert.isEmpty();
+    m_markiert.clear();
+    if (!m_client.disconnect() && markiert)
+        ok = false;
     return ok;
 }
 
@@ -174,9 +200,11 @@ bool Pop3Abruf::pruefen(const Pop3Zeile &z)
 void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &konten, bool loeschen,
                         const QString &posteingang)
 {
+    neueArbeit();
     bool erfolg = !zeilen.isEmpty();
     int gelesen = 0;
     m_eingang = posteingang;
+    Postablage::aufraeumen(posteingang);
     QString grund;
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size() && !m_abgebrochen; ++i) {
@@ -191,7 +219,7 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
                 return true;
             m_client.setSenkenfehler(datei.fehler());
             return false;
-        });
+        }, z.eintrag.groesse);
         if (!geholt) {
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());
             erfolg = false;
@@ -207,7 +235,10 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
         // Marked now, deleted by the server only when the session ends after the sync below.
         if (loeschen) {
             if (m_client.remove(z.eintrag.nummer)) {
-                m_markiert = true;
+                m_markiert << z;
+            } else if (!m_client.connected()) {
+                // The line broke off with the mark: it is made again before the session ends.
+                m_markiert << z;
             } else {
                 emit status(QStringLiteral("Fehler: ") + m_client.errorText());
                 erfolg = false;
@@ -231,6 +262,7 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
 
 void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &konten)
 {
+    neueArbeit();
     bool erfolg = true;
     int geloescht = 0;
     emit fortschritt(0);

@@ -59,6 +59,7 @@ signals:
     void fertig(bool erfolg);
 
 private:
+    void neueArbeit();
     bool verbindenFuer(const Pop3Konto &konto);
     bool einstellen(const Pop3Konto &konto);
     bool pruefen(const Pop3Zeile &z);
@@ -69,7 +70,7 @@ private:
     Pop3Client m_client;
     quint64 m_listenSitzung[100] = {};
     QString m_eingang;     // the inbox of the running fetch
-    bool m_markiert = false; // marks for deletion in the open session
+    QList<Pop3Zeile> m_markiert; // stored and marked for deletion in the open session
     std::atomic<bool> m_abgebrochen{false};
 };
 

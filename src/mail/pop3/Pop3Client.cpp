@@ -2,11 +2,17 @@
 
 #include "documents/MimeMessage.h"
 
+#include "platform/settings/SettingsStore.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
+
+using einstellungsspeicher::SettingsStore;
 
 namespace mail {
 
@@ -41,13 +47,6 @@ std::atomic<int> tlsPort{995};
 
 void Pop3Client::setTlsPort(int port) { tlsPort = port; }
 
-struct Pop3Client::Antwort {
-    Pop3Client *client;
-    QByteArray *daten;
-    const std::function<bool(const char *, size_t)> *senke;
-    bool senkeFehler = false;
-};
-
 Pop3Client::Pop3Client() { curlStarten(); }
 
 Pop3Client::~Pop3Client() { schliessen(true); }
@@ -58,26 +57,53 @@ void Pop3Client::fehler(int nummer, const QString &text)
     m_fehlerText = text;
 }
 
+QString Pop3Client::tlsSchluessel() const
+{
+    // Per account: server, port and user, hashed so any text makes a valid settings key.
+    const QByteArray konto = (m_server + QLatin1Char('\n') + QString::number(m_port) + QLatin1Char('\n') + m_user).toUtf8();
+    return QStringLiteral("pop3_") + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex());
+}
+
 void Pop3Client::schliessen(bool hoeflich)
 {
     if (m_curl) {
         CURL *c = static_cast<CURL *>(m_curl);
-        if (!hoeflich)
-            curl_easy_setopt(c, CURLOPT_TIMEOUT, 1L);
-        // Cleaning up the handle ends the session with QUIT when the connection is still up.
+        m_quitOk = false;
+        if (hoeflich && m_verbunden) {
+            // QUIT: the server deletes what is marked. Its answer is awaited only briefly, also
+            // after a cancel between two commands (the session is then still in step).
+            m_verbunden = false;
+            m_beimQuit = true;
+            m_befehlsStart = QDateTime::currentMSecsSinceEpoch();
+            m_befehlsFrist = m_abbrechen ? 2000 : 10000;
+            QByteArray zeile;
+            m_quitOk = senden("QUIT") && zeileLesen(zeile, m_befehlsFrist) && zeile.startsWith("+OK");
+            m_beimQuit = false;
+            c = static_cast<CURL *>(m_curl);
+            if (!c) {
+                m_verbunden = false;
+                return;
+            }
+        }
+        // The session is over (or out of step): the line goes down before libcurl's own
+        // farewell could wait for an answer.
+        curl_socket_t sock = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &sock) == CURLE_OK && sock != CURL_SOCKET_BAD)
+            ::shutdown(sock, SHUT_RDWR);
+        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
         curl_easy_cleanup(c);
         m_curl = nullptr;
     }
+    m_puffer.clear();
     m_verbunden = false;
+    m_tls = false;
 }
 
-bool Pop3Client::ausfuehren(const QByteArray &befehl, const QByteArray &pfad, bool einzeilig,
-                            QByteArray *daten, const std::function<bool(const char *, size_t)> &senke)
+bool Pop3Client::anmelden(bool ohneTls)
 {
-    m_fehlerNummer = 0;
-    m_fehlerText.clear();
-    m_letzteZeile.clear();
-    m_abbrechen = false;
+    m_capa.clear();
+    m_puffer.clear();
+    m_ohneTop = false;
     if (m_server.isEmpty() || !sicherFuerBefehl(m_server) || !sicherFuerBefehl(m_user)
         || !sicherFuerBefehl(m_passwort)) {
         fehler(CURLE_URL_MALFORMAT, QStringLiteral("Server, Benutzername oder Kennwort ist ungültig."));
@@ -87,121 +113,303 @@ bool Pop3Client::ausfuehren(const QByteArray &befehl, const QByteArray &pfad, bo
         fehler(CURLE_URL_MALFORMAT, QStringLiteral("Der Port %1 ist ungültig (1 bis 65535).").arg(m_port));
         return false;
     }
-
     // The address is put together part by part, so a server name cannot change the request.
     CURLU *url = curl_url();
-    const QByteArray schema = m_port == tlsPort ? "pop3s" : "pop3";
-    bool ok = curl_url_set(url, CURLUPART_SCHEME, schema.constData(), 0) == CURLUE_OK
-              && curl_url_set(url, CURLUPART_HOST, m_server.toUtf8().constData(), 0) == CURLUE_OK
-              && curl_url_set(url, CURLUPART_PORT, QByteArray::number(m_port).constData(), 0) == CURLUE_OK
-              && curl_url_set(url, CURLUPART_PATH, ("/" + pfad).constData(), 0) == CURLUE_OK;
+    const bool tlsPortJa = m_port == tlsPort;
+    const QByteArray schema = tlsPortJa ? "pop3s" : "pop3";
+    const bool ok = curl_url_set(url, CURLUPART_SCHEME, schema.constData(), 0) == CURLUE_OK
+                    && curl_url_set(url, CURLUPART_HOST, m_server.toUtf8().constData(), 0) == CURLUE_OK
+                    && curl_url_set(url, CURLUPART_PORT, QByteArray::number(m_port).constData(), 0) == CURLUE_OK;
     if (!ok) {
         curl_url_cleanup(url);
         fehler(CURLE_URL_MALFORMAT, QStringLiteral("Der Servername \"%1\" ist ungültig.").arg(m_server));
         return false;
     }
-
-    if (!m_curl)
-        m_curl = curl_easy_init();
-    CURL *c = static_cast<CURL *>(m_curl);
+    CURL *c = curl_easy_init();
     curl_easy_setopt(c, CURLOPT_CURLU, url);
     const QByteArray user = m_user.toUtf8(), passwort = m_passwort.toUtf8();
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, passwort.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // TLS or nothing; without it only when the server offers none and never gave this account any.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(ohneTls ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 90L);
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, befehl.isEmpty() ? nullptr : befehl.constData());
-    curl_easy_setopt(c, CURLOPT_NOBODY, einzeilig ? 1L : 0L);
-
-    Antwort antwort{this, daten, &senke};
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, +[](char *p, size_t, size_t n, void *u) -> size_t {
         auto *self = static_cast<Pop3Client *>(u);
-        self->m_letzteZeile = QByteArray(p, qsizetype(n));
-        return n;
-    });
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &antwort);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char *p, size_t, size_t n, void *u) -> size_t {
-        auto *a = static_cast<Antwort *>(u);
-        if (*a->senke) {
-            if (!(*a->senke)(p, n)) {
-                a->senkeFehler = true;
-                return 0;
-            }
-        } else if (a->daten) {
-            a->daten->append(p, qsizetype(n));
-        }
+        if (self->m_capa.size() < 1000)
+            self->m_capa << QByteArray(p, qsizetype(qMin<size_t>(n, 1000))).trimmed();
         return n;
     });
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
-                     +[](void *u, curl_off_t, curl_off_t jetzt, curl_off_t, curl_off_t) -> int {
-                         auto *self = static_cast<Pop3Client *>(u);
-                         if (self->m_fortschritt && jetzt > 0)
-                             self->m_fortschritt(qint64(jetzt));
-                         return self->m_abbrechen ? 1 : 0;
-                     });
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, +[](void *u, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<Pop3Client *>(u)->m_abbrechen ? 1 : 0;
+    });
     char fehlerPuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer);
-
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_easy_setopt(c, CURLOPT_CURLU, nullptr);
     curl_url_cleanup(url);
+    if (rc != CURLE_OK) {
+        curl_easy_cleanup(c);
+        QByteArray serverZeile;
+        for (const QByteArray &z : std::as_const(m_capa))
+            if (z.startsWith("-ERR"))
+                serverZeile = z;
+        const QString server = serverZeile.isEmpty() ? QString() : QStringLiteral(" Der Server sagt: ") + zeileOhneStatus(serverZeile);
+        QString text;
+        if (rc == CURLE_USE_SSL_FAILED) {
+            const bool angeboten = QByteArray(fehlerPuffer).contains("denied") || m_capa.contains("STLS");
+            text = angeboten
+                ? QStringLiteral("Der Server %1 bietet eine verschlüsselte Verbindung (STLS) an, hat sie aber verweigert. "
+                                 "Das Kennwort wurde nicht gesendet.").arg(m_server) + server
+                : QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung mehr an, obwohl er sie diesem Konto "
+                                 "früher gegeben hat. Das Kennwort wurde nicht gesendet.").arg(m_server);
+        } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+            text = QStringLiteral("Abgebrochen.");
+        } else if (rc == CURLE_LOGIN_DENIED) {
+            text = QStringLiteral("Die Anmeldung wurde abgelehnt.") + server;
+        } else if (rc == CURLE_COULDNT_RESOLVE_HOST) {
+            text = QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(m_server);
+        } else if (rc == CURLE_COULDNT_CONNECT) {
+            text = QStringLiteral("Keine Verbindung zu %1 (Port %2).").arg(m_server).arg(m_port);
+        } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+            text = QStringLiteral("Der Server %1 antwortet nicht.").arg(m_server);
+        } else if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_SSL_CACERT_BADFILE) {
+            text = QStringLiteral("Die verschlüsselte Verbindung zu %1 kam nicht zustande (das Zertifikat des Servers "
+                                  "wurde nicht anerkannt).").arg(m_server);
+        } else {
+            text = QStringLiteral("Die Anmeldung an %1 ist fehlgeschlagen.").arg(m_server) + server;
+        }
+        fehler(int(rc), text);
+        return false;
+    }
+    m_curl = c;
+    m_verbunden = true;
+    m_tls = tlsPortJa || !ohneTls;
+    ++m_sitzung;
+    return true;
+}
 
-    long neu = 0;
-    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &neu);
-    if (neu > 0)
-        ++m_sitzung;
-    if (rc == CURLE_OK) {
-        m_verbunden = true;
+bool Pop3Client::bereit()
+{
+    m_fehlerNummer = 0;
+    m_fehlerText.clear();
+    m_letzteZeile.clear();
+    if (m_verbunden)
+        return true;
+    if (m_abbrechen) {
+        fehler(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Abgebrochen."));
+        return false;
+    }
+    m_hinweis.clear();
+    schliessen(false);
+    const QString schluessel = tlsSchluessel();
+    const bool frueherTls = SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), schluessel, QString())
+                            == QLatin1String("1");
+    if (anmelden(false)) {
+        if (!frueherTls)
+            SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), schluessel, QStringLiteral("1"));
         return true;
     }
-    // libcurl drops the connection after a failed command; the next one starts a new session.
-    m_verbunden = false;
-    QString text;
-    if (m_letzteZeile.trimmed().startsWith("-ERR"))
-        text = zeileOhneStatus(m_letzteZeile);
-    else if (antwort.senkeFehler)
-        text = m_fehlerText; // the file's own reason, set by the sink
-    else if (rc == CURLE_ABORTED_BY_CALLBACK)
-        text = QStringLiteral("Abgebrochen.");
-    if (text.isEmpty())
-        text = QString::fromUtf8(fehlerPuffer[0] ? fehlerPuffer : curl_easy_strerror(rc));
-    fehler(int(rc), text);
+    // Without TLS only for a server that offers none and never gave this account any.
+    const bool angeboten = m_capa.contains("STLS");
+    if (m_fehlerNummer != CURLE_USE_SSL_FAILED || frueherTls || angeboten || m_port == tlsPort)
+        return false;
+    if (!anmelden(true))
+        return false;
+    m_hinweis = QStringLiteral("Hinweis: Der Server %1 bietet keine Verschlüsselung an; Benutzername und Kennwort "
+                               "wurden unverschlüsselt gesendet.").arg(m_server);
+    return true;
+}
+
+bool Pop3Client::senden(const QByteArray &zeile)
+{
+    CURL *c = static_cast<CURL *>(m_curl);
+    const QByteArray daten = zeile + "\r\n";
+    qsizetype gesendet = 0;
+    curl_socket_t sock = CURL_SOCKET_BAD;
+    curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &sock);
+    while (gesendet < daten.size()) {
+        if (m_abbrechen && !m_beimQuit) {
+            schliessen(false);
+            fehler(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Abgebrochen."));
+            return false;
+        }
+        size_t n = 0;
+        const CURLcode rc = curl_easy_send(c, daten.constData() + gesendet, size_t(daten.size() - gesendet), &n);
+        if (rc == CURLE_AGAIN) {
+            pollfd pfd{sock, POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+            if (QDateTime::currentMSecsSinceEpoch() - m_befehlsStart > m_befehlsFrist) {
+                schliessen(false);
+                fehler(CURLE_OPERATION_TIMEDOUT, QStringLiteral("Der Server %1 nimmt keine Befehle mehr an.").arg(m_server));
+                return false;
+            }
+            continue;
+        }
+        if (rc != CURLE_OK) {
+            schliessen(false);
+            fehler(int(rc), QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
+            return false;
+        }
+        gesendet += qsizetype(n);
+    }
+    return true;
+}
+
+bool Pop3Client::zeileLesen(QByteArray &zeile, qint64 stilleMs)
+{
+    CURL *c = static_cast<CURL *>(m_curl);
+    curl_socket_t sock = CURL_SOCKET_BAD;
+    curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &sock);
+    qint64 letzteDaten = QDateTime::currentMSecsSinceEpoch();
+    char puffer[65536];
+    for (;;) {
+        // The line may stand anywhere in what was read: take it, keep the rest for the next one.
+        const qsizetype ende = m_puffer.indexOf('\n');
+        if (ende >= 0) {
+            zeile = m_puffer.left(ende + 1);
+            m_puffer.remove(0, ende + 1);
+            return true;
+        }
+        if (m_puffer.size() > MaxZeile) {
+            schliessen(false);
+            fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Der Server hat eine zu lange Zeile gesendet."));
+            return false;
+        }
+        if (m_abbrechen && !m_beimQuit) {
+            schliessen(false);
+            fehler(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Abgebrochen."));
+            return false;
+        }
+        const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+        if (jetzt - m_befehlsStart > m_befehlsFrist) {
+            schliessen(false);
+            fehler(CURLE_OPERATION_TIMEDOUT,
+                   QStringLiteral("Der Server %1 hat nicht in der vorgesehenen Zeit geantwortet (%2 Sekunden).")
+                       .arg(m_server).arg(m_befehlsFrist / 1000));
+            return false;
+        }
+        if (jetzt - letzteDaten > stilleMs) {
+            schliessen(false);
+            fehler(CURLE_OPERATION_TIMEDOUT, QStringLiteral("Der Server %1 antwortet nicht mehr.").arg(m_server));
+            return false;
+        }
+        size_t n = 0;
+        const CURLcode rc = curl_easy_recv(c, puffer, sizeof puffer, &n);
+        if (rc == CURLE_AGAIN) {
+            pollfd pfd{sock, POLLIN, 0};
+            ::poll(&pfd, 1, 100);
+            continue;
+        }
+        if (rc != CURLE_OK || n == 0) {
+            schliessen(false);
+            fehler(rc == CURLE_OK ? int(CURLE_RECV_ERROR) : int(rc),
+                   QStringLiteral("Die Verbindung zum Server brach während der Übertragung ab."));
+            return false;
+        }
+        letzteDaten = QDateTime::currentMSecsSinceEpoch();
+        m_empfangen += qint64(n);
+        m_puffer.append(puffer, qsizetype(n));
+        if (m_fortschritt)
+            m_fortschritt(m_empfangen);
+    }
+}
+
+namespace {
+constexpr qint64 Stille = 60000; // no byte for this long ends a command
+// The time limit of a command: a minute, and a second more for every 4 KB it should bring.
+qint64 fristFuer(qint64 erwarteteBytes) { return 60000 + qMax<qint64>(0, erwarteteBytes) / 4; }
+} // namespace
+
+bool Pop3Client::befehl(const QByteArray &text, QByteArray *antwort)
+{
+    if (!bereit())
+        return false;
+    m_befehlsStart = QDateTime::currentMSecsSinceEpoch();
+    m_befehlsFrist = fristFuer(0);
+    m_empfangen = 0;
+    QByteArray zeile;
+    if (!senden(text) || !zeileLesen(zeile, Stille))
+        return false;
+    m_letzteZeile = zeile;
+    if (zeile.startsWith("+OK")) {
+        if (antwort)
+            *antwort = zeile.mid(3).trimmed();
+        return true;
+    }
+    if (zeile.startsWith("-ERR")) {
+        const QString grund = zeileOhneStatus(zeile);
+        fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Der Server hat den Befehl %1 abgelehnt%2")
+                                             .arg(QString::fromLatin1(text.split(' ').value(0)),
+                                                  grund.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + grund));
+        return false;
+    }
+    schliessen(false);
+    fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Unverständliche Antwort des Servers auf %1.")
+                                         .arg(QString::fromLatin1(text.split(' ').value(0))));
     return false;
+}
+
+bool Pop3Client::mehrzeilig(const QByteArray &text, qint64 erwartet, const std::function<bool(const QByteArray &)> &nimm)
+{
+    if (!befehl(text))
+        return false;
+    m_befehlsFrist = fristFuer(erwartet);
+    QByteArray zeile;
+    for (;;) {
+        if (!zeileLesen(zeile, Stille))
+            return false;
+        if (zeile == ".\r\n" || zeile == ".\n")
+            return true;
+        if (zeile.startsWith('.'))
+            zeile.remove(0, 1);
+        if (!nimm(zeile)) {
+            // The rest of the answer is of no use: the session cannot go on in step.
+            schliessen(false);
+            return false;
+        }
+    }
 }
 
 bool Pop3Client::connect()
 {
     schliessen(true);
-    return ausfuehren("NOOP", {}, true, nullptr);
+    return bereit();
 }
 
-void Pop3Client::disconnect() { schliessen(true); }
+bool Pop3Client::disconnect()
+{
+    const bool offen = m_verbunden;
+    schliessen(true);
+    return offen && m_quitOk;
+}
 
 int Pop3Client::messageCount(qint64 &gesamt)
 {
     gesamt = 0;
-    if (!ausfuehren("STAT", {}, true, nullptr))
+    QByteArray antwort;
+    if (!befehl("STAT", &antwort))
         return 0;
     // "+OK 3 4711"
-    const QList<QByteArray> teile = m_letzteZeile.trimmed().split(' ');
+    const QList<QByteArray> teile = antwort.split(' ');
     qint64 n = 0, bytes = 0;
-    if (teile.size() < 3 || teile[0] != "+OK" || !zahlLesen(teile[1], 2147483647, n)
-        || !zahlLesen(teile[2], std::numeric_limits<qint64>::max(), bytes)) {
+    if (teile.size() < 2 || !zahlLesen(teile[0], 2147483647, n)
+        || !zahlLesen(teile[1], std::numeric_limits<qint64>::max(), bytes)) {
         fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Unverständliche Antwort des Servers auf STAT."));
         return 0;
     }
     gesamt = bytes;
+    m_anzahl = n;
     return int(n);
 }
 
@@ -209,12 +417,30 @@ bool Pop3Client::listMessages(QList<Pop3Eintrag> &liste)
 {
     liste.clear();
     QByteArray list, uidl;
-    if (!ausfuehren({}, {}, false, &list))
+    // A line per message, and not more than the cap: an endless list ends here.
+    const qint64 erwartet = qMin<qint64>(MaxListe, m_anzahl * 40 + 4096);
+    const auto sammeln = [&](QByteArray &ziel) {
+        return [&, erwartet](const QByteArray &zeile) {
+            if (ziel.size() + zeile.size() > MaxListe) {
+                fehler(CURLE_FILESIZE_EXCEEDED,
+                       QStringLiteral("Der Server hat eine übergroße Nachrichtenliste gesendet (über %1 MB); der Abruf wurde beendet.")
+                           .arg(MaxListe >> 20));
+                return false;
+            }
+            Q_UNUSED(erwartet);
+            ziel.append(zeile);
+            return true;
+        };
+    };
+    if (!mehrzeilig("LIST", erwartet, sammeln(list)))
         return false;
     const quint64 sitzungNachList = m_sitzung;
     // A server without UIDL still lists; its messages then have no unique id.
-    if (!ausfuehren("UIDL", {}, false, &uidl) || m_sitzung != sitzungNachList)
+    if (!mehrzeilig("UIDL", erwartet, sammeln(uidl)) || m_sitzung != sitzungNachList) {
         uidl.clear();
+        if (!m_verbunden)
+            return false;
+    }
     if (!listeLesen(list, uidl, liste)) {
         fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Der Server hat eine ungültige Nachrichtenliste gesendet."));
         return false;
@@ -227,21 +453,38 @@ bool Pop3Client::listMessages(QList<Pop3Eintrag> &liste)
 bool Pop3Client::messageHeader(const Pop3Eintrag &eintrag, Pop3Kopf &kopf)
 {
     kopf = {};
-    QByteArray daten;
-    if (!ausfuehren("TOP " + QByteArray::number(eintrag.nummer) + " 0", {}, false, &daten))
+    if (m_verbunden && m_ohneTop) {
+        fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Der Server kennt den Befehl TOP nicht."));
         return false;
+    }
+    QByteArray daten;
+    const bool ok = mehrzeilig("TOP " + QByteArray::number(eintrag.nummer) + " 0", MaxKopf, [&](const QByteArray &zeile) {
+        if (daten.size() + zeile.size() > MaxKopf) {
+            fehler(CURLE_FILESIZE_EXCEEDED, QStringLiteral("Der Kopf der Nachricht %1 ist zu groß.").arg(eintrag.nummer));
+            return false;
+        }
+        daten.append(zeile);
+        return true;
+    });
+    if (!ok) {
+        // A server that does not list TOP and refuses it gets no more TOPs in this session.
+        if (m_verbunden && m_letzteZeile.startsWith("-ERR") && !m_capa.contains("TOP"))
+            m_ohneTop = true;
+        return false;
+    }
     kopf = kopfLesen(daten);
     return true;
 }
 
 QString Pop3Client::uid(int nummer)
 {
-    if (!ausfuehren("UIDL " + QByteArray::number(nummer), {}, true, nullptr))
+    QByteArray antwort;
+    if (!befehl("UIDL " + QByteArray::number(nummer), &antwort))
         return {};
     // "+OK 3 abc"
-    const QList<QByteArray> teile = m_letzteZeile.trimmed().split(' ');
+    const QList<QByteArray> teile = antwort.split(' ');
     QList<Pop3Eintrag> e;
-    if (teile.size() != 3 || teile[0] != "+OK" || !listeLesen(teile[1] + " 0\r\n", teile[1] + ' ' + teile[2] + "\r\n", e)
+    if (teile.size() != 2 || !listeLesen(teile[0] + " 0\r\n", teile[0] + ' ' + teile[1] + "\r\n", e)
         || e.size() != 1 || e[0].nummer != nummer) {
         fehler(CURLE_WEIRD_SERVER_REPLY, QStringLiteral("Unverständliche Antwort des Servers auf UIDL."));
         return {};
@@ -249,43 +492,41 @@ QString Pop3Client::uid(int nummer)
     return e[0].uid;
 }
 
-bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke)
+bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke, qint64 angekuendigt)
 {
     const quint64 vorher = m_sitzung;
-    if (!ausfuehren({}, QByteArray::number(nummer), false, nullptr, senke))
+    if (!bereit())
         return false;
     if (m_sitzung != vorher && vorher != 0) {
         fehler(CURLE_RECV_ERROR, QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
         return false;
     }
-    // A message ends with its terminating line, and then the server waits for the next command.
-    // When it drops the line halfway, libcurl ends the transfer without an error; the connection
-    // is then closed (or has something to read, which a waiting server never sends).
-    curl_socket_t sock = CURL_SOCKET_BAD;
-    curl_easy_getinfo(static_cast<CURL *>(m_curl), CURLINFO_ACTIVESOCKET, &sock);
-    pollfd pfd{sock, POLLIN | POLLRDHUP, 0};
-    if (sock == CURL_SOCKET_BAD || ::poll(&pfd, 1, 0) != 0) {
-        schliessen(false);
-        fehler(CURLE_PARTIAL_FILE, QStringLiteral("Die Verbindung zum Server brach während der Übertragung ab."));
+    // The size the server announced lengthens the time limit (not trusted beyond 2 GB).
+    const qint64 groesse = qBound<qint64>(0, angekuendigt, qint64(1) << 31);
+    bool senkeFehler = false;
+    const bool ok = mehrzeilig("RETR " + QByteArray::number(nummer), groesse, [&](const QByteArray &zeile) {
+        if (senke(zeile.constData(), size_t(zeile.size())))
+            return true;
+        senkeFehler = true;
         return false;
+    });
+    if (!ok && senkeFehler) {
+        const QString grund = m_fehlerText;
+        fehler(CURLE_WRITE_ERROR, grund.isEmpty() ? QStringLiteral("Die Nachricht konnte nicht gespeichert werden.") : grund);
     }
-    return true;
+    return ok;
 }
 
-bool Pop3Client::reset() { return ausfuehren("RSET", {}, true, nullptr); }
+bool Pop3Client::reset() { return befehl("RSET"); }
 
 bool Pop3Client::remove(int nummer)
 {
     const quint64 vorher = m_sitzung;
-    if (!ausfuehren("DELE " + QByteArray::number(nummer), {}, true, nullptr))
-        return false;
-    if (m_sitzung != vorher && vorher != 0) {
-        // The mark went into a session nobody checked: take it back.
-        ausfuehren("RSET", {}, true, nullptr);
+    if (!m_verbunden && vorher != 0) {
         fehler(CURLE_RECV_ERROR, QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
         return false;
     }
-    return true;
+    return befehl("DELE " + QByteArray::number(nummer));
 }
 
 bool Pop3Client::zahlLesen(QByteArrayView text, qint64 hoechstens, qint64 &zahl)

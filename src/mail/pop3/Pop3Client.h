@@ -1,13 +1,19 @@
 #pragma once
-// The POP3 client of the mail windows, over libcurl. It blocks, so it runs in a worker thread
-// (Pop3Abruf); every call belongs to that thread. Port 995 speaks TLS from the start, every other
-// port switches to TLS when the server offers STLS. Certificates are checked against the system
-// store, or against the file named by TORMANDPRO_CA_FILE.
+// The POP3 client of the mail windows. libcurl connects and logs in (TLS, STLS, SASL); the
+// commands after the login are our own conversation over that connection, so a failed command
+// keeps the session. It blocks, so it runs in a worker thread (Pop3Abruf); every call belongs to
+// that thread. Port 995 speaks TLS from the start; on every other port the password goes only
+// over TLS when the server offers STLS or has given this account TLS before (remembered per
+// account): a refused STLS ends the session before the login. Certificates are checked against
+// the system store, or against the file named by TORMANDPRO_CA_FILE.
 //
 // One connection is kept open from connect() to disconnect(): messages marked with remove()
 // are deleted by the server only when disconnect() ends the session
 // cleanly. A retrieved message goes to its file completely (temporary file, synced, renamed)
 // before it is marked, and the folder is synced before the session ends.
+//
+// Every answer kept in memory has a cap, and every command a time limit that grows with the size
+// the server announced; abbrechen() ends a running command within a fraction of a second.
 
 #include <QByteArray>
 #include <QList>
@@ -55,8 +61,14 @@ public:
     bool connected() const { return m_verbunden; }
     // Connects and logs in; the connection stays open.
     bool connect();
-    // Ends the session (QUIT: marked messages are deleted); harmless when none is open.
-    void disconnect();
+    // Ends the session (QUIT: marked messages are deleted); harmless when none is open. true
+    // when a session was open and the server confirmed its end (and so its deletions).
+    bool disconnect();
+
+    // Set when the last connect() logged in without TLS (the server offers none): a German note.
+    const QString &hinweis() const { return m_hinweis; }
+    // Whether the open session runs over TLS.
+    bool verschluesselt() const { return m_tls; }
 
     // The number of messages, and their total size in `gesamt`; 0 or less when none or on failure.
     int messageCount(qint64 &gesamt);
@@ -66,7 +78,8 @@ public:
     QString uid(int nummer);
     // The whole raw message, handed to `senke` piece by piece (false there stops the transfer).
     // false as well when the transfer broke off: what was handed on is then incomplete.
-    bool retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke);
+    // `angekuendigt`: the size from the list, which lengthens the command's time limit.
+    bool retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke, qint64 angekuendigt = 0);
     bool remove(int nummer);
     // Takes back every mark for deletion of this session (RSET).
     bool reset();
@@ -84,6 +97,8 @@ public:
     void setFortschritt(std::function<void(qint64)> f) { m_fortschritt = std::move(f); }
     // From any thread: the running command ends with an error as soon as possible.
     void abbrechen() { m_abbrechen = true; }
+    // Takes back a cancel before new work.
+    void fortsetzen() { m_abbrechen = false; }
 
     // The strict readers of the server's lists: a number is 1 to 2147483647 in plain digits, a
     // size 0 or more, a unique id 1 to 70 printable characters. Anything else fails the whole list.
@@ -93,12 +108,26 @@ public:
     static Pop3Kopf kopfLesen(const QByteArray &kopf);
     static Pop3Kopf kopfLesen(const dokumente::MimeMessage &nachricht);
 
+    // Caps of answers kept in memory.
+    static constexpr qint64 MaxKopf = 1 << 20;          // TOP n 0
+    static constexpr qint64 MaxListe = 32 << 20;        // LIST, UIDL
+    static constexpr int MaxZeile = 64 * 1024;          // one line of an answer
+
 private:
-    struct Antwort;
-    bool ausfuehren(const QByteArray &befehl, const QByteArray &pfad, bool einzeilig,
-                    QByteArray *daten, const std::function<bool(const char *, size_t)> &senke = {});
+    bool anmelden(bool ohneTls);
+    bool bereit();
+    // A command with a one-line answer; the line (without +OK) in `zeile`.
+    bool befehl(const QByteArray &befehl, QByteArray *zeile = nullptr);
+    // A command with a multi-line answer: each line (unstuffed, with its line end) to `zeile`;
+    // `erwartet` bytes lengthen the time limit.
+    bool mehrzeilig(const QByteArray &befehl, qint64 erwartet,
+                    const std::function<bool(const QByteArray &)> &zeile);
+    bool senden(const QByteArray &zeile);
+    // The next line from the server; false on an error, the time limit or a cancel (error set).
+    bool zeileLesen(QByteArray &zeile, qint64 fristMs);
     void fehler(int nummer, const QString &text);
     void schliessen(bool hoeflich);
+    QString tlsSchluessel() const;
 
     QString m_server, m_user, m_passwort;
     int m_port = 110;
@@ -108,6 +137,17 @@ private:
     int m_fehlerNummer = 0;
     QString m_fehlerText;
     QByteArray m_letzteZeile;
+    QByteArray m_puffer;       // read from the server, not yet taken as lines
+    QList<QByteArray> m_capa;  // what the server said before and at the login
+    bool m_tls = false;
+    bool m_beimQuit = false;
+    bool m_quitOk = false;
+    bool m_ohneTop = false;    // the server answered TOP with -ERR and did not list it
+    QString m_hinweis;
+    qint64 m_befehlsStart = 0; // ms since epoch at the start of the running command
+    qint64 m_befehlsFrist = 0; // its time limit in ms
+    qint64 m_empfangen = 0;
+    qint64 m_anzahl = 0;       // messages after the last STAT
     quint64 m_sitzung = 0;
     std::function<void(qint64)> m_fortschritt;
     std::atomic<bool> m_abbrechen{false};

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using dateien::SafeFile;
@@ -73,6 +74,18 @@ int prioritaet(const dokumente::MimeMessage &m)
 
 } // namespace
 
+bool privatSchreiben(const QString &pfad, const QByteArray &daten, QString *fehler)
+{
+    // SafeFile keeps the rights of a file it replaces: narrowed first.
+    (void)::chmod(QFile::encodeName(pfad).constData(), 0600);
+    return SafeFile::writeAll(pfad, daten, fehler, 0600);
+}
+
+int aufraeumen(const QString &ordner)
+{
+    return SafeFile::removeLeftovers(ordner, QStringLiteral(".abruf-"));
+}
+
 QString dateiname(const QDateTime &zeit, qint64 n)
 {
     return zeit.toString(QStringLiteral("yyyyMMdd_HHmmss_")) + QString::number(n) + QStringLiteral(".eml");
@@ -80,7 +93,8 @@ QString dateiname(const QDateTime &zeit, qint64 n)
 
 Eingangsdatei::Eingangsdatei(const QString &ordner) : m_ordner(mitTrenner(ordner))
 {
-    QByteArray muster = QFile::encodeName(m_ordner) + ".abruf-XXXXXX";
+    // ".abruf-<process id>-XXXXXX": the next fetch recognises one left by a killed program.
+    QByteArray muster = QFile::encodeName(m_ordner) + ".abruf-" + QByteArray::number(::getpid()) + "-XXXXXX";
     m_fd = ::mkostemp(muster.data(), O_CLOEXEC);
     if (m_fd < 0)
         m_fehler = SafeFile::reason(errno);

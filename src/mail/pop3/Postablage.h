@@ -48,6 +48,12 @@ private:
     int m_fd = -1;
 };
 
+// Removes the temporary files a killed or crashed fetch left in the folder; the number removed.
+int aufraeumen(const QString &ordner);
+
+// Writes a file with mail in it for its user only (0600), also where an older one was wider.
+bool privatSchreiben(const QString &pfad, const QByteArray &daten, QString *fehler = nullptr);
+
 // Syncs everything written to the folder's file system, and the folder itself, to the disk.
 bool sichern(const QString &ordner, QString *fehler);
 
