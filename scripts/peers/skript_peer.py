@@ -13,6 +13,8 @@ skript_peer.py smtp SCENARIO
   refuse-rcpt    RCPT TO gets 550
   drop-in-data   the connection closes after DATA
   stall          the greeting comes, then nothing more is answered
+  starttls-refused  EHLO offers STARTTLS and AUTH PLAIN, STARTTLS gets 454
+Every command an SMTP session receives goes to stderr as "C: <line>".
 """
 import socket
 import sys
@@ -107,8 +109,15 @@ def smtp(conn, session):
         time.sleep(3600)
     it = lines(conn)
     for line in it:
+        print('C: ' + line, file=sys.stderr, flush=True)
         cmd = line[:4].upper()
-        if cmd in ('EHLO', 'HELO'):
+        if cmd == 'EHLO' and scenario == 'starttls-refused':
+            send('250-skript peer\r\n250-STARTTLS\r\n250 AUTH PLAIN')
+        elif cmd == 'STAR':
+            send('454 TLS ist gerade nicht verfuegbar')
+        elif cmd == 'AUTH':
+            send('235 OK')
+        elif cmd in ('EHLO', 'HELO'):
             send('250 skript peer')
         elif cmd == 'MAIL':
             send('250 OK')

@@ -5,9 +5,13 @@
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 using namespace mail;
 
@@ -356,4 +360,187 @@ TEST(Pop3Fehler, VeraendertesPostfachHoltUndLoeschtNichtsFalsches)
     abruf.abrufen(m.zeilen.mid(2, 1), k, false, eingang);
     EXPECT_EQ(m.fertig, 1);
     EXPECT_EQ(eingangsdateien(eingang, "*.eml"), QList<QByteArray>({"Subject: B\r\n\r\nb\r\n"}));
+}
+
+// ---- hostile and broken servers ----------------------------------------------------------------
+
+namespace {
+
+QByteArray szenarioMit(const QByteArray &boxen, const QByteArray &extra)
+{
+    return R"({"user": "u", "pass": "p", "drop_retr": 0, )" + extra + R"(, "boxes": )" + boxen + "}";
+}
+
+int zaehlen(const QStringList &protokoll, const QString &befehl)
+{
+    int n = 0;
+    for (const QString &z : protokoll)
+        if (z.section(' ', 1).startsWith(befehl))
+            ++n;
+    return n;
+}
+
+QByteArray fuenfNachrichten()
+{
+    QByteArray b = "[[";
+    for (int i = 1; i <= 5; ++i)
+        b += (i > 1 ? "," : "") + QByteArray(R"({"uid": "u)") + QByteArray::number(i)
+             + R"(", "data": "Subject: N)" + QByteArray::number(i) + R"(\r\n\r\nText\r\n"})";
+    return b + "]]";
+}
+
+} // namespace
+
+// A server that offers STLS and refuses it never gets the password: the session ends before the
+// login, with a German message.
+TEST(Pop3Fehler, VerweigertesStlsBekommtKeinKennwort)
+{
+    testpop3::FehlerPeer peer(szenarioMit(zweiNachrichten, R"("stls": "refuse")"));
+    ASSERT_TRUE(peer.laeuft());
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten({{"127.0.0.1", "u", "p", QString::number(peer.port)}}, false);
+    EXPECT_TRUE(m.zeilen.isEmpty());
+    const QString alles = m.status.join(" | ");
+    EXPECT_TRUE(alles.contains(QString::fromUtf8("hat sie aber verweigert. Das Kennwort wurde nicht gesendet.")))
+        << alles.toStdString();
+    EXPECT_TRUE(alles.contains("TLS ist gerade nicht verfuegbar")) << alles.toStdString(); // the server's own words
+    const QStringList p = peer.protokoll();
+    EXPECT_EQ(zaehlen(p, "STLS"), 1) << p.join('\n').toStdString();
+    EXPECT_EQ(zaehlen(p, "PASS"), 0) << p.join('\n').toStdString();
+    EXPECT_EQ(zaehlen(p, "USER"), 0) << p.join('\n').toStdString();
+}
+
+// A server without TOP, and a server that never offered TLS: one login for listing and fetching
+// everything, and the user is told that the login went in the clear.
+TEST(Pop3Fehler, OhneTopEineAnmeldungFuerAlles)
+{
+    testpop3::FehlerPeer peer(szenarioMit(fuenfNachrichten(), R"("no_top": true)"));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false);
+    EXPECT_EQ(m.zeilen.size(), 5);
+    EXPECT_TRUE(m.status.join(" | ").contains(QString::fromUtf8("unverschlüsselt"))) << m.status.join(" | ").toStdString();
+    const QString eingang = frischerEingang();
+    abruf.abrufen(m.zeilen, k, false, eingang);
+    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 5);
+    const QStringList p = peer.protokoll();
+    EXPECT_EQ(zaehlen(p, "PASS"), 1) << p.join('\n').toStdString();
+    EXPECT_LE(zaehlen(p, "TOP"), 1) << p.join('\n').toStdString();
+}
+
+// A retrieval at two bytes a second ends at once when cancelled; nothing stays in the inbox.
+TEST(Pop3Fehler, LangsamerAbrufWirdSofortAbgebrochen)
+{
+    testpop3::FehlerPeer peer(szenarioMit(zweiNachrichten, R"("slow_retr": 2)"));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, true);
+    ASSERT_EQ(m.zeilen.size(), 2);
+    const QString eingang = frischerEingang();
+    std::atomic<qint64> abgebrochenUm{0};
+    QElapsedTimer uhr;
+    uhr.start();
+    std::thread abbrecher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        abgebrochenUm = uhr.elapsed();
+        abruf.abbrechen();
+    });
+    abruf.abrufen(m.zeilen.mid(0, 1), k, true, eingang);
+    const qint64 ende = uhr.elapsed();
+    abbrecher.join();
+    EXPECT_EQ(m.fertig, 0);
+    // Generous for a busy machine: the message alone would take half an hour.
+    EXPECT_LT(ende - abgebrochenUm, 20000);
+    EXPECT_TRUE(QDir(eingang).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(zaehlen(peer.protokoll(), "DELE"), 0);
+}
+
+// An endless LIST ends at the cap with a message.
+TEST(Pop3Fehler, EndloseListeEndetMitMeldung)
+{
+    testpop3::FehlerPeer peer(szenarioMit(zweiNachrichten, R"("endless_list": true)"));
+    ASSERT_TRUE(peer.laeuft());
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten({{"127.0.0.1", "u", "p", QString::number(peer.port)}}, false);
+    EXPECT_TRUE(m.zeilen.isEmpty());
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_TRUE(m.status.join(" | ").contains(QString::fromUtf8("übergroße Nachrichtenliste")))
+        << m.status.join(" | ").toStdString();
+}
+
+// The end of a message is found also when the next answer came in the same read; the delete of
+// the stored message then goes through.
+TEST(Pop3Fehler, EndeDerNachrichtMittenImGelesenen)
+{
+    testpop3::FehlerPeer peer(szenarioMit(zweiNachrichten, R"("answer_ahead": true)"));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, true);
+    ASSERT_EQ(m.zeilen.size(), 2);
+    const QString eingang = frischerEingang();
+    QElapsedTimer uhr;
+    uhr.start();
+    abruf.abrufen(m.zeilen, k, true, eingang);
+    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    EXPECT_LT(uhr.elapsed(), 30000); // no stall until a time limit
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 2);
+    m.zeilen.clear();
+    abruf.auflisten(k, true);
+    EXPECT_TRUE(m.zeilen.isEmpty());
+}
+
+// A line that breaks off after the first message was stored and marked: the mark is made again in
+// a new session, so the message does not come twice.
+TEST(Pop3Fehler, MarkeEinerAbgerissenenSitzungGehtNichtVerloren)
+{
+    testpop3::FehlerPeer peer(szenario(zweiNachrichten, 2));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, true);
+    ASSERT_EQ(m.zeilen.size(), 2);
+    const QString eingang = frischerEingang();
+    abruf.abrufen(m.zeilen, k, true, eingang);
+    EXPECT_EQ(m.fertig, 0);
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 1);
+    m.zeilen.clear();
+    abruf.auflisten(k, true);
+    ASSERT_EQ(m.zeilen.size(), 1);
+    EXPECT_EQ(m.zeilen[0].eintrag.uid, "b");
+}
+
+// What a killed fetch left in the inbox goes with the next fetch (a running one's file stays);
+// every fetched message is for its user only.
+TEST(Pop3Fehler, ResteEinesGetoetetenAbrufsGehen)
+{
+    testpop3::FehlerPeer peer(szenario(zweiNachrichten));
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    const QString eingang = frischerEingang();
+    // A process id nobody has (above the kernel's limit), and this process.
+    const QString tot = eingang + ".abruf-2147483000-AbC123";
+    const QString lebend = eingang + QStringLiteral(".abruf-%1-XyZ789").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(testenv::writeFile(tot, "halb"));
+    ASSERT_TRUE(testenv::writeFile(lebend, "laeuft"));
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false);
+    abruf.abrufen(m.zeilen, k, false, eingang);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_FALSE(QFile::exists(tot));
+    EXPECT_TRUE(QFile::exists(lebend));
+    const QStringList eml = QDir(eingang).entryList({"*.eml"}, QDir::Files);
+    ASSERT_EQ(eml.size(), 2);
+    for (const QString &n : eml)
+        EXPECT_EQ(QFile::permissions(eingang + n) & 0x0077, 0) << n.toStdString();
 }

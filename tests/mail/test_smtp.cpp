@@ -221,6 +221,54 @@ TEST(Smtp, HeaderAndAddressInput)
     EXPECT_FALSE(c.buildMessage(daten, von, an));
 }
 
+// A server that offers STARTTLS and then refuses it gets neither the password nor the message:
+// the session ends with a German message.
+TEST(Smtp, RefusedStarttlsEndsBeforeTheLogin)
+{
+    SkriptPeer peer("starttls-refused");
+    ASSERT_NE(peer.port, 0);
+    SmtpClient c;
+    c.serverName = "127.0.0.1";
+    c.port = peer.port;
+    c.useAuthentication = true;
+    c.userName = "anna";
+    c.password = "geheim";
+    c.senderEMail = "a@example.org";
+    c.recipients = "b@example.org";
+    c.subject = "Klartext";
+    c.copyFile = testenv::tempFolder() + "/klartext.eml";
+    EXPECT_LT(c.send(), 0);
+    EXPECT_TRUE(c.errorText().contains(u("verweigert"))) << c.errorText().toStdString();
+    EXPECT_FALSE(QFile::exists(c.copyFile));
+    peer.p.kill();
+    peer.p.waitForFinished();
+    const QByteArray log = peer.p.readAllStandardError();
+    EXPECT_TRUE(log.contains("C: STARTTLS")) << log.toStdString();
+    EXPECT_FALSE(log.contains("C: AUTH")) << log.toStdString();
+    EXPECT_FALSE(log.contains("C: MAIL")) << log.toStdString();
+}
+
+// An attachment's file name is a header value: its line break cannot add a header line.
+TEST(Smtp, AttachmentNameCannotAddAHeader)
+{
+    const QString pfad = testenv::tempFolder() + u("/brief\r\nX-Injected: ja.txt");
+    ASSERT_TRUE(testenv::writeFile(pfad, "Inhalt"));
+    SmtpClient c;
+    c.senderEMail = "a@example.org";
+    c.recipients = "b@example.org";
+    c.subject = "Anlage";
+    c.addAttachment(pfad);
+    QByteArray daten, von;
+    QList<QByteArray> an;
+    ASSERT_TRUE(c.buildMessage(daten, von, an)) << c.errorText().toStdString();
+    EXPECT_FALSE(daten.contains("\nX-Injected:")) << daten.toStdString();
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromData(daten));
+    ASSERT_EQ(m.AttachmentNames().size(), 1);
+    EXPECT_FALSE(m.AttachmentNames()[0].contains(QLatin1Char('\n')));
+    QFile::remove(pfad);
+}
+
 // A stalled server times out with a message; abort breaks a running send at once; a refused
 // recipient shows the server's text.
 TEST(Smtp, StallAbortAndRefusal)
@@ -271,6 +319,10 @@ TEST(Smtp, StallAbortAndRefusal)
         auto c = client(peer.port);
         EXPECT_GT(c->send(), 0) << c->errorText().toStdString();
         EXPECT_TRUE(QFile::exists(c->copyFile));
+        // Mail is for its user only, the sent copy like the inbox.
+        EXPECT_EQ(QFile::permissions(c->copyFile) & 0x0077, 0) << std::hex << QFile::permissions(c->copyFile);
+        // A server that never offered TLS: sent in the clear, and the client says so.
+        EXPECT_TRUE(c->hinweis().contains(u("unverschlüsselt"))) << c->hinweis().toStdString();
     }
     EXPECT_EQ(QDir(testenv::tempFolder()).entryList(QDir::Files), QStringList{"skript.eml"});
 }

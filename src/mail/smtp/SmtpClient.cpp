@@ -2,6 +2,10 @@
 
 #include "documents/MimeMessage.h"
 
+#include "platform/files/SafeFile.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +19,8 @@
 #pragma pop_macro("signals")
 #include <zip.h>
 #include <mutex>
+
+using einstellungsspeicher::SettingsStore;
 
 namespace mail {
 
@@ -36,6 +42,26 @@ QString einzeilig(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return dokumente::MimeMessage::Einzeilig(text).simplified();
+}
+
+// libcurl's reasons in German.
+QString deutscherFehler(int rc, const QString &server, int port)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: return QStringLiteral("Der Server %1 wurde nicht gefunden.").arg(server);
+    case CURLE_COULDNT_CONNECT: return QStringLiteral("Keine Verbindung zu %1 (Port %2).").arg(server).arg(port);
+    case CURLE_LOGIN_DENIED: return QStringLiteral("Die Anmeldung an %1 wurde abgelehnt.").arg(server);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Die verschlüsselte Verbindung zu %1 kam nicht zustande (das Zertifikat des Servers "
+                              "wurde nicht anerkannt).").arg(server);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("Die Verbindung zu %1 wurde unterbrochen.").arg(server);
+    default: return QStringLiteral("Das Senden über %1 ist fehlgeschlagen (Fehler %2).").arg(server).arg(rc);
+    }
 }
 
 // Plain addresses are ASCII without blanks, angle brackets or control characters, with one "@".
@@ -122,7 +148,8 @@ GMimePart *anhangTeil(const QString &name, const QByteArray &inhalt, const QByte
     g_object_unref(strom);
     g_mime_part_set_content(teil, daten);
     g_object_unref(daten);
-    g_mime_part_set_filename(teil, name.toUtf8().constData());
+    // A file name is a header value like any other: no line break of it reaches the message.
+    g_mime_part_set_filename(teil, einzeilig(name).toUtf8().constData());
     g_mime_part_set_content_encoding(teil, GMIME_CONTENT_ENCODING_BASE64);
     return teil;
 }
@@ -314,89 +341,134 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
         m_fehler = QStringLiteral("Der Servername \"%1\" ist ungültig.").arg(server);
         return false;
     }
-    CURL *c = curl_easy_init();
-    curl_easy_setopt(c, CURLOPT_CURLU, url);
-    const QByteArray user = userName.toUtf8(), pass = password.toUtf8();
-    if (useAuthentication) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
-    }
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
-    if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
-    const long frist = std::max(1, timeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, frist);
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, frist);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, frist);
+    const QByteArray konto = (server + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + userName).toUtf8();
+    const QString schluessel = QStringLiteral("smtp_")
+                               + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex());
+    const bool frueherTls = SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("SMTPTLS"), schluessel, QString())
+                            == QLatin1String("1");
+    bool ohneTls = false;
+    m_hinweis.clear();
+    for (;;) {
+        CURL *c = curl_easy_init();
+        curl_easy_setopt(c, CURLOPT_CURLU, url);
+        const QByteArray user = userName.toUtf8(), pass = password.toUtf8();
+        if (useAuthentication) {
+            curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
+        }
+        // TLS or nothing; without it only when the server offers none and never gave this account any.
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(ohneTls ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+        const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
+        if (!ca.isEmpty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        const long frist = std::max(1, timeoutSeconds);
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, frist);
+        curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, frist);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, frist);
+        // An overall limit besides: a server that takes a byte now and then still ends, later for a
+        // larger message.
+        curl_easy_setopt(c, CURLOPT_TIMEOUT, long(2 * frist + 60 + nachricht.size() / 4096));
 
-    QByteArray letzteAntwort;
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &letzteAntwort);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, +[](char *p, size_t, size_t n, void *u) -> size_t {
-        *static_cast<QByteArray *>(u) = QByteArray(p, qsizetype(n)).trimmed();
-        return n;
-    });
-
-    curl_slist *rcpt = nullptr;
-    Lesen lesen{this, &nachricht};
-    if (nurAnmelden) {
-        curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
-    } else {
-        curl_easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + absender + ">").constData());
-        for (const QByteArray &e : empfaenger)
-            rcpt = curl_slist_append(rcpt, ("<" + e + ">").constData());
-        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(nachricht.size()));
-        curl_easy_setopt(c, CURLOPT_READDATA, &lesen);
-        curl_easy_setopt(c, CURLOPT_READFUNCTION, +[](char *p, size_t g, size_t n, void *u) -> size_t {
-            auto *l = static_cast<Lesen *>(u);
-            if (!l->gemeldet) {
-                l->gemeldet = true;
-                emit l->client->sending(QStringLiteral("DATA"));
-            }
-            const size_t rest = size_t(l->daten->size() - l->pos);
-            const size_t k = std::min(rest, g * n);
-            memcpy(p, l->daten->constData() + l->pos, k);
-            l->pos += qsizetype(k);
-            return k;
+        struct Antworten {
+            QByteArray letzte;
+            QByteArray abgelehnt;  // the server's last 4xx or 5xx answer
+            bool starttls = false; // offered in the answer to EHLO
+        } antworten;
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &antworten);
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, +[](char *p, size_t, size_t n, void *u) -> size_t {
+            auto *a = static_cast<Antworten *>(u);
+            a->letzte = QByteArray(p, qsizetype(qMin<size_t>(n, 2000))).trimmed();
+            if (a->letzte.startsWith('4') || a->letzte.startsWith('5'))
+                a->abgelehnt = a->letzte;
+            if (a->letzte.size() > 4 && a->letzte.startsWith("250") && a->letzte.mid(4).toUpper().startsWith("STARTTLS"))
+                a->starttls = true;
+            return n;
         });
-    }
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &lesen);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
-                     +[](void *u, curl_off_t, curl_off_t, curl_off_t gesamt, curl_off_t jetzt) -> int {
-                         auto *l = static_cast<Lesen *>(u);
-                         if (gesamt > 0) {
-                             const int p = int(jetzt * 100 / gesamt);
-                             if (p != l->prozent) {
-                                 l->prozent = p;
-                                 emit l->client->progress(p);
-                             }
-                         }
-                         return l->client->m_abbrechen ? 1 : 0;
-                     });
-    char fehlerPuffer[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer);
 
-    const CURLcode rc = curl_easy_perform(c);
-    curl_easy_cleanup(c);
-    curl_slist_free_all(rcpt);
-    curl_url_cleanup(url);
-    if (rc == CURLE_OK)
-        return true;
-    if (rc == CURLE_ABORTED_BY_CALLBACK)
-        m_fehler = QStringLiteral("Der Vorgang wurde abgebrochen.");
-    else if (rc == CURLE_OPERATION_TIMEDOUT)
-        m_fehler = QStringLiteral("Der Server antwortet nicht (Zeitüberschreitung nach %1 Sekunden).").arg(frist);
-    else if (!letzteAntwort.isEmpty() && (letzteAntwort.startsWith('4') || letzteAntwort.startsWith('5')))
-        m_fehler = QString::fromUtf8(letzteAntwort);
-    else
-        m_fehler = QString::fromUtf8(fehlerPuffer[0] ? fehlerPuffer : curl_easy_strerror(rc));
-    return false;
+        curl_slist *rcpt = nullptr;
+        Lesen lesen{this, &nachricht};
+        if (nurAnmelden) {
+            curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+        } else {
+            curl_easy_setopt(c, CURLOPT_MAIL_FROM, ("<" + absender + ">").constData());
+            for (const QByteArray &e : empfaenger)
+                rcpt = curl_slist_append(rcpt, ("<" + e + ">").constData());
+            curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+            curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+            curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(nachricht.size()));
+            curl_easy_setopt(c, CURLOPT_READDATA, &lesen);
+            curl_easy_setopt(c, CURLOPT_READFUNCTION, +[](char *p, size_t g, size_t n, void *u) -> size_t {
+                auto *l = static_cast<Lesen *>(u);
+                if (!l->gemeldet) {
+                    l->gemeldet = true;
+                    emit l->client->sending(QStringLiteral("DATA"));
+                }
+                const size_t rest = size_t(l->daten->size() - l->pos);
+                const size_t k = std::min(rest, g * n);
+                memcpy(p, l->daten->constData() + l->pos, k);
+                l->pos += qsizetype(k);
+                return k;
+            });
+        }
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &lesen);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION,
+                         +[](void *u, curl_off_t, curl_off_t, curl_off_t gesamt, curl_off_t jetzt) -> int {
+                             auto *l = static_cast<Lesen *>(u);
+                             if (gesamt > 0) {
+                                 const int p = int(jetzt * 100 / gesamt);
+                                 if (p != l->prozent) {
+                                     l->prozent = p;
+                                     emit l->client->progress(p);
+                                 }
+                             }
+                             return l->client->m_abbrechen ? 1 : 0;
+                         });
+        char fehlerPuffer[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer);
+
+        const CURLcode rc = curl_easy_perform(c);
+        curl_easy_cleanup(c);
+        curl_slist_free_all(rcpt);
+        if (rc == CURLE_OK) {
+            curl_url_cleanup(url);
+            if (!ohneTls && !frueherTls)
+                SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("SMTPTLS"), schluessel, QStringLiteral("1"));
+            if (ohneTls)
+                m_hinweis = QStringLiteral("Hinweis: Der Server %1 bietet keine Verschlüsselung an; die Nachricht%2 wurde "
+                                           "unverschlüsselt gesendet.")
+                                .arg(server, useAuthentication ? QStringLiteral(" und das Kennwort") : QString());
+            return true;
+        }
+        const bool angeboten = antworten.starttls || QByteArray(fehlerPuffer).contains("denied");
+        if (rc == CURLE_USE_SSL_FAILED && !ohneTls && !angeboten && !frueherTls && port != tlsPort) {
+            // A server that never offered TLS: once more, in the clear.
+            ohneTls = true;
+            continue;
+        }
+        curl_url_cleanup(url);
+        const QByteArray letzteAntwort = antworten.abgelehnt;
+        if (rc == CURLE_USE_SSL_FAILED)
+            m_fehler = angeboten
+                ? QStringLiteral("Der Server %1 bietet eine verschlüsselte Verbindung (STARTTLS) an, hat sie aber verweigert. "
+                                 "Es wurde nichts gesendet.").arg(server)
+                      + (letzteAntwort.isEmpty() ? QString() : QStringLiteral(" Der Server sagt: ") + QString::fromUtf8(letzteAntwort))
+                : QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung mehr an, obwohl er sie diesem Konto "
+                                 "früher gegeben hat. Es wurde nichts gesendet.").arg(server);
+        else if (rc == CURLE_ABORTED_BY_CALLBACK)
+            m_fehler = QStringLiteral("Der Vorgang wurde abgebrochen.");
+        else if (rc == CURLE_OPERATION_TIMEDOUT)
+            m_fehler = QStringLiteral("Der Server antwortet nicht (Zeitüberschreitung nach %1 Sekunden).").arg(frist);
+        else if (!letzteAntwort.isEmpty() && (letzteAntwort.startsWith('4') || letzteAntwort.startsWith('5')))
+            m_fehler = QStringLiteral("Der Server hat abgelehnt: ") + QString::fromUtf8(letzteAntwort);
+        else
+            m_fehler = deutscherFehler(int(rc), server, port);
+        return false;
+    }
 }
+
 
 bool SmtpClient::connect()
 {
@@ -425,10 +497,10 @@ int SmtpClient::send()
     emit progress(100);
     // The copy exists only for a message the server took; written aside, then renamed.
     if (!copyFile.isEmpty()) {
-        QSaveFile kopie(copyFile);
-        if (!kopie.open(QIODevice::WriteOnly) || kopie.write(nachricht) != nachricht.size() || !kopie.commit())
-            m_kopieFehler = QStringLiteral("Die Kopie \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(copyFile, kopie.errorString());
+        // Mail is for its user only, like the inbox.
+        QString grund;
+        if (!dateien::SafeFile::writeAll(copyFile, nachricht, &grund, 0600))
+            m_kopieFehler = QStringLiteral("Die Kopie \"%1\" kann nicht geschrieben werden: %2").arg(copyFile, grund);
     }
     return int(std::min<qsizetype>(nachricht.size(), INT_MAX));
 }

@@ -52,6 +52,8 @@ public:
     bool isConnected() const { return m_verbunden; }
 
     const QString &errorText() const { return m_fehler; }
+    // Set when the last session ran without TLS (the server offers none): a German note.
+    const QString &hinweis() const { return m_hinweis; }
     // Why the copy file could not be written after a successful send; empty when it was.
     const QString &copyError() const { return m_kopieFehler; }
 
@@ -73,7 +75,7 @@ private:
                  const QList<QByteArray> &empfaenger);
 
     QStringList m_anhaenge;
-    QString m_fehler, m_kopieFehler;
+    QString m_fehler, m_kopieFehler, m_hinweis;
     bool m_verbunden = false;
     std::atomic<bool> m_abbrechen{false};
 };
