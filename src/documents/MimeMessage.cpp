@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextDocument>
+#include <QHash>
 #pragma push_macro("signals")
 #undef signals
 #include <gmime/gmime.h>
@@ -373,15 +373,220 @@ QString MimeMessage::TextToHtml(const QString &text, const QString &schrift)
         .arg(schrift.toHtmlEscaped().remove(QLatin1Char('\'')), rumpf);
 }
 
+namespace {
+
+// The named entities mails use; the others stay as they stand.
+const QHash<QString, char16_t> &entitaeten()
+{
+    static const QHash<QString, char16_t> tabelle = [] {
+        QHash<QString, char16_t> t;
+        const struct { const char *name; char16_t zeichen; } liste[] = {
+            {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00a0'},
+            {"auml", u'ä'}, {"ouml", u'ö'}, {"uuml", u'ü'}, {"Auml", u'Ä'}, {"Ouml", u'Ö'}, {"Uuml", u'Ü'},
+            {"szlig", u'ß'}, {"euro", u'€'}, {"copy", u'©'}, {"reg", u'®'}, {"trade", u'™'}, {"shy", 0},
+            {"ndash", u'–'}, {"mdash", u'—'}, {"hellip", u'…'}, {"laquo", u'«'}, {"raquo", u'»'},
+            {"bdquo", u'„'}, {"ldquo", u'“'}, {"rdquo", u'”'}, {"lsquo", u'‘'}, {"rsquo", u'’'},
+            {"sbquo", u'‚'}, {"bull", u'•'}, {"middot", u'·'}, {"deg", u'°'}, {"sect", u'§'}, {"para", u'¶'},
+            {"times", u'×'}, {"divide", u'÷'}, {"plusmn", u'±'}, {"micro", u'µ'}, {"cent", u'¢'},
+            {"pound", u'£'}, {"yen", u'¥'}, {"frac12", u'½'}, {"frac14", u'¼'}, {"frac34", u'¾'},
+            {"sup2", u'²'}, {"sup3", u'³'}, {"iexcl", u'¡'}, {"iquest", u'¿'}, {"ordf", u'ª'}, {"ordm", u'º'},
+            {"agrave", u'à'}, {"aacute", u'á'}, {"acirc", u'â'}, {"atilde", u'ã'}, {"aring", u'å'},
+            {"aelig", u'æ'}, {"ccedil", u'ç'}, {"egrave", u'è'}, {"eacute", u'é'}, {"ecirc", u'ê'},
+            {"euml", u'ë'}, {"igrave", u'ì'}, {"iacute", u'í'}, {"icirc", u'î'}, {"iuml", u'ï'},
+            {"ntilde", u'ñ'}, {"ograve", u'ò'}, {"oacute", u'ó'}, {"ocirc", u'ô'}, {"otilde", u'õ'},
+            {"oslash", u'ø'}, {"ugrave", u'ù'}, {"uacute", u'ú'}, {"ucirc", u'û'}, {"yacute", u'ý'},
+            {"yuml", u'ÿ'}, {"Agrave", u'À'}, {"Aacute", u'Á'}, {"Acirc", u'Â'}, {"Atilde", u'Ã'},
+            {"Aring", u'Å'}, {"AElig", u'Æ'}, {"Ccedil", u'Ç'}, {"Egrave", u'È'}, {"Eacute", u'É'},
+            {"Ecirc", u'Ê'}, {"Euml", u'Ë'}, {"Igrave", u'Ì'}, {"Iacute", u'Í'}, {"Icirc", u'Î'},
+            {"Iuml", u'Ï'}, {"Ntilde", u'Ñ'}, {"Ograve", u'Ò'}, {"Oacute", u'Ó'}, {"Ocirc", u'Ô'},
+            {"Otilde", u'Õ'}, {"Oslash", u'Ø'}, {"Ugrave", u'Ù'}, {"Uacute", u'Ú'}, {"Ucirc", u'Û'},
+            {"Yacute", u'Ý'}, {"thinsp", u' '}, {"ensp", u' '}, {"emsp", u' '}, {"zwnj", 0}, {"zwj", 0},
+        };
+        for (const auto &e : liste)
+            t.insert(QString::fromLatin1(e.name), e.zeichen);
+        return t;
+    }();
+    return tabelle;
+}
+
+bool istBlock(QStringView name)
+{
+    static const QStringList bloecke = {
+        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
+        QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("li"), QStringLiteral("ul"),
+        QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("dd"), QStringLiteral("tr"),
+        QStringLiteral("table"), QStringLiteral("blockquote"), QStringLiteral("hr"), QStringLiteral("address"),
+        QStringLiteral("center"), QStringLiteral("form"), QStringLiteral("section"), QStringLiteral("article"),
+        QStringLiteral("header"), QStringLiteral("footer"), QStringLiteral("nav"), QStringLiteral("aside"),
+        QStringLiteral("main"), QStringLiteral("figure"), QStringLiteral("figcaption"), QStringLiteral("caption"),
+        QStringLiteral("body"), QStringLiteral("html"), QStringLiteral("thead"), QStringLiteral("tbody"),
+        QStringLiteral("tfoot"), QStringLiteral("fieldset"), QStringLiteral("legend"), QStringLiteral("details"),
+        QStringLiteral("summary")};
+    for (const QString &b : bloecke)
+        if (name == b)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// One pass over the text, no tree and no stack: the time grows with the length only, and no
+// nesting can make it deeper. Blocks and <br> make line breaks, cells a tab; script, style, head
+// and title are left out; white space is collapsed outside <pre>; entities are decoded.
 QString MimeMessage::HtmlToText(const QString &html)
 {
-    QTextDocument doc;
-    doc.setHtml(html);
-    QString t = doc.toPlainText();
-    t.replace(QChar(0x2028), QLatin1Char('\n'));
-    t.replace(QChar(0x2029), QLatin1Char('\n'));
-    t.replace(QChar::Nbsp, QLatin1Char(' '));
-    return zeilenendenCrLf(t.trimmed());
+    const qsizetype n = html.size();
+    const QChar *h = html.constData();
+    QString aus;
+    aus.reserve(qMin<qsizetype>(n, 1 << 20));
+    bool leerraum = false; // a blank is due before the next text
+    int pre = 0;
+    const auto umbruch = [&](bool immer) {
+        while (aus.endsWith(QLatin1Char(' ')) || aus.endsWith(QLatin1Char('\t')))
+            aus.chop(1);
+        if (immer || (!aus.isEmpty() && !aus.endsWith(QLatin1Char('\n'))))
+            aus += QLatin1Char('\n');
+        leerraum = false;
+    };
+    const auto text = [&](QChar c) {
+        if (pre == 0 && (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+                         || c == QLatin1Char('\r') || c == QLatin1Char('\f'))) {
+            leerraum = true;
+            return;
+        }
+        if (pre > 0 && c == QLatin1Char('\r'))
+            return;
+        if (leerraum && !aus.isEmpty() && !aus.endsWith(QLatin1Char('\n')) && !aus.endsWith(QLatin1Char('\t')))
+            aus += QLatin1Char(' ');
+        leerraum = false;
+        aus += c == QChar::Nbsp ? QChar(QLatin1Char(' ')) : c; // a fixed blank: never collapsed
+    };
+    const auto istBuchstabe = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = h[i];
+        if (c == QLatin1Char('&')) {
+            // &name; &#123; &#x1F;  (at most 32 characters to the semicolon)
+            qsizetype e = i + 1;
+            while (e < n && e - i < 32 && h[e] != QLatin1Char(';') && (istBuchstabe(h[e]) || h[e] == QLatin1Char('#')))
+                ++e;
+            if (e < n && h[e] == QLatin1Char(';') && e > i + 1) {
+                const QStringView name(h + i + 1, e - i - 1);
+                char32_t z = 0;
+                bool gefunden = false;
+                if (name.startsWith(QLatin1Char('#'))) {
+                    bool ok = false;
+                    const uint wert = (name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X')))
+                                          ? name.mid(2).toUInt(&ok, 16)
+                                          : name.mid(1).toUInt(&ok, 10);
+                    if (ok && wert > 0 && wert <= 0x10FFFF && !(wert >= 0xD800 && wert <= 0xDFFF)) {
+                        z = char32_t(wert);
+                        gefunden = true;
+                    }
+                } else {
+                    const auto it = entitaeten().constFind(name.toString());
+                    if (it != entitaeten().constEnd()) {
+                        z = *it;
+                        gefunden = true;
+                    }
+                }
+                if (gefunden) {
+                    if (z != 0) {
+                        if (z < 0x20 && z != U'\t' && z != U'\n')
+                            z = U' ';
+                        if (z == U'\n') {
+                            umbruch(true);
+                        } else if (QChar::requiresSurrogates(z)) {
+                            text(QChar(QChar::highSurrogate(z)));
+                            aus += QChar(QChar::lowSurrogate(z));
+                        } else {
+                            text(QChar(char16_t(z)));
+                        }
+                    }
+                    i = e + 1;
+                    continue;
+                }
+            }
+            text(c);
+            ++i;
+            continue;
+        }
+        if (c != QLatin1Char('<')) {
+            text(c);
+            ++i;
+            continue;
+        }
+        // A comment, a declaration or a processing instruction: skipped whole.
+        if (QStringView(h + i, n - i).startsWith(u"<!--")) {
+            const qsizetype ende = html.indexOf(QLatin1String("-->"), i + 4);
+            i = ende < 0 ? n : ende + 3;
+            continue;
+        }
+        if (i + 1 < n && (h[i + 1] == QLatin1Char('!') || h[i + 1] == QLatin1Char('?'))) {
+            const qsizetype ende = html.indexOf(QLatin1Char('>'), i + 2);
+            i = ende < 0 ? n : ende + 1;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const bool schliessend = j < n && h[j] == QLatin1Char('/');
+        if (schliessend)
+            ++j;
+        const qsizetype nameAnfang = j;
+        while (j < n && istBuchstabe(h[j]) && j - nameAnfang < 32)
+            ++j;
+        if (j == nameAnfang || !(h[nameAnfang].isLetter())) {
+            text(c); // "<" as text: "a < b", "<3"
+            ++i;
+            continue;
+        }
+        const QString name = QStringView(h + nameAnfang, j - nameAnfang).toString().toLower();
+        // The attributes up to ">", quotes respected.
+        QChar zitat;
+        while (j < n) {
+            const QChar d = h[j];
+            if (!zitat.isNull()) {
+                if (d == zitat)
+                    zitat = QChar();
+            } else if (d == QLatin1Char('"') || d == QLatin1Char('\'')) {
+                zitat = d;
+            } else if (d == QLatin1Char('>')) {
+                break;
+            }
+            ++j;
+        }
+        i = j < n ? j + 1 : n;
+        if (!schliessend && (name == u"script" || name == u"style" || name == u"head" || name == u"title"
+                             || name == u"template" || name == u"noscript")) {
+            // Left out up to the closing tag (not found: the rest).
+            const qsizetype ende = html.indexOf(QStringLiteral("</") + name, i, Qt::CaseInsensitive);
+            if (ende < 0) {
+                i = n;
+            } else {
+                const qsizetype zu = html.indexOf(QLatin1Char('>'), ende);
+                i = zu < 0 ? n : zu + 1;
+            }
+            continue;
+        }
+        if (name == u"br") {
+            umbruch(true);
+        } else if (name == u"pre") {
+            umbruch(false);
+            pre = schliessend ? qMax(0, pre - 1) : qMin(pre + 1, 1000);
+        } else if (name == u"td" || name == u"th") {
+            if (!schliessend && !aus.isEmpty() && !aus.endsWith(QLatin1Char('\n'))) {
+                while (aus.endsWith(QLatin1Char(' ')))
+                    aus.chop(1);
+                aus += QLatin1Char('\t');
+                leerraum = false;
+            }
+        } else if (istBlock(name)) {
+            umbruch(false);
+        }
+    }
+    return zeilenendenCrLf(aus.trimmed());
 }
 
 } // namespace dokumente

@@ -72,3 +72,36 @@ TEST(MimeMessage, DeepOrBrokenStructureDoesNotLoad)
         EXPECT_EQ(m.TextBody().trimmed(), f.text) << f.fall;
     }
 }
+
+// HTML to text: blocks and <br> break lines, cells are tab-separated, scripts, styles and the head
+// are left out, white space collapses outside <pre>, entities are decoded, a stray "<" is text.
+TEST(MimeMessage, HtmlToTextCases)
+{
+    const struct { const char *html, *text; } faelle[] = {
+        {"<p>Hallo <b>Welt</b></p>", "Hallo Welt"},
+        {"<div>eins</div><div>zwei</div>", "eins\r\nzwei"},
+        {"a<br>b<br><br>c", "a\r\nb\r\n\r\nc"},
+        {"<html><head><title>T</title><style>p{x:1}</style></head><body>Text<script>alert(1)</script></body></html>", "Text"},
+        {"  viel\n\n   Platz  ", "viel Platz"},
+        {"<pre>a\n  b</pre>nach", "a\r\n  b\r\nnach"},
+        {"Gr&uuml;&szlig;e &amp; &lt;mehr&gt; &#8364; &#x41; &nbsp;x &unbekannt;", "Grüße & <mehr> € A  x &unbekannt;"},
+        {"a < b und 3<4", "a < b und 3<4"},
+        {"<table><tr><td>A</td><td>B</td></tr><tr><td>C</td><td>D</td></tr></table>", "A\tB\r\nC\tD"},
+        {"x<!-- <p>versteckt</p> -->y", "xy"},
+        {"<a href=\"x>y\" title='a>b'>Link</a>", "Link"},
+        {"<ul><li>eins</li><li>zwei</li></ul>", "eins\r\nzwei"},
+        {"offen <b", "offen"},
+        {"&#0;&#xD800;&#1114112;", "&#0;&#xD800;&#1114112;"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(MimeMessage::HtmlToText(QString::fromUtf8(f.html)), QString::fromUtf8(f.text)) << f.html;
+}
+
+// A mail of 200,000 nested <div> (1 MB) becomes its text at once: the conversion keeps no tree.
+TEST(MimeMessage, HtmlToTextOfDeepNesting)
+{
+    QString html = QStringLiteral("<html><body>");
+    html += QStringLiteral("<div>").repeated(200000) + QStringLiteral("Tief unten") + QStringLiteral("</div>").repeated(200000);
+    html += QStringLiteral("</body></html>");
+    EXPECT_EQ(MimeMessage::HtmlToText(html), "Tief unten");
+}
