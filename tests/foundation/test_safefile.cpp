@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/SafeFile.h"
 #include "support/TestEnv.h"
@@ -115,4 +116,30 @@ TEST(SafeFile, ReplacingKeepsModeAndLinksAndDropsUncommittedFiles)
     EXPECT_EQ(modus(dir.filePath("geheim.ini")), 0600);
     EXPECT_EQ(inhalt(dir.filePath("geheim.ini")), "");
     EXPECT_EQ(alles(dir.path()), QStringList({"brief.txt", "geheim.ini", "verweis.txt"}));
+}
+
+// A temporary file of a process that no longer runs (a save killed halfway) goes with the next
+// save of that file; one of a running process, another file's and a user's look-alike stay.
+TEST(SafeFile, NextSaveRemovesWhatAKilledSaveLeft)
+{
+    QTemporaryDir d;
+    const QString ziel = d.path() + "/brief.txm";
+    ASSERT_TRUE(anlegen(ziel, "alt"));
+    const QString tot = d.path() + "/.brief.txm.2147483000-AbC123";
+    const QString lebend = d.path() + QStringLiteral("/.brief.txm.%1-XyZ789").arg(::getpid());
+    const QString fremd = d.path() + "/.anderer.txm.2147483000-AbC123";
+    const QString aehnlich = d.path() + "/.brief.txm.sicherung";
+    for (const QString &p : {tot, lebend, fremd, aehnlich})
+        ASSERT_TRUE(anlegen(p, "x"));
+    ASSERT_TRUE(SafeFile::writeAll(ziel, "neu"));
+    EXPECT_EQ(inhalt(ziel), "neu");
+    EXPECT_EQ(alles(d.path()), QStringList({".anderer.txm.2147483000-AbC123", ".brief.txm.sicherung",
+                                            QStringLiteral(".brief.txm.%1-XyZ789").arg(::getpid()), "brief.txm"}));
+    // The name of a temporary file tells its process.
+    SafeFile f(d.path() + "/neu.txt");
+    ASSERT_TRUE(f.open());
+    const QStringList jetzt = QDir(d.path()).entryList({".neu.txt.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(jetzt.size(), 1);
+    EXPECT_TRUE(jetzt[0].startsWith(QStringLiteral(".neu.txt.%1-").arg(::getpid()))) << jetzt[0].toStdString();
+    EXPECT_FALSE(SafeFile::leftoverOfDeadProcess(jetzt[0], ".neu.txt."));
 }

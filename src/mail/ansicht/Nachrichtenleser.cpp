@@ -348,11 +348,7 @@ bool Nachrichtenleser::zeigen(const QString &pfad)
     cmdAttSave->setEnabled(m.AttachmentCount() > 0);
     const Ansichtstexte t = Ansichtstexte_lesen(m);
     txtMessage->setPlainText(t.text);
-    QSaveFile ansicht(Ansichtsdatei());
-    if (ansicht.open(QIODevice::WriteOnly)) {
-        ansicht.write(Ansichtsseite(t.html).toUtf8());
-        ansicht.commit();
-    }
+    Postablage::privatSchreiben(Ansichtsdatei(), Ansichtsseite(t.html).toUtf8());
     QApplication::processEvents();
     m_tag.clear();
     rtfQuelltext->clear();

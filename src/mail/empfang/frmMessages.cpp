@@ -208,7 +208,7 @@ void frmMessages::ShowMails()
 {
     lvwMessages->clear();
     if (isVisible())
-        SafeFile::writeAll(Ansichtsdatei(), Leeransicht.toLatin1());
+        Postablage::privatSchreiben(Ansichtsdatei(), Leeransicht.toLatin1());
     emit geleert();
     const QString ordner = Aktueller_Mailordner();
     const QIcon brief = style()->standardIcon(QStyle::SP_FileIcon);

@@ -1,11 +1,13 @@
 #include "platform/files/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,10 +31,12 @@ QString resolveLinks(const QString &path)
     return p;
 }
 
+// "<process id>-" and six random letters or digits: a temporary file tells whose it is, so one
+// left by a process that no longer runs (a crash, a kill) can be recognised and removed.
 QString randomPart()
 {
     static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString s;
+    QString s = QString::number(::getpid()) + QLatin1Char('-');
     for (int i = 0; i < 6; ++i)
         s += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
     return s;
@@ -106,6 +110,7 @@ bool SafeFile::open()
         return fail(EISDIR);
     const QString ordner = ziel.absolutePath();
     const QString basis = ziel.fileName().left(200);
+    removeLeftovers(ordner, QStringLiteral(".") + basis + QLatin1Char('.'));
     for (int versuch = 0; versuch < 100; ++versuch) {
         m_temp = ordner + QStringLiteral("/.") + basis + QLatin1Char('.') + randomPart();
         m_fd = ::open(native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -172,6 +177,36 @@ void SafeFile::discard()
         ::unlink(native(m_temp).constData());
         m_temp.clear();
     }
+}
+
+bool SafeFile::leftoverOfDeadProcess(const QString &name, const QString &prefix)
+{
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(name).mid(prefix.size());
+    const qsizetype strich = rest.indexOf(QLatin1Char('-'));
+    if (strich < 1 || rest.size() - strich - 1 != 6)
+        return false;
+    for (QChar c : rest.mid(strich + 1))
+        if (!(c.isLetterOrNumber() && c.unicode() < 128))
+            return false;
+    bool ok = false;
+    const qint64 pid = rest.first(strich).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > 0x7fffffff || rest.first(strich).startsWith(QLatin1Char('+')))
+        return false;
+    // Still running (or not ours to ask): left alone.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+int SafeFile::removeLeftovers(const QString &folder, const QString &prefix)
+{
+    int n = 0;
+    const QDir ordner(folder);
+    const QStringList namen = ordner.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : namen)
+        if (leftoverOfDeadProcess(name, prefix) && ::unlink(native(ordner.filePath(name)).constData()) == 0)
+            ++n;
+    return n;
 }
 
 bool SafeFile::writeAll(const QString &path, const QByteArray &data, QString *error, int newFileMode)

@@ -55,6 +55,12 @@ public:
     static bool writeAll(const QString &path, const QByteArray &data, QString *error = nullptr,
                          int newFileMode = 0666);
 
+    // Temporary files of a process that no longer runs (left by a crash or a kill), in `folder`
+    // and named `prefix` "<process id>-XXXXXX": removed; the number removed. open() does this for
+    // the file it writes (prefix "." + its name + "."); the mail store for its own temporaries.
+    static int removeLeftovers(const QString &folder, const QString &prefix);
+    static bool leftoverOfDeadProcess(const QString &name, const QString &prefix);
+
     // The German reason for a system error number (errno).
     static QString reason(int errorNumber);
 
