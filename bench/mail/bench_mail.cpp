@@ -4,7 +4,9 @@
 // names (goal: under 1 s). The Dovecot is the test run's:
 //   bash -c 'source scripts/test-env.sh && build/bench/bench_mail'
 #include "Pop3Peers.h"
+#include "documents/MimeMessage.h"
 #include "mail/MailOrdner.h"
+#include "mail/ansicht/Nachrichtenansicht.h"
 #include "mail/empfang/frmMessages.h"
 #include "mail/pop3/Pop3Abruf.h"
 #include "mail/pop3/Postablage.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -199,6 +202,63 @@ void BM_ShowMails(benchmark::State &state)
         state.counters["Zeit_zu_Listenwidget"] = (summe / double(state.iterations())) / listeSekunden;
 }
 BENCHMARK(BM_ShowMails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The hostile mail: 1 MB of HTML with 200,000 nested <div>. What the window's thread does to show
+// it (read the file, the texts of the views, the view page) in one piece, so its time is the
+// longest the window can stand still for it; beside it the peer, Qt's rich-text document on
+// 10,000 nested <div> (the old way, whose time grows with the square of the nesting).
+QByteArray tieferBrief()
+{
+    QByteArray html = "<html><body>" + QByteArray("<div>").repeated(200000) + "Tief unten"
+                      + QByteArray("</div>").repeated(200000) + "</body></html>";
+    return "From: a@example.org\r\nTo: b@example.org\r\nSubject: tief\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n";
+}
+
+double qtDokumentSekunden = 0;
+
+void BM_QTextDocument_10000_div(benchmark::State &state)
+{
+    const QString html = QStringLiteral("<div>").repeated(10000) + QStringLiteral("x") + QStringLiteral("</div>").repeated(10000);
+    double summe = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QTextDocument d;
+        d.setHtml(html);
+        benchmark::DoNotOptimize(d.toPlainText());
+        summe += t.nsecsElapsed() / 1e9;
+    }
+    qtDokumentSekunden = summe / double(state.iterations());
+}
+BENCHMARK(BM_QTextDocument_10000_div)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_Ansicht_200000_div(benchmark::State &state)
+{
+    const QString pfad = ablage().filePath("tief.eml");
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(tieferBrief()) < 0)
+        state.SkipWithError("no file");
+    f.close();
+    double summe = 0, laengste = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        dokumente::MimeMessage m;
+        m.LoadFromFile(pfad);
+        const mail::Ansichtstexte texte = mail::Ansichtstexte_lesen(m);
+        benchmark::DoNotOptimize(mail::Ansichtsseite(texte.html).size());
+        if (texte.text != QLatin1String("Tief unten"))
+            state.SkipWithError("wrong text");
+        const double s = t.nsecsElapsed() / 1e9;
+        summe += s;
+        laengste = std::max(laengste, s);
+    }
+    state.counters["laengste_s"] = laengste;
+    if (qtDokumentSekunden > 0)
+        state.counters["Zeit_zu_QTextDocument_10000"] = (summe / double(state.iterations())) / qtDokumentSekunden;
+}
+BENCHMARK(BM_Ansicht_200000_div)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
