@@ -13,8 +13,11 @@ bool Adresse_erlaubt(const QUrl &url)
 {
     if (!url.isValid() || url.isEmpty())
         return false;
+    // Pages on the net and local files only: no scheme that runs code, carries a page in itself
+    // or reaches inside the browser (javascript:, data:, blob:, view-source:, qrc:, chrome:, ...).
     const QString schema = url.scheme().toLower();
-    return schema != QLatin1String("javascript") && schema != QLatin1String("data");
+    return schema == QLatin1String("http") || schema == QLatin1String("https") || schema == QLatin1String("ftp")
+           || schema == QLatin1String("file");
 }
 
 QUrl Adresse_aus_Eingabe(const QString &text)

@@ -5,8 +5,8 @@
 
 namespace web {
 
-// False for addresses that run code or carry a page in themselves (javascript:, data:) and for
-// invalid ones; everything else may be opened.
+// True only for valid http, https, ftp and file addresses: no other scheme (one that runs code,
+// carries a page in itself or reaches inside the browser) is opened or kept as a favourite.
 bool Adresse_erlaubt(const QUrl &url);
 
 // Text typed into the address box, by Qt's rules for user input ("www.x.de" becomes an http

@@ -53,6 +53,10 @@ TEST(Verknuepfung, FolderListsReadableShortcutsByNameAndLeavesOutTheRest)
     schreiben("ohne.url", "[InternetShortcut]\r\nIconIndex=1\r\n");
     schreiben("skript.url", "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
     schreiben("daten.url", "[InternetShortcut]\r\nURL=data:text/html,<b>x</b>\r\n");
+    for (const char *innen : {"view-source:http://a.example/", "qrc:/x.html", "chrome://settings", "blob:http://a.example/1",
+                              "vbscript:msgbox(1)"})
+        schreiben(QString::fromLatin1(innen).section(':', 0, 0) + ".url",
+                  QByteArray("[InternetShortcut]\r\nURL=") + innen + "\r\n");
     schreiben("notiz.txt", "[InternetShortcut]\r\nURL=http://txt.example/\r\n");
     QDir().mkpath(dir.filePath("unter"));
     schreiben("unter/tief.url", "[InternetShortcut]\r\nURL=http://tief.example/\r\n");
@@ -117,6 +121,12 @@ TEST(Adressen, TypedTextFollowsUserInputRulesAndRefusesScripts)
         {"javascript:alert(1)", "", false},
         {"JavaScript:alert(1)", "", false},
         {"data:text/html,<h1>x</h1>", "", false},
+        {"view-source:http://a.example/", "", false},
+        {"qrc:/bilder/x.png", "", false},
+        {"chrome://settings", "", false},
+        {"blob:http://a.example/1234", "", false},
+        {"vbscript:msgbox(1)", "", false},
+        {"ftp://ftp.example.de/a.txt", "ftp://ftp.example.de/a.txt", true},
         {"", "", false},
     };
     for (const Fall &f : faelle) {
@@ -137,6 +147,8 @@ TEST(Adressen, DefaultBrowserOpensWebAddressesAndRefusesScripts)
     EXPECT_GT(Website_aufrufen("mailto:info@tormand.example"), 32);
     EXPECT_EQ(Website_aufrufen("javascript:alert(1)"), 0);
     EXPECT_EQ(Website_aufrufen("data:text/html,x"), 0);
+    EXPECT_EQ(Website_aufrufen("view-source:http://a.example/"), 0);
+    EXPECT_EQ(Website_aufrufen("qrc:/x.png"), 0);
     EXPECT_EQ(Website_aufrufen(""), 0);
     setUrlOeffner([](const QUrl &) { return false; });
     EXPECT_EQ(Website_aufrufen("www.tormand.example"), 0);
