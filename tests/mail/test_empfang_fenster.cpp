@@ -228,12 +228,12 @@ TEST(frmRecieve, ListetHoltUndMeldetOK)
     w.show();
     EXPECT_EQ(w.txtUserName->text(), testpop3::Dovecot::benutzer("anna"));
     w.cmdNext->click();
-    // while listing: every button off, the title-bar close refused
+    // while listing: every button off but "Abbrechen", which stops the work
     EXPECT_EQ(w.seite(), 1);
     EXPECT_TRUE(w.arbeitet());
-    for (QPushButton *b : {w.cmdBack, w.cmdNext, w.cmdCancel, w.cmdFetch, w.cmdDelete})
+    for (QPushButton *b : {w.cmdBack, w.cmdNext, w.cmdFetch, w.cmdDelete})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
     ASSERT_TRUE(warteAufArbeit(w));
     EXPECT_TRUE(d.boxen.isEmpty());
     EXPECT_EQ(keys(w.lvwMails), QStringList({"Msg_00_1", "Msg_00_2", "Msg_01_1", "Msg_01_2", "Msg_01_3"}));
@@ -258,7 +258,6 @@ TEST(frmRecieve, ListetHoltUndMeldetOK)
 
     w.cmdCheck->click();
     w.cmdFetch->click();
-    EXPECT_FALSE(w.close());
     ASSERT_TRUE(warteAufArbeit(w));
     EXPECT_EQ(w.tag(), "OK") << w.lblStatus->text().toStdString();
     EXPECT_FALSE(w.isVisible());
@@ -294,6 +293,58 @@ TEST(frmRecieve, AbgewieseneAnmeldungUndLoeschenAufDemServer)
     EXPECT_EQ(keys(w.lvwMails), QStringList({"Msg_01_1", "Msg_01_2"}));
     EXPECT_EQ(dovecot().inhalt("bert"), bertsPost.mid(0, 2));
     EXPECT_EQ(w.lblStatus->text(), QStringLiteral("2 Nachrichten (%1 Bytes)").arg(bertsPost[0].size() + bertsPost[1].size()));
+}
+
+// A retrieval at two bytes a second: a click on "Abbrechen" stops it at once and the wizard stays;
+// in the next one Esc (answered yes) stops it and closes the wizard. Nothing is left in the inbox.
+TEST(frmRecieve, AbbrechenUndEscBeendenEinenLaufendenAbruf)
+{
+    testenv::clearSettings();
+    testpop3::FehlerPeer peer(R"({"user": "u", "pass": "p", "drop_retr": 0, "slow_retr": 2, "boxes": [[)"
+                              R"({"uid": "a", "data": "Subject: Langsam\r\n\r\n)" + QByteArray(2000, 'x') + R"(\r\n"}]]})");
+    ASSERT_TRUE(peer.laeuft());
+    CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    w.cmdNext->click();
+    ASSERT_TRUE(warteAufArbeit(w));
+    ASSERT_EQ(w.lvwMails->topLevelItemCount(), 1);
+    const auto lesen = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (!w.lblStatus->text().startsWith("Lese Nachricht") && t.elapsed() < 30000)
+            QTest::qWait(20);
+        QTest::qWait(300); // well inside the transfer
+        return w.arbeitet();
+    };
+    w.cmdFetch->click();
+    ASSERT_TRUE(lesen());
+    ASSERT_TRUE(w.cmdCancel->isEnabled());
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    EXPECT_TRUE(d.boxen.isEmpty()); // no question: the work stops
+    ASSERT_TRUE(warteAufArbeit(w, 20000)); // the message alone would take a quarter of an hour
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.lblStatus->text(), "Abgebrochen.");
+    EXPECT_TRUE(w.cmdFetch->isEnabled());
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+
+    w.cmdFetch->click();
+    ASSERT_TRUE(lesen());
+    d.antworte(vbYes);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].text, "Soll der Assistent jetzt wirklich beendet werden?");
+    QElapsedTimer t;
+    t.start();
+    while (w.isVisible() && t.elapsed() < 20000)
+        QTest::qWait(20);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.arbeitet());
+    EXPECT_NE(w.tag(), "OK");
+    EXPECT_TRUE(QDir(Pfad_Posteingang()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // ---- the message list ----------------------------------------------------------------------------

@@ -195,6 +195,8 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
         m_zeilen.insert(z.key, z);
     });
     connect(m_abruf, &Pop3Abruf::fertig, this, &frmRecieve::fertig);
+    // A program that ends does not wait for a server.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_abruf->abbrechen(); });
 
     CenterForm(this);
     m_konten = Datensaetze(CheckMail_lesen());
@@ -348,8 +350,11 @@ QList<Pop3Konto> frmRecieve::kontenFuerAbruf() const
 void frmRecieve::sperren(Arbeit a)
 {
     m_arbeit = a;
-    for (QPushButton *b : {cmdFetch, cmdDelete, cmdBack, cmdNext, cmdCancel, cmdCheck})
+    m_abgebrochen = false;
+    // "Abbrechen" stays: it stops the running work.
+    for (QPushButton *b : {cmdFetch, cmdDelete, cmdBack, cmdNext, cmdCheck})
         b->setEnabled(false);
+    cmdCancel->setEnabled(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -368,6 +373,14 @@ void frmRecieve::fertig(bool erfolg)
     const Arbeit war = m_arbeit;
     m_arbeit = Arbeit::Keine;
     QApplication::restoreOverrideCursor();
+    if (m_schliessenNachArbeit) {
+        m_tag.clear();
+        emit arbeitFertig();
+        schliessenDurchProgramm();
+        return;
+    }
+    if (m_abgebrochen)
+        lblStatus->setText(QStringLiteral("Abgebrochen."));
     cmdCheck->setEnabled(true);
     if (war == Arbeit::Abruf && erfolg) {
         m_tag = QStringLiteral("OK");
@@ -380,7 +393,7 @@ void frmRecieve::fertig(bool erfolg)
     cmdBack->setEnabled(true);
     cmdCancel->setEnabled(true);
     emit arbeitFertig();
-    if (war == Arbeit::Loeschen) {
+    if (war == Arbeit::Loeschen && !m_abgebrochen) {
         // The list is built anew from the first page.
         seiteZeigen(0);
         QTimer::singleShot(0, this, &frmRecieve::cmdNext_Click);
@@ -446,10 +459,22 @@ void frmRecieve::cmdCheck_Click()
     cmdCheck->setText(markieren ? QStringLiteral("Alle &demarkieren") : QStringLiteral("Alle &markieren"));
 }
 
+void frmRecieve::abbrechen()
+{
+    m_abgebrochen = true;
+    cmdCancel->setEnabled(false);
+    lblStatus->setText(QStringLiteral("Wird abgebrochen..."));
+    m_abruf->abbrechen();
+}
+
 void frmRecieve::cmdCancel_Click()
 {
-    if (arbeitet())
+    // While the servers are at work, "Abbrechen" stops that work at once.
+    if (arbeitet()) {
+        if (!m_abgebrochen)
+            abbrechen();
         return;
+    }
     if (MsgBox(AbbrechenFrage, vbYesNo | vbQuestion, Titel, this) == vbYes) {
         m_tag.clear();
         schliessenDurchProgramm();
@@ -480,12 +505,20 @@ void frmRecieve::closeEvent(QCloseEvent *e)
         return;
     }
     e->ignore();
-    if (arbeitet() || !cmdCancel->isEnabled())
+    if (m_schliessenNachArbeit)
         return;
-    if (MsgBox(AbbrechenFrage, vbYesNo | vbQuestion, Titel, this) == vbYes) {
-        m_tag.clear();
-        schliessenDurchProgramm();
+    if (!arbeitet() && !cmdCancel->isEnabled())
+        return;
+    if (MsgBox(AbbrechenFrage, vbYesNo | vbQuestion, Titel, this) != vbYes)
+        return;
+    if (arbeitet()) {
+        // The window closes as soon as the running work has stopped (within a moment).
+        m_schliessenNachArbeit = true;
+        abbrechen();
+        return;
     }
+    m_tag.clear();
+    schliessenDurchProgramm();
 }
 
 void frmRecieve::reject()

@@ -55,6 +55,8 @@ public:
     void cmdDelete_Click();
     void cmdCheck_Click();
     void cmdCancel_Click();
+    // Stops the running work (listing, fetching, deleting) as soon as possible.
+    void abbrechen();
     void cmdMailkonten_Click();
 
 signals:
@@ -84,6 +86,8 @@ private:
     QString m_tag;
     Arbeit m_arbeit = Arbeit::Keine;
     bool m_programmSchliesst = false;
+    bool m_abgebrochen = false;          // the running work was cancelled
+    bool m_schliessenNachArbeit = false; // closed while working: closes when the work has stopped
     bool m_chkSaveSperre = false;
     QThread m_thread;
     Pop3Abruf *m_abruf = nullptr;

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 
 namespace OptKey = optionen::OptKey;
@@ -438,6 +439,9 @@ void frmSend::imHintergrund(const std::function<void()> &arbeit)
     connect(t, &QThread::finished, &schleife, &QEventLoop::quit);
     t->start();
     schleife.exec();
+    // The loop also ends when the program quits: the send then stops instead of holding it.
+    if (!t->isFinished())
+        m_client->abort();
     t->wait();
     delete t;
 }
@@ -489,7 +493,8 @@ void frmSend::Nachricht_senden()
         Ordner_anlegen(&grund);
         c.copyFile = Postablage::EML_Dateiname(Pfad_Versandt(), QDateTime::currentDateTime());
         int r = -1;
-        imHintergrund([&c, &r] { r = c.send(); });
+        if (!m_schliessenNachSenden)
+            imHintergrund([&c, &r] { r = c.send(); });
         m_sendet = false;
         if (r < 0) {
             lblStatus->setText(QStringLiteral("Fehler!"));
@@ -508,6 +513,12 @@ void frmSend::Nachricht_senden()
         lblError->setText(c.errorText());
     }
     m_sendet = false;
+    if (m_schliessenNachSenden) {
+        // Closed while sending: the send has stopped, now the window goes.
+        m_schliessenErlaubt = true;
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     cmdAbort->setText(QStringLiteral("Erneut senden"));
     cmdAbort->setEnabled(true);
     cmdBack->setEnabled(true);
@@ -566,6 +577,19 @@ void frmSend::closeEvent(QCloseEvent *e)
         return;
     }
     e->ignore();
+    if (m_sendet) {
+        // During a send the title bar's close and Esc stop it and then close the window.
+        if (!m_schliessenNachSenden
+            && MsgBox(QStringLiteral("Sendevorgang wirklich abbrechen?"), vbYesNo | vbQuestion,
+                      QStringLiteral("Nachricht senden"), this)
+                   == vbYes
+            && m_sendet) {
+            m_schliessenNachSenden = true;
+            cmdAbort->setEnabled(false);
+            m_client->abort();
+        }
+        return;
+    }
     if (cmdCancel->isEnabled())
         cmdCancel_Click();
 }

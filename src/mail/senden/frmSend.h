@@ -91,6 +91,7 @@ private:
     int m_seite = 0;
     bool m_sendet = false;
     bool m_schliessenErlaubt = false;
+    bool m_schliessenNachSenden = false; // closed during a send: closes when it has stopped
 };
 
 // Opens the send window from the mail panel and the message list (new, reply, forward).
