@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QUuid>
+#include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace OptKey = optionen::OptKey;
@@ -313,6 +315,8 @@ TEST(frmSend, CloseRefusedAndAbortWhileSending)
     f.show();
     bool offenNachSchliessen = false;
     QTimer::singleShot(300, &f, [&] {
+        // the close during the send asks; "Nein" keeps sending
+        d.antworte(vbNo);
         f.close();
         offenNachSchliessen = f.isVisible();
         d.antworte(vbYes);
@@ -323,11 +327,10 @@ TEST(frmSend, CloseRefusedAndAbortWhileSending)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.lblStatus->text(), "Fehler!");
     EXPECT_EQ(f.lblError->text(), "Der Vorgang wurde abgebrochen.");
-    EXPECT_EQ(d.meldungsTexte(), QStringList{"Sendevorgang wirklich abbrechen?"});
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Sendevorgang wirklich abbrechen?", "Sendevorgang wirklich abbrechen?"}));
     EXPECT_EQ(f.cmdAbort->text(), "Erneut senden");
     EXPECT_TRUE(f.cmdAbort->isEnabled());
-    peer.kill();
-    peer.waitForFinished();
+
 
     // after the end the close asks; "Nein" keeps the window
     d.antworte(vbNo);
@@ -336,4 +339,28 @@ TEST(frmSend, CloseRefusedAndAbortWhileSending)
     d.antworte(vbYes);
     f.close();
     EXPECT_FALSE(f.isVisible());
+
+    // Esc during a send, answered yes: the send stops and the window closes
+    QProcess peer2;
+    peer2.start("/usr/bin/python3", {TP_MAIL_TESTS_DIR "/../../scripts/peers/skript_peer.py", "smtp", "stall"});
+    while (!peer2.canReadLine() && peer2.waitForReadyRead(10000)) {
+    }
+    frmSend g;
+    g.txtSenderEMail->setText("a@example.org");
+    g.txtRecipient->setText("b@example.org");
+    g.txtServerName->setText("127.0.0.1");
+    g.txtServerPort->setText(QString::fromLatin1(peer2.readLine()).trimmed().section(' ', 1));
+    g.show();
+    QTimer::singleShot(300, &g, [&] {
+        d.antworte(vbYes);
+        QTest::keyClick(&g, Qt::Key_Escape);
+    });
+    g.Seite_anzeigen(3);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (g.isVisible() && uhr.elapsed() < 20000)
+        QTest::qWait(20);
+    EXPECT_FALSE(g.isVisible());
+    peer2.kill();
+    peer2.waitForFinished();
 }
