@@ -133,8 +133,10 @@ TEST(SafeFile, NextSaveRemovesWhatAKilledSaveLeft)
         ASSERT_TRUE(anlegen(p, "x"));
     ASSERT_TRUE(SafeFile::writeAll(ziel, "neu"));
     EXPECT_EQ(inhalt(ziel), "neu");
-    EXPECT_EQ(alles(d.path()), QStringList({".anderer.txm.2147483000-AbC123", ".brief.txm.sicherung",
-                                            QStringLiteral(".brief.txm.%1-XyZ789").arg(::getpid()), "brief.txm"}));
+    QStringList erwartet = {".anderer.txm.2147483000-AbC123", ".brief.txm.sicherung",
+                            QStringLiteral(".brief.txm.%1-XyZ789").arg(::getpid()), "brief.txm"};
+    erwartet.sort();
+    EXPECT_EQ(alles(d.path()), erwartet);
     // The name of a temporary file tells its process.
     SafeFile f(d.path() + "/neu.txt");
     ASSERT_TRUE(f.open());
@@ -142,4 +144,10 @@ TEST(SafeFile, NextSaveRemovesWhatAKilledSaveLeft)
     ASSERT_EQ(jetzt.size(), 1);
     EXPECT_TRUE(jetzt[0].startsWith(QStringLiteral(".neu.txt.%1-").arg(::getpid()))) << jetzt[0].toStdString();
     EXPECT_FALSE(SafeFile::leftoverOfDeadProcess(jetzt[0], ".neu.txt."));
+
+    // A folder of files written once each: every dead process's temporary goes.
+    EXPECT_EQ(SafeFile::removeAllLeftovers(d.path()), 1);
+    EXPECT_FALSE(QFile::exists(d.path() + "/.anderer.txm.2147483000-AbC123"));
+    EXPECT_TRUE(QFile::exists(d.path() + "/.brief.txm.sicherung"));
+    EXPECT_TRUE(QFile::exists(d.path() + "/" + jetzt[0]));
 }

@@ -347,6 +347,24 @@ TEST(frmRecieve, AbbrechenUndEscBeendenEinenLaufendenAbruf)
     EXPECT_TRUE(QDir(Pfad_Posteingang()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// At the start, what a killed fetch or a killed save left in the mail folders goes; files of a
+// running process stay.
+TEST(Empfang, StartRaeumtResteAuf)
+{
+    testenv::clearSettings();
+    Ordner_anlegen();
+    const QString lebend = Pfad_Versandt() + QStringLiteral(".1.eml.%1-AbC123").arg(QCoreApplication::applicationPid());
+    const QStringList tot = {Pfad_Posteingang() + ".abruf-2147483000-AbC123",
+                             Pfad_Versandt() + ".20261215_010203_0.eml.2147483000-AbC123"};
+    for (const QString &p : tot + QStringList{lebend})
+        ASSERT_TRUE(testenv::writeFile(p, "x"));
+    Empfang_einrichten();
+    for (const QString &p : tot)
+        EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    EXPECT_TRUE(QFile::exists(lebend));
+    QFile::remove(lebend);
+}
+
 // ---- the message list ----------------------------------------------------------------------------
 
 namespace {

@@ -209,6 +209,21 @@ int SafeFile::removeLeftovers(const QString &folder, const QString &prefix)
     return n;
 }
 
+int SafeFile::removeAllLeftovers(const QString &folder)
+{
+    int n = 0;
+    const QDir ordner(folder);
+    for (const QString &name : ordner.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // ".<name>.<process id>-XXXXXX": the prefix is everything up to the last dot.
+        const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
+        if (!name.startsWith(QLatin1Char('.')) || punkt < 2)
+            continue;
+        if (leftoverOfDeadProcess(name, name.left(punkt + 1)) && ::unlink(native(ordner.filePath(name)).constData()) == 0)
+            ++n;
+    }
+    return n;
+}
+
 bool SafeFile::writeAll(const QString &path, const QByteArray &data, QString *error, int newFileMode)
 {
     SafeFile f(path, newFileMode);

@@ -60,6 +60,9 @@ public:
     // the file it writes (prefix "." + its name + "."); the mail store for its own temporaries.
     static int removeLeftovers(const QString &folder, const QString &prefix);
     static bool leftoverOfDeadProcess(const QString &name, const QString &prefix);
+    // Every such temporary file in `folder`, whatever file it was for (a folder of files that are
+    // each written once, like the sent mail).
+    static int removeAllLeftovers(const QString &folder);
 
     // The German reason for a system error number (errno).
     static QString reason(int errorNumber);
