@@ -457,6 +457,7 @@ TEST(Pop3Fehler, LangsamerAbrufWirdSofortAbgebrochen)
     EXPECT_EQ(m.fertig, 0);
     // Generous for a busy machine: the message alone would take half an hour.
     EXPECT_LT(ende - abgebrochenUm, 20000);
+    RecordProperty("abbruch_ms", int(ende - abgebrochenUm));
     EXPECT_TRUE(QDir(eingang).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(zaehlen(peer.protokoll(), "DELE"), 0);
 }

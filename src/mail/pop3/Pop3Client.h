@@ -110,7 +110,7 @@ public:
 
     // Caps of answers kept in memory.
     static constexpr qint64 MaxKopf = 1 << 20;          // TOP n 0
-    static constexpr qint64 MaxListe = 32 << 20;        // LIST, UIDL
+    static constexpr qint64 MaxListe = 16 << 20;        // LIST, UIDL
     static constexpr int MaxZeile = 64 * 1024;          // one line of an answer
 
 private:
