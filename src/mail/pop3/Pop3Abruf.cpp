@@ -80,13 +80,13 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());
         if (!m_client.connected())
             continue;
-        if (!m_client.hinweis().isEmpty())
-            emit status(m_client.hinweis());
         qint64 gesamt = 0;
         const int anzahl = m_client.messageCount(gesamt);
         if (anzahl <= 0) {
             if (m_client.errorNumber() != 0)
                 emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            else if (!m_client.hinweis().isEmpty())
+                emit status(m_client.hinweis());
             continue;
         }
         emit status(QStringLiteral("%1 Nachrichten (%2 Bytes)").arg(anzahl).arg(gesamt)

@@ -503,6 +503,8 @@ void frmSend::Nachricht_senden()
             lblStatus->setText(QStringLiteral("Nachricht versandt (%1 Bytes)").arg(r));
             if (!c.copyError().isEmpty())
                 lblError->setText(c.copyError());
+            else if (!c.hinweis().isEmpty())
+                lblError->setText(c.hinweis()); // sent in the clear: the server offers no TLS
         }
         c.disconnect();
         picProgress->hide();
