@@ -347,6 +347,45 @@ TEST(frmRecieve, AbbrechenUndEscBeendenEinenLaufendenAbruf)
     EXPECT_TRUE(QDir(Pfad_Posteingang()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// The program quits (as on SIGTERM) during a retrieval at two bytes a second: the wizard's loop
+// ends and the wizard goes at once, the fetch stopped, nothing left in the inbox.
+TEST(frmRecieve, BeendenDesProgrammsStopptDenAbruf)
+{
+    testenv::clearSettings();
+    testpop3::FehlerPeer peer(R"({"user": "u", "pass": "p", "drop_retr": 0, "slow_retr": 2, "boxes": [[)"
+                              R"({"uid": "a", "data": "Subject: Langsam\r\n\r\n)" + QByteArray(2000, 'x') + R"(\r\n"}]]})");
+    ASSERT_TRUE(peer.laeuft());
+    CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    ScriptedDialoge d;
+    QElapsedTimer uhr;
+    {
+        frmRecieve w;
+        w.show();
+        w.cmdNext->click();
+        ASSERT_TRUE(warteAufArbeit(w));
+        w.cmdFetch->click();
+        QTimer pruefer;
+        QObject::connect(&pruefer, &QTimer::timeout, [&] {
+            if (w.lblStatus->text().startsWith("Lese Nachricht")) {
+                pruefer.stop();
+                QTimer::singleShot(300, [&] {
+                    uhr.start();
+                    QCoreApplication::exit(0);
+                });
+            }
+        });
+        pruefer.start(20);
+        w.exec();
+        EXPECT_TRUE(uhr.isValid());
+        EXPECT_TRUE(w.arbeitet());
+    } // the wizard goes with the work stopped
+    EXPECT_LT(uhr.elapsed(), 20000); // the message alone would take a quarter of an hour
+    RecordProperty("ende_ms", int(uhr.elapsed()));
+    EXPECT_TRUE(QDir(Pfad_Posteingang()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // At the start, what a killed fetch or a killed save left in the mail folders goes; files of a
 // running process stay.
 TEST(Empfang, StartRaeumtResteAuf)
