@@ -411,6 +411,33 @@ TEST(Pop3Fehler, VerweigertesStlsBekommtKeinKennwort)
     EXPECT_EQ(zaehlen(p, "USER"), 0) << p.join('\n').toStdString();
 }
 
+// A server that gave this account TLS before and now offers none (stripped on the way): no
+// password either. A login over STARTTLS is remembered.
+TEST(Pop3Fehler, FrueherVerschluesseltNieMehrImKlartext)
+{
+    testpop3::FehlerPeer peer(szenario(zweiNachrichten));
+    ASSERT_TRUE(peer.laeuft());
+    EXPECT_FALSE(Pop3Client::tlsBekannt("127.0.0.1", peer.port, "u"));
+    Pop3Client::tlsMerken("127.0.0.1", peer.port, "u");
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten({{"127.0.0.1", "u", "p", QString::number(peer.port)}}, false);
+    EXPECT_TRUE(m.zeilen.isEmpty());
+    EXPECT_TRUE(m.status.join(" | ").contains(QString::fromUtf8("früher gegeben hat. Das Kennwort wurde nicht gesendet.")))
+        << m.status.join(" | ").toStdString();
+    EXPECT_EQ(zaehlen(peer.protokoll(), "PASS"), 0);
+
+    testpop3::Dovecot server;
+    QString fehler;
+    if (!server.starten(&fehler))
+        GTEST_SKIP() << fehler.toStdString();
+    server.postfach("merken", {testpop3::nachricht("a@example.org", "x", "y")});
+    const QString user = testpop3::Dovecot::benutzer("merken");
+    EXPECT_FALSE(Pop3Client::tlsBekannt("localhost", server.port, user));
+    abruf.auflisten({{"localhost", user, testpop3::Dovecot::kennwort(), QString::number(server.port)}}, false);
+    EXPECT_TRUE(Pop3Client::tlsBekannt("localhost", server.port, user));
+}
+
 // A server without TOP, and a server that never offered TLS: one login for listing and fetching
 // everything, and the user is told that the login went in the clear.
 TEST(Pop3Fehler, OhneTopEineAnmeldungFuerAlles)

@@ -57,11 +57,26 @@ void Pop3Client::fehler(int nummer, const QString &text)
     m_fehlerText = text;
 }
 
-QString Pop3Client::tlsSchluessel() const
+namespace {
+// Per account: server, port and user, hashed so any text makes a valid settings key.
+QString tlsSchluessel(const QString &server, int port, const QString &user)
 {
-    // Per account: server, port and user, hashed so any text makes a valid settings key.
-    const QByteArray konto = (m_server + QLatin1Char('\n') + QString::number(m_port) + QLatin1Char('\n') + m_user).toUtf8();
+    const QByteArray konto = (server + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + user).toUtf8();
     return QStringLiteral("pop3_") + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex());
+}
+} // namespace
+
+bool Pop3Client::tlsBekannt(const QString &server, int port, const QString &user)
+{
+    return SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), tlsSchluessel(server, port, user),
+                               QString())
+           == QLatin1String("1");
+}
+
+void Pop3Client::tlsMerken(const QString &server, int port, const QString &user)
+{
+    SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), tlsSchluessel(server, port, user),
+                         QStringLiteral("1"));
 }
 
 void Pop3Client::schliessen(bool hoeflich)
@@ -212,12 +227,10 @@ bool Pop3Client::bereit()
     }
     m_hinweis.clear();
     schliessen(false);
-    const QString schluessel = tlsSchluessel();
-    const bool frueherTls = SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), schluessel, QString())
-                            == QLatin1String("1");
+    const bool frueherTls = tlsBekannt(m_server, m_port, m_user);
     if (anmelden(false)) {
         if (!frueherTls)
-            SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), schluessel, QStringLiteral("1"));
+            tlsMerken(m_server, m_port, m_user);
         return true;
     }
     // Without TLS only for a server that offers none and never gave this account any.

@@ -67,6 +67,10 @@ public:
 
     // Set when the last connect() logged in without TLS (the server offers none): a German note.
     const QString &hinweis() const { return m_hinweis; }
+    // Whether this account (server, port, user) has had TLS from its server: then a login without
+    // it is refused. Kept in the settings, set by every login over TLS.
+    static bool tlsBekannt(const QString &server, int port, const QString &user);
+    static void tlsMerken(const QString &server, int port, const QString &user);
     // Whether the open session runs over TLS.
     bool verschluesselt() const { return m_tls; }
 
@@ -127,7 +131,6 @@ private:
     bool zeileLesen(QByteArray &zeile, qint64 fristMs);
     void fehler(int nummer, const QString &text);
     void schliessen(bool hoeflich);
-    QString tlsSchluessel() const;
 
     QString m_server, m_user, m_passwort;
     int m_port = 110;
