@@ -224,7 +224,8 @@ void frmTormandRecorder::zeigen()
     cmdVor->setEnabled(k.vor);
     cmdZurueck->setEnabled(k.zurueck);
     Slider1->setEnabled(k.slider);
-    if (s.pauseSichtbar)
+    // hidden at start; shown from the first recording or playback on, where it can be used
+    if (s.pauseSichtbar && k.pause)
         cmdPause->setVisible(true);
     Slider1->setMaximum(s.sliderMax());
     Slider1->setValue(s.sliderWert());
