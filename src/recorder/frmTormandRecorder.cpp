@@ -1,4 +1,5 @@
 #include "recorder/frmTormandRecorder.h"
+#include "common/Beenden.h"
 
 #include "common/Fensterplatz.h"
 
@@ -350,7 +351,9 @@ void frmTormandRecorder::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    if (!m_exitBestaetigt && s.ungespeichert() && !fragen(QStringLiteral("Beenden"))) {
+    // ended by the system (logout, kill): nobody answers a question; the settings are kept
+    if (!m_exitBestaetigt && !gemeinsam::Beenden_durch_Signal() && s.ungespeichert()
+        && !fragen(QStringLiteral("Beenden"))) {
         e->ignore();
         return;
     }
