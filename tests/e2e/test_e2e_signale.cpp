@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 
 using namespace e2e;
 
@@ -65,6 +66,8 @@ struct Fall
     const char *taste = nullptr;
     bool lesefensterSpeichert = false;   // the reading window was open: it wrote the text anew
 };
+
+void PrintTo(const Fall &f, std::ostream *aus) { *aus << f.name; }
 
 class Signale : public ::testing::TestWithParam<Fall>
 {};
