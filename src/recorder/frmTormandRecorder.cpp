@@ -99,6 +99,10 @@ frmTormandRecorder::frmTormandRecorder(Steuerung &s, bool timerStarten, QWidget 
     knopf(cmdNeu, stil->standardIcon(QStyle::SP_FileIcon), "Reset - Neue Aufnahme");
     knopf(cmdSave, stil->standardIcon(QStyle::SP_DialogSaveButton), "Aufnahme als WAV speichern");
     knopf(cmdAudio, stil->standardIcon(QStyle::SP_MediaVolume), "Audioeigenschaften");
+    // hidden at start; its place stays free, so that no button moves when it comes
+    QSizePolicy pausePlatz = cmdPause->sizePolicy();
+    pausePlatz.setRetainSizeWhenHidden(true);
+    cmdPause->setSizePolicy(pausePlatz);
     cmdPause->setVisible(false);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
