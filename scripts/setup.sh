@@ -11,7 +11,7 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev libgmime-3.0-dev libzip-dev libfontconfig-dev fontconfig
   poppler-utils antiword
-  pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
+  libpulse-dev pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
   openbox pavucontrol
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang-14 libclang-rt-14-dev
@@ -38,5 +38,8 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another installation (an update running in the background) holds the package lock: wait for it
+# (up to 10 minutes) instead of failing at once.
+LOCK=(-o DPkg::Lock::Timeout="${TP_APT_LOCK_TIMEOUT:-600}")
+$SUDO apt-get "${LOCK[@]}" update -qq
+$SUDO apt-get "${LOCK[@]}" install -y -qq --no-install-recommends "${missing[@]}"

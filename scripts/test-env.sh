@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sourced by the test runner: starts a private PulseAudio daemon (a null sink, and a source remapped
-# from its monitor, both the defaults) and an Xvfb display for the tests, and stops them again on exit.
+# Sourced by the test runner: starts a private PulseAudio daemon (a null sink as the default output,
+# its monitor as the default source, as a user who records what plays sets it in the mixer; tp_mic,
+# a source remapped from that monitor, for the tests that record by name) and an Xvfb display for
+# the tests, and stops them again on exit.
 # Nothing of the host's desktop or sound is used.
 
 TP_ENV_DIR=$(mktemp -d /tmp/tp-testenv-XXXXXX)
@@ -36,9 +38,9 @@ for _ in $(seq 1 50); do
 done
 if pactl info >/dev/null 2>&1; then
   pactl set-default-sink tp_null
-  pactl set-default-source tp_mic
+  pactl set-default-source tp_null.monitor
   export TP_PULSE=1
-  echo "test-env: PulseAudio with null sink tp_null and source tp_mic"
+  echo "test-env: PulseAudio with null sink tp_null, default source tp_null.monitor"
 else
   echo "test-env: PulseAudio could not be started; sound tests will be skipped"
 fi

@@ -13,6 +13,7 @@ using audio::MciGeraet;
 using systemnah::Einzelinstanz;
 
 using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Beenden_durch_Signal;
 using gemeinsam::Einstellungsfehler_melden;
 using gemeinsam::Qt_Texte_deutsch;
 
@@ -22,12 +23,12 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(recorder::Titel);
     Qt_Texte_deutsch(app);
     Einstellungsfehler_melden();
+    Beenden_bei_Signal(gemeinsam::Notausgang_Ms);
 
     Einzelinstanz einzeln(Einzelinstanz::standardName(recorder::Titel));
     if (!einzeln.ersteInstanz())
         return 0; // the running recorder comes to the front
 
-    Beenden_bei_Signal();
     MciGeraet geraet;
     recorder::Steuerung steuerung(geraet);
     recorder::frmTormandRecorder fenster(steuerung);
@@ -37,5 +38,7 @@ int main(int argc, char **argv)
         fenster.activateWindow();
     });
     fenster.show();
+    if (Beenden_durch_Signal())
+        return 0;   // ended while a box of the start was up
     return app.exec();
 }

@@ -38,6 +38,7 @@ using lesen::Menues_einrichten;
 using lesen::frmLesen;
 
 using gemeinsam::Beenden_bei_Signal;
+using gemeinsam::Beenden_durch_Signal;
 using gemeinsam::Einstellungsfehler_melden;
 using gemeinsam::Qt_Texte_deutsch;
 using gemeinsam::setProgrammName;
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
     Einstellungsfehler_melden();
     // The general settings live under the program file's own name.
     setProgrammName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    Beenden_bei_Signal();
+    Beenden_bei_Signal(gemeinsam::Notausgang_Ms);
     // The characters: windows on the desktop, speaking through the sound device. They go at the
     // end of main, while the application still runs.
     DesktopAgentControl figuren;
@@ -67,6 +68,8 @@ int main(int argc, char **argv)
         return 0;   // the running program was asked to come to the front
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { startup::Fenster_nach_vorn(); });
     startup::Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
+    if (Beenden_durch_Signal())
+        return 0;   // ended (logout, kill) while the notice was up
 
     startup::frmStart::setInstallation([](long long startzahl) {
         if (startzahl == 1)
@@ -94,6 +97,10 @@ int main(int argc, char **argv)
     // For the start-up benchmark: end as soon as the start window is on screen.
     if (qEnvironmentVariableIsSet("TP_NUR_STARTFENSTER"))
         QTimer::singleShot(0, &app, [] { QApplication::quit(); });
+    // A signal while a box of the start was up (a settings file that cannot be written) ended
+    // every loop; the main loop would not see it any more.
+    if (Beenden_durch_Signal())
+        return 0;
     const int ergebnis = app.exec();
 
     // A goodbye may still be speaking: let it end (at most 3 seconds).

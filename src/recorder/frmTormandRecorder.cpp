@@ -1,4 +1,5 @@
 #include "recorder/frmTormandRecorder.h"
+#include "common/Beenden.h"
 
 #include "common/Fensterplatz.h"
 
@@ -98,6 +99,10 @@ frmTormandRecorder::frmTormandRecorder(Steuerung &s, bool timerStarten, QWidget 
     knopf(cmdNeu, stil->standardIcon(QStyle::SP_FileIcon), "Reset - Neue Aufnahme");
     knopf(cmdSave, stil->standardIcon(QStyle::SP_DialogSaveButton), "Aufnahme als WAV speichern");
     knopf(cmdAudio, stil->standardIcon(QStyle::SP_MediaVolume), "Audioeigenschaften");
+    // hidden at start; its place stays free, so that no button moves when it comes
+    QSizePolicy pausePlatz = cmdPause->sizePolicy();
+    pausePlatz.setRetainSizeWhenHidden(true);
+    cmdPause->setSizePolicy(pausePlatz);
     cmdPause->setVisible(false);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
@@ -224,7 +229,8 @@ void frmTormandRecorder::zeigen()
     cmdVor->setEnabled(k.vor);
     cmdZurueck->setEnabled(k.zurueck);
     Slider1->setEnabled(k.slider);
-    if (s.pauseSichtbar)
+    // hidden at start; shown from the first recording or playback on, where it can be used
+    if (s.pauseSichtbar && k.pause)
         cmdPause->setVisible(true);
     Slider1->setMaximum(s.sliderMax());
     Slider1->setValue(s.sliderWert());
@@ -349,7 +355,9 @@ void frmTormandRecorder::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    if (!m_exitBestaetigt && s.ungespeichert() && !fragen(QStringLiteral("Beenden"))) {
+    // ended by the system (logout, kill): nobody answers a question; the settings are kept
+    if (!m_exitBestaetigt && !gemeinsam::Beenden_durch_Signal() && s.ungespeichert()
+        && !fragen(QStringLiteral("Beenden"))) {
         e->ignore();
         return;
     }

@@ -15,6 +15,10 @@
 #include "platform/ui/ScriptedDialoge.h"
 #include "recorder/Steuerung.h"
 #include "recorder/frmTormandRecorder.h"
+#include "mail/frmMailKonten.h"
+#include "mail/frmTrennen.h"
+#include "reading/clipboard/frmSofortlesen.h"
+#include "web/FrmBookmarks.h"
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
 #include "support/LesefensterTest.h"
@@ -331,6 +335,56 @@ TEST(DesktopKind, DISABLED_AudioButtonOpensTheSoundServersPanel)
     EXPECT_TRUE(QTest::qWaitFor([&] { return laufende(programm).size() <= vorher.size(); }, 5000));
 }
 
+// The fixed windows ask the window manager for a title bar with a close button only: no minimise,
+// no maximise (the Motif hints), and the window manager allows no maximising (their size is fixed).
+// With TP_SCREENSHOT_DIR set each is photographed there.
+TEST(DesktopKind, DISABLED_FixedWindowsAskForNoMinimiseOrMaximise)
+{
+    if (!imKind())
+        GTEST_SKIP();
+    Lesefenster l(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(l.fenster));
+    auto xprop = [](QWidget *w, const char *eigenschaft) {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QLatin1String(eigenschaft)});
+        p.waitForFinished(5000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    };
+    const QString fotos = qEnvironmentVariable("TP_SCREENSHOT_DIR");
+    struct Fall { const char *name; std::function<QWidget *()> oeffnen; };
+    const Fall faelle[] = {
+        {"optionen", [&] { l.menue("mnuOptionen")->trigger(); return static_cast<QWidget *>(&frmOptionen::instanz()); }},
+        {"farben", [&] { l.menue("mnuFarben")->trigger(); return static_cast<QWidget *>(&frmFarben::instanz()); }},
+        {"tipps", [&] { l.menue("mnuTipps")->trigger(); return static_cast<QWidget *>(frmTip::offen()); }},
+        {"laudatio", [&] { l.menue("mnuLaudatio")->trigger(); return sichtbar<frmLaudatio>(); }},
+        {"sofortlesen", [&] { l.menue("mnuSofortlesen")->trigger(); return sichtbar<lesen::frmSofortlesen>(); }},
+        {"konten", [] { auto *w = new mail::frmMailKonten; w->setAttribute(Qt::WA_DeleteOnClose); w->show(); return static_cast<QWidget *>(w); }},
+        {"trennen", [] { auto *w = new mail::frmTrennen; w->setAttribute(Qt::WA_DeleteOnClose); w->show(); return static_cast<QWidget *>(w); }},
+        {"favoriten", [] { auto *w = new web::FrmBookmarks(nullptr, [](const QUrl &) {}); w->setAttribute(Qt::WA_DeleteOnClose); w->show(); return static_cast<QWidget *>(w); }},
+    };
+    static const QRegularExpression werte(QStringLiteral("=\\s*(0x[0-9a-f]+),\\s*(0x[0-9a-f]+),\\s*(0x[0-9a-f]+)"));
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QWidget *w = f.oeffnen();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const QRegularExpressionMatch m = werte.match(xprop(w, "_MOTIF_WM_HINTS"));
+        ASSERT_TRUE(m.hasMatch()) << xprop(w, "_MOTIF_WM_HINTS").toStdString();
+        const uint funktionen = m.captured(2).toUInt(nullptr, 16), dekor = m.captured(3).toUInt(nullptr, 16);
+        EXPECT_EQ(funktionen & (1u | 8u | 16u), 0u) << "minimise or maximise asked for: " << funktionen;
+        EXPECT_EQ(dekor & (1u | 32u | 64u), 0u) << "minimise or maximise buttons asked for: " << dekor;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return xprop(w, "_NET_WM_ALLOWED_ACTIONS").contains("_NET_WM_ACTION_CLOSE"); }, 3000));
+        EXPECT_FALSE(xprop(w, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE")) << "the window manager may maximise it";
+        if (!fotos.isEmpty()) {
+            QTest::qWait(300);
+            QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                         fotos + QLatin1Char('/') + QLatin1String(f.name) + QStringLiteral(".png")});
+        }
+        w->close();
+        QTest::qWait(50);
+    }
+}
+
 // ---- in the test run ----------------------------------------------------------------------
 
 namespace {
@@ -350,6 +404,7 @@ TEST(Desktop, TipAtStartInFrontOfTheMaximisedReadingWindow) { imKindLaufen("TipA
 TEST(Desktop, DialogsFromTheMenusInFrontOfTheReadingWindow) { imKindLaufen("DialogsFromTheMenusInFrontOfTheReadingWindow"); }
 TEST(Desktop, ColourDialogStaysInFrontAfterAColourIsChosen) { imKindLaufen("ColourDialogStaysInFrontAfterAColourIsChosen"); }
 TEST(Desktop, RecorderFullyOnScreenWhateverIsStored) { imKindLaufen("RecorderFullyOnScreenWhateverIsStored"); }
+TEST(Desktop, FixedWindowsAskForNoMinimiseOrMaximise) { imKindLaufen("FixedWindowsAskForNoMinimiseOrMaximise"); }
 TEST(Desktop, AudioButtonOpensTheSoundServersPanel)
 {
     if (qEnvironmentVariableIsEmpty("TP_PULSE"))

@@ -1,7 +1,7 @@
 // TormandPRO-Recorder end to end: TormandPRO (the real reading window in a process of its own, on
 // the test display) reads a paragraph aloud through the default sound output while the recorder
-// (its window and wave layer on the real Qt audio input) records the default source, the monitor
-// of the test sound server's null sink. The saved WAV file holds that speech: loud, and about as
+// (its window and wave layer on the real audio input) records the default source, the monitor
+// of the test sound server's null sink itself (a monitor, which Qt's device list leaves out). The saved WAV file holds that speech: loud, and about as
 // long as the paragraph takes to speak.
 //
 // The recorder records the default source by design, so the speech goes to the default sink too;
@@ -116,6 +116,12 @@ TEST(E2ERecorder, SpeechOfTormandPROIsRecordedIntoTheSavedWaveFile)
     const QString prog = dir.path() + "/prog/", cfg = dir.path() + "/cfg";
     ASSERT_TRUE(programmOrdner(prog));
     QDir().mkpath(cfg);
+
+    // the default source is a monitor, as a user sets it to record what plays
+    QProcess pactl;
+    pactl.start("pactl", {"get-default-source"});
+    ASSERT_TRUE(pactl.waitForFinished(10000));
+    ASSERT_TRUE(pactl.readAllStandardOutput().trimmed().endsWith(".monitor")) << "the test server's default source";
 
     // the recorder, as its program builds it, with the real device and answers from a script
     testenv::clearSettings();

@@ -99,13 +99,20 @@ struct Fenster : ::testing::Test {
 TEST_F(Fenster, ButtonStatesThroughAManualSession)
 {
     EXPECT_EQ(knoepfe(), "100000001");
-    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get())); // Pause is shown on this system
+    EXPECT_FALSE(f->cmdPause->isVisibleTo(f.get())); // hidden at start
     poll();
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  STOP");
     EXPECT_EQ(knoepfe(), "100000001");
+    EXPECT_FALSE(f->cmdPause->isVisibleTo(f.get()));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QPoint recordVorher = f->cmdRecord->pos();
 
     f->cmdRecord_Click();
     EXPECT_EQ(knoepfe(), "011000000");
+    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get())); // shown with the recording
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(f->cmdRecord->pos(), recordVorher) << "in its place kept free: Record does not move";
     EXPECT_TRUE(d.boxen.isEmpty());
     laufen(2000);
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Aufnahme");
@@ -124,6 +131,7 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
 
     f->cmdStop_Click();
     EXPECT_EQ(knoepfe(), "000111001");
+    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get())); // and stays, greyed
     EXPECT_EQ(f->Slider1->maximum(), 3000);
     EXPECT_EQ(w.StopZeit, uhr);
     poll();

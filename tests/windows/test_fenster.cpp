@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -260,6 +261,12 @@ TEST(Laudatio, TextUndOK)
     EXPECT_TRUE(text.contains("Kritik"));
     QTest::keyClicks(f->Text1, "xyz");
     EXPECT_EQ(f->Text1->toPlainText(), text);
+    // the whole text is in view, its last line too: nothing to scroll
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    EXPECT_EQ(f->Text1->verticalScrollBar()->maximum(), 0) << "a line behind the scroll bar";
+    EXPECT_LE(f->Text1->document()->size().height(), f->Text1->viewport()->height());
+    EXPECT_LE(f->cmdOK->geometry().bottom(), f->height());
+    EXPECT_GE(f->cmdOK->y(), f->Text1->geometry().bottom());
     f->cmdOK->click();
     QTest::qWait(1);
     EXPECT_FALSE(f);

@@ -4,9 +4,11 @@
 #include "common/ProgrammInfo.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextEdit>
+#include <cmath>
 
 using ui::twips;
 
@@ -58,7 +60,15 @@ frmLaudatio::frmLaudatio(QWidget *eltern)
     c.clearSelection();
     c.movePosition(QTextCursor::Start);
     Text1->setTextCursor(c);
-    Text1->setGeometry(twips(120), twips(120), width() - twips(240), height() - twips(780));
+    // tall enough for the whole text at the font in use: no line behind a scroll bar
+    const int textBreite = width() - twips(240);
+    Text1->ensurePolished();
+    Text1->document()->setTextWidth(textBreite);
+    const int textHoehe = int(std::ceil(Text1->document()->size().height())) + 2 * Text1->frameWidth() + 2;
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // all of it is in view
+    if (textHoehe + twips(780) > height())
+        setFixedSize(width(), textHoehe + twips(780));
+    Text1->setGeometry(twips(120), twips(120), textBreite, height() - twips(780));
     Text1->installEventFilter(this);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/PulseAufnahme.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -30,6 +31,10 @@ QtAudioBackend::~QtAudioBackend()
 bool QtAudioBackend::aufnahmeStarten(const wav::Format &f, QIODevice *ziel)
 {
     aufnahmeBeenden();
+    if (!m_pulse)
+        m_pulse = std::make_unique<PulseAufnahme>();
+    if (m_pulse->starten(f, ziel))
+        return true;
     const QAudioDevice dev = QMediaDevices::defaultAudioInput();
     if (dev.isNull())
         return false;
@@ -44,18 +49,24 @@ bool QtAudioBackend::aufnahmeStarten(const wav::Format &f, QIODevice *ziel)
 
 void QtAudioBackend::aufnahmePausieren()
 {
+    if (m_pulse)
+        m_pulse->pausieren();
     if (m_source)
         m_source->suspend();
 }
 
 void QtAudioBackend::aufnahmeFortsetzen()
 {
+    if (m_pulse)
+        m_pulse->fortsetzen();
     if (m_source)
         m_source->resume();
 }
 
 void QtAudioBackend::aufnahmeBeenden()
 {
+    if (m_pulse)
+        m_pulse->beenden();
     if (m_source) {
         m_source->stop();
         m_source.reset();
@@ -64,6 +75,8 @@ void QtAudioBackend::aufnahmeBeenden()
 
 bool QtAudioBackend::aufnahmeAbgebrochen()
 {
+    if (m_pulse && m_pulse->abgebrochen())
+        return true;
     return m_source && m_source->state() == QAudio::StoppedState && m_source->error() != QAudio::NoError;
 }
 

@@ -37,7 +37,11 @@ public:
     virtual bool wiedergabeLaeuft() = 0;
 };
 
-// The default input and output of the desktop's sound server, through Qt Multimedia.
+class PulseAufnahme;
+
+// The default input and output of the desktop's sound server: recording from its default source
+// through PulseAudio's own interface (a monitor as well as a microphone; Qt Multimedia when no
+// such server answers), playback through Qt Multimedia.
 class QtAudioBackend : public AudioBackend
 {
 public:
@@ -56,6 +60,7 @@ public:
     bool wiedergabeLaeuft() override;
 
 private:
+    std::unique_ptr<PulseAufnahme> m_pulse;
     std::unique_ptr<QAudioSource> m_source;
     std::unique_ptr<QAudioSink> m_sink;
     wav::Format m_sinkFormat;

@@ -13,10 +13,12 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTime>
+#include <algorithm>
 
 using optionen::frmFarben;
 using optionen::frmOptionen;
@@ -119,7 +121,12 @@ frmSofortlesen::frmSofortlesen()
     auto *mitte = new QWidget(this);
     mitte->setFixedHeight(3);   // 45 twips: the window is its title and its menu
     setCentralWidget(mitte);
-    setFixedSize(std::max(152, mb->sizeHint().width()), mb->sizeHint().height() + 3);
+    // wide enough for the whole caption beside the title bar's icon and buttons (the window
+    // manager would cut it short)
+    QFont titel = font();
+    titel.setBold(true);
+    const int titelBreite = QFontMetrics(titel).horizontalAdvance(windowTitle()) + 120;
+    setFixedSize(std::max({152, mb->sizeHint().width(), titelBreite}), mb->sizeHint().height() + 3);
 }
 
 frmSofortlesen::~frmSofortlesen()
@@ -146,11 +153,12 @@ void frmSofortlesen::laden()
         m_lesefensterZustand = m_lesefenster->windowState() & ~Qt::WindowMinimized;
         still([&] { m_lesefenster->showMinimized(); });
     }
-    // The user's clipboard stays as it is: what it holds now is not a new copy, and the start
-    // text is spoken directly a second later.
-    RichTextBox1 = Ablage::text();
-    m_neu = false;
+    // The clipboard receives the start text, which stays on it; a second later it is read like a
+    // copy (the watcher takes it as known, so it is read once).
     m_starttext = Starttext(Sprachlabel() == QLatin1String("DEUTSCH"));
+    RichTextBox1 = m_starttext;
+    still([&] { Ablage::setText(m_starttext); });
+    m_neu = false;
     Timer1.start();
 }
 

@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
 #include "reading/clipboard/frmSofortlesen.h"
+
+#include <QFontMetrics>
 #include "settings/frmOptionen.h"
 
 #include <QAction>
@@ -46,16 +48,23 @@ TEST_F(Sofortlesen, ReadsANewClipboardTextOnceAndRestoresTheWindow)
     frmSofortlesen *f = frmSofortlesen::oeffnen();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Sofort Lesen "));
+    {
+        // room for the whole caption beside the title bar's icon and buttons
+        QFont titel = f->font();
+        titel.setBold(true);
+        EXPECT_GE(f->width(), QFontMetrics(titel).horizontalAdvance(f->windowTitle()) + 120);
+    }
     EXPECT_EQ(f->mnuStop->text(), QStringLiteral("&Stop   "));
     EXPECT_TRUE(f->mnuLies_sofort->isChecked());
     EXPECT_TRUE(ziel.fenster_.isMinimized()) << "the reading window goes out of the way";
-    EXPECT_EQ(clip(), QStringLiteral("Was der Benutzer kopiert hatte")) << "the user's clipboard is kept";
+    EXPECT_EQ(clip(), frmSofortlesen::Starttext(true)) << "the start text is on the clipboard";
     EXPECT_TRUE(modi.aufrufe.contains(QStringLiteral("cmdRedim"))) << "everything stopped on opening";
 
     // A second later the start text, once.
     ASSERT_TRUE(f->Timer1.isActive());
     f->Timer1_Timer();
     EXPECT_EQ(gesprochen(), QStringList{gesagt(frmSofortlesen::Starttext(true))});
+    EXPECT_EQ(clip(), frmSofortlesen::Starttext(true)) << "and stays there";
 
     // A new text is read a second after the change, once; the same text again is not.
     agent.clearRequests();

@@ -92,13 +92,23 @@ TEST(SofortlesenX11, KopieWirdGehoert)
     ASSERT_TRUE(ausgabe.contains("BEREIT")) << ausgabe.toStdString() << programm.readAllStandardError().toStdString();
     std::fprintf(stderr, "%s", programm.readAllStandardError().constData());
 
+    // F8 left its start text on the desktop's clipboard, for every program to see
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert("DISPLAY", display);
+    {
+        QProcess lesen;
+        lesen.setProcessEnvironment(xenv);
+        lesen.start("xclip", {"-selection", "clipboard", "-o"});
+        ASSERT_TRUE(lesen.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(lesen.readAllStandardOutput()), frmSofortlesen::Starttext(true))
+            << "the start text stays on the clipboard";
+    }
+
     // Recording: the copy's moment is taken as the number of samples received by then.
     testton::Mikro mikro;
     ASSERT_TRUE(mikro.starten("tp_mic")) << "the recorder delivers";
     mikro.aufnehmen(300);
 
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert("DISPLAY", display);
     QProcess xclip;
     xclip.setProcessEnvironment(xenv);
     const qsizetype kopie = mikro.roh().size() / 2;
