@@ -245,19 +245,15 @@ void frmMDIParent::formatleisteAufbauen()
         if (g > 0 && g <= 1638)
             format([&](QTextCharFormat &f) { f.setFontPointSize(g); });
     });
-    auto schalter = [this](const QString &text, const QString &tip, auto setzen) {
-        QFont f = font();
-        QAction *a = TXButtonBar1->addAction(text);
+    auto schalter = [this](const QString &tip) {
+        QAction *a = TXButtonBar1->addAction(symbolBild(tip), tip);
         a->setToolTip(tip);
         a->setCheckable(true);
-        setzen(f, true);
-        a->setFont(f);
         return a;
     };
-    m_fett = schalter(QStringLiteral("F"), QStringLiteral("Fett"), [](QFont &f, bool b) { f.setBold(b); });
-    m_kursiv = schalter(QStringLiteral("K"), QStringLiteral("Kursiv"), [](QFont &f, bool b) { f.setItalic(b); });
-    m_unterstrichen = schalter(QStringLiteral("U"), QStringLiteral("Unterstrichen"),
-                               [](QFont &f, bool b) { f.setUnderline(b); });
+    m_fett = schalter(QStringLiteral("Fett"));
+    m_kursiv = schalter(QStringLiteral("Kursiv"));
+    m_unterstrichen = schalter(QStringLiteral("Unterstrichen"));
     connect(m_fett, &QAction::triggered, this, [format](bool an) {
         format([&](QTextCharFormat &f) { f.setFontWeight(an ? QFont::Bold : QFont::Normal); });
     });

@@ -217,8 +217,6 @@ TEST_F(WordProcFixture, EveryToolbarButtonShowsOneOfOurPictures)
         for (QAction *a : leiste->actions()) {
             if (a->isSeparator() || qobject_cast<QWidgetAction *>(a))
                 continue;   // the font and size boxes
-            if (a->text().size() == 1)
-                continue;   // "F", "K", "U": bold, italic and underlined letters in their own font
             EXPECT_TRUE(istUnseres(a->icon())) << qPrintable(a->toolTip());
         }
     // the frame's picture, also in the corner of a maximised document window
