@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <functional>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
+#include <QPointer>
 
 using richtext::RichTextError;
 
@@ -87,19 +90,31 @@ frmMDIChild *OpenDocument(frmMDIParent &f, const QString &pfad, int streamType)
                vbExclamation, QString(), &f);
         return nullptr;
     }
+    // the window the user was working in, which stays in front when the file cannot be read
+    QPointer<QMdiSubWindow> vorher = f.mdiArea()->currentSubWindow();
     frmMDIChild *w = f.neuesDokument();
     DocControl &tx = *w->TXTextControl1;
     tx.setLoadSaveAttribute(37, 1);
     // page values the file gives replace the new window's, the others stay
-    if (!mitSanduhr(&f, [&] {
-            RichTextError e;
-            w->ohneAenderung([&] { e = tx.LoadFile(pfad); });
-            return e;
-        })) {
+    RichTextError e;
+    {
+        Sanduhr s;
+        w->ohneAenderung([&] { e = tx.LoadFile(pfad); });
+    }
+    if (e.failed()) {
         if (QMdiSubWindow *sw = f.rahmen(w))
             delete sw;
+        if (vorher)
+            f.mdiArea()->setActiveSubWindow(vorher);
         UpdateToolbarButtons(f);
         f.menuleisteAktualisieren();
+        MsgBox(oeffnenFehler(e.description, pfad), vbOKOnly, frmMDIParent::Titel, &f);
+        if (vorher) {
+            // the box gave the focus back to whichever window; the user's window takes it again
+            f.mdiArea()->setActiveSubWindow(vorher);
+            if (auto *alt = qobject_cast<frmMDIChild *>(vorher->widget()))
+                alt->TXTextControl1->setFocus();
+        }
         return nullptr;
     }
     w->DirtyFlag = false;

@@ -1,5 +1,8 @@
 #include "wordproc/Regeln.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace wp {
@@ -63,6 +66,14 @@ QString ohneAnfuehrungszeichen(const QString &pfad)
     if (pfad.size() >= 2 && pfad.startsWith(QLatin1Char('"')) && pfad.endsWith(QLatin1Char('"')))
         return pfad.mid(1, pfad.size() - 2);
     return pfad;
+}
+
+QString oeffnenFehler(const QString &beschreibung, const QString &pfad)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    if (name.isEmpty() || beschreibung.contains(name))
+        return beschreibung;
+    return beschreibung + QStringLiteral("\n\nDatei: ") + QDir::toNativeSeparators(pfad);
 }
 
 bool istBinaer(const QByteArray &anfang)

@@ -36,6 +36,9 @@ QString schliessFrage(const QString &fensterTitel);
 
 // A path given with double quotes at both ends loses them; any other path stays as it is.
 QString ohneAnfuehrungszeichen(const QString &pfad);
+// The message of a file that could not be opened: the error's description and, unless it names
+// the file already, the file's name on a line of its own.
+QString oeffnenFehler(const QString &beschreibung, const QString &pfad);
 
 // Bytes that are no text (NUL or other control bytes beyond tab, line ends and form feed).
 bool istBinaer(const QByteArray &anfang);

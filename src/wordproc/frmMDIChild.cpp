@@ -84,6 +84,11 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
             m_frame.mdiArea()->setActiveSubWindow(sw);
         TXTextControl1->clearObjectSelection();
     });
+    // a page turned to landscape or back gets the zoom that fits it into the window
+    connect(&tx.dokument(), &wp::Document::pageChanged, this, [this] {
+        if ((TXTextControl1->PageWidth() > TXTextControl1->PageHeight()) != m_quer)
+            zoomNachBreite();
+    });
     connect(&tx, &DocControl::HeaderFooterActivated, this, [this](int art) { KopfFussAktiviert(*this, art); });
     connect(&tx, &DocControl::HeaderFooterDeactivated, this, [this] { KopfFussDeaktiviert(*this); });
     // the window sees the keys before the control does
@@ -496,7 +501,18 @@ void frmMDIChild::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     LayoutDocumentWindow(*this);
-    still([this] { setZoom(zoomFuerBreite(width())); });
+    zoomNachBreite();
+}
+
+void frmMDIChild::zoomNachBreite()
+{
+    const DocControl &tx = *TXTextControl1;
+    m_quer = tx.PageWidth() > tx.PageHeight();
+    int prozent = zoomFuerBreite(width());
+    // a landscape page is wider than the rule allows for: at most the zoom that shows its width
+    if (m_quer)
+        prozent = std::min(prozent, m_seiten->zoomFuerGanzeBreite(width()));
+    still([&] { setZoom(prozent); });
 }
 
 bool frmMDIChild::schliessenErlaubt()

@@ -89,11 +89,14 @@ private:
                           const QKeySequence &taste, std::function<void()> aktion);
     void zoomPunkt(QMenu *m, int prozent);
     void fensterListe(QMenu *m);
+    // The zoom by the window's width and the page's orientation (a resize, a page turned).
+    void zoomNachBreite();
 
     frmMDIParent &m_frame;
     PageView *m_seiten = nullptr;
     QString m_pfad;
     bool m_laedt = false;
+    bool m_quer = false;        // the page was landscape at the last zoom by width
     QList<QMenu *> m_menueListe;
     QHash<QString, QMenu *> m_menues;
     QHash<QString, QAction *> m_punkte;

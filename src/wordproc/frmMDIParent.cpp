@@ -34,9 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolBar>
@@ -50,6 +48,16 @@ using gemeinsam::Hilfe_zeigen;
 using gemeinsam::frmInfo;
 using gemeinsam::still;
 
+// The word processor's pictures are compiled into the library (Textsymbole.qrc).
+static void symboleEinbinden()
+{
+    static bool eingebunden = false;
+    if (!eingebunden) {
+        Q_INIT_RESOURCE(Textsymbole);
+        eingebunden = true;
+    }
+}
+
 namespace wp {
 
 const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");
@@ -57,66 +65,45 @@ const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");
 namespace {
 QPointer<frmMDIParent> s_offen;
 
-// A toolbar picture: the style's own where it has one, else a short label drawn in a box.
-QIcon symbol(QStyle *stil, QStyle::StandardPixmap standard, const QString &kuerzel)
-{
-    if (standard != QStyle::SP_CustomBase)
-        return stil->standardIcon(standard);
-    QPixmap bild(24, 24);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(40, 40, 40));
-    p.setBrush(QColor(250, 250, 245));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 3, 3);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    f.setPixelSize(kuerzel.size() > 2 ? 8 : 11);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, kuerzel);
-    return QIcon(bild);
-}
-
 struct Knopf {
     const char *key;       // nullptr: separator
     const char *tip;
-    QStyle::StandardPixmap bild;
-    const char *kuerzel;
+    const char *bild;      // the picture's name in the resources
 };
 // The toolbar's 32 positions.
 const Knopf knoepfe[] = {
-    {"Neu", "Neu", QStyle::SP_FileIcon, ""},
-    {"Öffnen", "Öffnen", QStyle::SP_DialogOpenButton, ""},
-    {"Speichern", "Speichern", QStyle::SP_DialogSaveButton, ""},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Drucken", "Drucken", QStyle::SP_CustomBase, "Dr"},
-    {"Druckvorschau", "Druckvorschau", QStyle::SP_FileDialogContentsView, ""},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Ausschneiden", "Ausschneiden", QStyle::SP_CustomBase, "✂"},
-    {"Kopieren", "Kopieren", QStyle::SP_CustomBase, "Ko"},
-    {"Einfügen", "Einfügen", QStyle::SP_CustomBase, "Ei"},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Rückgängig", "Rückgängig", QStyle::SP_ArrowBack, ""},
-    {"Wiederherstellen", "Wiederherstellen", QStyle::SP_ArrowForward, ""},
-    {"Suchen", "Suchen", QStyle::SP_FileDialogDetailedView, ""},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"HeaderProperties", "Einstellungen Kopf und Fußzeile", QStyle::SP_CustomBase, "KF"},
-    {"SwitchBetweenHeaderAndFooter", "Umschalten zwischen Kopf und Fußzeile", QStyle::SP_CustomBase, "K↕F"},
-    {"GoToFirstPage", "Kopf oder Fußzeile erste Seite", QStyle::SP_CustomBase, "K1"},
-    {"GoToDefault", "Aktuelle Kopf oder Fußzeile", QStyle::SP_CustomBase, "K"},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Schriften", "Schrift auswählen", QStyle::SP_CustomBase, "Aa"},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Querformat", "Querformat", QStyle::SP_CustomBase, "▭"},
-    {"Hochformat", "Hochformat", QStyle::SP_CustomBase, "▯"},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Tabelle", "Tabelle einfügen", QStyle::SP_CustomBase, "▦"},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Lesen", "Lesen", QStyle::SP_MediaPlay, ""},
-    {"Stop", "Stop", QStyle::SP_MediaStop, ""},
-    {nullptr, nullptr, QStyle::SP_CustomBase, ""},
-    {"Optionen", "Optionen zur Sprachausgabe", QStyle::SP_CustomBase, "Opt"},
-    {"Ende", "Ende", QStyle::SP_DialogCloseButton, ""},
+    {"Neu", "Neu", "New"},
+    {"Öffnen", "Öffnen", "Open"},
+    {"Speichern", "Speichern", "Save"},
+    {nullptr, nullptr, nullptr},
+    {"Drucken", "Drucken", "Print"},
+    {"Druckvorschau", "Druckvorschau", "Druckvorschau"},
+    {nullptr, nullptr, nullptr},
+    {"Ausschneiden", "Ausschneiden", "Cut"},
+    {"Kopieren", "Kopieren", "Copy"},
+    {"Einfügen", "Einfügen", "Paste"},
+    {nullptr, nullptr, nullptr},
+    {"Rückgängig", "Rückgängig", "Rueckgaengig"},
+    {"Wiederherstellen", "Wiederherstellen", "Wiederherstellen"},
+    {"Suchen", "Suchen", "Suchen"},
+    {nullptr, nullptr, nullptr},
+    {"HeaderProperties", "Einstellungen Kopf und Fußzeile", "KopfFussEinstellungen"},
+    {"SwitchBetweenHeaderAndFooter", "Umschalten zwischen Kopf und Fußzeile", "KopfFussUmschalten"},
+    {"GoToFirstPage", "Kopf oder Fußzeile erste Seite", "KopfErsteSeite"},
+    {"GoToDefault", "Aktuelle Kopf oder Fußzeile", "KopfAktuell"},
+    {nullptr, nullptr, nullptr},
+    {"Schriften", "Schrift auswählen", "font02"},
+    {nullptr, nullptr, nullptr},
+    {"Querformat", "Querformat", "Querformat"},
+    {"Hochformat", "Hochformat", "Hochformat"},
+    {nullptr, nullptr, nullptr},
+    {"Tabelle", "Tabelle einfügen", "Tabelle"},
+    {nullptr, nullptr, nullptr},
+    {"Lesen", "Lesen", "volume01"},
+    {"Stop", "Stop", "trffc14"},
+    {nullptr, nullptr, nullptr},
+    {"Optionen", "Optionen zur Sprachausgabe", "wrench"},
+    {"Ende", "Ende", "Ende"},
 };
 } // namespace
 
@@ -143,9 +130,17 @@ frmMDIParent *frmMDIParent::zeigen(QWidget *lesefenster)
     return s_offen;
 }
 
+QIcon frmMDIParent::symbolBild(const QString &name)
+{
+    symboleEinbinden();
+    return QIcon(QStringLiteral(":/tormandpro/textverarbeitung/") + name + QStringLiteral(".svg"));
+}
+
 frmMDIParent::frmMDIParent(QWidget *lesefenster) : QMainWindow(nullptr), m_lesefenster(lesefenster)
 {
     s_offen = this;
+    // the frame's and its document windows' picture (the window manager's and the corner's)
+    setWindowIcon(symbolBild(QStringLiteral("Textverarbeitung")));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titel);
     setAcceptDrops(true);
@@ -206,7 +201,7 @@ void frmMDIParent::toolbarAufbauen()
             continue;
         }
         const QString key = QString::fromUtf8(k.key);
-        QAction *a = Toolbar1->addAction(symbol(style(), k.bild, QString::fromUtf8(k.kuerzel)), key);
+        QAction *a = Toolbar1->addAction(symbolBild(QString::fromLatin1(k.bild)), key);
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(k.tip));
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
@@ -250,19 +245,15 @@ void frmMDIParent::formatleisteAufbauen()
         if (g > 0 && g <= 1638)
             format([&](QTextCharFormat &f) { f.setFontPointSize(g); });
     });
-    auto schalter = [this](const QString &text, const QString &tip, auto setzen) {
-        QFont f = font();
-        QAction *a = TXButtonBar1->addAction(text);
+    auto schalter = [this](const QString &tip) {
+        QAction *a = TXButtonBar1->addAction(symbolBild(tip), tip);
         a->setToolTip(tip);
         a->setCheckable(true);
-        setzen(f, true);
-        a->setFont(f);
         return a;
     };
-    m_fett = schalter(QStringLiteral("F"), QStringLiteral("Fett"), [](QFont &f, bool b) { f.setBold(b); });
-    m_kursiv = schalter(QStringLiteral("K"), QStringLiteral("Kursiv"), [](QFont &f, bool b) { f.setItalic(b); });
-    m_unterstrichen = schalter(QStringLiteral("U"), QStringLiteral("Unterstrichen"),
-                               [](QFont &f, bool b) { f.setUnderline(b); });
+    m_fett = schalter(QStringLiteral("Fett"));
+    m_kursiv = schalter(QStringLiteral("Kursiv"));
+    m_unterstrichen = schalter(QStringLiteral("Unterstrichen"));
     connect(m_fett, &QAction::triggered, this, [format](bool an) {
         format([&](QTextCharFormat &f) { f.setFontWeight(an ? QFont::Bold : QFont::Normal); });
     });
@@ -270,14 +261,14 @@ void frmMDIParent::formatleisteAufbauen()
     connect(m_unterstrichen, &QAction::triggered, this,
             [format](bool an) { format([&](QTextCharFormat &f) { f.setFontUnderline(an); }); });
     TXButtonBar1->addSeparator();
-    const struct { const char *text, *tip; Qt::Alignment a; } ausrichtungen[] = {
-        {"≡←", "Linksbündig", Qt::AlignLeft | Qt::AlignAbsolute},
-        {"≡", "Zentriert", Qt::AlignHCenter},
-        {"→≡", "Rechtsbündig", Qt::AlignRight | Qt::AlignAbsolute},
-        {"☰", "Blocksatz", Qt::AlignJustify},
+    const struct { const char *text, *tip; Qt::Alignment a; } ausrichtungen[] = {  // picture, tooltip
+        {"Linksbuendig", "Linksbündig", Qt::AlignLeft | Qt::AlignAbsolute},
+        {"Zentriert", "Zentriert", Qt::AlignHCenter},
+        {"Rechtsbuendig", "Rechtsbündig", Qt::AlignRight | Qt::AlignAbsolute},
+        {"Blocksatz", "Blocksatz", Qt::AlignJustify},
     };
     for (const auto &r : ausrichtungen) {
-        QAction *a = TXButtonBar1->addAction(QString::fromUtf8(r.text));
+        QAction *a = TXButtonBar1->addAction(symbolBild(QString::fromLatin1(r.text)), QString::fromUtf8(r.tip));
         a->setToolTip(QString::fromUtf8(r.tip));
         const Qt::Alignment al = r.a;
         connect(a, &QAction::triggered, this, [this, al] { ausrichten(al); });

@@ -7,6 +7,7 @@
 //   wp::frmMDIParent *f = wp::frmMDIParent::offen();
 //   f->Toolbar1_ButtonClick("Neu");
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,8 @@ public:
     QMdiSubWindow *rahmen(const frmMDIChild *w) const;
 
     void Bild_hoch_oder_quer();
+    // One of the word processor's pictures by name ("Tabelle", "Textverarbeitung").
+    static QIcon symbolBild(const QString &name);
     void Lesen_Text();
     void hilfe();
     void info();

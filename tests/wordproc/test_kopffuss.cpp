@@ -205,7 +205,7 @@ TEST_F(WordProcFixture, FormatBarAndUndoWorkOnThePartBeingEdited)
     kopf->selectAll();
     QAction *fett = nullptr;
     for (QAction *a : frame->TXButtonBar1->actions())
-        if (a->text() == "F")
+        if (a->toolTip() == "Fett")
             fett = a;
     ASSERT_NE(fett, nullptr);
     fett->trigger();

@@ -284,6 +284,17 @@ void DocControl::paintEvent(QPaintEvent *e)
     if (m_gridLines)
         wp::paintTableGrid(p, *document(), exposed);
     bilderZeichnen(p);
+    // the frame around the header or footer being edited: one screen pixel wide at every zoom
+    if (m_kopfRahmen == 1 && m_kopfArt != 0 && m_kopfEditor && m_kopfEditor->isVisible()) {
+        p.translate(offset);   // the editor's place is in viewport pixels
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(Qt::NoBrush);
+        // two screen pixels clear of the editor, whose white the scaled view may round outwards
+        const int d = kopfRahmenAbstand();
+        const QRect g = m_kopfEditor->geometry().adjusted(-d, -d, d - 1, d - 1);
+        p.drawRect(g);
+    }
 }
 
 void DocControl::timerEvent(QTimerEvent *e)
@@ -331,6 +342,12 @@ void DocControl::keyPressEvent(QKeyEvent *e)
         emit KeyDown(code, shiftOf(e->modifiers()));
     if (e->key() == Qt::Key_Insert && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
         setOverwriteMode(!overwriteMode());
+        e->accept();
+        return;
+    }
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        && (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0
+        && zelleWechseln(e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier))) {
         e->accept();
         return;
     }

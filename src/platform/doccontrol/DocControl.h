@@ -277,6 +277,11 @@ private:
     void bilderZeichnen(QPainter &p) const;
     void bildWaehlen(int pos);
     void kopfPlatzieren();
+    // How far the frame around the header or footer being edited stands from it (pixels at 100 %).
+    int kopfRahmenAbstand() const { return std::max(1, (200 + m_zoom - 1) / m_zoom); }
+    // Tab in a table: the next cell (a new row after the last one), Shift+Tab the previous one,
+    // its text selected. false outside a table.
+    bool zelleWechseln(bool zurueck);
     int seiteDerEingabe() const;
 
     std::unique_ptr<wp::Document> m_dok;

@@ -141,9 +141,13 @@ void DocControl::kopfPlatzieren()
     QRectF r = k.bereich(m_kopfArt, page, m_dok->PageMarginL());
     r.setWidth(breite);
     r.translate(-horizontalScrollBar()->value(), (m_kopfSeite - 1) * page.height() - verticalScrollBar()->value());
-    m_kopfEditor->setFrameStyle(m_kopfRahmen == 1 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-    const int f = m_kopfEditor->frameWidth();
-    m_kopfEditor->setGeometry(r.toAlignedRect().adjusted(-f, -f, f, f));
+    // the thin frame is drawn by the control around the editor (paintEvent): a frame of the
+    // editor's own would be scaled with the page view and lose edges below 100 %
+    m_kopfEditor->setFrameStyle(QFrame::NoFrame);
+    const QRect alt = m_kopfEditor->geometry();
+    m_kopfEditor->setGeometry(r.toAlignedRect());
+    const int d = kopfRahmenAbstand() + 1;
+    viewport()->update(alt.united(m_kopfEditor->geometry()).adjusted(-d, -d, d, d));
 }
 
 void DocControl::mouseDoubleClickEvent(QMouseEvent *e)

@@ -43,6 +43,29 @@ QTextListFormat::Style numberingStyle(int kind)
     default: return QTextListFormat::ListDecimal;
     }
 }
+// Column widths as shares of the table's width, so that typing does not move the columns: equal
+// shares for a new table; after a column came or went, the shares scaled to the whole width again
+// (a new column gets its neighbour's share first). Fixed widths from a file stay as they are.
+void spaltenAnteile(QTextTable *t)
+{
+    QTextTableFormat f = t->format();
+    QList<QTextLength> w = f.columnWidthConstraints();
+    const int n = t->columns();
+    bool anteile = w.size() == n;
+    double summe = 0;
+    for (const QTextLength &l : std::as_const(w)) {
+        if (l.type() == QTextLength::FixedLength)
+            return;
+        anteile = anteile && l.type() == QTextLength::PercentageLength && l.rawValue() > 0;
+        summe += l.rawValue();
+    }
+    QList<QTextLength> neu;
+    for (int i = 0; i < n; ++i)
+        neu.append(QTextLength(QTextLength::PercentageLength,
+                               anteile ? w[i].rawValue() * 100.0 / summe : 100.0 / n));
+    f.setColumnWidthConstraints(neu);
+    t->setFormat(f);
+}
 } // namespace
 
 int DocControl::TableAtInputPos() const
@@ -77,7 +100,42 @@ bool DocControl::TableInsert(int rows, int columns)
     f.setCellSpacing(0);
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     c.insertTable(rows, columns, f);
+    spaltenAnteile(c.currentTable());
     setTextCursor(c);
+    return true;
+}
+
+bool DocControl::zelleWechseln(bool zurueck)
+{
+    if (isReadOnly())
+        return false;
+    QTextCursor c = textCursor();
+    QTextTable *t = tableAt(c);
+    if (!t)
+        return false;
+    const QTextTableCell jetzt = t->cellAt(c);
+    int zeile = jetzt.row(), spalte = jetzt.column() + jetzt.columnSpan() - 1;
+    if (zurueck) {
+        spalte = jetzt.column() - 1;
+        if (spalte < 0) {
+            if (zeile == 0)
+                return true;   // the first cell: Shift+Tab stays
+            --zeile;
+            spalte = t->columns() - 1;
+        }
+    } else if (++spalte >= t->columns()) {
+        spalte = 0;
+        if (++zeile >= t->rows()) {
+            if (t->rows() >= MaxRows)
+                return true;
+            t->appendRows(1);
+        }
+    }
+    const QTextTableCell ziel = t->cellAt(zeile, spalte);
+    QTextCursor neu = ziel.firstCursorPosition();
+    neu.setPosition(ziel.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    setTextCursor(neu);
+    ensureCursorVisible();
     return true;
 }
 
@@ -89,6 +147,7 @@ void DocControl::TableInsertColumn(int where)
         return;
     const int col = t->cellAt(c).column();
     t->insertColumns(where == 1 ? col : col + 1, 1);
+    spaltenAnteile(t);
 }
 
 void DocControl::TableInsertRows(int where, int count)
@@ -136,6 +195,7 @@ void DocControl::TableDeleteColumn()
         return;
     }
     t->removeColumns(t->cellAt(c).column(), 1);
+    spaltenAnteile(t);
 }
 
 int DocControl::TableRow() const
@@ -216,11 +276,33 @@ void DocControl::setListType(int type)
         return;
     }
     const QTextListFormat::Style style = type == 2 ? QTextListFormat::ListDisc : numberingStyle(m_numbering);
-    if (QTextList *l = c.currentList()) {
+    // the list of the first selected paragraph that is in one
+    QTextList *l = nullptr;
+    int ausgewaehlt = 0;
+    const QTextBlock erster = document()->findBlock(c.selectionStart());
+    const QTextBlock letzter = document()->findBlock(c.selectionEnd());
+    for (QTextBlock b = erster; b.isValid(); b = b.next()) {
+        if (!l)
+            l = b.textList();
+        if (l && b.textList() == l)
+            ++ausgewaehlt;
+        if (b == letzter)
+            break;
+    }
+    if (l) {
         // level and indents stay
         QTextListFormat f = l->format();
         f.setStyle(style);
-        l->setFormat(f);
+        if (ausgewaehlt == l->count()) {
+            l->setFormat(f);
+        } else {
+            // only the selected items change: they become a list of their own, the others keep
+            // theirs
+            QTextCursor teil(document());
+            teil.setPosition(erster.position());
+            teil.setPosition(letzter.position(), QTextCursor::KeepAnchor);
+            teil.createList(f);
+        }
     } else {
         QTextListFormat f;
         f.setStyle(style);

@@ -6,6 +6,9 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QStyle>
+
+#include <cmath>
 #include <QTextDocument>
 
 namespace wp {
@@ -55,6 +58,16 @@ void PageView::arrange()
     m_control->viewport()->update();
     m_proxy->update();
     viewport()->update();
+}
+
+int PageView::zoomFuerGanzeBreite(int breite) const
+{
+    const int desk = m_control->ViewMode() == DocControl::vmNormal ? 0 : int(2 * kDesk);
+    const qreal seite = m_control->dokument().pageSize().width() + desk;
+    const int frei = breite - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    if (seite <= 0 || frei <= 0)
+        return 0;
+    return int(std::floor(frei * 100.0 / seite));
 }
 
 void PageView::showCaret()

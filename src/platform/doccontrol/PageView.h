@@ -17,6 +17,9 @@ public:
     ~PageView() override;
 
     DocControl &control() const { return *m_control; }
+    // The highest zoom at which a view of this width shows the pages' whole width with the desk
+    // beside them (room left for the vertical scroll bar).
+    int zoomFuerGanzeBreite(int breite) const;
 
 protected:
     void focusInEvent(QFocusEvent *e) override;

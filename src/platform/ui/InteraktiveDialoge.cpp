@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -110,6 +111,15 @@ MsgErgebnis InteraktiveDialoge::meldung(const QString &text, int stil, const QSt
     for (auto it = zuordnung.cbegin(); it != zuordnung.cend(); ++it)
         if (it.value() == abbruch)
             box.setEscapeButton(it.key());
+    // wide enough for the whole title beside the title bar's buttons: a short text would leave
+    // the box so narrow that the window manager cuts the title short
+    if (auto *raster = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont titelSchrift = box.font();
+        titelSchrift.setBold(true);
+        const int breite = QFontMetrics(titelSchrift).horizontalAdvance(box.windowTitle()) + 140;
+        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                        raster->rowCount(), 0, 1, raster->columnCount());
+    }
     box.exec();
     return zuordnung.value(box.clickedButton(), abbruch);
 }

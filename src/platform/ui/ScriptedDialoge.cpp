@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedDialoge.h"
 
+#include <QPrinter>
+
 #include <QDebug>
 
 namespace ui {
@@ -110,6 +112,12 @@ void ScriptedDialoge::antworteDrucken(int von, int bis, int kopien, bool seitenb
     d.seitenbereich = seitenbereich;
     a.druck = d;
     warteschlange.push_back(a);
+}
+
+void ScriptedDialoge::antworteDruckenInDatei(const QString &pdf, int von, int bis, int kopien)
+{
+    antworteDrucken(von, bis, kopien, true);
+    warteschlange.back().druckDatei = pdf;
 }
 
 void ScriptedDialoge::antworteDrucken()
@@ -255,7 +263,7 @@ std::optional<QColor> ScriptedDialoge::farbe(const QColor &start, QWidget *)
     return a->farbe;
 }
 
-bool ScriptedDialoge::drucken(DruckDialog &d, QPrinter *)
+bool ScriptedDialoge::drucken(DruckDialog &d, QPrinter *drucker)
 {
     Box b;
     b.art = Art::Drucken;
@@ -271,6 +279,10 @@ bool ScriptedDialoge::drucken(DruckDialog &d, QPrinter *)
         d.kopien = a->druck->kopien;
         d.seitenbereich = a->druck->seitenbereich;
         d.auswahl = false;
+    }
+    if (!a->druckDatei.isEmpty() && drucker) {
+        drucker->setOutputFormat(QPrinter::PdfFormat);
+        drucker->setOutputFileName(a->druckDatei);
     }
     b.antwort = QStringLiteral("%1-%2 x%3").arg(d.von).arg(d.bis).arg(d.kopien);
     boxen.append(b);

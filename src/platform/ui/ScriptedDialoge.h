@@ -50,6 +50,7 @@ public:
         std::optional<ui::Schrift> schrift;
         std::optional<QColor> farbe;
         std::optional<DruckDialog> druck;
+        QString druckDatei;                 // print: into this PDF file (the dialog's "print to file")
     };
 
     explicit ScriptedDialoge(bool installieren = true);
@@ -63,6 +64,8 @@ public:
     void antworteFarbe(const QColor &c);
     void antworteDrucken(int von, int bis, int kopien = 1, bool seitenbereich = true);
     void antworteDrucken();                       // accept as asked
+    // A page range and copies printed into a PDF file, as the dialog's "print to file" does.
+    void antworteDruckenInDatei(const QString &pdf, int von, int bis, int kopien = 1);
     void antworte(const Antwort &a);
 
     QList<Box> boxen;
