@@ -49,6 +49,12 @@ inline constexpr int ListGapProperty = QTextFormat::UserProperty + 0x1151;
 // Lists move their text by this much per level (the document's indent width).
 inline constexpr int ListLevelTwips = 600;
 
+// Fields (\field): the text of the field's result carries the field's id (one per field, unique
+// in the program's run) and its instruction (\fldinst).
+inline constexpr int FieldIdProperty = QTextFormat::UserProperty + 0x1152;
+inline constexpr int FieldInstructionProperty = QTextFormat::UserProperty + 0x1153;
+int newFieldId();
+
 // True when the data starts (after blanks) with "{\rtf".
 bool isRtf(const QByteArray &data);
 
@@ -88,4 +94,8 @@ namespace plaintext {
 QString decode(const QByteArray &data);
 // UTF-8 without a BOM, the system's own encoding.
 QByteArray encode(const QString &text);
+// The document as a text file shows it: paragraphs and line breaks end in CR LF, list items begin
+// with their mark and a tab, the cells of a table row stand on one line apart by tabs, pictures
+// are left out.
+QString text(const QTextDocument *doc);
 } // namespace plaintext
