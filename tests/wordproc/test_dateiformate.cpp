@@ -3,6 +3,7 @@
 #include "WordProcFixture.h"
 
 #include "platform/doccontrol/Document.h"
+#include "platform/doccontrol/Kopfzeilen.h"
 #include "wordproc/Datei.h"
 #include "wordproc/frmPageDlg.h"
 
@@ -322,4 +323,78 @@ TEST_F(WordProcFixture, ClickIntoFieldShowsFieldInformation)
     FileOpen(*frame, p);
     EXPECT_EQ(tx().FieldAtPosition(tx().toPlainText().indexOf("14.12.2026") + 1), 1);
     EXPECT_EQ(tx().FieldText(1), "14.12.2026");
+}
+
+// Lists with their kind and level, a picture and a header come back from RTF and .txm as the page
+// showed them.
+TEST_F(WordProcFixture, ListsPictureAndHeaderComeBackAsShown)
+{
+    DocControl &d = tx();
+    d.setText("Punkt eins\r\nPunkt zwei\r\nUnterpunkt\r\nText\r\nErst\r\nZweit");
+    auto waehle = [&](int von, int bis) {
+        QTextCursor c(d.document()->findBlockByNumber(von));
+        c.setPosition(d.document()->findBlockByNumber(bis).position(), QTextCursor::KeepAnchor);
+        d.setTextCursor(c);
+    };
+    waehle(0, 2);
+    d.setListType(2);
+    waehle(2, 2);
+    d.setListAttribute(2, 2, 2); // the third item one level down
+    waehle(4, 5);
+    d.setNumberingKind(5);       // a, b, c
+    d.setListType(4);
+    QImage bild(40, 20, QImage::Format_RGB32);
+    bild.fill(Qt::red);
+    d.document()->addResource(QTextDocument::ImageResource, QUrl("rot.png"), bild);
+    QTextCursor c(d.document()->findBlockByNumber(3));
+    c.movePosition(QTextCursor::EndOfBlock);
+    QTextImageFormat f;
+    f.setName("rot.png");
+    f.setWidth(60);
+    f.setHeight(30);
+    c.insertImage(f);
+    d.dokument().kopfzeilen().setBits(kfKopf);
+    QTextCursor(d.dokument().kopfzeilen().teil(kfKopf)).insertText("Kopf der Seite");
+
+    // what the page shows: each paragraph's place, its list's kind and level and its mark
+    auto ansicht = [](DocControl &t) {
+        t.dokument().needPages();
+        QStringList l;
+        QAbstractTextDocumentLayout *layout = t.document()->documentLayout();
+        for (QTextBlock b = t.document()->begin(); b.isValid(); b = b.next()) {
+            QString z = b.text() + " x=" + QString::number(qRound(layout->blockBoundingRect(b).x()));
+            if (const QTextList *l = b.textList())
+                z += QString(" list %1/%2 %3").arg(int(l->format().style())).arg(l->format().indent()).arg(l->itemText(b));
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat i = it.fragment().charFormat().toImageFormat();
+                    z += QString(" Bild %1x%2").arg(i.width()).arg(i.height());
+                }
+            l.append(z);
+        }
+        return l;
+    };
+    const QStringList vorher = ansicht(d);
+    ASSERT_EQ(vorher.size(), 6);
+    ASSERT_TRUE(vorher[3].contains("Bild 60x30")) << qPrintable(vorher.join('\n'));
+    for (const QString endung : {"rtf", "txm"}) {
+        SCOPED_TRACE(endung.toStdString());
+        const QString datei = pfad("listen." + endung);
+        dialoge.antworteText(datei);
+        FileSaveAs(*frame);
+        QString p = datei;
+        FileOpen(*frame, p);
+        ASSERT_EQ(aktiv()->caption(), datei.toUpper());
+        EXPECT_EQ(ansicht(tx()), vorher);
+        EXPECT_EQ(tx().dokument().kopfzeilen().bits(), int(kfKopf));
+        EXPECT_EQ(tx().dokument().kopfzeilen().teil(kfKopf)->toPlainText(), "Kopf der Seite");
+        QString name;
+        const QTextBlock b = tx().document()->findBlockByNumber(3);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                name = it.fragment().charFormat().toImageFormat().name();
+        const QVariant r = tx().document()->resource(QTextDocument::ImageResource, QUrl(name));
+        EXPECT_TRUE(r.isValid()) << "the picture itself came along";
+        frame->zeigeDokument(frame->dokumente().first()); // the written document again
+    }
 }
