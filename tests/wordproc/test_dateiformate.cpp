@@ -4,6 +4,7 @@
 
 #include "platform/doccontrol/Document.h"
 #include "platform/doccontrol/Kopfzeilen.h"
+#include "platform/doccontrol/WordImport.h"
 #include "wordproc/Datei.h"
 #include "wordproc/frmPageDlg.h"
 
@@ -396,5 +397,22 @@ TEST_F(WordProcFixture, ListsPictureAndHeaderComeBackAsShown)
         const QVariant r = tx().document()->resource(QTextDocument::ImageResource, QUrl(name));
         EXPECT_TRUE(r.isValid()) << "the picture itself came along";
         frame->zeigeDokument(frame->dokumente().first()); // the written document again
+    }
+}
+
+// A Word table whose lines are all named as none has none; one with lines keeps them.
+TEST(WordTabellenLinien, NoneStaysNone)
+{
+    const char *ohne = R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>
+<w:tbl><w:tblPr><w:tblBorders><w:top w:val="nil"/><w:left w:val="nil"/><w:bottom w:val="nil"/><w:right w:val="nil"/>
+<w:insideH w:val="none"/><w:insideV w:val="none"/></w:tblBorders></w:tblPr><w:tblGrid><w:gridCol w:w="3000"/></w:tblGrid>
+<w:tr><w:tc><w:p><w:r><w:t>ohne</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:body></w:document>)";
+    for (const auto &[xml, linie] : {std::pair{QByteArray(ohne), 0},
+                                     std::pair{QByteArray(ohne).replace("w:top w:val=\"nil\"", "w:top w:val=\"single\""), 1}}) {
+        QTextDocument doc;
+        ASSERT_TRUE(wordimport::readDocumentXml(xml, &doc, nullptr).ok());
+        QTextTable *t = ersteTabelle(&doc);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->format().border(), linie);
     }
 }

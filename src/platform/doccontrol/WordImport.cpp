@@ -189,6 +189,7 @@ private:
         int row = -1, col = -1;
         QList<int> grid;
         int index = 0; // among the real tables
+        bool linesNamed = false, lines = false; // its tblBorders
     };
     QList<Table> m_tables; // open tables; only the outermost is a real table
     int m_nestedTables = 0;
@@ -407,6 +408,7 @@ bool DocxReader::read(const QByteArray &xml)
     in.open(QIODevice::ReadOnly);
     QXmlStreamReader x(&in);
     bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool inTableLines = false; // in a table's tblBorders
     bool skipText = false; // deleted text, field codes
     int delDepth = 0;
     while (!x.atEnd()) {
@@ -416,6 +418,16 @@ bool DocxReader::read(const QByteArray &xml)
             const QXmlStreamAttributes a = x.attributes();
             if (n == QLatin1String("p")) {
                 startParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = true;
+            } else if (inTableLines) {
+                // the lines of a table about to be made: named, and whether any of them is one
+                if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().table) {
+                    const QStringView v = a.value(QLatin1String("w:val"));
+                    m_tables.back().linesNamed = true;
+                    if (!(v == QLatin1String("nil") || v == QLatin1String("none")))
+                        m_tables.back().lines = true;
+                }
             } else if (n == QLatin1String("pPr")) {
                 inParaProps = true;
             } else if (n == QLatin1String("rPr")) {
@@ -563,7 +575,8 @@ bool DocxReader::read(const QByteArray &xml)
                     }
                     m_cells += rows * cols;
                     QTextTableFormat tf;
-                    tf.setBorder(1);
+                    // lines named all as none: none; else (also from a table style) thin lines
+                    tf.setBorder(t.linesNamed && !t.lines ? 0 : 1);
                     tf.setCellPadding(2);
                     tf.setCellSpacing(0);
                     QList<QTextLength> widths;
@@ -606,6 +619,8 @@ bool DocxReader::read(const QByteArray &xml)
             const QStringView n = x.name();
             if (n == QLatin1String("p"))
                 endParagraph();
+            else if (n == QLatin1String("tblBorders"))
+                inTableLines = false;
             else if (n == QLatin1String("pPr")) {
                 inParaProps = false;
                 if (m_pDepth == 1)

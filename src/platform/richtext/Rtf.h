@@ -14,7 +14,9 @@ class QTextDocument;
 // Read: groups, skipped destinations (\*, font/colour tables, style sheet, info, headers...),
 // \ansicpg and the font table's \fcharset/\cpg code pages for \'hh, \uN with \ucN, bold, italic,
 // underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
-// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row),
+// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row; the
+// cells' lines \clbrdrt ... and their widths by \cellx, both written as well), fields (\field: the
+// result's text keeps the field's id and instruction, and is written back as a field),
 // lists ({\pn}, or \ls and \ilvl with the list table) and pictures (\pngblip, \jpegblip). Lists
 // are written both ways ({\pn}, and \ls with a list table), the mark as {\pntext} for readers
 // without lists.
