@@ -68,8 +68,9 @@ void FileOpen(frmMDIParent &f, QString &pfad)
     if (pfad.isEmpty()) {
         DateiDialog d;
         d.titel = QStringLiteral("Öffnen");
-        // the program's own documents and every file can be chosen as well
-        d.filter = DokumentFilter + QStringLiteral("|TormandPRO Dokument (*.txm)|*.txm|alle Dateien (*.*)|*");
+        // Word documents of both kinds; the program's own documents and every file can be chosen as well
+        d.filter = QString(DokumentFilter).replace(QStringLiteral("|*.doc|"), QStringLiteral("|*.doc;*.docx|"))
+                   + QStringLiteral("|TormandPRO Dokument (*.txm)|*.txm|alle Dateien (*.*)|*");
         d.filterIndex = 1;
         d.eltern = &f;
         const auto e = dialoge().oeffnen(d);

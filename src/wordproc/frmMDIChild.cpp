@@ -89,6 +89,12 @@ frmMDIChild::frmMDIChild(frmMDIParent &frame) : QWidget(nullptr), m_frame(frame)
         if ((TXTextControl1->PageWidth() > TXTextControl1->PageHeight()) != m_quer)
             zoomNachBreite();
     });
+    // a click into a field: what the field holds
+    connect(&tx, &DocControl::FieldClicked, this, [this](int nummer) {
+        ui::MsgBox(QStringLiteral("Feld Nr.: ") + QString::number(nummer) + QStringLiteral(" Text ist: ")
+                       + TXTextControl1->FieldText(nummer),
+                   ui::vbInformation, QStringLiteral("Feldinformationen"), this);
+    });
     connect(&tx, &DocControl::HeaderFooterActivated, this, [this](int art) { KopfFussAktiviert(*this, art); });
     connect(&tx, &DocControl::HeaderFooterDeactivated, this, [this] { KopfFussDeaktiviert(*this); });
     // the window sees the keys before the control does

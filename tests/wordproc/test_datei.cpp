@@ -107,7 +107,8 @@ TEST_F(WordProcFixture, OpenFailuresLeaveNoWindow)
     QString leer;
     FileOpen(*frame, leer);
     ASSERT_EQ(dialoge.boxen.last().titel, "Öffnen");
-    EXPECT_TRUE(dialoge.boxen.last().datei.filter.startsWith("Microsoft Word (*.doc)|*.doc|Rich Text Format"));
+    EXPECT_TRUE(dialoge.boxen.last().datei.filter.startsWith("Microsoft Word (*.doc)|*.doc;*.docx|Rich Text Format"))
+        << "Word documents of both kinds";
     EXPECT_TRUE(dialoge.boxen.last().datei.filter.contains("(*.txm)|*.txm"));
     EXPECT_TRUE(dialoge.boxen.last().datei.filter.contains("alle Dateien (*.*)"));
 }

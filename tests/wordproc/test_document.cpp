@@ -99,7 +99,7 @@ TEST(WpDocument, StreamTypeByName)
         {"brief.txm", wp::stOwn},   {"BRIEF.TXM", wp::stOwn},  {"abctxm", wp::stOwn},
         {"a.rtf", wp::stRTF},       {"fooRTF", wp::stRTF},     {"x.htm", wp::stHTML},
         {"x.HTML", wp::stHTML},     {"x.html", wp::stHTML},    {"x.HTM", wp::stHTML},
-        {"x.doc", wp::stWord},      {"x.docx", wp::stPlainText}, {"x.xml", wp::stXML},
+        {"x.doc", wp::stWord},      {"x.docx", wp::stWord},    {"x.xml", wp::stXML},
         {"x.css", wp::stCSS},       {"x.pdf", wp::stPDF},      {"x.xyz", wp::stPlainText},
         {"noext", wp::stPlainText}, {"", wp::stPlainText},     {"x.txt", wp::stPlainText},
     };

@@ -146,6 +146,13 @@ void DocControl::mouseReleaseEvent(QMouseEvent *e)
 {
     if (m_bildZiehen < 0) {
         QTextEdit::mouseReleaseEvent(e);
+        // a click (no selection drawn) into a field
+        if (e->button() == Qt::LeftButton && !textCursor().hasSelection()) {
+            if (const int n = FieldAtPosition(textCursor().position()); n > 0) {
+                m_feld = n;
+                emit FieldClicked(n);
+            }
+        }
         return;
     }
     const int pos = m_bildZiehen;

@@ -111,6 +111,13 @@ public:
     bool ControlChars() const { return m_controlChars; }
     void setControlChars(bool on);
     // A picture alone selected.
+    // Fields (kept from RTF files): the number of the field at a position of the document (from 1,
+    // in the order of the text; 0 outside any), its text, and the current field: the one last
+    // clicked (0 none).
+    int FieldAtPosition(int docPos) const;
+    QString FieldText(int number) const;
+    int FieldCurrent() const { return m_feld; }
+
     bool ObjectSelected() const;
     void clearObjectSelection();
 
@@ -252,6 +259,8 @@ signals:
     // A header or footer became editable (kind 1, 2, 4 or 8) or the body took over again.
     void HeaderFooterActivated(int kind);
     void HeaderFooterDeactivated();
+    // A click into a field made it the current field (its number).
+    void FieldClicked(int number);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -303,6 +312,7 @@ private:
     int m_kopfArt = 0;
     int m_kopfSeite = 1;
     int m_kopfRahmen = 0;
+    int m_feld = 0; // the current field
 };
 
 } // namespace wp

@@ -14,7 +14,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QtEndian>
 #include <optional>
 
@@ -69,12 +72,24 @@ void copyResources(const QTextDocument &from, QTextDocument *to)
                 to->addResource(QTextDocument::ImageResource, name, r);
         }
 }
+bool hasTable(const QTextDocument *doc)
+{
+    const QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
+    return std::any_of(frames.cbegin(), frames.cend(),
+                       [](const QTextFrame *f) { return qobject_cast<const QTextTable *>(f) != nullptr; });
+}
+
 // HTML carries the page values as a CSS page rule in points.
+QString pageRule(const rtf::PageSetup &page)
+{
+    return QStringLiteral("@page { size: %1pt %2pt; margin: %3pt %4pt %5pt %6pt; }\n")
+        .arg(page.paperWidth / 20.0).arg(page.paperHeight / 20.0).arg(page.marginTop / 20.0)
+        .arg(page.marginRight / 20.0).arg(page.marginBottom / 20.0).arg(page.marginLeft / 20.0);
+}
+
 QString withPageRule(QString html, const rtf::PageSetup &page)
 {
-    const QString rule = QStringLiteral("@page { size: %1pt %2pt; margin: %3pt %4pt %5pt %6pt; }\n")
-                             .arg(page.paperWidth / 20.0).arg(page.paperHeight / 20.0).arg(page.marginTop / 20.0)
-                             .arg(page.marginRight / 20.0).arg(page.marginBottom / 20.0).arg(page.marginLeft / 20.0);
+    const QString rule = pageRule(page);
     const QString style = QStringLiteral("<style type=\"text/css\">\n");
     const int at = html.indexOf(style);
     if (at >= 0)
@@ -104,7 +119,31 @@ bool readPageRule(const QString &html, rtf::PageSetup &page)
     }
     return true;
 }
+// A page saved with its style file (a stylesheet link to a file beside it) has its page rule there.
+bool readLinkedPageRule(const QString &html, const QString &file, rtf::PageSetup &page)
+{
+    static const QRegularExpression link(
+        QStringLiteral("<link[^>]*rel=\"stylesheet\"[^>]*href=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = link.match(html);
+    if (!m.hasMatch() || file.isEmpty())
+        return false;
+    const QString href = m.captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    const QUrl url(href);
+    QString css;
+    if (url.isLocalFile())
+        css = url.toLocalFile();
+    else if (url.scheme().isEmpty() && !href.contains(u':'))
+        css = QFileInfo(file).absoluteDir().filePath(href);
+    else
+        return false; // nothing is fetched from elsewhere
+    QByteArray data;
+    if (QFileInfo(css).size() > (1 << 20) || richtextio::readFile(css, 0, data).failed())
+        return false;
+    return readPageRule(QString::fromUtf8(data), page);
+}
 } // namespace
+
+bool istDocx(const QString &name) { return name.right(5).compare(u".docx", Qt::CaseInsensitive) == 0; }
 
 int GetStreamType(const QString &name)
 {
@@ -115,7 +154,8 @@ int GetStreamType(const QString &name)
         return stRTF;
     if (end == u"HTM" || name.right(4).toUpper() == u"HTML")
         return stHTML;
-    if (end == u"DOC")
+    // a Word file of either kind: .doc, and .docx (its reader tells them apart by their content)
+    if (end == u"DOC" || name.right(4).toUpper() == u"DOCX")
         return stWord;
     if (end == u"XML")
         return stXML;
@@ -401,7 +441,7 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         const auto enc = QStringConverter::encodingForHtml(data);
         const QString html = enc ? QStringDecoder(*enc).decode(data) : textkodierung::utf8Oder1252(data);
         incoming.setHtml(html);
-        havePage = readPageRule(html, page);
+        havePage = readPageRule(html, page) || readLinkedPageRule(html, file, page);
         break;
     }
     case stXML: {
@@ -488,14 +528,21 @@ QByteArray Document::bytes(int type, RichTextError &err, bool selectionOnly, con
     }
     switch (type) {
     case stPlainText: {
-        const QString docText = part ? sel->selectedText() : m_doc->toRawText();
-        return plaintext::encode(TextModel::toModelText(docText));
+        if (!part)
+            return plaintext::encode(plaintext::text(m_doc.get()));
+        QTextDocument only;
+        QTextCursor pc(&only);
+        pc.insertFragment(sel->selection());
+        return plaintext::encode(plaintext::text(&only));
     }
     case stOwn:
     case stRTF:
     case stWord: // Word files are written as RTF, which Word reads
         if (!part)
             m_kopf->fuerRtf(o);
+        // tables are written with the column widths the pages show
+        if (!part && !m_pagesOn && hasTable(m_doc.get()))
+            needPages();
         return rtf::write(m_doc.get(), o);
     case stHTML:
         return withPageRule(part ? sel->selection().toHtml() : m_doc->toHtml(), o.page).toUtf8();
@@ -542,6 +589,12 @@ RichTextError Document::Save(const QString &file, qint64 offset, int streamType,
 RichTextError Document::SaveFile(const QString &path)
 {
     const int type = GetStreamType(path);
+    if (istDocx(path))
+        return RichTextError::make(
+            RichTextError::InvalidFormat,
+            QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: Word-Dokumente im Format .docx kann die "
+                           "Textverarbeitung öffnen, aber nicht schreiben. Bitte wählen Sie einen Namen mit der "
+                           "Endung .doc, .rtf oder .txm.").arg(QFileInfo(path).fileName()));
     if (type == stOwn) {
         RichTextError err;
         const QByteArray data = bytes(stOwn, err);
@@ -556,7 +609,41 @@ RichTextError Document::SaveFile(const QString &path)
         for (int i = 0; i < 6; ++i)
             m_attr[i] = values[i];
     }
+    if (type == stHTML && m_styleSheetMode >= 2)
+        return saveHtmlWithStyleFile(path);
     return Save(path, 0, type);
+}
+
+QString Document::styleFilePath(const QString &htmlPath) const
+{
+    const QFileInfo html(htmlPath);
+    QString name = m_styleSheetFile.trimmed();
+    if (name.isEmpty())
+        name = html.completeBaseName() + QStringLiteral(".css");
+    return QFileInfo(name).isAbsolute() ? name : html.absoluteDir().filePath(name);
+}
+
+RichTextError Document::saveHtmlWithStyleFile(const QString &path)
+{
+    // The page rule and the formats as style rules go into the style file, which the page links;
+    // "save but do not overwrite" (2) keeps a style file that is there already.
+    const QString css = styleFilePath(path);
+    const rtf::PageSetup page{m_attr[0], m_attr[1], m_attr[2], m_attr[3], m_attr[4], m_attr[5]};
+    if (m_styleSheetMode == 3 || !QFileInfo::exists(css)) {
+        const QByteArray rules = pageRule(page).toUtf8() + xmlformat::writeCss(m_doc.get());
+        const RichTextError e = richtextio::writeFile(css, 0, rules);
+        if (e.failed())
+            return e;
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString href = QFileInfo(css).absoluteDir() == folder ? QFileInfo(css).fileName()
+                                                                 : QUrl::fromLocalFile(css).toString();
+    QString html = m_doc->toHtml();
+    const QString link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n")
+                             .arg(href.toHtmlEscaped());
+    const int head = html.indexOf(QStringLiteral("</head>"), 0, Qt::CaseInsensitive);
+    html.insert(head >= 0 ? head : 0, link);
+    return richtextio::writeFile(path, 0, html.toUtf8());
 }
 
 // ---- pages ----

@@ -26,8 +26,10 @@ enum StreamType { stPlainText = 1, stOwn = 3, stHTML = 4, stRTF = 5, stWord = 9,
                   stPDF = 12 };
 
 // The stream type a file name asks for, by its last three characters (any case, no dot needed) and
-// the ending "HTML": TXM 3, RTF 5, HTM/HTML 4, DOC 9, XML 10, CSS 11, PDF 12, anything else 1.
+// the endings "HTML" and "DOCX": TXM 3, RTF 5, HTM/HTML 4, DOC/DOCX 9, XML 10, CSS 11, PDF 12, anything else 1.
 int GetStreamType(const QString &name);
+// A name ending in .docx: such a file is read as Word, but never written (our Word files are RTF).
+bool istDocx(const QString &name);
 
 // The own file format (.txm): a 30-byte head, then the document's own data (stream type 3, our
 // RTF). The head holds the marker 23 and the page values, little-endian; it is written, not read.
@@ -88,6 +90,10 @@ public:
     // 0..5: page width, height, left, top, right, bottom margin as the last Load found them (0 when
     // the file gave none) and as the next Save writes them; 9 the style-sheet mode (0..3); 8 is the
     // style-sheet file. 37 and 38 are accepted and have no effect.
+    // HTML saved by name (SaveFile) follows the style mode: 0 and 1 keep the page rule in the page's
+    // own style block; 2 and 3 write the page rule and the formats' rules into the style file
+    // (attribute 8, beside the page when it names no folder; empty: the page's name with .css)
+    // and link it, 2 only when that file is not there yet, 3 every time.
     int LoadSaveAttribute(int index) const;
     void setLoadSaveAttribute(int index, int value);
     QString StyleSheetFile() const { return m_styleSheetFile; }
@@ -176,6 +182,9 @@ private:
     richtext::RichTextError deserialize(const QByteArray &data, int type, bool insert, QTextCursor *at,
                               const QString &file);
     void applyPageSetup();
+    // HTML with the style options 2 and 3: the style rules in a file of their own, linked.
+    richtext::RichTextError saveHtmlWithStyleFile(const QString &path);
+    QString styleFilePath(const QString &htmlPath) const;
     void setLoadAttributes(const rtf::PageSetup *page);
     void layoutPages();
     void onContentsChange(int from, int removed, int added);

@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QHash>
 #include <QTextTable>
 #include <QXmlStreamReader>
 
@@ -159,6 +161,8 @@ class DocxReader
 public:
     DocxReader(QTextDocument *doc, rtf::PageSetup *page) : m_doc(doc), m_cursor(doc), m_page(page) {}
     bool run(const QByteArray &xml);
+    // The numberings of word/numbering.xml: the kind of list of each level, by numId.
+    QHash<int, QVector<QTextListFormat::Style>> numbering;
 
 private:
     bool read(const QByteArray &xml);
@@ -174,6 +178,10 @@ private:
     bool m_firstInContainer = true;
     int m_pDepth = 0;
     bool m_pageBreakNext = false;
+    int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr)
+    QTextList *m_list = nullptr;  // the list the last numbered paragraph went into
+    int m_listNumId = 0, m_listLevel = 0;
+    void joinList();
 
     struct Table
     {
@@ -181,6 +189,7 @@ private:
         int row = -1, col = -1;
         QList<int> grid;
         int index = 0; // among the real tables
+        bool linesNamed = false, lines = false; // its tblBorders
     };
     QList<Table> m_tables; // open tables; only the outermost is a real table
     int m_nestedTables = 0;
@@ -272,6 +281,8 @@ void DocxReader::startParagraph()
     }
     m_firstInContainer = false;
     m_para = QTextBlockFormat();
+    m_numId = 0;
+    m_ilvl = 0;
     if (m_pageBreakNext) {
         m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_pageBreakNext = false;
@@ -281,9 +292,87 @@ void DocxReader::startParagraph()
 
 void DocxReader::endParagraph()
 {
-    if (m_pDepth == 1)
+    if (m_pDepth == 1) {
         m_cursor.setBlockFormat(m_para);
+        joinList();
+    }
     m_pDepth = std::max(0, m_pDepth - 1);
+}
+
+// A numbered or bulleted paragraph joins the list of the paragraph before it when that has the
+// same numbering and level, else it begins a list of its own.
+void DocxReader::joinList()
+{
+    const auto n = numbering.constFind(m_numId);
+    if (m_numId <= 0 || n == numbering.constEnd()) {
+        if (m_tables.isEmpty())
+            m_list = nullptr;
+        return;
+    }
+    const int level = std::clamp(m_ilvl, 0, 8);
+    const QTextBlock b = m_cursor.block();
+    if (m_list && b.previous().isValid() && b.previous().textList() == m_list && m_listNumId == m_numId
+        && m_listLevel == level) {
+        m_list->add(b);
+        return;
+    }
+    // the list moves the text by its level; the paragraph's own indent is what it has beyond that
+    QTextBlockFormat bf = m_para;
+    const double left = bf.leftMargin() - pixelAusTwips((level + 1) * rtf::ListLevelTwips);
+    bf.setLeftMargin(std::max(0.0, left));
+    bf.setTextIndent(0);
+    m_cursor.setBlockFormat(bf);
+    QTextListFormat f;
+    f.setStyle(n->value(level, QTextListFormat::ListDecimal));
+    f.setIndent(level + 1);
+    f.setProperty(rtf::ListGapProperty, 360);
+    m_list = m_cursor.createList(f);
+    m_listNumId = m_numId;
+    m_listLevel = level;
+}
+
+// numbering.xml: each numId's abstract numbering, and there each level's number format.
+QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
+{
+    QHash<int, QVector<QTextListFormat::Style>> abstrakt, num;
+    QXmlStreamReader x(xml);
+    int abstractId = -1, level = -1, numId = -1;
+    while (!x.atEnd() && abstrakt.size() < 1000 && num.size() < 1000) {
+        const auto tok = x.readNext();
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView n = x.name();
+        const QXmlStreamAttributes a = x.attributes();
+        if (n == QLatin1String("abstractNum")) {
+            abstractId = intAttr(a, "w:abstractNumId", -1);
+            numId = -1;
+        } else if (n == QLatin1String("lvl") && abstractId >= 0) {
+            level = intAttr(a, "w:ilvl", -1);
+        } else if (n == QLatin1String("numFmt") && abstractId >= 0 && level >= 0 && level < 9) {
+            const QStringView v = a.value(QLatin1String("w:val"));
+            QTextListFormat::Style st = QTextListFormat::ListDecimal;
+            if (v == QLatin1String("bullet") || v == QLatin1String("none"))
+                st = QTextListFormat::ListDisc;
+            else if (v == QLatin1String("upperLetter"))
+                st = QTextListFormat::ListUpperAlpha;
+            else if (v == QLatin1String("lowerLetter"))
+                st = QTextListFormat::ListLowerAlpha;
+            else if (v == QLatin1String("upperRoman"))
+                st = QTextListFormat::ListUpperRoman;
+            else if (v == QLatin1String("lowerRoman"))
+                st = QTextListFormat::ListLowerRoman;
+            QVector<QTextListFormat::Style> &l = abstrakt[abstractId];
+            if (l.size() <= level)
+                l.resize(level + 1, QTextListFormat::ListDecimal);
+            l[level] = st;
+        } else if (n == QLatin1String("num")) {
+            abstractId = -1;
+            numId = intAttr(a, "w:numId", -1);
+        } else if (n == QLatin1String("abstractNumId") && numId > 0) {
+            num.insert(numId, abstrakt.value(intAttr(a, "w:val", -1)));
+        }
+    }
+    return num;
 }
 
 void DocxReader::text(const QString &t)
@@ -319,6 +408,7 @@ bool DocxReader::read(const QByteArray &xml)
     in.open(QIODevice::ReadOnly);
     QXmlStreamReader x(&in);
     bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool inTableLines = false; // in a table's tblBorders
     bool skipText = false; // deleted text, field codes
     int delDepth = 0;
     while (!x.atEnd()) {
@@ -328,6 +418,16 @@ bool DocxReader::read(const QByteArray &xml)
             const QXmlStreamAttributes a = x.attributes();
             if (n == QLatin1String("p")) {
                 startParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = true;
+            } else if (inTableLines) {
+                // the lines of a table about to be made: named, and whether any of them is one
+                if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().table) {
+                    const QStringView v = a.value(QLatin1String("w:val"));
+                    m_tables.back().linesNamed = true;
+                    if (!(v == QLatin1String("nil") || v == QLatin1String("none")))
+                        m_tables.back().lines = true;
+                }
             } else if (n == QLatin1String("pPr")) {
                 inParaProps = true;
             } else if (n == QLatin1String("rPr")) {
@@ -404,6 +504,10 @@ bool DocxReader::read(const QByteArray &xml)
                     if (tabs.size() < 64)
                         tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
                     m_para.setTabPositions(tabs);
+                } else if (n == QLatin1String("ilvl")) {
+                    m_ilvl = intAttr(a, "w:val");
+                } else if (n == QLatin1String("numId")) {
+                    m_numId = intAttr(a, "w:val");
                 } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
                     m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 }
@@ -471,12 +575,15 @@ bool DocxReader::read(const QByteArray &xml)
                     }
                     m_cells += rows * cols;
                     QTextTableFormat tf;
-                    tf.setBorder(1);
+                    // lines named all as none: none; else (also from a table style) thin lines
+                    tf.setBorder(t.linesNamed && !t.lines ? 0 : 1);
                     tf.setCellPadding(2);
                     tf.setCellSpacing(0);
                     QList<QTextLength> widths;
+                    // a grid column's width holds the lines beside its text
                     for (int w : t.grid)
-                        widths.append(QTextLength(QTextLength::FixedLength, pixelAusTwips(std::max(1, w))));
+                        widths.append(QTextLength(QTextLength::FixedLength,
+                                                  std::max(1.0, pixelAusTwips(w) - 2 * tf.border())));
                     if (!widths.isEmpty())
                         tf.setColumnWidthConstraints(widths);
                     t.table = m_cursor.insertTable(rows, cols, tf);
@@ -512,6 +619,8 @@ bool DocxReader::read(const QByteArray &xml)
             const QStringView n = x.name();
             if (n == QLatin1String("p"))
                 endParagraph();
+            else if (n == QLatin1String("tblBorders"))
+                inTableLines = false;
             else if (n == QLatin1String("pPr")) {
                 inParaProps = false;
                 if (m_pDepth == 1)
@@ -571,10 +680,13 @@ RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetu
     QByteArray xml;
     if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
         return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
-    return readDocumentXml(xml, doc, page);
+    QByteArray nummern;
+    zip.read("word/numbering.xml", nummern);
+    return readDocumentXml(xml, doc, page, nummern);
 }
 
-RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page)
+RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page,
+                              const QByteArray &numberingXml)
 {
     doc->clear();
     if (page)
@@ -583,6 +695,7 @@ RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::Pa
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     DocxReader r(doc, page);
+    r.numbering = readNumbering(numberingXml);
     const bool ok = r.run(xml);
     doc->setUndoRedoEnabled(undo);
     if (!ok)

@@ -20,8 +20,9 @@ richtext::RichTextError read(const QByteArray &data, const QString &file, QTextD
 
 // The parts, for tests.
 richtext::RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
-// The main part (word/document.xml) alone.
-richtext::RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page);
+// The main part (word/document.xml) alone, with the numberings of word/numbering.xml (may be empty).
+richtext::RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page,
+                                        const QByteArray &numberingXml = {});
 // Runs antiword and waits for it (no event loop; a window uses antiwordCall() and a ProzessLauf).
 richtext::RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
 

@@ -14,7 +14,9 @@ class QTextDocument;
 // Read: groups, skipped destinations (\*, font/colour tables, style sheet, info, headers...),
 // \ansicpg and the font table's \fcharset/\cpg code pages for \'hh, \uN with \ucN, bold, italic,
 // underline, strike, sizes, fonts, colours (text and highlight), alignment, indents, spacing,
-// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row),
+// tabs and their alignment, outline levels, \par \line \tab \page, tables (\trowd \cell \row; the
+// cells' lines \clbrdrt ... and their widths by \cellx, both written as well), fields (\field: the
+// result's text keeps the field's id and instruction, and is written back as a field),
 // lists ({\pn}, or \ls and \ilvl with the list table) and pictures (\pngblip, \jpegblip). Lists
 // are written both ways ({\pn}, and \ls with a list table), the mark as {\pntext} for readers
 // without lists.
@@ -48,6 +50,12 @@ struct ReadOptions
 inline constexpr int ListGapProperty = QTextFormat::UserProperty + 0x1151;
 // Lists move their text by this much per level (the document's indent width).
 inline constexpr int ListLevelTwips = 600;
+
+// Fields (\field): the text of the field's result carries the field's id (one per field, unique
+// in the program's run) and its instruction (\fldinst).
+inline constexpr int FieldIdProperty = QTextFormat::UserProperty + 0x1152;
+inline constexpr int FieldInstructionProperty = QTextFormat::UserProperty + 0x1153;
+int newFieldId();
 
 // True when the data starts (after blanks) with "{\rtf".
 bool isRtf(const QByteArray &data);
@@ -88,4 +96,8 @@ namespace plaintext {
 QString decode(const QByteArray &data);
 // UTF-8 without a BOM, the system's own encoding.
 QByteArray encode(const QString &text);
+// The document as a text file shows it: paragraphs and line breaks end in CR LF, list items begin
+// with their mark and a tab, the cells of a table row stand on one line apart by tabs, pictures
+// are left out.
+QString text(const QTextDocument *doc);
 } // namespace plaintext

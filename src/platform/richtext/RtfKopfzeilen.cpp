@@ -186,7 +186,8 @@ HeaderFooterFound readHeaderFooter(const QByteArray &data, QTextDocument *const 
             continue;
         QByteArray own = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(s.codePage) + "\\deff"
                          + QByteArray::number(s.defaultFont);
-        own += s.group[cFontTable] + s.group[cColorTable] + "\\pard\\plain " + s.group[k] + '}';
+        // the \\pard behind the part keeps its closing \\par for dropClosingParagraph
+        own += s.group[cFontTable] + s.group[cColorTable] + "\\pard\\plain " + s.group[k] + "\\pard}";
         if (read(own, docs[part], nullptr, options).ok())
             dropClosingParagraph(docs[part]);
     }

@@ -27,6 +27,12 @@ using ui::pixelAusTwips;
 
 namespace rtf {
 
+int newFieldId()
+{
+    static std::atomic<int> next{0};
+    return ++next;
+}
+
 bool isRtf(const QByteArray &data)
 {
     int i = 0;
@@ -66,6 +72,7 @@ struct CharProps
     int font = -1;
     int halfPoints = 24;
     int fg = 0, bg = 0, highlight = 0;
+    int field = 0; // the field whose result this is (the reader's own count)
     bool operator==(const CharProps &) const = default;
 };
 
@@ -194,6 +201,9 @@ private:
     QTextBlockFormat blockFormat() const;
     QString decoderName() const;
     void enterTable();
+    bool cellLineWord(const char *word, int len, bool hasParam, int param);
+    void startFieldResult();
+    void startFieldInst();
     void leaveTable();
     void ensureCell();
     bool takeCells(int n);
@@ -246,6 +256,14 @@ private:
     int m_formatCount = 0;
     bool m_blockHasContent = false;
     bool m_lastFormatSet = false;
+    bool m_nachPar = false;
+    // Fields: the reader's count, the one whose instruction or result is read, their instructions
+    // and their ids in the document.
+    int m_fieldCount = 0;
+    int m_curField = 0;
+    QByteArray m_fieldInst;
+    QHash<int, QString> m_fieldInsts;
+    QHash<int, int> m_fieldIds; // the last paragraph was ended by \par, and no \pard came since
 
     // Tables.
     QTextTable *m_table = nullptr;
@@ -253,6 +271,15 @@ private:
     int m_rowsUsed = 0; // rows begun; the table may have more, made ahead
     QVector<int> m_cellX;
     bool m_cellPending = false;
+    // The lines the row definition names for its cells (\clbrdrt ... \brdrs \brdrwN).
+    struct CellLines
+    {
+        bool named = false;   // a cell or row line was named at all
+        bool visible = false; // one of them is a line
+        bool doppelt = false;
+        int width = 0;        // twips, the widest
+        bool open = false;    // the \brdr words that follow describe the line just named
+    } m_cellLines;
 
     // Cells the tables may still take: bounded by the input's size, so a small file cannot
     // make millions of cells.
@@ -366,11 +393,21 @@ void Reader::popGroup()
         finishFontEntry();
     if (ending == Dest::Picture && outer != Dest::Picture)
         finishPicture();
+    if (ending == Dest::FieldInst && outer != Dest::FieldInst && m_fieldInsts.size() < 10000)
+        m_fieldInsts.insert(m_curField, QString::fromLatin1(m_fieldInst).simplified());
     if (ending == Dest::Text)
         flushText();
     if (ending == Dest::Text && m_stack.size() == 1 && !m_table) {
-        // the document's group ends: its last paragraph keeps its own format
-        applyParagraphFormat();
+        if (m_nachPar && !m_blockHasContent && m_cursor.block().length() == 1 && m_cursor.block().previous().isValid()
+            && !m_cursor.currentTable() && !QTextCursor(m_cursor.block().previous()).currentTable() && !m_opt.plain
+            && listKind(m_st.par) && m_cursor.block().previous().textList()) {
+            // A \par right before the end closes the last item of a list; it begins no empty item
+            // of its own.
+            m_cursor.deletePreviousChar();
+        } else {
+            // the document's group ends: its last paragraph keeps its own format
+            applyParagraphFormat();
+        }
         m_lastFormatSet = true;
     }
     m_st = m_stack.back();
@@ -428,8 +465,11 @@ void Reader::textByte(uchar b)
         return;
     }
     switch (m_st.dest) {
-    case Dest::Skip:
     case Dest::FieldInst:
+        if (m_fieldInst.size() < 1024)
+            m_fieldInst.append(char(b));
+        return;
+    case Dest::Skip:
     case Dest::ListNumber:
     case Dest::ListTable:
     case Dest::ListDef:
@@ -569,7 +609,32 @@ QTextCharFormat Reader::makeCharFormat() const
     const int bg = p.highlight > 0 ? p.highlight : p.bg;
     if (bg > 0 && bg < m_colors.size() && m_colors[bg].isValid())
         f.setBackground(m_colors[bg]);
+    if (p.field > 0) {
+        f.setProperty(FieldIdProperty, m_fieldIds.value(p.field));
+        f.setProperty(FieldInstructionProperty, m_fieldInsts.value(p.field));
+    }
     return f;
+}
+
+// A field's instruction (\fldinst) begins a field.
+void Reader::startFieldInst()
+{
+    flushBytes();
+    flushText();
+    m_st.dest = Dest::FieldInst;
+    m_curField = ++m_fieldCount;
+    m_fieldInst.clear();
+}
+
+// The text of a field's result (\fldrslt) keeps the field.
+void Reader::startFieldResult()
+{
+    if (m_curField <= 0 || m_opt.plain)
+        return;
+    flushText();
+    if (!m_fieldIds.contains(m_curField))
+        m_fieldIds.insert(m_curField, newFieldId());
+    m_st.chr.field = m_curField;
 }
 
 QTextBlockFormat Reader::blockFormat() const
@@ -703,6 +768,7 @@ void Reader::paragraph()
     m_blockKnown = true;
     m_blockBreak = false;
     m_blockHasContent = false;
+    m_nachPar = true;
 }
 
 bool Reader::growTable()
@@ -724,6 +790,43 @@ bool Reader::takeCells(int n)
     return true;
 }
 
+// The lines of cells and rows: \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr (and \trbrdr...) name a line,
+// the \brdr words behind it tell its kind and width. True when the word was taken.
+bool Reader::cellLineWord(const char *word, int len, bool hasParam, int param)
+{
+    auto beginnt = [&](const char *w) {
+        const int l = int(std::strlen(w));
+        return len > l && std::memcmp(word, w, l) == 0;
+    };
+    auto ist = [&](const char *w) { return int(std::strlen(w)) == len && std::memcmp(word, w, len) == 0; };
+    CellLines &z = m_cellLines;
+    if (beginnt("clbrdr") || beginnt("trbrdr")) {
+        z.named = true;
+        z.open = true;
+        m_st.par.linien.wort(word, len, hasParam, param); // no paragraph line follows
+        return true;
+    }
+    if (!z.open)
+        return false;
+    if (ist("brdrt") || ist("brdrb") || ist("brdrl") || ist("brdrr") || ist("brdrbtw") || ist("brdrbar")
+        || ist("box") || !(beginnt("brdr") || ist("brsp") || ist("brdrw"))) {
+        z.open = false;
+        return false;
+    }
+    if (ist("brdrnone") || ist("brdrnil"))
+        z.open = false;
+    else if (ist("brdrw"))
+        z.width = std::max(z.width, std::clamp(hasParam ? param : 0, 0, 255));
+    else if (ist("brsp") || ist("brdrcf"))
+        ;
+    else {
+        z.visible = true;
+        if (ist("brdrdb"))
+            z.doppelt = true;
+    }
+    return true;
+}
+
 void Reader::enterTable()
 {
     flushText();
@@ -736,13 +839,26 @@ void Reader::enterTable()
         return;
     }
     QTextTableFormat tf;
-    tf.setBorder(1);
+    // A row that names its lines has those; one that names none (as this program wrote them
+    // before it named them) has thin lines.
+    if (!m_cellLines.named) {
+        tf.setBorder(1);
+    } else if (m_cellLines.visible) {
+        tf.setBorder(std::max(1, qRound(pixelAusTwips(m_cellLines.width > 0 ? m_cellLines.width : 15))));
+        tf.setBorderStyle(m_cellLines.doppelt ? QTextFrameFormat::BorderStyle_Double
+                                              : QTextFrameFormat::BorderStyle_Solid);
+    } else {
+        tf.setBorder(0);
+    }
     tf.setCellPadding(2);
     tf.setCellSpacing(0);
+    // \cellx are the cells' right edges; a column's width is what is left of it beside the lines
+    // and the space between the cells
     QList<QTextLength> widths;
     int prev = 0;
+    const double beside = 2 * tf.border() + tf.cellSpacing();
     for (int x : m_cellX) {
-        widths.append(QTextLength(QTextLength::FixedLength, pixelAusTwips(std::max(1, x - prev))));
+        widths.append(QTextLength(QTextLength::FixedLength, std::max(1.0, pixelAusTwips(x - prev) - beside)));
         prev = x;
     }
     if (!widths.isEmpty())
@@ -971,6 +1087,8 @@ void Reader::controlSymbol(int c)
             appendChar(QChar(c));
         else if (m_st.dest == Dest::FontEntry || m_st.dest == Dest::FontTable)
             m_fontEntryName.append(char(c));
+        else if (m_st.dest == Dest::FieldInst && m_fieldInst.size() < 1024)
+            m_fieldInst.append(char(c));
         return;
     case '~': flushBytes(); appendChar(QChar(0xA0)); return;
     case '-': flushBytes(); appendChar(QChar(0xAD)); return;
@@ -1040,10 +1158,16 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         m_star = false;
         if (isReadOptionalDestination(word, len)) {
             m_st.dest = Dest::Text;
+            if (IS("fldrslt"))
+                startFieldResult();
             return;
         }
         if (ownDestination(word, len))
             return;
+        if (IS("fldinst") && m_stack.size() > 0 && m_stack.back().dest == Dest::Text) {
+            startFieldInst();
+            return;
+        }
     }
     const int p = hasParam ? param : 1;
     CharProps &ch = m_st.chr;
@@ -1106,7 +1230,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         m_st.dest = Dest::Skip;
         return;
     }
-    if (IS("fldinst")) { flushBytes(); flushText(); m_st.dest = Dest::FieldInst; return; }
+    if (IS("fldinst")) { startFieldInst(); return; }
+    if (IS("fldrslt")) { startFieldResult(); return; }
     if (IS("pict")) {
         flushBytes();
         flushText();
@@ -1194,7 +1319,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         if (IS("margb")) { m_page->marginBottom = param; return; }
     }
     // Characters.
-    if (IS("plain")) { ch = CharProps(); return; }
+    if (IS("plain")) { ch = CharProps{.field = ch.field}; return; } // the text stays the field's
     if (IS("b")) { ch.bold = p != 0; return; }
     if (IS("i")) { ch.italic = p != 0; return; }
     if (IS("strike") || IS("striked")) { ch.strike = p != 0; return; }
@@ -1213,6 +1338,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("highlight")) { ch.highlight = std::max(0, param); return; }
     // Paragraphs.
     if (IS("pard")) {
+        m_nachPar = false;
         const bool wasInTable = pa.inTable;
         pa.reset();
         (void)wasInTable;
@@ -1227,6 +1353,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("fi")) { pa.first = std::clamp(param, -31680, 31680); return; }
     if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
     if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
+    if (cellLineWord(word, len, hasParam, param)) return;
     if (pa.linien.wort(word, len, hasParam, param)) return;
     if (IS("tqr")) { pa.nextTabKind = QTextOption::RightTab; return; }
     if (IS("tqc")) { pa.nextTabKind = QTextOption::CenterTab; return; }
@@ -1260,7 +1387,7 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     }
     if (IS("sect")) { paragraph(); return; }
     // Tables.
-    if (IS("trowd")) { m_cellX.clear(); return; }
+    if (IS("trowd")) { m_cellX.clear(); m_cellLines = CellLines(); return; }
     if (IS("cellx")) { if (m_cellX.size() < 64) m_cellX.append(std::clamp(param, 0, 1 << 20)); return; }
     if (IS("cell")) { endCell(); return; }
     if (IS("row")) { endRow(); return; }

@@ -4,6 +4,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -15,10 +16,27 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QTextCursor>
 
 #include <utility>
 
 using ui::inTwips;
+
+namespace {
+// The mark a list item shows: a bullet for bulleted lists (Qt gives them only the suffix), else
+// its number with the suffix.
+QString listenzeichen(const QTextList *l, const QTextBlock &b)
+{
+    switch (l->format().style()) {
+    case QTextListFormat::ListDisc: return QString(QChar(0x2022));
+    case QTextListFormat::ListCircle: return QString(QChar(0x25E6));
+    case QTextListFormat::ListSquare: return QString(QChar(0x25AA));
+    default: break;
+    }
+    const QString mark = l->itemText(b);
+    return mark.isEmpty() ? QString(QChar(0x2022)) : mark;
+}
+} // namespace
 
 namespace rtf {
 
@@ -53,6 +71,7 @@ private:
     QList<const QTextList *> m_lists;
     QHash<const QTextList *, int> m_listIds;
     bool m_firstBlock = true;
+    int m_textWidth = 9026; // twips between the page margins (A4, 1 inch margins)
 };
 
 // The list table for readers that number by \ls: nine levels of the list's numbering each.
@@ -321,16 +340,26 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
         // the mark as text for readers without numbering
         writeCharProps(b.charFormat());
         m_body.append("{\\pntext ");
-        const QString mark = list->itemText(b);
-        writeText(mark.isEmpty() ? QString(QChar(0x2022)) : mark);
+        writeText(listenzeichen(list, b));
         m_body.append("\\tab}");
     }
     bool any = false;
+    int field = 0; // the field whose result is being written
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (!frag.isValid())
             continue;
         const QTextCharFormat cf = frag.charFormat();
+        if (const int id = cf.intProperty(FieldIdProperty); id != field) {
+            if (field != 0)
+                m_body.append("}}");
+            if (id != 0) {
+                m_body.append("{\\field{\\*\\fldinst ");
+                writeText(cf.stringProperty(FieldInstructionProperty));
+                m_body.append("}{\\fldrslt ");
+            }
+            field = id;
+        }
         writeCharProps(cf);
         any = true;
         if (cf.isImageFormat()) {
@@ -342,6 +371,8 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
             writeText(frag.text());
         }
     }
+    if (field != 0)
+        m_body.append("}}");
     if (!any)
         writeCharProps(b.charFormat());
     if (inTable)
@@ -358,20 +389,117 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
     }
 }
 
+// The right edges of the columns in twips from the table's left edge, as the page shows them:
+// empty when the document is not laid out.
+QVector<int> laidOutEdges(const QTextTable *t)
+{
+    const QTextDocument *doc = t->document();
+    if (doc->pageSize().width() <= 0)
+        return {};
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QRectF frame = layout->frameBoundingRect(const_cast<QTextTable *>(t));
+    if (frame.width() <= 0)
+        return {};
+    // where the text of each column begins, from a cell of that column alone
+    const int cols = t->columns();
+    QVector<double> left(cols, -1);
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < t->rows() && left[c] < 0; ++r) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.column() == c && cell.columnSpan() == 1)
+                left[c] = layout->blockBoundingRect(cell.firstCursorPosition().block()).x();
+        }
+    QVector<int> edges;
+    for (int c = 1; c <= cols; ++c) {
+        // the table's own lines stand outside its columns
+        const double x = c < cols ? left[c] - left[0] : frame.width() - 2 * t->format().border();
+        if ((c < cols && left[c] < 0) || left[0] < 0 || x <= 0)
+            return {};
+        edges.append(inTwips(x));
+    }
+    for (int c = 1; c < cols; ++c)
+        if (edges[c] <= edges[c - 1])
+            return {};
+    return edges;
+}
+
+// The column widths in twips, each with its share of the lines and the space between cells: as the
+// page shows them when it is laid out, else from the format: fixed widths as they stand,
+// percentages of the table's width, the table's width a percentage of the text width; columns
+// without a width share what is left equally.
+QVector<int> columnWidths(const QTextTable *t, int textWidth)
+{
+    if (const QVector<int> edges = laidOutEdges(t); !edges.isEmpty()) {
+        QVector<int> w;
+        int prev = 0;
+        for (int e : edges)
+            w.append(e - std::exchange(prev, e));
+        return w;
+    }
+    const QTextTableFormat tf = t->format();
+    const int cols = t->columns();
+    const QTextLength tl = tf.width();
+    int tableWidth = textWidth;
+    if (tl.type() == QTextLength::FixedLength)
+        tableWidth = inTwips(tl.rawValue());
+    else if (tl.type() == QTextLength::PercentageLength)
+        tableWidth = qRound(textWidth * tl.rawValue() / 100.0);
+    const QList<QTextLength> c = tf.columnWidthConstraints();
+    QVector<int> w(cols, -1);
+    int used = 0, open = 0;
+    for (int i = 0; i < cols; ++i) {
+        if (i < c.size() && c[i].type() == QTextLength::FixedLength)
+            w[i] = inTwips(c[i].rawValue() + 2 * tf.border() + tf.cellSpacing());
+        else if (i < c.size() && c[i].type() == QTextLength::PercentageLength)
+            w[i] = qRound(tableWidth * c[i].rawValue() / 100.0);
+        if (w[i] >= 0)
+            used += w[i];
+        else
+            ++open;
+    }
+    const int share = open > 0 ? std::max(tableWidth - used, 0) / open : 0;
+    for (int &x : w)
+        if (x < 0)
+            x = share > 0 ? share : 1440;
+        else
+            x = std::max(x, 1);
+    return w;
+}
+
+// The lines of every cell (\clbrdrt ... with \brdrs and \brdrwN in twips); a table without lines
+// names them as none, so that a reader does not draw its own.
+QByteArray cellBorders(const QTextTableFormat &tf)
+{
+    QByteArray line;
+    if (tf.border() <= 0 || tf.borderStyle() == QTextFrameFormat::BorderStyle_None) {
+        line = "\\brdrnone";
+    } else {
+        switch (tf.borderStyle()) {
+        case QTextFrameFormat::BorderStyle_Double: line = "\\brdrdb"; break;
+        case QTextFrameFormat::BorderStyle_Dotted: line = "\\brdrdot"; break;
+        case QTextFrameFormat::BorderStyle_Dashed: line = "\\brdrdash"; break;
+        default: line = "\\brdrs"; break;
+        }
+        line.append("\\brdrw").append(QByteArray::number(std::clamp(inTwips(tf.border()), 1, 75)));
+    }
+    QByteArray o;
+    for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
+        o.append(side).append(line);
+    return o;
+}
+
 void Writer::writeTable(const QTextTable *t)
 {
     const QTextTableFormat tf = t->format();
-    const QList<QTextLength> widths = tf.columnWidthConstraints();
     const int cols = t->columns();
+    const QVector<int> widths = columnWidths(t, m_textWidth);
+    const QByteArray borders = cellBorders(tf);
     for (int r = 0; r < t->rows(); ++r) {
         m_body.append("\\trowd\\trgaph108");
         int x = 0;
         for (int c = 0; c < cols; ++c) {
-            int w = 2000;
-            if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
-                w = inTwips(widths[c].rawValue());
-            x += std::max(w, 1);
-            m_body.append("\\cellx").append(QByteArray::number(x));
+            x += widths[c];
+            m_body.append(borders).append("\\cellx").append(QByteArray::number(x));
         }
         m_body.append('\n');
         for (int c = 0; c < cols; ++c) {
@@ -415,6 +543,8 @@ void Writer::writeFrame(const QTextFrame *frame, bool inTable)
 QByteArray Writer::run(const WriteOptions &options)
 {
     const PageSetup &page = options.page;
+    if (page.paperWidth > 0 && page.paperWidth - page.marginLeft - page.marginRight > 0)
+        m_textWidth = page.paperWidth - page.marginLeft - page.marginRight;
     fontIndex(m_doc->defaultFont().family());
     writeFrame(m_doc->rootFrame(), false);
     // headers and footers: each its own group, ended by \par as a paragraph of its own
@@ -497,5 +627,39 @@ QString decode(const QByteArray &data)
 }
 
 QByteArray encode(const QString &text) { return text.toUtf8(); }
+
+QString text(const QTextDocument *doc)
+{
+    QString out;
+    const QTextTable *table = nullptr;
+    int row = -1;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        const QTextTable *t = c.currentTable();
+        const int r = t ? t->cellAt(b.position()).row() : -1;
+        const int col = t ? t->cellAt(b.position()).column() : -1;
+        if (b != doc->begin()) {
+            // the cells of a row on one line, apart by tabs
+            const bool nextCell = t && t == table && r == row && col != t->cellAt(b.previous().position()).column();
+            out += nextCell ? QStringLiteral("\t") : QStringLiteral("\r\n");
+        }
+        table = t;
+        row = r;
+        if (const QTextList *l = b.textList()) {
+            // the mark as it stands on screen, then a tab
+            out += QString(QLatin1Char(' ')).repeated(std::max(0, l->format().indent() - 1) * 4);
+            out += listenzeichen(l, b) + QLatin1Char('\t');
+        }
+        for (QChar ch : b.text()) {
+            if (ch == QChar::ObjectReplacementCharacter)
+                continue; // a picture has no text
+            if (ch == QChar::LineSeparator || ch == QChar(u'\n'))
+                out += QStringLiteral("\r\n");
+            else if (ch != QChar(u'\r') && ch.unicode() != 0xFDD0 && ch.unicode() != 0xFDD1)
+                out += ch;
+        }
+    }
+    return out;
+}
 
 } // namespace plaintext
