@@ -9,10 +9,10 @@
 // the same document (no pages), given the same key events.
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/PageView.h"
+#include "platform/doccontrol/SeitenLayout.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
 
-#include "support/BenchMain.h"
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,10 +85,13 @@ struct Fenster
     int seiten = 0;
 };
 
+std::map<int, Fenster> g_fenster;
+std::map<int, std::unique_ptr<QTextEdit>> g_peers;
+
 // The frame with one document window of about `seiten` pages, shown and laid out.
 Fenster &fenster(int seiten)
 {
-    static std::map<int, Fenster> alle;
+    auto &alle = g_fenster;
     Fenster &f = alle[seiten];
     if (f.rahmen)
         return f;
@@ -110,7 +113,7 @@ Fenster &fenster(int seiten)
 
 QTextEdit &peer(int seiten)
 {
-    static std::map<int, std::unique_ptr<QTextEdit>> alle;
+    auto &alle = g_peers;
     auto &p = alle[seiten];
     if (p)
         return *p;
@@ -156,6 +159,8 @@ void tippen(benchmark::State &state, bool amEnde)
     wp::DocControl &tx = *f.kind->TXTextControl1;
     QTextEdit &p = peer(seiten);
     std::vector<double> wir, sie;
+    auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
+    const int kurz = layout ? layout->kurzeWege() : 0, ganz = layout ? layout->ganzeWege() : 0;
     for (auto _ : state) {
         const double a = runde(&tx, tx, amEnde);
         const double b = runde(&p, p, amEnde);
@@ -164,6 +169,11 @@ void tippen(benchmark::State &state, bool amEnde)
         state.SetIterationTime(a / 1000.0);
     }
     state.counters["Seiten"] = f.seiten;
+    if (layout) {
+        // the changes (the typed characters and the Backspaces) that laid out their paragraph alone
+        state.counters["kurz"] = layout->kurzeWege() - kurz;
+        state.counters["ganz"] = layout->ganzeWege() - ganz;
+    }
     state.counters["ms_Fenster"] = median(wir);
     state.counters["ms_QTextEdit"] = median(sie);
     state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
@@ -179,5 +189,13 @@ BENCHMARK(BM_TippenAmEnde)->Arg(69)->Arg(271)->Arg(541)->Iterations(41)->UseManu
 
 int main(int argc, char **argv)
 {
-    return benchMain(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_fenster.clear(); // the windows go before the application
+    g_peers.clear();
+    return 0;
 }

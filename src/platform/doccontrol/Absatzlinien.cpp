@@ -99,17 +99,24 @@ void kasten(QPainter &p, const QRectF &text, const Rahmen &r, int teile, const Q
 }
 
 
-// The first paragraph that may reach down to y: the one the layout finds there (in a table, the
-// first cell of that row of the outermost table), and those before it whose text reaches y.
+// The first paragraph that may reach down to y: found by halving the paragraphs (the layout
+// places them top down), in a table the first cell of that row of the outermost table, and those
+// before it whose text reaches y.
 QTextBlock abHoehe(const QTextDocument &doc, qreal y)
 {
     QAbstractTextDocumentLayout *lay = doc.documentLayout();
-    const QTextFrame *root = doc.rootFrame();
-    const qreal x = lay->frameBoundingRect(const_cast<QTextFrame *>(root)).left() + root->frameFormat().leftMargin();
-    const int pos = lay->hitTest(QPointF(x + 1, std::max<qreal>(0, y)), Qt::FuzzyHit);
-    QTextBlock b = doc.findBlock(std::max(0, pos));
+    int lo = 0, hi = doc.blockCount() - 1;
+    while (lo < hi) {
+        const int mitte = (lo + hi) / 2;
+        if (lay->blockBoundingRect(doc.findBlockByNumber(mitte)).bottom() <= y)
+            lo = mitte + 1;
+        else
+            hi = mitte;
+    }
+    QTextBlock b = doc.findBlockByNumber(lo);
     if (!b.isValid())
         return doc.begin();
+    const QTextFrame *root = doc.rootFrame();
     QTextTable *aussen = nullptr;
     for (QTextFrame *f = QTextCursor(b).currentFrame(); f && f != root; f = f->parentFrame())
         if (auto *t = qobject_cast<QTextTable *>(f))
