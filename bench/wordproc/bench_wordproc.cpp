@@ -2,8 +2,9 @@
 // document window, its page view and control): a key press and release sent to the control, and
 // the event loop run until the window has laid the text out and painted it. Documents of about
 // 69, 271 and 541 A4 pages (paragraphs, a small table every few pages, now and then a page break),
-// typed into at the start and at the end. The character is taken back with Backspace outside the
-// timing, so every round types into the same document.
+// typed into at the start and at the end; and Return at the start, which moves every page behind
+// it. The key is taken back with Backspace outside the timing, so every round types into the same
+// document.
 //
 // The peer in the same run, in turn with the window: a plain QTextEdit of the same size holding
 // the same document (no pages), given the same key events.
@@ -128,8 +129,9 @@ QTextEdit &peer(int seiten)
     return *n;
 }
 
-// One round: the caret to the start or the end, a character typed (timed), then taken back.
-double runde(QWidget *ziel, QTextEdit &edit, bool amEnde)
+// One round: the caret to the start or the end, a character typed (timed), then taken back. With
+// absatz the key is Return: a new paragraph, which moves every page behind it.
+double runde(QWidget *ziel, QTextEdit &edit, bool amEnde, bool absatz = false)
 {
     QTextCursor c = edit.textCursor();
     c.movePosition(amEnde ? QTextCursor::End : QTextCursor::Start);
@@ -137,7 +139,10 @@ double runde(QWidget *ziel, QTextEdit &edit, bool amEnde)
     fertig();
     QElapsedTimer t;
     t.start();
-    taste(ziel, Qt::Key_X, QStringLiteral("x"));
+    if (absatz)
+        taste(ziel, Qt::Key_Return, QStringLiteral("\r"));
+    else
+        taste(ziel, Qt::Key_X, QStringLiteral("x"));
     fertig();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     taste(ziel, Qt::Key_Backspace, QString());
@@ -152,7 +157,7 @@ double median(std::vector<double> v)
 }
 
 // The window and the peer in turn, the median of each; the manual time is the window's.
-void tippen(benchmark::State &state, bool amEnde)
+void tippen(benchmark::State &state, bool amEnde, bool absatz = false)
 {
     const int seiten = int(state.range(0));
     Fenster &f = fenster(seiten);
@@ -162,8 +167,8 @@ void tippen(benchmark::State &state, bool amEnde)
     auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
     const int kurz = layout ? layout->kurzeWege() : 0, ganz = layout ? layout->ganzeWege() : 0;
     for (auto _ : state) {
-        const double a = runde(&tx, tx, amEnde);
-        const double b = runde(&p, p, amEnde);
+        const double a = runde(&tx, tx, amEnde, absatz);
+        const double b = runde(&p, p, amEnde, absatz);
         wir.push_back(a);
         sie.push_back(b);
         state.SetIterationTime(a / 1000.0);
@@ -181,9 +186,12 @@ void tippen(benchmark::State &state, bool amEnde)
 
 void BM_TippenAmAnfang(benchmark::State &state) { tippen(state, false); }
 void BM_TippenAmEnde(benchmark::State &state) { tippen(state, true); }
+// Return at the start: the paragraph is split and every page behind it moves (the whole way).
+void BM_AbsatzAmAnfang(benchmark::State &state) { tippen(state, false, true); }
 
 BENCHMARK(BM_TippenAmAnfang)->Arg(69)->Arg(271)->Arg(541)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TippenAmEnde)->Arg(69)->Arg(271)->Arg(541)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbsatzAmAnfang)->Arg(69)->Arg(271)->Arg(541)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
