@@ -76,6 +76,23 @@ protected:
                 c.insertBlock(QTextBlockFormat());
             }
         }
+        // paragraph formats the layout must follow: a list, alignment, indents, line spacing,
+        // margins, tab stops
+        auto format = [&](int n, const std::function<void(QTextBlockFormat &)> &f) {
+            QTextCursor k(doc.findBlockByNumber(n));
+            QTextBlockFormat bf = k.blockFormat();
+            f(bf);
+            k.setBlockFormat(bf);
+        };
+        QTextCursor liste(doc.findBlockByNumber(2));
+        liste.setPosition(doc.findBlockByNumber(4).position(), QTextCursor::KeepAnchor);
+        liste.createList(QTextListFormat::ListDecimal);
+        format(9, [](QTextBlockFormat &f) { f.setAlignment(Qt::AlignHCenter); });
+        format(10, [](QTextBlockFormat &f) { f.setAlignment(Qt::AlignJustify); });
+        format(11, [](QTextBlockFormat &f) { f.setTextIndent(40); f.setLeftMargin(30); f.setRightMargin(50); });
+        format(15, [](QTextBlockFormat &f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); });
+        format(16, [](QTextBlockFormat &f) { f.setTopMargin(24); f.setBottomMargin(12); });
+        format(17, [](QTextBlockFormat &f) { f.setIndent(2); f.setTabPositions({QTextOption::Tab(200, QTextOption::RightTab)}); });
         ASSERT_GE(tx().CurrentPages(), 4);
         zeilen(doc);
     }
@@ -140,24 +157,31 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
     ASSERT_TRUE(umbruch.isValid());
     const QTextBlock bild = doc.findBlock(doc.toPlainText().indexOf(QStringLiteral(" nach dem Bild.")));
 
-    struct Ort { const char *name; std::function<int()> pos; };
+    // where it is typed, and whether a typed character there lays out its paragraph alone
+    struct Ort { const char *name; std::function<int()> pos; bool kurz = true; };
     const QList<Ort> orte = {
         {"start", [] { return 0; }},
         {"middle", [&] { return doc.characterCount() / 2; }},
         {"end", [&] { return doc.characterCount() - 1; }},
         {"over a page end", [&] { return ueberSeitenende(); }},
-        {"after the table", [&] { return tabelleDanach.position(); }},
-        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }},
+        {"after the table", [&] { return tabelleDanach.position(); }, false},
+        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
         {"at the page break", [&] { return umbruch.position(); }},
         {"before the page break", [&] { return umbruch.position() - 1; }},
         {"beside the picture", [&] { return bild.position() + 3; }},
+        {"in the list", [&] { return doc.findBlockByNumber(3).position() + 4; }},
+        {"centred, justified, indented", [&] { return doc.findBlockByNumber(10).position() + 8; }},
+        {"wide lines, margins, tabs", [&] { return doc.findBlockByNumber(16).position() + 8; }},
     };
     QApplication::clipboard()->setText(QStringLiteral("Eingefügt.\nZweiter Absatz, eingefügt."));
     for (const Ort &o : orte) {
         const int pos = o.pos();
         ASSERT_GE(pos, 0) << o.name;
         hin(pos);
+        const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("xyz"));
+        if (o.kurz)
+            EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
         vergleichen(o.name);
         hin(pos);
         tippen(kSatz); // enough to take a new line
