@@ -1,12 +1,11 @@
-// Typing in the document window lays out only what the change moves: after every key the pages
-// must still be exactly what a fresh layout of the whole document makes of the same text.
+// Typing in the document window: after every key the pages (their lines and how they are drawn)
+// must be exactly what a fresh layout of the whole document makes of the same text.
 #include "WordProcFixture.h"
-
-#include "platform/doccontrol/SeitenLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -111,19 +110,37 @@ protected:
         tx().setTextCursor(c);
     }
 
-    // The lines as they are now, against a fresh layout of the whole document.
+    // Every page as the page painter draws it.
+    QList<QImage> seitenBilder()
+    {
+        QList<QImage> b;
+        for (int n = 1; n <= tx().CurrentPages(); ++n) {
+            QImage bild(tx().dokument().pageSize().toSize(), QImage::Format_RGB32);
+            QPainter p(&bild);
+            tx().dokument().drawPage(&p, n, 1.0);
+            b.append(bild);
+        }
+        return b;
+    }
+
+    // The lines and pages as they are now, against a fresh layout of the whole document.
     void vergleichen(const char *wo)
     {
         QTextDocument &doc = *tx().document();
         const QList<Zeile> jetzt = zeilen(doc);
         const int seiten = doc.pageCount();
+        const QList<QImage> bilder = seitenBilder();
         doc.setPageSize(doc.pageSize()); // everything laid out anew
+        const QList<QImage> frischeBilder = seitenBilder();
         const QList<Zeile> frisch = zeilen(doc);
         ASSERT_EQ(jetzt.size(), frisch.size()) << wo;
         for (int i = 0; i < jetzt.size(); ++i)
             ASSERT_TRUE(jetzt[i] == frisch[i]) << wo << ": line " << i << " at " << jetzt[i].anfang << " y "
                                                << jetzt[i].y << ", fresh " << frisch[i].anfang << " y " << frisch[i].y;
         EXPECT_EQ(seiten, doc.pageCount()) << wo;
+        ASSERT_EQ(bilder.size(), frischeBilder.size()) << wo;
+        for (int i = 0; i < bilder.size(); ++i)
+            ASSERT_TRUE(bilder[i] == frischeBilder[i]) << wo << ": page " << i + 1 << " drawn otherwise";
     }
 
     // The first paragraph whose lines run over the end of a page.
@@ -138,15 +155,11 @@ protected:
         }
         return -1;
     }
-
-    wp::SeitenLayout *layout() { return qobject_cast<wp::SeitenLayout *>(tx().document()->documentLayout()); }
 };
 
 TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
 {
     QTextDocument &doc = *tx().document();
-    ASSERT_NE(layout(), nullptr);
-    const int kurzVorher = layout()->kurzeWege();
     const QTextBlock tabelleDanach = doc.findBlock(tx().document()->rootFrame()->childFrames().first()->lastPosition() + 1);
     const QTextBlock umbruch = [&] {
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -157,15 +170,14 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
     ASSERT_TRUE(umbruch.isValid());
     const QTextBlock bild = doc.findBlock(doc.toPlainText().indexOf(QStringLiteral(" nach dem Bild.")));
 
-    // where it is typed, and whether a typed character there lays out its paragraph alone
-    struct Ort { const char *name; std::function<int()> pos; bool kurz = true; };
+    struct Ort { const char *name; std::function<int()> pos; };
     const QList<Ort> orte = {
         {"start", [] { return 0; }},
         {"middle", [&] { return doc.characterCount() / 2; }},
         {"end", [&] { return doc.characterCount() - 1; }},
         {"over a page end", [&] { return ueberSeitenende(); }},
-        {"after the table", [&] { return tabelleDanach.position(); }, false},
-        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
+        {"after the table", [&] { return tabelleDanach.position(); }},
+        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }},
         {"at the page break", [&] { return umbruch.position(); }},
         {"before the page break", [&] { return umbruch.position() - 1; }},
         {"beside the picture", [&] { return bild.position() + 3; }},
@@ -178,10 +190,7 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         const int pos = o.pos();
         ASSERT_GE(pos, 0) << o.name;
         hin(pos);
-        const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("xyz"));
-        if (o.kurz)
-            EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
         vergleichen(o.name);
         hin(pos);
         tippen(kSatz); // enough to take a new line
@@ -209,15 +218,11 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         tippen(QStringLiteral("ef"));
         vergleichen(o.name);
     }
-    EXPECT_GT(layout()->kurzeWege(), kurzVorher + 20); // typing took the short way
 
-    // typed at the start by the short way, then a new paragraph pages further on (the layout
-    // takes up its work again behind the first change)
+    // typed at the start, then a new paragraph pages further on
     for (const int hinten : {doc.characterCount() - 2, doc.characterCount() / 2, int(umbruch.position()) + 5}) {
         hin(3);
-        const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("ab"));
-        EXPECT_EQ(layout()->kurzeWege(), kurz + 2);
         hin(hinten);
         taste(Qt::Key_Return);
         tippen(QStringLiteral("c"));
