@@ -10,6 +10,7 @@
 // the same document (no pages), given the same key events.
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/PageView.h"
+#include "platform/doccontrol/SeitenLayout.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
 
@@ -163,6 +164,8 @@ void tippen(benchmark::State &state, bool amEnde, bool absatz = false)
     wp::DocControl &tx = *f.kind->TXTextControl1;
     QTextEdit &p = peer(seiten);
     std::vector<double> wir, sie;
+    auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
+    const int kurz = layout ? layout->kurzeWege() : 0, ganz = layout ? layout->ganzeWege() : 0;
     for (auto _ : state) {
         const double a = runde(&tx, tx, amEnde, absatz);
         const double b = runde(&p, p, amEnde, absatz);
@@ -171,6 +174,11 @@ void tippen(benchmark::State &state, bool amEnde, bool absatz = false)
         state.SetIterationTime(a / 1000.0);
     }
     state.counters["Seiten"] = f.seiten;
+    if (layout) {
+        // the changes (the typed characters and the Backspaces) that laid out their paragraph alone
+        state.counters["kurz"] = layout->kurzeWege() - kurz;
+        state.counters["ganz"] = layout->ganzeWege() - ganz;
+    }
     state.counters["ms_Fenster"] = median(wir);
     state.counters["ms_QTextEdit"] = median(sie);
     state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;

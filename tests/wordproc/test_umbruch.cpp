@@ -2,6 +2,8 @@
 // must be exactly what a fresh layout of the whole document makes of the same text.
 #include "WordProcFixture.h"
 
+#include "platform/doccontrol/SeitenLayout.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QImage>
@@ -143,6 +145,8 @@ protected:
             ASSERT_TRUE(bilder[i] == frischeBilder[i]) << wo << ": page " << i + 1 << " drawn otherwise";
     }
 
+    wp::SeitenLayout *layout() { return qobject_cast<wp::SeitenLayout *>(tx().document()->documentLayout()); }
+
     // The first paragraph whose lines run over the end of a page.
     int ueberSeitenende()
     {
@@ -170,14 +174,15 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
     ASSERT_TRUE(umbruch.isValid());
     const QTextBlock bild = doc.findBlock(doc.toPlainText().indexOf(QStringLiteral(" nach dem Bild.")));
 
-    struct Ort { const char *name; std::function<int()> pos; };
+    // where it is typed, and whether a typed character there lays out its paragraph alone
+    struct Ort { const char *name; std::function<int()> pos; bool kurz = true; };
     const QList<Ort> orte = {
         {"start", [] { return 0; }},
         {"middle", [&] { return doc.characterCount() / 2; }},
         {"end", [&] { return doc.characterCount() - 1; }},
         {"over a page end", [&] { return ueberSeitenende(); }},
-        {"after the table", [&] { return tabelleDanach.position(); }},
-        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }},
+        {"after the table", [&] { return tabelleDanach.position(); }, false},
+        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
         {"at the page break", [&] { return umbruch.position(); }},
         {"before the page break", [&] { return umbruch.position() - 1; }},
         {"beside the picture", [&] { return bild.position() + 3; }},
@@ -190,7 +195,10 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         const int pos = o.pos();
         ASSERT_GE(pos, 0) << o.name;
         hin(pos);
+        const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("xyz"));
+        if (o.kurz)
+            EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
         vergleichen(o.name);
         hin(pos);
         tippen(kSatz); // enough to take a new line
