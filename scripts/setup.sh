@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   qt6-svg-dev qt6-multimedia-dev qt6-webengine-dev libqt6opengl6-dev qt6-l10n-tools
   qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data

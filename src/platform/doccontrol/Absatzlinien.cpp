@@ -98,15 +98,78 @@ void kasten(QPainter &p, const QRectF &text, const Rahmen &r, int teile, const Q
     }
 }
 
+
+// The first paragraph that may reach down to y: found by halving the paragraphs (the layout
+// places them top down), in a table the first cell of that row of the outermost table, and those
+// before it whose text reaches y.
+QTextBlock abHoehe(const QTextDocument &doc, qreal y)
+{
+    QAbstractTextDocumentLayout *lay = doc.documentLayout();
+    int lo = 0, hi = doc.blockCount() - 1;
+    while (lo < hi) {
+        const int mitte = (lo + hi) / 2;
+        if (lay->blockBoundingRect(doc.findBlockByNumber(mitte)).bottom() <= y)
+            lo = mitte + 1;
+        else
+            hi = mitte;
+    }
+    QTextBlock b = doc.findBlockByNumber(lo);
+    if (!b.isValid())
+        return doc.begin();
+    const QTextFrame *root = doc.rootFrame();
+    QTextTable *aussen = nullptr;
+    for (QTextFrame *f = QTextCursor(b).currentFrame(); f && f != root; f = f->parentFrame())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            aussen = t;
+    if (aussen) {
+        const int zeile = aussen->cellAt(b.position()).row();
+        b = doc.findBlock(aussen->cellAt(std::max(0, zeile), 0).firstPosition());
+    }
+    while (b.previous().isValid() && lay->blockBoundingRect(b.previous()).bottom() > y)
+        b = b.previous();
+    return b;
+}
+
+// Whether the paragraph and all after it lie below y: the layout places the text top down, a
+// table row by row (a row's cells are looked at from its first one).
+bool unterhalb(const QTextBlock &b, qreal y)
+{
+    QTextCursor c(b);
+    if (QTextTable *t = c.currentTable(); t && t->cellAt(b.position()).column() != 0)
+        return false;
+    return b.document()->documentLayout()->blockBoundingRect(b).top() > y;
+}
+
 } // namespace
 
 void paintParagraphLines(QPainter &painter, const QTextDocument &doc, const QRectF &clip)
 {
     using namespace absatzrahmen;
-    QTextBlock b = doc.begin();
+    // Only the paragraphs near the clip are looked at; a joined box that begins above it is
+    // followed back as far as its top would show.
+    // how far a box reaches beyond its text, at most, in this document
+    qreal weit = 1;
+    for (const QTextFormat &f : doc.allFormats())
+        if (f.isBlockFormat()) {
+            const Rahmen r = lesen(f.toBlockFormat());
+            if (r.sichtbar())
+                weit = std::max(weit, pixelAusTwips(r.abstand) + 3 * pixelAusTwips(r.breite) + 2);
+        }
+    QTextBlock b = abHoehe(doc, clip.top() - weit);
+    for (QTextBlock v = b.previous(); v.isValid(); v = v.previous()) {
+        const Rahmen r = lesen(b.blockFormat());
+        if (!r.sichtbar() || !r.verbunden || lesen(v.blockFormat()) != r || ort(v) != ort(b))
+            break;
+        const QRectF t = textBereich(b);
+        if (t.isNull() || t.top() - pixelAusTwips(r.abstand) - 3 * pixelAusTwips(r.breite) - 1 < clip.top())
+            break; // a box beginning here would not show its top in the clip
+        b = v;
+    }
     while (b.isValid()) {
         const Rahmen r = lesen(b.blockFormat());
         QRectF text = r.sichtbar() ? textBereich(b) : QRectF();
+        if (unterhalb(b, clip.bottom() + weit))
+            break;
         if (text.isNull()) {
             b = b.next();
             continue;
@@ -134,10 +197,16 @@ void paintParagraphLines(QPainter &painter, const QTextDocument &doc, const QRec
 void paintTableGrid(QPainter &painter, const QTextDocument &doc, const QRectF &clip)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    // the tables of the paragraphs in sight, each found by the paragraph's place
     QList<QTextTable *> tabellen;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        if (QTextTable *t = QTextCursor(b).currentTable(); t && !tabellen.contains(t))
-            tabellen.append(t);
+    for (QTextBlock b = abHoehe(doc, clip.top()); b.isValid(); b = b.next()) {
+        if (unterhalb(b, clip.bottom()))
+            break;
+        QTextTable *t = QTextCursor(b).currentTable();
+        for (QTextFrame *f = t; f; f = f->parentFrame())
+            if (auto *tt = qobject_cast<QTextTable *>(f); tt && !tabellen.contains(tt))
+                tabellen.append(tt);
+    }
     painter.save();
     QPen stift(Qt::gray, 0, Qt::DotLine);
     stift.setCosmetic(true);
@@ -154,15 +223,38 @@ void paintTableGrid(QPainter &painter, const QTextDocument &doc, const QRectF &c
             const QTextTableCell z = t->cellAt(zeile, spalte);
             return layout->blockBoundingRect(doc.findBlock(z.firstPosition()));
         };
+        // the rows in sight (their tops grow from row to row)
+        auto ersteZeileAb = [&](qreal y) {
+            int lo = 0, hi = t->rows();
+            while (lo < hi) {
+                const int mitte = (lo + hi) / 2;
+                if (anfang(mitte, 0).top() - innen < y)
+                    lo = mitte + 1;
+                else
+                    hi = mitte;
+            }
+            return lo;
+        };
+        const int von = std::max(1, ersteZeileAb(clip.top()) - 1);
+        const int bis = std::min(t->rows() - 1, ersteZeileAb(clip.bottom()) + 1);
         painter.drawRect(tabelle);
         for (int s = 1; s < t->columns(); ++s) {
+            // every row that has a cell beginning in this column puts the line in the same place
             qreal x = tabelle.right();
-            for (int z = 0; z < t->rows(); ++z)
-                if (t->cellAt(z, s).column() == s)
+            bool gefunden = false;
+            for (int z = von - 1; z <= bis; ++z)
+                if (t->cellAt(z, s).column() == s) {
                     x = std::min(x, anfang(z, s).left() - innen);
+                    gefunden = true;
+                }
+            for (int z = 0; !gefunden && z < t->rows(); ++z)
+                if (t->cellAt(z, s).column() == s) {
+                    x = std::min(x, anfang(z, s).left() - innen);
+                    gefunden = true;
+                }
             painter.drawLine(QPointF(x, tabelle.top()), QPointF(x, tabelle.bottom()));
         }
-        for (int z = 1; z < t->rows(); ++z) {
+        for (int z = von; z <= bis; ++z) {
             qreal y = tabelle.bottom();
             for (int s = 0; s < t->columns(); ++s)
                 if (t->cellAt(z, s).row() == z)

@@ -3,6 +3,7 @@
 #include "platform/doccontrol/Bilder.h"
 #include "platform/doccontrol/Kopfzeilen.h"
 #include "platform/doccontrol/PagePainter.h"
+#include "platform/doccontrol/SeitenLayout.h"
 #include "platform/doccontrol/WordImport.h"
 #include "platform/doccontrol/XmlFormat.h"
 #include "platform/files/Textkodierung.h"
@@ -180,6 +181,7 @@ QByteArray txm::head(int marginL, int marginT, int marginR, int marginB, int pag
 
 Document::Document(QObject *parent) : QObject(parent), m_doc(std::make_unique<QTextDocument>())
 {
+    m_doc->setDocumentLayout(new SeitenLayout(m_doc.get()));
     m_doc->documentLayout()->setPaintDevice(layoutDevice());
     bilder::anmelden(m_doc.get());
     QFont f = m_doc->defaultFont();

@@ -1,0 +1,239 @@
+// Typing in the document window: after every key the pages (their lines and how they are drawn)
+// must be exactly what a fresh layout of the whole document makes of the same text.
+#include "WordProcFixture.h"
+
+#include "platform/doccontrol/SeitenLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
+
+namespace {
+
+const QString kSatz = QStringLiteral("Ein Satz, der die Zeile füllt und weiter geht, als sie reicht. ");
+
+// Every line of the document: where it starts, how long it is, where it lies on its page.
+struct Zeile
+{
+    int anfang, laenge;
+    double y;
+    bool operator==(const Zeile &o) const
+    {
+        return anfang == o.anfang && laenge == o.laenge && qAbs(y - o.y) < 0.01;
+    }
+};
+
+QList<Zeile> zeilen(QTextDocument &doc)
+{
+    doc.documentLayout()->pageCount(); // the layout finished
+    QList<Zeile> z;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout *tl = b.layout();
+        const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+        for (int i = 0; tl && i < tl->lineCount(); ++i)
+            z.append({b.position() + tl->lineAt(i).textStart(), tl->lineAt(i).textLength(), r.top() + tl->lineAt(i).y()});
+    }
+    return z;
+}
+
+} // namespace
+
+class Umbruch : public WordProcFixture
+{
+protected:
+    void SetUp() override
+    {
+        WordProcFixture::SetUp();
+        QTextDocument &doc = *tx().document();
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("bild1")), QImage(90, 60, QImage::Format_RGB32));
+        QTextCursor c(&doc);
+        for (int i = 0; i < 40; ++i) {
+            if (i > 0)
+                c.insertBlock();
+            c.insertText(QString::number(i) + QStringLiteral(". ") + kSatz.repeated(2 + i % 5));
+            if (i == 6) {
+                QTextImageFormat bild;
+                bild.setName(QStringLiteral("bild1"));
+                c.insertImage(bild);
+                c.insertText(QStringLiteral(" nach dem Bild."));
+            }
+            if (i == 12) {
+                QTextTable *t = c.insertTable(2, 2);
+                t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Zelle"));
+                c.movePosition(QTextCursor::End);
+            }
+            if (i == 20) {
+                QTextBlockFormat f;
+                f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(f);
+                c.insertText(QStringLiteral("Nach dem Umbruch."));
+                c.insertBlock(QTextBlockFormat());
+            }
+        }
+        // paragraph formats the layout must follow: a list, alignment, indents, line spacing,
+        // margins, tab stops
+        auto format = [&](int n, const std::function<void(QTextBlockFormat &)> &f) {
+            QTextCursor k(doc.findBlockByNumber(n));
+            QTextBlockFormat bf = k.blockFormat();
+            f(bf);
+            k.setBlockFormat(bf);
+        };
+        QTextCursor liste(doc.findBlockByNumber(2));
+        liste.setPosition(doc.findBlockByNumber(4).position(), QTextCursor::KeepAnchor);
+        liste.createList(QTextListFormat::ListDecimal);
+        format(9, [](QTextBlockFormat &f) { f.setAlignment(Qt::AlignHCenter); });
+        format(10, [](QTextBlockFormat &f) { f.setAlignment(Qt::AlignJustify); });
+        format(11, [](QTextBlockFormat &f) { f.setTextIndent(40); f.setLeftMargin(30); f.setRightMargin(50); });
+        format(15, [](QTextBlockFormat &f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); });
+        format(16, [](QTextBlockFormat &f) { f.setTopMargin(24); f.setBottomMargin(12); });
+        format(17, [](QTextBlockFormat &f) { f.setIndent(2); f.setTabPositions({QTextOption::Tab(200, QTextOption::RightTab)}); });
+        ASSERT_GE(tx().CurrentPages(), 4);
+        zeilen(doc);
+    }
+
+    void taste(int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QTest::keyClick(&tx(), Qt::Key(key), mod);
+        QCoreApplication::processEvents();
+    }
+
+    // The caret to pos, by the document's own cursor (as a click would place it).
+    void hin(int pos)
+    {
+        QTextCursor c(tx().document());
+        c.setPosition(pos);
+        tx().setTextCursor(c);
+    }
+
+    // Every page as the page painter draws it.
+    QList<QImage> seitenBilder()
+    {
+        QList<QImage> b;
+        for (int n = 1; n <= tx().CurrentPages(); ++n) {
+            QImage bild(tx().dokument().pageSize().toSize(), QImage::Format_RGB32);
+            QPainter p(&bild);
+            tx().dokument().drawPage(&p, n, 1.0);
+            b.append(bild);
+        }
+        return b;
+    }
+
+    // The lines and pages as they are now, against a fresh layout of the whole document.
+    void vergleichen(const char *wo)
+    {
+        QTextDocument &doc = *tx().document();
+        const QList<Zeile> jetzt = zeilen(doc);
+        const int seiten = doc.pageCount();
+        const QList<QImage> bilder = seitenBilder();
+        doc.setPageSize(doc.pageSize()); // everything laid out anew
+        const QList<QImage> frischeBilder = seitenBilder();
+        const QList<Zeile> frisch = zeilen(doc);
+        ASSERT_EQ(jetzt.size(), frisch.size()) << wo;
+        for (int i = 0; i < jetzt.size(); ++i)
+            ASSERT_TRUE(jetzt[i] == frisch[i]) << wo << ": line " << i << " at " << jetzt[i].anfang << " y "
+                                               << jetzt[i].y << ", fresh " << frisch[i].anfang << " y " << frisch[i].y;
+        EXPECT_EQ(seiten, doc.pageCount()) << wo;
+        ASSERT_EQ(bilder.size(), frischeBilder.size()) << wo;
+        for (int i = 0; i < bilder.size(); ++i)
+            ASSERT_TRUE(bilder[i] == frischeBilder[i]) << wo << ": page " << i + 1 << " drawn otherwise";
+    }
+
+    wp::SeitenLayout *layout() { return qobject_cast<wp::SeitenLayout *>(tx().document()->documentLayout()); }
+
+    // The first paragraph whose lines run over the end of a page.
+    int ueberSeitenende()
+    {
+        QTextDocument &doc = *tx().document();
+        const qreal h = doc.pageSize().height();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            const QRectF r = doc.documentLayout()->blockBoundingRect(b);
+            if (b.layout()->lineCount() > 1 && int(r.top() / h) != int(r.bottom() / h))
+                return b.position() + b.length() / 2;
+        }
+        return -1;
+    }
+};
+
+TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    const QTextBlock tabelleDanach = doc.findBlock(tx().document()->rootFrame()->childFrames().first()->lastPosition() + 1);
+    const QTextBlock umbruch = [&] {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                return b;
+        return QTextBlock();
+    }();
+    ASSERT_TRUE(umbruch.isValid());
+    const QTextBlock bild = doc.findBlock(doc.toPlainText().indexOf(QStringLiteral(" nach dem Bild.")));
+
+    // where it is typed, and whether a typed character there lays out its paragraph alone
+    struct Ort { const char *name; std::function<int()> pos; bool kurz = true; };
+    const QList<Ort> orte = {
+        {"start", [] { return 0; }},
+        {"middle", [&] { return doc.characterCount() / 2; }},
+        {"end", [&] { return doc.characterCount() - 1; }},
+        {"over a page end", [&] { return ueberSeitenende(); }},
+        {"after the table", [&] { return tabelleDanach.position(); }, false},
+        {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
+        {"at the page break", [&] { return umbruch.position(); }},
+        {"before the page break", [&] { return umbruch.position() - 1; }},
+        {"beside the picture", [&] { return bild.position() + 3; }},
+        {"in the list", [&] { return doc.findBlockByNumber(3).position() + 4; }},
+        {"centred, justified, indented", [&] { return doc.findBlockByNumber(10).position() + 8; }},
+        {"wide lines, margins, tabs", [&] { return doc.findBlockByNumber(16).position() + 8; }},
+    };
+    QApplication::clipboard()->setText(QStringLiteral("Eingefügt.\nZweiter Absatz, eingefügt."));
+    for (const Ort &o : orte) {
+        const int pos = o.pos();
+        ASSERT_GE(pos, 0) << o.name;
+        hin(pos);
+        const int kurz = layout()->kurzeWege();
+        tippen(QStringLiteral("xyz"));
+        if (o.kurz)
+            EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
+        vergleichen(o.name);
+        hin(pos);
+        tippen(kSatz); // enough to take a new line
+        vergleichen(o.name);
+        taste(Qt::Key_Backspace);
+        taste(Qt::Key_Backspace);
+        vergleichen(o.name);
+        hin(pos);
+        taste(Qt::Key_Delete);
+        vergleichen(o.name);
+        for (int i = 0; i < int(kSatz.size()); ++i)
+            taste(Qt::Key_Backspace);
+        vergleichen(o.name);
+        taste(Qt::Key_Return);
+        vergleichen(o.name);
+        taste(Qt::Key_V, Qt::ControlModifier);
+        vergleichen(o.name);
+        // and back and forth without a fresh layout in between
+        hin(pos);
+        tippen(QStringLiteral("ab"));
+        taste(Qt::Key_Backspace);
+        hin(std::min(pos + 200, doc.characterCount() - 1));
+        tippen(QStringLiteral("cd"));
+        taste(Qt::Key_Return);
+        tippen(QStringLiteral("ef"));
+        vergleichen(o.name);
+    }
+
+    // typed at the start, then a new paragraph pages further on
+    for (const int hinten : {doc.characterCount() - 2, doc.characterCount() / 2, int(umbruch.position()) + 5}) {
+        hin(3);
+        tippen(QStringLiteral("ab"));
+        hin(hinten);
+        taste(Qt::Key_Return);
+        tippen(QStringLiteral("c"));
+        vergleichen("start, then further on");
+    }
+}
