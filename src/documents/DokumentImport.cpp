@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStringDecoder>
+#include <QTextCursor>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QFutureWatcher>
@@ -496,6 +498,8 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
         l.grund = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
         return l;
     }
+    if (art == Art::Text || art == Art::Sonstige)
+        return textLaden(f, art, schrift, stand);
     QByteArray daten = f.readAll();
     f.close();
     if (art == Art::Word) {
@@ -555,6 +559,84 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
     if (stand)
         stand->gesamt = std::max<qint64>(1, text.size());
     l.dok = textdocument::make(text, schrift, format, fortschritt);
+    return l;
+}
+
+namespace {
+// Bytes of a text file read and decoded at a time.
+constexpr qint64 kTextStueck = qint64(1) << 20;
+
+// Up to `max` bytes from `pos` on, cut where a character and a line end are whole: not inside a
+// UTF-8 sequence, not between CR and LF. Empty at the end of the file.
+QByteArray textStueck(QFile &f, qint64 pos, qint64 max)
+{
+    f.seek(pos);
+    QByteArray b = f.read(max + 4);
+    if (b.size() <= max)
+        return b;
+    qsizetype cut = max;
+    for (int i = 0; i < 3 && cut > 1 && (uchar(b[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    if (b[cut - 1] == '\r' && b[cut] == '\n')
+        ++cut;
+    b.truncate(cut);
+    return b;
+}
+} // namespace
+
+DokumentImport::Laden DokumentImport::textLaden(QFile &f, Art art, const QFont &schrift, AufbauStand *stand)
+{
+    // A piece at a time, straight into the new document: the whole text is never held beside it.
+    Laden l;
+    const qint64 groesse = f.size();
+    if (stand)
+        stand->gesamt = std::max<qint64>(1, groesse);
+    if (art == Art::Sonstige && f.peek(65536).contains('\0')) {
+        // Any other file is read as text, unless it is plainly not text.
+        l.ok = false;
+        l.nummer = 321;
+        l.grund = QStringLiteral("Ungültiges Dateiformat");
+        return l;
+    }
+    // UTF-8 when it starts with its mark or is valid UTF-8 throughout, else Windows-1252.
+    const bool bom = f.peek(3) == "\xEF\xBB\xBF";
+    bool utf8 = true;
+    if (!bom) {
+        for (qint64 pos = 0;;) {
+            const QByteArray b = textStueck(f, pos, kTextStueck);
+            if (b.isEmpty())
+                break;
+            QStringDecoder pruefen(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefen.decode(b);
+            if (pruefen.hasError()) {
+                utf8 = false;
+                break;
+            }
+            pos += b.size();
+        }
+    }
+    const QTextCharFormat format = textdocument::fontFormat(schrift);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(schrift);
+    QTextCursor c(doc.get());
+    c.setCharFormat(format);
+    c.setBlockCharFormat(format);
+    QStringDecoder dekodierer(QStringDecoder::Utf8);
+    for (qint64 pos = bom ? 3 : 0;;) {
+        if (stand && stand->fortschritt.cancel.load(std::memory_order_relaxed))
+            break;
+        const QByteArray b = textStueck(f, pos, kTextStueck);
+        if (b.isEmpty())
+            break;
+        pos += b.size();
+        QString text = utf8 ? dekodierer.decode(b) : textkodierung::decode1252(b);
+        textdocument::fromFileText(text, true, art == Art::Text);
+        c.insertText(text, format);
+        if (stand)
+            stand->fortschritt.done.store(pos, std::memory_order_relaxed);
+    }
+    l.dok = std::move(doc);
     return l;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/richtext/RichTextError.h"
 #include "platform/system/Prozess.h"
 
+class QFile;
 namespace wp { class Document; }
 
 namespace dokumente {
@@ -161,6 +162,7 @@ private:
     struct AufbauStand;
     // Reads the file and builds its document; runs in any thread and touches nothing else.
     static Laden bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand);
+    static Laden textLaden(QFile &f, Art art, const QFont &schrift, AufbauStand *stand);
     void aufbauFertig();
     Ergebnis pdfStarten(Ergebnis e, const QString &pfad);
     Ergebnis wordStarten(Ergebnis e, const QString &pfad);
