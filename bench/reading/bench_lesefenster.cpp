@@ -4,7 +4,8 @@
 //   PDF of 99 pages                             vs bare `pdftotext`
 //   HTML of 1 and 7 MB                          vs `html2text`
 //   .docx of 3.5 million characters             vs a plain QTextEdit given the same text
-//   20 MB German text (loaded, longest unpainted, longest event-loop pause) vs a plain QTextEdit
+//   20 MB German text (loaded, longest unpainted, longest event-loop pause; each run a process of
+//   its own, Midi and Maxi)                 vs a plain QTextEdit of the window's text width and font
 //   peak memory of a 10 MB text imported       vs a plain QTextEdit holding it (own processes)
 // Figures are medians of the pairs; "ratio" is window time / peer time (below 1: faster).
 // The window's import ends at its signal; "settled" also waits until the text field has no
@@ -189,7 +190,9 @@ struct Lesefenster {
         frmLesen::dienste().komponentenPruefen = [] {};
         frmLesen::dienste().programmende = [](int) {};
         lesen::Menues_einrichten();
-        fenster = new frmLesen(Fenstergroesse::Midi);
+        // Midi unless the run asks for another size (0 Mini, 1 Midi, 2 Maxi)
+        const int g = qEnvironmentVariableIntValue("TP_BENCH_FENSTER");
+        fenster = new frmLesen(qEnvironmentVariableIsSet("TP_BENCH_FENSTER") ? Fenstergroesse(g) : Fenstergroesse::Midi);
         if (!fenster->laden())
             qFatal("reading window did not load");
         fenster->show();
@@ -373,68 +376,137 @@ public:
     }
 };
 
-// The 20 MB text through the window while a 10 ms timer asks for a picture of the window's count
-// label (as a moving display would): the whole import, the longest the window went unpainted and
-// the longest the event loop was held; beside it a plain QTextEdit given the file's text.
-void BM_Lesefenster_Text20MB_vs_QTextEdit(benchmark::State &state)
-{
-    const QString pfad = textDatei(20);
-    Lesefenster &w = fenster();
-    w.importieren(textDatei(1));
-    w.setzen();
-    std::vector<double> eigen, gesetzt, andere;
-    qint64 malPause = 0, schleifenPause = 0;
-    for (auto _ : state) {
-        Maler maler;
-        w.feld().viewport()->installEventFilter(&maler);
-        w.fenster->lblZeichen->installEventFilter(&maler);
-        QElapsedTimer takt;
-        qint64 langsam = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
+// Watches the event loop while a 10 ms timer asks for a picture of a label (as a moving display
+// would): the longest the label went unpainted and the longest the loop was held.
+struct Wache {
+    Maler maler;
+    QElapsedTimer takt;
+    qint64 langsam = 0;
+    QTimer ticker;
+    explicit Wache(QWidget *flaeche, QWidget *label)
+    {
+        flaeche->installEventFilter(&maler);
+        label->installEventFilter(&maler);
+        QObject::connect(&ticker, &QTimer::timeout, [this, label] {
             langsam = std::max(langsam, takt.restart());
-            w.fenster->lblZeichen->update();
+            label->update();
         });
         maler.uhr.start();
         takt.start();
         ticker.start(10);
+    }
+    // Goes on watching for ms.
+    void weiter(int ms)
+    {
         QElapsedTimer t;
         t.start();
-        if (!w.importieren(pfad)) {
-            state.SkipWithError("Import fehlgeschlagen");
-            return;
-        }
-        eigen.push_back(sekunden(t));
-        w.setzen();
-        gesetzt.push_back(sekunden(t));
-        // a few more turns of the loop, as the user starts to read
-        QElapsedTimer nach;
-        nach.start();
-        while (nach.elapsed() < 300)
+        while (t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        ticker.stop();
-        malPause = std::max(malPause, maler.laengstePause);
-        schleifenPause = std::max(schleifenPause, langsam);
-        w.feld().viewport()->removeEventFilter(&maler);
-        w.fenster->lblZeichen->removeEventFilter(&maler);
-        w.restLayout();
+    }
+};
+
+// In a child: the 20 MB text through the window of that size, or a plain QTextEdit of the
+// window's text width and font given the file's text; then 10 s of the user starting to read.
+// Prints: seconds until loaded, longest unpainted, longest event-loop pause.
+int zwanzig(const QString &wer, const QString &pfad)
+{
+    Lesefenster &w = fenster();
+    double sekundenBis = 0;
+    qint64 unbemalt = 0, gehalten = 0;
+    if (wer == QLatin1String("fenster")) {
+        Wache wache(w.feld().viewport(), w.fenster->lblZeichen);
+        QElapsedTimer t;
+        t.start();
+        if (!w.importieren(pfad))
+            return 1;
+        w.setzen();
+        sekundenBis = sekunden(t);
+        wache.weiter(10000);
+        unbemalt = wache.maler.laengstePause;
+        gehalten = wache.langsam;
+    } else {
+        QTextEdit edit;
+        edit.setFont(w.feld().Font());
+        edit.resize(w.feld().size());
+        edit.show();
+        QLabel label(QStringLiteral("0"));
+        label.show();
+        QCoreApplication::processEvents();
         QFile f(pfad);
         f.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(f.readAll());
-        andere.push_back(qtexteditSekunden(text));
-        w.importieren(textDatei(1));   // the next run starts from a small text again
-        w.setzen();
+        Wache wache(edit.viewport(), &label);
+        QElapsedTimer t;
+        t.start();
+        edit.setPlainText(QString::fromUtf8(f.readAll()));
+        QCoreApplication::processEvents();
+        sekundenBis = sekunden(t);
+        wache.weiter(10000);
+        unbemalt = wache.maler.laengstePause;
+        gehalten = wache.langsam;
     }
-    state.counters["window_s"] = median(eigen);
-    state.counters["window_settled_s"] = median(gesetzt);
-    state.counters["qtextedit_s"] = median(andere);
-    state.counters["ratio"] = median(eigen) / median(andere);
-    state.counters["max_unpainted_s"] = double(malPause) / 1000;
-    state.counters["max_event_loop_pause_s"] = double(schleifenPause) / 1000;
-    state.counters["goal_s"] = 5;
+    printf("%f %f %f\n", sekundenBis, double(unbemalt) / 1000, double(gehalten) / 1000);
+    return 0;
+}
+
+// Runs a child; false when it did not end within its time (the event loop held for good).
+bool zwanzigKind(const QString &groesse, const QString &wer, const QString &pfad, double werte[3])
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TP_BENCH_FENSTER"), groesse);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--zwanzig"), wer, pfad});
+    if (!p.waitForFinished(90000) || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    const QList<QByteArray> t = p.readAllStandardOutput().trimmed().split(' ');
+    for (int i = 0; i < 3; ++i)
+        werte[i] = t.value(i).toDouble();
+    return true;
+}
+
+// The 20 MB German text through the window (each run a process of its own, the window of the
+// size given: 0 Mini, 1 Midi, 2 Maxi) beside a plain QTextEdit of the window's text width and
+// font, in turn. A child that has not ended within 90 s is counted as held for good.
+void BM_Lesefenster_Text20MB_vs_QTextEdit(benchmark::State &state)
+{
+    const QString pfad = textDatei(20);
+    const QString groesse = QString::number(state.range(0));
+    std::vector<double> eigen, andere;
+    double unbemalt = 0, gehalten = 0, peerUnbemalt = 0, peerGehalten = 0;
+    int haengt = 0, peerHaengt = 0;
+    for (auto _ : state) {
+        double a[3], b[3];
+        if (zwanzigKind(groesse, QStringLiteral("fenster"), pfad, a)) {
+            eigen.push_back(a[0]);
+            unbemalt = std::max(unbemalt, a[1]);
+            gehalten = std::max(gehalten, a[2]);
+        } else {
+            ++haengt;
+        }
+        if (zwanzigKind(groesse, QStringLiteral("qtextedit"), pfad, b)) {
+            andere.push_back(b[0]);
+            peerUnbemalt = std::max(peerUnbemalt, b[1]);
+            peerGehalten = std::max(peerGehalten, b[2]);
+        } else {
+            ++peerHaengt;
+        }
+    }
+    state.counters["window_loaded_s"] = median(eigen);
+    state.counters["window_max_unpainted_s"] = unbemalt;
+    state.counters["window_max_event_loop_pause_s"] = gehalten;
+    state.counters["window_runs_held_over_90s"] = haengt;
+    state.counters["qtextedit_loaded_s"] = median(andere);
+    state.counters["qtextedit_max_unpainted_s"] = peerUnbemalt;
+    state.counters["qtextedit_max_event_loop_pause_s"] = peerGehalten;
+    state.counters["qtextedit_runs_held_over_90s"] = peerHaengt;
+    state.counters["goal_loaded_s"] = 5;
+    state.counters["goal_unpainted_s"] = 0.2;
     state.counters["loadavg"] = ladeAnzeige();
 }
-BENCHMARK(BM_Lesefenster_Text20MB_vs_QTextEdit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Lesefenster_Text20MB_vs_QTextEdit)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // ---- peak memory --------------------------------------------------------------------------------
 
@@ -531,6 +603,8 @@ int main(int argc, char **argv)
     SettingsStore::Write("TormandPRO", "Options", "10", ordner().path());
     if (argc == 4 && qstrcmp(argv[1], "--halte") == 0)
         return halten(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && qstrcmp(argv[1], "--zwanzig") == 0)
+        return zwanzig(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
