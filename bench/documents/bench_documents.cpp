@@ -1,6 +1,9 @@
 // HTML to text in MB/s beside html2text on the same page, the PDF import of a 100-page document
 // beside the bare converter, the RTF import as a whole process beside unrtf, and a 20 MB text
 // imported into a shown window (how long, and how often the window is painted meanwhile).
+// The imports here go into a stand-in window (a bare text field; its colour and count steps do
+// nothing), so they measure the readers alone; those benchmarks say so by "_Ersatzfenster" in
+// their names. The reading window itself is measured in bench/reading (bench_lesefenster).
 #include "documents/DeTag.h"
 #include "documents/DokumentImport.h"
 #include "documents/ImportFeld.h"
@@ -142,6 +145,7 @@ QString pdfDatei()
     return pfad;
 }
 
+// The stand-in window: a bare text field, the window's other steps (colour, counts) left empty.
 class BenchFenster : public ImportFeld
 {
 public:
@@ -155,7 +159,7 @@ public:
     void MyColor() override {}
 };
 
-void BM_PdfImport(benchmark::State &state)
+void BM_PdfImport_Ersatzfenster(benchmark::State &state)
 {
     const QString pfad = pdfDatei();
     BenchFenster w;
@@ -179,7 +183,7 @@ void BM_PdfImport(benchmark::State &state)
     }
     state.counters["Zeichen"] = double(w.feld.TextLength());
 }
-BENCHMARK(BM_PdfImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PdfImport_Ersatzfenster)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_pdftotext(benchmark::State &state)
 {
@@ -238,7 +242,7 @@ bool importieren(BenchFenster &w, DokumentImport &imp, const QString &pfad)
 }
 
 // The PDF import and the bare converter, alternately in the same run: import / converter.
-void BM_PdfImportGegenPdftotext(benchmark::State &state)
+void BM_PdfImportGegenPdftotext_Ersatzfenster(benchmark::State &state)
 {
     const QString pfad = pdfDatei();
     const QString aus = ordner().filePath(QStringLiteral("paar.txt"));
@@ -287,11 +291,11 @@ void BM_PdfImportGegenPdftotext(benchmark::State &state)
     // Processor time (this process and its converter) is the steadier figure on a busy machine.
     state.counters["cpu_import_per_pdftotext"] = eigenCpu / peerCpu;
 }
-BENCHMARK(BM_PdfImportGegenPdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PdfImportGegenPdftotext_Ersatzfenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Whole process against whole process on the same 12 MB RTF: this program started with
 // --importiere (a shown text field, the import, the end) beside `unrtf --text`. Above 1: faster.
-void BM_RtfImportProzessGegenUnrtf(benchmark::State &state)
+void BM_RtfImportProzessGegenUnrtf_Ersatzfenster(benchmark::State &state)
 {
     const QString pfad = ordner().filePath(QStringLiteral("zwoelf.rtf"));
     if (!QFile::exists(pfad)) {
@@ -316,7 +320,7 @@ void BM_RtfImportProzessGegenUnrtf(benchmark::State &state)
     state.counters["unrtf_s"] = peer / double(state.iterations());
     state.counters["speed_vs_unrtf"] = peer / eigen;
 }
-BENCHMARK(BM_RtfImportProzessGegenUnrtf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RtfImportProzessGegenUnrtf_Ersatzfenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Paint events of the watched widgets and the longest pause between two of them.
 class Maler : public QObject
@@ -339,7 +343,7 @@ public:
 
 // A 20 MB German text into a shown window (the text field and the progress beside it): the whole
 // import, the longest time the window went unpainted, and the longest the event loop was held.
-void BM_Text20MBImFenster(benchmark::State &state)
+void BM_Text20MBImFenster_Ersatzfenster(benchmark::State &state)
 {
     const QString pfad = ordner().filePath(QStringLiteral("zwanzig.txt"));
     if (!QFile::exists(pfad)) {
@@ -394,7 +398,7 @@ void BM_Text20MBImFenster(benchmark::State &state)
     state.counters["max_unpainted_s"] = double(malPause) / 1000;
     state.counters["max_event_loop_pause_s"] = double(schleifenPause) / 1000;
 }
-BENCHMARK(BM_Text20MBImFenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Text20MBImFenster_Ersatzfenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The import alone, as a program: a shown text field, the file imported into it, the end.
 int importiereAllein(int argc, char **argv)

@@ -1,4 +1,5 @@
-// Peak memory for a 10 MB document: the text file is loaded into the text field, its text is read
+// Peak memory for a 10 MB document in the bare text field (not the reading window with its import:
+// that is bench/reading, bench_lesefenster): the text file is loaded into the text field, its text is read
 // back once in the CR LF form and counted, as an import does; beside it a plain QTextEdit given
 // the same file's text. Each runs in a process of its own (this program started with --halte),
 // so one peak does not hide the other. Reported as the growth of the peak resident size over the
@@ -74,7 +75,7 @@ double wachstumMB(const QString &wer, const QString &pfad)
     return p.readAllStandardOutput().trimmed().toDouble() / 1024.0;
 }
 
-void PeakMemory10MB(benchmark::State &state)
+void PeakMemory10MB_TextfeldAllein(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString pfad = dir.path() + "/gross.txt";
@@ -99,7 +100,7 @@ void PeakMemory10MB(benchmark::State &state)
     state.counters["qtextedit_growth_MB"] = peer;
     state.counters["field_per_qtextedit"] = feld / peer;
 }
-BENCHMARK(PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemory10MB_TextfeldAllein)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

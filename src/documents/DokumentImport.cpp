@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStringDecoder>
+#include <QTextCursor>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QFutureWatcher>
@@ -87,6 +89,7 @@ struct DokumentImport::Aufbau {
     std::shared_ptr<AufbauStand> stand = std::make_shared<AufbauStand>();
     DokumentImport::Ergebnis ergebnis;       // the import so far
     QTimer anzeige;                          // reports the progress
+    bool fortschrittGezeigt = false;         // a progress was reported (its end is then too)
     Sanduhr sanduhr;
     explicit Aufbau(ImportFenster &f) : sanduhr(f) {}
     ~Aufbau() { stand->fortschritt.cancel = true; }
@@ -283,6 +286,14 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
         QFile f(pfad);
         if (f.open(QIODevice::ReadOnly) && wordimport::detect(f.read(16)) == wordimport::Kind::Binary)
             return wordStarten(e, pfad);
+        // A Word file is read beside the window whatever its size: packed, a small file may
+        // hold a long text.
+        if (info.size() <= ImportMeldung::MaxBytes) {
+            lesenBeginnen(e.art, pfad, false);
+            m_aufbau->ergebnis = e;
+            e.ausgang = Ausgang::Laeuft;
+            return e;
+        }
     }
 
     if (e.art == Art::RTF || e.art == Art::Text || e.art == Art::Sonstige || e.art == Art::HTML) {
@@ -295,7 +306,7 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
         }
         if (info.size() >= GrossAbBytes) {
             // Read beside the window; the result comes through importBeendet().
-            lesenBeginnen(e.art, pfad);
+            lesenBeginnen(e.art, pfad, true);
             m_aufbau->ergebnis = e;
             e.ausgang = Ausgang::Laeuft;
             return e;
@@ -312,8 +323,10 @@ DokumentImport::Ergebnis DokumentImport::Dokument_laden(const QString &pfad)
         case Art::HTML:
             l = bauen(e.art, pfad, m_fenster.Textschrift(), nullptr);
             break;
-        case Art::Word:
-            l = wordLaden(pfad);
+        case Art::Word:   // too large, refused below
+            l.ok = false;
+            l.nummer = 7;
+            l.grund = ImportMeldung::ZuGross();
             break;
         case Art::EMail:
             l = emlLaden(pfad);
@@ -413,10 +426,24 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     if (!m_umwandlung)
         return;
     std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
-    Laden l = auswerten(*u, r);
     const Ergebnis e = u->ergebnis;
-    u.reset();   // the folder and the hourglass go before any message
-    spaetAbschliessen(e, std::move(l));
+    if (e.art == Art::PDF)
+        m_fenster.dateilisteAktualisieren();
+    // The converter's output is read and made into the new document beside the window; its
+    // folder goes there once it has been read.
+    std::shared_ptr<QTemporaryDir> ordner(std::move(u->ordner));
+    const QString ausgabe = u->ausgabe;
+    u.reset();   // the converter's hourglass goes; the reading has its own
+    const QFont schrift = m_fenster.Textschrift();
+    const Art art = e.art;
+    aufbauBeginnen([r, ordner, ausgabe, schrift, art](AufbauStand *stand) {
+        Laden l = art == Art::PDF ? pdfAuswerten(r, ausgabe) : antiwordAuswerten(r);
+        if (ordner)
+            ordner->remove();
+        textZuDokument(l, schrift, stand);
+        return l;
+    }, false);
+    m_aufbau->ergebnis = e;
 }
 
 void DokumentImport::spaetAbschliessen(const Ergebnis &e, Laden l)
@@ -435,10 +462,29 @@ void DokumentImport::spaetAbschliessen(const Ergebnis &e, Laden l)
 
 DokumentImport::Laden DokumentImport::auswerten(const Umwandlung &u, const ProzessErgebnis &r)
 {
-    if (u.ergebnis.art == Art::PDF)
+    if (u.ergebnis.art == Art::PDF) {
+        m_fenster.dateilisteAktualisieren();
         return pdfAuswerten(r, u.ausgabe);
-    wp::Document doc;
-    return wordText(doc, doc.LoadAntiwordResult(r));
+    }
+    return antiwordAuswerten(r);
+}
+
+DokumentImport::Laden DokumentImport::antiwordAuswerten(const ProzessErgebnis &r)
+{
+    QTextDocument doc;
+    return wordText(doc, wordimport::readAntiwordResult(r, &doc));
+}
+
+void DokumentImport::textZuDokument(Laden &l, const QFont &schrift, AufbauStand *stand)
+{
+    if (!l.ok || l.dok)
+        return;
+    QString text = std::move(l.text);
+    l.text = QString();
+    textdocument::fromFileText(text, false);
+    if (stand)
+        stand->gesamt = std::max<qint64>(1, text.size());
+    l.dok = textdocument::make(text, schrift, textdocument::fontFormat(schrift), stand ? &stand->fortschritt : nullptr);
 }
 
 DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand)
@@ -452,8 +498,19 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
         l.grund = QStringLiteral("Fehler beim Zugriff auf Pfad/Datei");
         return l;
     }
+    if (art == Art::Text || art == Art::Sonstige)
+        return textLaden(f, art, schrift, stand);
     QByteArray daten = f.readAll();
     f.close();
+    if (art == Art::Word) {
+        QTextDocument doc;
+        rtf::PageSetup seite;
+        const RichTextError fehler = wordimport::read(daten, pfad, &doc, &seite);
+        daten = QByteArray();
+        l = wordText(doc, fehler);
+        textZuDokument(l, schrift, stand);
+        return l;
+    }
     const QTextCharFormat format = textdocument::fontFormat(schrift);
     if (art == Art::RTF) {
         if (!rtf::isRtf(daten)) {
@@ -505,12 +562,96 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
     return l;
 }
 
-void DokumentImport::lesenBeginnen(Art art, const QString &pfad)
+namespace {
+// Bytes of a text file read and decoded at a time.
+constexpr qint64 kTextStueck = qint64(1) << 20;
+
+// Up to `max` bytes from `pos` on, cut where a character and a line end are whole: not inside a
+// UTF-8 sequence, not between CR and LF. Empty at the end of the file.
+QByteArray textStueck(QFile &f, qint64 pos, qint64 max)
+{
+    f.seek(pos);
+    QByteArray b = f.read(max + 4);
+    if (b.size() <= max)
+        return b;
+    qsizetype cut = max;
+    for (int i = 0; i < 3 && cut > 1 && (uchar(b[cut]) & 0xC0) == 0x80; ++i)
+        --cut;
+    if (b[cut - 1] == '\r' && b[cut] == '\n')
+        ++cut;
+    b.truncate(cut);
+    return b;
+}
+} // namespace
+
+DokumentImport::Laden DokumentImport::textLaden(QFile &f, Art art, const QFont &schrift, AufbauStand *stand)
+{
+    // A piece at a time, straight into the new document: the whole text is never held beside it.
+    Laden l;
+    const qint64 groesse = f.size();
+    if (stand)
+        stand->gesamt = std::max<qint64>(1, groesse);
+    if (art == Art::Sonstige && f.peek(65536).contains('\0')) {
+        // Any other file is read as text, unless it is plainly not text.
+        l.ok = false;
+        l.nummer = 321;
+        l.grund = QStringLiteral("Ungültiges Dateiformat");
+        return l;
+    }
+    // UTF-8 when it starts with its mark or is valid UTF-8 throughout, else Windows-1252.
+    const bool bom = f.peek(3) == "\xEF\xBB\xBF";
+    bool utf8 = true;
+    if (!bom) {
+        for (qint64 pos = 0;;) {
+            const QByteArray b = textStueck(f, pos, kTextStueck);
+            if (b.isEmpty())
+                break;
+            QStringDecoder pruefen(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString probe = pruefen.decode(b);
+            if (pruefen.hasError()) {
+                utf8 = false;
+                break;
+            }
+            pos += b.size();
+        }
+    }
+    const QTextCharFormat format = textdocument::fontFormat(schrift);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(schrift);
+    QTextCursor c(doc.get());
+    c.setCharFormat(format);
+    c.setBlockCharFormat(format);
+    QStringDecoder dekodierer(QStringDecoder::Utf8);
+    for (qint64 pos = bom ? 3 : 0;;) {
+        if (stand && stand->fortschritt.cancel.load(std::memory_order_relaxed))
+            break;
+        const QByteArray b = textStueck(f, pos, kTextStueck);
+        if (b.isEmpty())
+            break;
+        pos += b.size();
+        QString text = utf8 ? dekodierer.decode(b) : textkodierung::decode1252(b);
+        textdocument::fromFileText(text, true, art == Art::Text);
+        c.insertText(text, format);
+        if (stand)
+            stand->fortschritt.done.store(pos, std::memory_order_relaxed);
+    }
+    l.dok = std::move(doc);
+    return l;
+}
+
+void DokumentImport::lesenBeginnen(Art art, const QString &pfad, bool fortschrittSofort)
+{
+    const QFont schrift = m_fenster.Textschrift();
+    aufbauBeginnen([art, pfad, schrift](AufbauStand *stand) { return bauen(art, pfad, schrift, stand); },
+                   fortschrittSofort);
+}
+
+void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort)
 {
     m_aufbau = std::make_unique<Aufbau>(m_fenster);
     std::shared_ptr<AufbauStand> stand = m_aufbau->stand;
     stand->ziel = QThread::currentThread();
-    const QFont schrift = m_fenster.Textschrift();
     auto *beobachter = new QFutureWatcher<void>(this);
     connect(beobachter, &QFutureWatcher<void>::finished, beobachter, &QObject::deleteLater);
     connect(beobachter, &QFutureWatcher<void>::finished, this, [this, w = std::weak_ptr<AufbauStand>(stand)] {
@@ -518,14 +659,17 @@ void DokumentImport::lesenBeginnen(Art art, const QString &pfad)
         if (m_aufbau && m_aufbau->stand == w.lock())
             aufbauFertig();
     });
+    m_aufbau->fortschrittGezeigt = fortschrittSofort;
     connect(&m_aufbau->anzeige, &QTimer::timeout, this, [this] {
+        m_aufbau->fortschrittGezeigt = true;
         const AufbauStand &s = *m_aufbau->stand;
         emit importFortschritt(int(std::clamp<qint64>(s.fortschritt.done * 100 / s.gesamt, 0, 100)));
     });
     m_aufbau->anzeige.start(100);
-    emit importFortschritt(0);
-    beobachter->setFuture(QtConcurrent::run([stand, art, pfad, schrift] {
-        Laden l = bauen(art, pfad, schrift, stand.get());
+    if (fortschrittSofort)
+        emit importFortschritt(0);
+    beobachter->setFuture(QtConcurrent::run([stand, arbeit = std::move(arbeit)] {
+        Laden l = arbeit(stand.get());
         if (stand->fortschritt.cancel)
             return;   // nobody waits for it: the document goes here
         if (l.dok)
@@ -539,18 +683,14 @@ void DokumentImport::aufbauFertig()
     std::unique_ptr<Aufbau> a = std::move(m_aufbau);
     Laden l = std::move(a->stand->ergebnis);
     const Ergebnis e = a->ergebnis;
+    const bool gezeigt = a->fortschrittGezeigt;
     a.reset();   // the hourglass goes before any message
-    emit importFortschritt(100);
+    if (gezeigt)
+        emit importFortschritt(100);
     spaetAbschliessen(e, std::move(l));
 }
 
-DokumentImport::Laden DokumentImport::wordLaden(const QString &pfad)
-{
-    wp::Document doc;
-    return wordText(doc, doc.Load(pfad, 0, wp::stWord));
-}
-
-DokumentImport::Laden DokumentImport::wordText(const wp::Document &doc, const RichTextError &err)
+DokumentImport::Laden DokumentImport::wordText(const QTextDocument &doc, const RichTextError &err)
 {
     Laden l;
     if (err.failed()) {
@@ -560,7 +700,7 @@ DokumentImport::Laden DokumentImport::wordText(const wp::Document &doc, const Ri
         return l;
     }
     // page breaks as form feeds, as the document's editor shows them
-    TextModel modell(doc.textDocument());
+    TextModel modell(const_cast<QTextDocument *>(&doc));
     modell.setPageBreaks(true);
     l.text = modell.text().remove(QChar(11));
     return l;
@@ -621,7 +761,6 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
 DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
 {
     Laden l;
-    m_fenster.dateilisteAktualisieren();
     QFile f(ausgabe);
     const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
     if (!gelesen) {

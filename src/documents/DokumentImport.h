@@ -4,12 +4,14 @@
 #include <QTextDocument>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/richtext/RichTextError.h"
 #include "platform/system/Prozess.h"
 
+class QFile;
 namespace wp { class Document; }
 
 namespace dokumente {
@@ -67,7 +69,7 @@ QString ZuGross();
 } // namespace ImportMeldung
 
 // Imports a document into the window's text field: RTF and text read into a new document, HTML
-// through DeTag, Word through a wp::Document, PDF through the converter "pdftotext", saved e-mails
+// through DeTag, Word through the Word reader, PDF through the converter "pdftotext", saved e-mails
 // through MimeMessage. Afterwards the text stands in the window's one font and colour and the
 // counts are up to date. A failing import shows its message and keeps the text that was there.
 //
@@ -76,9 +78,10 @@ QString ZuGross();
 // ready the window's text stays as it is; abbrechen() (Esc, closing the window, another import)
 // ends the converter with everything it started and removes its temporary folder.
 //
-// Large text, RTF and HTML files (from GrossAbBytes on) are read and made into the new document
-// beside the window in the same way, importFortschritt() telling how far; the finished document
-// then takes the place of the field's. Files beyond ImportMeldung::MaxBytes are refused.
+// Large text, RTF and HTML files (from GrossAbBytes on), every Word file and the converters'
+// output are read and made into the new document beside the window in the same way,
+// importFortschritt() telling how far; the finished document then takes the place of the
+// field's. Files beyond ImportMeldung::MaxBytes are refused.
 class DokumentImport : public QObject
 {
     Q_OBJECT
@@ -159,6 +162,7 @@ private:
     struct AufbauStand;
     // Reads the file and builds its document; runs in any thread and touches nothing else.
     static Laden bauen(Art art, const QString &pfad, const QFont &schrift, AufbauStand *stand);
+    static Laden textLaden(QFile &f, Art art, const QFont &schrift, AufbauStand *stand);
     void aufbauFertig();
     Ergebnis pdfStarten(Ergebnis e, const QString &pfad);
     Ergebnis wordStarten(Ergebnis e, const QString &pfad);
@@ -166,11 +170,17 @@ private:
                        const systemnah::ProzessOptionen &optionen);
     void umwandlungFertig(const systemnah::ProzessErgebnis &r);
     Laden auswerten(const Umwandlung &u, const systemnah::ProzessErgebnis &r);
-    Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
-    static Laden wordText(const wp::Document &doc, const richtext::RichTextError &err);
-    void lesenBeginnen(Art art, const QString &pfad);
+    // The converters' output read (any thread).
+    static Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
+    static Laden antiwordAuswerten(const systemnah::ProzessErgebnis &r);
+    static Laden wordText(const QTextDocument &doc, const richtext::RichTextError &err);
+    // The text of a load made into its document (any thread).
+    static void textZuDokument(Laden &l, const QFont &schrift, AufbauStand *stand);
+    // Reads beside the window; fortschrittSofort: the progress shows from the start (else only
+    // once the reading takes a while).
+    void lesenBeginnen(Art art, const QString &pfad, bool fortschrittSofort);
+    void aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort);
     Laden emlLaden(const QString &pfad);
-    Laden wordLaden(const QString &pfad);
     // The end of every import that got as far as loading: the new text, or the message.
     Ergebnis abschliessen(Ergebnis e, Laden l);
     // The same for an import whose result came later, from the event loop.

@@ -1058,9 +1058,8 @@ bool frmLesen::textLaden(const QString &datei) { return txtAnzeigeFeld->LoadFile
 bool frmLesen::textSpeichern(const QString &datei) { return txtAnzeigeFeld->SaveFile(datei, TextField::rtfRTF).ok(); }
 void frmLesen::textGanzFaerben(const QColor &f)
 {
-    txtAnzeigeFeld->setSelStart(0);
-    txtAnzeigeFeld->setSelLength(txtAnzeigeFeld->TextLength());
-    txtAnzeigeFeld->setSelColor(f);
+    // the field's text colour: nothing to do per character after an import
+    txtAnzeigeFeld->setAllColor(f);
     txtAnzeigeFeld->setSelStart(0);
 }
 void frmLesen::textGanzSchrift(const QString &name, double punkte)

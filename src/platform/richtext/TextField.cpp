@@ -217,10 +217,107 @@ static QTextCharFormat selFormat(const QTextEdit *e)
     return e->currentCharFormat();
 }
 
+namespace {
+// A colour of the character's own (not the field's text colour).
+bool ownColour(const QTextCharFormat &f)
+{
+    return f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush;
+}
+// Paragraphs looked at, and at most so many characters given the field's colour, per step.
+constexpr int kColourStepBlocks = 20000;
+constexpr int kColourStepChars = 200000;
+} // namespace
+
 QColor TextField::SelColor() const
 {
     const QTextCharFormat f = selFormat(this);
-    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : ForeColor();
+    return ownColour(f) ? f.foreground().color() : ForeColor();
+}
+
+void TextField::setAllColor(const QColor &color)
+{
+    setForeColor(color);
+    // What is typed next has the field's colour too.
+    QTextCharFormat typed = currentCharFormat();
+    if (ownColour(typed)) {
+        typed.clearForeground();
+        QTextEdit::setCurrentCharFormat(typed);
+    }
+    // A document whose formats carry no colour (every import) is done here: its characters
+    // are painted in the field's colour.
+    bool farbig = false;
+    for (const QTextFormat &f : document()->allFormats())
+        if (f.isCharFormat() && ownColour(f.toCharFormat())) {
+            farbig = true;
+            break;
+        }
+    if (!farbig) {
+        if (m_colourSteps)
+            m_colourSteps->stop();
+        return;
+    }
+    if (!m_colourSteps) {
+        m_colourSteps = new QTimer(this);
+        m_colourSteps->setInterval(0);
+        connect(m_colourSteps, &QTimer::timeout, this, &TextField::colourStep);
+    }
+    m_colourBlock = 0;
+    colourStep();
+    if (m_colourBlock >= 0)
+        m_colourSteps->start();
+}
+
+bool TextField::formatStepsPending() const { return m_colourSteps && m_colourSteps->isActive(); }
+
+void TextField::colourStep()
+{
+    QTextDocument *doc = document();
+    QTextBlock b = doc->findBlockByNumber(m_colourBlock);
+    // Runs of characters with a colour of their own, gathered first, then given the field's.
+    QList<std::pair<int, int>> runs;
+    int chars = 0;
+    int blocks = 0;
+    for (; b.isValid() && blocks < kColourStepBlocks && chars < kColourStepChars; b = b.next(), ++blocks) {
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid() || !ownColour(frag.charFormat()))
+                continue;
+            const int from = frag.position(), to = from + frag.length();
+            if (!runs.isEmpty() && runs.last().second == from)
+                runs.last().second = to;
+            else
+                runs.append({from, to});
+            chars += frag.length();
+        }
+        // a run up to the paragraph's end takes the paragraph mark along
+        const int ende = b.position() + b.length() - 1;
+        if (!runs.isEmpty() && runs.last().second == ende)
+            runs.last().second = ende + 1;
+    }
+    m_colourBlock = b.isValid() ? b.blockNumber() : -1;
+    if (!runs.isEmpty()) {
+        TextModel::FormatGuard g(*m_model);
+        TextModel::OpGuard op(*m_model);
+        const int s = m_model->selStart(), l = m_model->selLength();
+        QTextCharFormat ohne;
+        ohne.setForeground(QBrush());   // no colour of its own: the field's
+        const int last = doc->characterCount() - 1;
+        // Laid out again afterwards in steps from the top, not up to each run at once.
+        layoutLater(kLayoutLaterChars, [&] {
+            QTextCursor c(doc);
+            c.beginEditBlock();
+            for (const auto &[from, to] : runs) {
+                c.setPosition(std::min(from, last));
+                c.setPosition(std::min(to, last), QTextCursor::KeepAnchor);
+                if (c.hasSelection())
+                    c.mergeCharFormat(ohne);
+            }
+            c.endEditBlock();
+        });
+        m_model->setSelection(s, l);
+    }
+    if (m_colourBlock < 0 && m_colourSteps)
+        m_colourSteps->stop();
 }
 void TextField::setSelColor(const QColor &color)
 {
@@ -440,6 +537,8 @@ void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
 {
     QPointer<QTextDocument> old = document();
     const QObject *oldOwner = old->parent();
+    if (m_colourSteps)
+        m_colourSteps->stop();   // they were for the old text
     doc->setDocumentMargin(old->documentMargin());
     doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
     doc->setParent(this);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -91,6 +92,13 @@ public:
     QFont Font() const;
     void setFont(const QFont &font);      // all properties at once
 
+    // The colour of the whole text, at no cost per character: the field's text colour (ForeColor)
+    // takes it, and characters with a colour of their own lose theirs. Where there are such
+    // characters in a large text, they lose it in steps from the event loop, the field painting
+    // meanwhile; formatStepsPending() is true until the last step is done.
+    void setAllColor(const QColor &color);
+    bool formatStepsPending() const;
+
     QColor BackColor() const;
     void setBackColor(const QColor &color);
     QColor ForeColor() const;             // colour of new text
@@ -157,6 +165,9 @@ private:
     void applyToAll(const std::function<void(QTextCharFormat &)> &change);
     void applyToSelection(const std::function<void(QTextCharFormat &)> &change);
 
+    // One step of setAllColor's work on the characters with a colour of their own.
+    void colourStep();
+
     class CaretMargin;
     void placeCaretMargin();
 
@@ -165,6 +176,9 @@ private:
     QPixmap m_caretPicture;
     CaretMargin *m_caretMargin = nullptr;
     bool m_dblClick = false;
+    // setAllColor's steps: the timer that runs them and the paragraph to go on with.
+    QTimer *m_colourSteps = nullptr;
+    int m_colourBlock = 0;
 };
 
 } // namespace richtext

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -15,6 +16,8 @@ constexpr char16_t kFrameBegin = 0xFDD0;
 constexpr char16_t kFrameEnd = 0xFDD1;
 // Blocks walked from the last one found before a position is searched for from the start.
 constexpr int kHintSteps = 4;
+// A selection left that is longer than this is left without laying the text out as far as it reached.
+constexpr int kFarSelection = 100000;
 
 // Form feeds of document text become paragraph ends; where they were, in order.
 QVector<int> takeFeeds(QString &docText)
@@ -372,6 +375,26 @@ void TextModel::placeCursor(int start, int length)
     c.setPosition(b, QTextCursor::KeepAnchor);
     {
         OpGuard op(*this);
+        // A view repaints the selection it leaves, and so lays the text out as far as it
+        // reached: after a long one (all of it) not laid out yet, that is the whole text at once. Without a page
+        // size the layout leaves that alone; given back, it lays the text out anew in steps from
+        // the top while the view keeps painting, and the view is told of the caret once more
+        // (laid out as far as the caret).
+        QTextDocument *doc = document();
+        const QTextCursor alt = cursor();
+        const QSizeF seite = doc->pageSize();
+        const auto nichtAusgelegt = [&](int pos) {
+            const QTextBlock bl = doc->findBlock(pos);
+            return bl.isValid() && bl.layout() && bl.layout()->lineCount() == 0;
+        };
+        const bool ohneLayout = m_host && !seite.isNull() && b - a <= kFarSelection
+                                && alt.selectionEnd() - alt.selectionStart() > kFarSelection
+                                && nichtAusgelegt(alt.selectionEnd());
+        if (ohneLayout) {
+            doc->setPageSize(QSizeF());
+            setCursor(c);
+            doc->setPageSize(seite);
+        }
         setCursor(c);
         // The model's values hold while the cursor stays where they put it.
         m_codeSel = true;

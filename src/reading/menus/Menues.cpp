@@ -27,6 +27,7 @@
 #include "settings/Installation.h"
 #include "settings/frmFarben.h"
 #include "settings/frmOptionen.h"
+#include "speech/SprachFenster.h"
 #include "speech/Sprachsteuerung.h"
 #include "speech/einfuehrung/Einfuehrung.h"
 #include "mail/Einstieg.h"
@@ -184,16 +185,19 @@ Lesefenster_Menues::Lesefenster_Menues(frmLesen &fenster) : QObject(&fenster), m
     connect(m_import.get(), &dokumente::DokumentImport::importBegonnen, this,
             [this](const QString &pfad) { still([&] { browserZu(pfad); }); });
     // While a large file is read, the character count shows how far; it comes back when the
-    // import ends without a new text (with one, the count is made anew).
+    // import ends without a new text (with one, the count is made anew). The progress goes
+    // through the label's keeper like the count itself, so a count equal to the one before
+    // still replaces the progress.
     connect(m_import.get(), &dokumente::DokumentImport::importFortschritt, this, [this](int prozent) {
+        sprache::SprachFenster &s = m_fenster.sprachseite();
         if (m_zeichenVorher.isNull())
-            m_zeichenVorher = m_fenster.lblZeichen->text();
-        m_fenster.lblZeichen->setText(QStringLiteral("Öffnen %1 %").arg(prozent));
+            m_zeichenVorher = s.lblZeichen();
+        s.setLblZeichen(QStringLiteral("Öffnen %1 %").arg(prozent));
     });
     connect(m_import.get(), &dokumente::DokumentImport::importBeendet, this,
             [this](const dokumente::DokumentImport::Ergebnis &e) {
         if (!m_zeichenVorher.isNull() && e.ausgang != dokumente::DokumentImport::Ausgang::Geladen)
-            m_fenster.lblZeichen->setText(m_zeichenVorher);
+            m_fenster.sprachseite().setLblZeichen(m_zeichenVorher);
         m_zeichenVorher = QString();
     });
     m_speichern = std::make_unique<dokumente::SpeicherDialogZustand>();
