@@ -223,7 +223,11 @@ QString MimeMessage::Subject() const
 }
 QString MimeMessage::From() const
 {
-    return d->nachricht ? adressen(g_mime_message_get_from(d->nachricht)) : QString();
+    if (!d->nachricht)
+        return {};
+    const QString von = adressen(g_mime_message_get_from(d->nachricht));
+    // a sender that cannot be read as addresses is shown as the header holds it
+    return von.isEmpty() ? einzeilig(Header(QStringLiteral("From"))).trimmed() : von;
 }
 QString MimeMessage::To() const
 {

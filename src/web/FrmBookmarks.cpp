@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 using sprache::Ansage_sprechen;
@@ -251,7 +252,16 @@ bool FrmBookmarks::eventFilter(QObject *o, QEvent *e)
                 return false;
             }
         if (o == PicBookmarks) {
-            Form_MouseMove();
+            // a move over an entry reaches the panel too (the entry passes it on): the entry
+            // under the mouse keeps its hover, only the bare panel ends it
+            const auto *m = static_cast<QMouseEvent *>(e);
+            const int i = t == QEvent::MouseMove
+                              ? LblBook.indexOf(qobject_cast<QLabel *>(PicBookmarks->childAt(m->position().toPoint())))
+                              : -1;
+            if (i >= 0)
+                LblBook_MouseMove(i);
+            else
+                Form_MouseMove();
             return false;
         }
         const int i = LblBook.indexOf(qobject_cast<QLabel *>(o));

@@ -16,6 +16,9 @@ class QTreeWidgetItem;
 
 namespace mail {
 
+// The width the date column needs for "dd.MM.yyyy HH:mm:ss" beside its picture and a check box.
+int Datumsbreite(const QTreeWidget *liste);
+
 // The global folder the list shows.
 QString &Aktueller_Mailordner();
 
@@ -69,7 +72,11 @@ signals:
     // Activation, before the message is shown again: the viewer takes its stored settings.
     void aktiviert();
 
+    // Asked before the window closes (false while an attachment is being saved).
+    std::function<bool()> darfSchliessen;
+
 protected:
+    void done(int r) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
 

@@ -5,6 +5,7 @@
 #include "mail/Onlinepruefung.h"
 #include "mail/MailFunktionen.h"
 #include "mail/frmMailKonten.h"
+#include "mail/empfang/frmMessages.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
 
@@ -114,9 +115,9 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
     lvwMails->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Absender"), QStringLiteral("Betreff"),
                                QStringLiteral("Größe")});
     lvwMails->setRootIsDecorated(false);
-    lvwMails->setColumnWidth(0, 130);
-    lvwMails->setColumnWidth(1, 170);
-    lvwMails->setColumnWidth(2, 200);
+    lvwMails->setColumnWidth(0, Datumsbreite(lvwMails));
+    lvwMails->setColumnWidth(1, 160);
+    lvwMails->setColumnWidth(2, 180);
     v1->addWidget(lvwMails);
     chkDeleteFromServer = new QCheckBox(QStringLiteral("Nachricht nach dem Abrufen vom Server löschen"), s1);
     v1->addWidget(chkDeleteFromServer);
@@ -313,11 +314,21 @@ void frmRecieve::seiteZeigen(int p)
     m_konten = Datensaetze(CheckMail_lesen());
     if (!chkSave->isChecked())
         SettingsStore::Delete(MailApp, KontenAbschnitt);
-    if (!Online_pruefen(this)) {
-        seiteZeigen(0);
+    // Offline: back one page first, then the message and the dial offer; a connection made
+    // there presses "&Weiter >" again.
+    bool zurueck = false;
+    const bool online = Online_pruefen(this, [&] {
+        zurueck = true;
+        seiteZeigen(p - 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!zurueck) {
+        if (online)
+            Nachrichten_auflisten();
         return;
     }
-    Nachrichten_auflisten();
+    if (online)
+        cmdNext_Click();
 }
 
 void frmRecieve::cmdNext_Click()
