@@ -211,9 +211,16 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     connect(cmdAntwort, &QPushButton::clicked, this, [this] { sendenOeffnen(1); });
     connect(cmdWeiterleiten, &QPushButton::clicked, this, [this] { sendenOeffnen(2); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    // The chosen row is shown once the list has handled the key or click that chose it: showing
+    // lets pending events run, and a second arrow key handled inside the first one's handler
+    // would leave the highlight behind on the first row.
+    m_zeigenUhr = new QTimer(this);
+    m_zeigenUhr->setSingleShot(true);
+    m_zeigenUhr->setInterval(0);
+    connect(m_zeigenUhr, &QTimer::timeout, this, &frmMessages::zeigenJetzt);
     connect(lvwMessages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item && isVisible())
-            emit nachrichtZeigen(item);
+            m_zeigenUhr->start();
     });
 
     cmbFolder->setCurrentIndex(0);
@@ -292,6 +299,8 @@ void frmMessages::ShowMails()
         lblCount->setText(QStringLiteral("keine Nachrichten"));
     } else {
         lvwMessages->setCurrentItem(lvwMessages->topLevelItem(0));
+        if (isVisible())
+            zeigenJetzt();
         lblCount->setText(QStringLiteral("%1 Nachricht(en)").arg(zeilen.size()));
     }
 }
@@ -383,8 +392,23 @@ void frmMessages::Check1_Click()
     }
 }
 
+void frmMessages::zeigenJetzt()
+{
+    m_zeigenUhr->stop();
+    if (QTreeWidgetItem *item = lvwMessages->currentItem())
+        emit nachrichtZeigen(item);
+}
+
+void frmMessages::zeigenNachholen()
+{
+    if (m_zeigenUhr->isActive())
+        zeigenJetzt();
+}
+
 void frmMessages::Loesche_Mails()
 {
+    // the question names the highlighted row, shown in the viewer
+    zeigenNachholen();
     const QString ordner = Aktueller_Mailordner();
     QList<QTreeWidgetItem *> marken;
     for (int i = 0; i < lvwMessages->topLevelItemCount(); ++i)
@@ -457,6 +481,7 @@ void frmMessages::cmdPost_abholen_Click()
 
 void frmMessages::sendenOeffnen(int art)
 {
+    zeigenNachholen();
     if (senden()) {
         senden()(this, art);
         aktivieren();
@@ -486,6 +511,7 @@ void frmMessages::aktivieren()
         const QSignalBlocker still(lvwMessages);
         lvwMessages->setCurrentItem(item);
     }
+    m_zeigenUhr->stop();
     emit nachrichtZeigen(item);
 }
 
