@@ -198,8 +198,17 @@ TEST(frmRecieve, OfflineBleibtAufSeiteNullBisGewaehltIst)
     ScriptedDialoge d;
     frmRecieve w;
     w.chkSave->setChecked(false);
-    d.antworte(vbOK);
+    // the message comes when the wizard is back on page 0
+    int seiteBeiMeldung = -1, seiteBeimWaehlen = -1;
+    d.beiFehlenderAntwort = [&](const ScriptedDialoge::Box &) { seiteBeiMeldung = w.seite(); };
+    waehlauswahl() = [&](QWidget *, const QList<Verbindung> &) {
+        seiteBeimWaehlen = w.seite();
+        return wahl;
+    };
     w.cmdNext->click();
+    d.beiFehlenderAntwort = {};
+    EXPECT_EQ(seiteBeiMeldung, 0);
+    EXPECT_EQ(seiteBeimWaehlen, 0);
     EXPECT_EQ(w.seite(), 0);
     EXPECT_FALSE(w.arbeitet());
     ASSERT_EQ(d.boxen.size(), 1);
