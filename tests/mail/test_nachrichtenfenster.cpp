@@ -22,6 +22,7 @@
 #include "web/Webfenster.h"
 #include <QFileInfo>
 #include <QPrinter>
+#include <QAbstractItemView>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -444,4 +445,32 @@ TEST_F(Nachrichtenfenster, ReadButtonsClipboardMessageAndAnnounceBox)
     EXPECT_FALSE(leser->chkAnsagen->isChecked());
     EXPECT_EQ(SettingsStore::Read("TormandPRO", "Ansage", "Sofort"), "0");
     EXPECT_TRUE(agent.requests("peedy").contains("StopAll") || agent.requests("Girl").contains("StopAll"));
+}
+
+// A 300-character attachment name keeps its extension (the save dialog offers its type) and the
+// attachment list stays within the window.
+TEST_F(Nachrichtenfenster, LongAttachmentNameKeepsItsExtensionAndTheListItsWidth)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    QDir(Pfad_Posteingang()).removeRecursively();
+    QDir().mkpath(Pfad_Posteingang());
+    const QByteArray name = QByteArray(296, 'n') + ".txt";
+    testenv::writeFile(Pfad_Posteingang() + "20261214_100000_1.eml",
+                       "From: a@example.org\r\nSubject: Lang\r\nMIME-Version: 1.0\r\n"
+                       "Content-Type: multipart/mixed; boundary=\"g\"\r\n\r\n--g\r\nContent-Type: text/plain\r\n\r\nText\r\n"
+                       "--g\r\nContent-Type: text/plain\r\nContent-Disposition: attachment;\r\n filename*0=\""
+                           + name.left(100) + "\";\r\n filename*1=\"" + name.mid(100, 100) + "\";\r\n filename*2=\""
+                           + name.mid(200) + "\"\r\n\r\nklein\r\n--g--\r\n");
+    oeffnen();
+    ASSERT_TRUE(leser->cmdAttSave->isEnabled());
+    EXPECT_TRUE(leser->cmbAttachments->itemData(0, Qt::ToolTipRole).toString().contains(".txt ("));
+    EXPECT_LE(leser->cmbAttachments->fontMetrics().horizontalAdvance(leser->cmbAttachments->itemText(0)), 400);
+    EXPECT_LE(leser->cmbAttachments->sizeHint().width(), 500);
+    EXPECT_LE(leser->cmbAttachments->view()->sizeHintForColumn(0), 500);
+    dialoge.antworteAbbrechen();
+    leser->cmdAttSave->click();
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_TRUE(dialoge.boxen[0].datei.dateiname.endsWith(".txt")) << dialoge.boxen[0].datei.dateiname.toStdString();
+    EXPECT_LE(dialoge.boxen[0].datei.dateiname.size(), 200);
+    EXPECT_TRUE(dialoge.boxen[0].datei.filter.startsWith("txt-Datei")) << dialoge.boxen[0].datei.filter.toStdString();
 }

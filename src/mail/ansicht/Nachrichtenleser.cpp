@@ -165,6 +165,8 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
     }
     g->addWidget(new QLabel(QStringLiteral("Anlagen:"), this), 2, 2);
     cmbAttachments = new QComboBox(this);
+    cmbAttachments->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbAttachments->setMinimumContentsLength(20);
     cmdAttSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
     cmdAttSave->setToolTip(QStringLiteral("Anlage speichern"));
     auto *anl = new QHBoxLayout;
@@ -376,7 +378,13 @@ bool Nachrichtenleser::zeigen(const QString &pfad)
     txtCC->setText(m.Cc());
     txtSubject->setText(m.Subject());
     cmbAttachments->clear();
-    cmbAttachments->addItems(Anlageneintraege(m));
+    // a long name is shortened in its middle (its extension and size stay visible); the whole
+    // entry is its tooltip, so neither the box nor its list grows past the window
+    const QFontMetrics fm(cmbAttachments->font());
+    for (const QString &eintrag : Anlageneintraege(m)) {
+        cmbAttachments->addItem(fm.elidedText(eintrag, Qt::ElideMiddle, 360));
+        cmbAttachments->setItemData(cmbAttachments->count() - 1, eintrag, Qt::ToolTipRole);
+    }
     cmbAttachments->setCurrentIndex(0);
     cmdAttSave->setEnabled(m.AttachmentCount() > 0);
     const Ansichtstexte t = Ansichtstexte_lesen(m);
