@@ -4,6 +4,7 @@
 #include "mail/MailKonten.h"
 #include "mail/MailOrdner.h"
 #include "mail/frm_eMail.h"
+#include "mail/frmMailKonten.h"
 #include "mail/pop3/Postablage.h"
 
 #include "FakeNetz.h"
@@ -226,6 +227,43 @@ TEST(frmRecieve, OfflineBleibtAufSeiteNullBisGewaehltIst)
     EXPECT_TRUE(w.arbeitet());
     ASSERT_TRUE(warteAufArbeit(w));
     waehlauswahl() = {};
+}
+
+// "Weitere Mailkonten anlegen bzw. verwalten": the accounts dialog, modal; what it stores fills
+// page 0 afresh, with "Diese Angaben speichern" checked and the focus on "&Weiter >".
+TEST(frmRecieve, WeitereMailkontenFuelltSeiteNull)
+{
+    testenv::clearSettings();
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.txtServerName->text().isEmpty());
+    EXPECT_FALSE(w.chkSave->isChecked());
+    bool modal = false;
+    auto *uhr = new QTimer(&w);
+    QObject::connect(uhr, &QTimer::timeout, uhr, [&, uhr] {
+        auto *k = qobject_cast<frmMailKonten *>(QApplication::activeModalWidget());
+        if (!k)
+            return;
+        uhr->stop();
+        modal = k->isModal();
+        k->txtMail[0]->setText("pop.example.org");
+        k->txtMail[1]->setText("anna");
+        k->txtMail[2]->setText("geheim");
+        k->txtMail[3]->setText("995");
+        k->cmdNext->click();
+    });
+    uhr->start(50);
+    QTest::mouseClick(w.cmdMailkonten, Qt::LeftButton);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(w.txtServerName->text(), "pop.example.org");
+    EXPECT_EQ(w.txtUserName->text(), "anna");
+    EXPECT_EQ(w.txtPassword->text(), "geheim");
+    EXPECT_EQ(w.txtServerPort->text(), "995");
+    EXPECT_TRUE(w.chkSave->isChecked());
+    EXPECT_EQ(w.focusWidget(), w.cmdNext);
+    EXPECT_TRUE(d.boxen.isEmpty());
 }
 
 TEST(frmRecieve, ListetHoltUndMeldetOK)
