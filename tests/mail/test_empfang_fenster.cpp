@@ -266,6 +266,33 @@ TEST(frmRecieve, WeitereMailkontenFuelltSeiteNull)
     EXPECT_TRUE(d.boxen.isEmpty());
 }
 
+// A fetch that fails (the line drops during the first retrieval) keeps the wizard open with
+// "Fehler:" in the status line and no "OK".
+TEST(frmRecieve, MisslungenerAbrufLaesstDenAssistentenOffen)
+{
+    testenv::clearSettings();
+    const QByteArray boxen = R"([[{"uid": "a", "data": "Subject: A\r\n\r\n)" + QByteArray(4000, 'a')
+                             + R"(\r\n"}, {"uid": "b", "data": "Subject: B\r\n\r\nb\r\n"}]])";
+    testpop3::FehlerPeer peer(R"({"user": "u", "pass": "p", "drop_retr": 1, "boxes": )" + boxen + "}");
+    ASSERT_TRUE(peer.laeuft());
+    CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    ASSERT_TRUE(warteAufArbeit(w));
+    ASSERT_EQ(w.lvwMails->topLevelItemCount(), 2);
+    QTest::mouseClick(w.cmdFetch, Qt::LeftButton);
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_TRUE(w.isVisible()) << "the wizard stays open";
+    EXPECT_EQ(w.tag(), "");
+    EXPECT_TRUE(w.lblStatus->text().startsWith("Fehler: ")) << w.lblStatus->text().toStdString();
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(d.boxen.isEmpty());
+}
+
 TEST(frmRecieve, ListetHoltUndMeldetOK)
 {
     zweiKonten();

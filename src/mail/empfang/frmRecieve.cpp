@@ -179,7 +179,11 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
     m_abruf = new Pop3Abruf;
     m_abruf->moveToThread(&m_thread);
     m_thread.start();
-    connect(m_abruf, &Pop3Abruf::status, this, [this](const QString &s) { lblStatus->setText(s); });
+    connect(m_abruf, &Pop3Abruf::status, this, [this](const QString &s) {
+        lblStatus->setText(s);
+        if (s.startsWith(QLatin1String("Fehler: ")))
+            m_letzterFehler = s;
+    });
     connect(m_abruf, &Pop3Abruf::fortschritt, this, [this](int p) {
         fortschritt->setVisible(p >= 0);
         if (p >= 0)
@@ -358,6 +362,7 @@ QList<Pop3Konto> frmRecieve::kontenFuerAbruf() const
 
 void frmRecieve::sperren(Arbeit a)
 {
+    m_letzterFehler.clear();
     m_arbeit = a;
     for (QPushButton *b : {cmdFetch, cmdDelete, cmdBack, cmdNext, cmdCancel, cmdCheck})
         b->setEnabled(false);
@@ -386,6 +391,9 @@ void frmRecieve::fertig(bool erfolg)
         schliessenDurchProgramm();
         return;
     }
+    // a failed fetch ends with its error in the status line, not with the status of a later message
+    if (war == Arbeit::Abruf && !m_letzterFehler.isEmpty())
+        lblStatus->setText(m_letzterFehler);
     cmdFetch->setEnabled(lvwMails->topLevelItemCount() > 0);
     cmdDelete->setEnabled(true);
     cmdBack->setEnabled(true);
