@@ -223,7 +223,11 @@ QString MimeMessage::Subject() const
 }
 QString MimeMessage::From() const
 {
-    return d->nachricht ? adressen(g_mime_message_get_from(d->nachricht)) : QString();
+    if (!d->nachricht)
+        return {};
+    const QString von = adressen(g_mime_message_get_from(d->nachricht));
+    // a sender that cannot be read as addresses is shown as the header holds it
+    return von.isEmpty() ? einzeilig(Header(QStringLiteral("From"))).trimmed() : von;
 }
 QString MimeMessage::To() const
 {
@@ -348,9 +352,16 @@ QString MimeMessage::SichererName(const QString &name)
         r.chop(1);
     while (r.startsWith(QLatin1Char('.')))
         r.remove(0, 1);
-    // Room for the rename's suffix in a file system's 255 bytes.
-    while (r.toUtf8().size() > 200)
-        r.chop(1);
+    // Room for the rename's suffix in a file system's 255 bytes; a shortened name keeps its
+    // extension (the save dialog offers its type by it).
+    if (r.toUtf8().size() > 200) {
+        const qsizetype punkt = r.lastIndexOf(QLatin1Char('.'));
+        const QString endung = punkt > 0 && r.size() - punkt <= 17 ? r.mid(punkt) : QString();
+        QString stamm = endung.isEmpty() ? r : r.left(punkt);
+        while (!stamm.isEmpty() && (stamm + endung).toUtf8().size() > 200)
+            stamm.chop(stamm.size() > 1 && stamm.back().isLowSurrogate() ? 2 : 1);
+        r = stamm.trimmed() + endung;
+    }
     r = r.trimmed();
     return r.isEmpty() ? QStringLiteral("Anlage") : r;
 }

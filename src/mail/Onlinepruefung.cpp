@@ -86,10 +86,12 @@ bool RASConnect(QWidget *fenster, const QString &name, bool unbeaufsichtigt)
     return false;
 }
 
-bool Online_pruefen(QWidget *fenster)
+bool Online_pruefen(QWidget *fenster, const std::function<void()> &vorher)
 {
     if (istOnline())
         return true;
+    if (vorher)
+        vorher();
     MsgBox(OfflineText, vbOKOnly | vbInformation, OfflineTitel, fenster);
     RASConnect(fenster, QString(), false);
     return !netzwerk().aktiveWaehlverbindungen().isEmpty();

@@ -25,7 +25,8 @@ Waehlauswahl &waehlauswahl();
 // The online check before going online. Online: true at once. Offline: the offline message, the
 // dial offer, and true only when a dial-up connection is active afterwards (the wizards then go
 // on; the resend and web forms ignore the result).
-bool Online_pruefen(QWidget *fenster);
+// `vorher` runs first when no connection is found (the wizards go back one page).
+bool Online_pruefen(QWidget *fenster, const std::function<void()> &vorher = {});
 
 // The hang-up offer when the mail panel or the web window closes: the hang-up dialog when "26"
 // is not 1, "25" is 1 and a dial-up connection is active. The close then goes on.

@@ -116,6 +116,8 @@ frmMailKonten::frmMailKonten(QWidget *eltern)
     // Nothing stored: one account, so that what is typed is kept.
     if (Anzahl() == 0)
         setAnzahl(1);
+    // centred at the size the layout gives it, not at the size before the layout ran
+    adjustSize();
     CenterForm(this);
 }
 

@@ -49,6 +49,8 @@ frmTrennen::frmTrennen(QWidget *eltern)
     connect(&Timer1, &QTimer::timeout, this, &QDialog::accept);
     connect(cmdAuflegen, &QPushButton::clicked, this, &frmTrennen::cmdAuflegen_Click);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    // centred at the size the layout gives it, not at the size before the layout ran
+    adjustSize();
     CenterForm(this);
 }
 

@@ -244,19 +244,24 @@ void FrmBookmarks::mouseMoveEvent(QMouseEvent *e)
 bool FrmBookmarks::eventFilter(QObject *o, QEvent *e)
 {
     const QEvent::Type t = e->type();
-    if (t == QEvent::Enter || (t == QEvent::MouseMove && o == PicBookmarks)) {
+    if (t == QEvent::Enter || t == QEvent::MouseMove) {
+        // A move is taken where it happens: left alone, it would go on to the panel and the
+        // window, whose own move ends the hover of the entry the mouse rests on.
+        const bool bewegung = t == QEvent::MouseMove;
         for (int i = 0; i < 2; ++i)
             if (o == LblUPDn[i] || o == Box[i]) {
                 LblUPDn_MouseMove(i);
-                return false;
+                return bewegung;
             }
         if (o == PicBookmarks) {
             Form_MouseMove();
-            return false;
+            return bewegung;
         }
         const int i = LblBook.indexOf(qobject_cast<QLabel *>(o));
-        if (i >= 0)
+        if (i >= 0) {
             LblBook_MouseMove(i);
+            return bewegung;
+        }
     } else if (t == QEvent::MouseButtonRelease) {
         const int i = LblBook.indexOf(qobject_cast<QLabel *>(o));
         if (i >= 0) {

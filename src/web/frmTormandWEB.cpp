@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -63,6 +65,16 @@ using ui::vbQuestion;
 using ui::vbYes;
 using ui::vbYesNo;
 
+// The buttons' pictures are compiled into the library (Webbilder.qrc).
+static void webbilderEinbinden()
+{
+    static bool eingebunden = false;
+    if (!eingebunden) {
+        Q_INIT_RESOURCE(Webbilder);
+        eingebunden = true;
+    }
+}
+
 namespace web {
 
 namespace {
@@ -96,6 +108,12 @@ QWebEngineProfile *profil()
         const QString ordner = Benutzerdatenordner() + QStringLiteral("Web");
         p->setPersistentStoragePath(ordner);
         p->setCachePath(ordner + QStringLiteral("/Cache"));
+        // at the end of the program the pages go before their profile: the open window first
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, p, [] {
+            delete g_offen.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete p.data();
+        });
     }
     return p;
 }
@@ -107,10 +125,12 @@ const QString Lesezustand = QStringLiteral(
     "if(!a&&e&&typeof e.selectionStart==='number'&&e.value)a=e.value.substring(e.selectionStart,e.selectionEnd);"
     "return [b?(b.outerText||b.innerText||''):'',a];})()");
 
+// A button's picture: our own where the style has none that fits (file under :/tormandpro/web/).
 struct Knopfbild
 {
     const char *tooltip;
     QStyle::StandardPixmap bild;
+    const char *datei = nullptr;
 };
 const Knopfbild Knopfbilder[frmTormandWEB::Knopfzahl] = {
     {"Zurück", QStyle::SP_ArrowBack},
@@ -120,13 +140,13 @@ const Knopfbild Knopfbilder[frmTormandWEB::Knopfzahl] = {
     {"Stop Lesen", QStyle::SP_MediaStop},
     {"Stop", QStyle::SP_BrowserStop},
     {"Aktualisieren", QStyle::SP_BrowserReload},
-    {"Favoriten", QStyle::SP_DirOpenIcon},
-    {"Hinzufügen zu Favoriten", QStyle::SP_FileDialogNewFolder},
+    {"Favoriten", QStyle::SP_CustomBase, "Stern.svg"},
+    {"Hinzufügen zu Favoriten", QStyle::SP_CustomBase, "SternPlus.svg"},
     {"Browser schließen!", QStyle::SP_DialogCloseButton},
-    {"Zur Startseite", QStyle::SP_DirHomeIcon},
-    {"Suche im Web", QStyle::SP_FileDialogContentsView},
-    {"Zwischenablage lesen", QStyle::SP_FileDialogDetailedView},
-    {"Seite Drucken", QStyle::SP_DriveFDIcon},
+    {"Zur Startseite", QStyle::SP_CustomBase, "Home.svg"},
+    {"Suche im Web", QStyle::SP_CustomBase, "Suchen.svg"},
+    {"Zwischenablage lesen", QStyle::SP_CustomBase, "Ablage.svg"},
+    {"Seite Drucken", QStyle::SP_CustomBase, "Print.svg"},
     {"", QStyle::SP_FileDialogInfoView},
 };
 // Left to right.
@@ -185,14 +205,21 @@ frmTormandWEB::frmTormandWEB(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frmTormandWEB"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Webtitel + QStringLiteral("  "));
-    resize(twips(9480), twips(6795));
+    // wide enough that the window manager shows the longest caption whole
+    QFont titelSchrift = font();
+    titelSchrift.setBold(true);
+    const int titelBreite = QFontMetrics(titelSchrift).horizontalAdvance(Leseknoepfe_fuer(false, false, false).titel) + 140;
+    resize(std::min(std::max(twips(9480), titelBreite), systemnah::Bildschirmgroesse().width()), twips(6795));
+    webbilderEinbinden();
 
     const int knopf = 32;
     for (int stelle = 0; stelle < Knopfzahl; ++stelle) {
         const int i = Knopfreihe[stelle];
         auto *b = new QPushButton(this);
         b->setObjectName(QStringLiteral("CmdCommand%1").arg(i));
-        b->setIcon(style()->standardIcon(Knopfbilder[i].bild));
+        b->setIcon(Knopfbilder[i].datei
+                       ? QIcon(QStringLiteral(":/tormandpro/web/") + QLatin1String(Knopfbilder[i].datei))
+                       : style()->standardIcon(Knopfbilder[i].bild));
         b->setIconSize(QSize(20, 20));
         b->setToolTip(QString::fromUtf8(Knopfbilder[i].tooltip));
         b->setAccessibleName(i == Optionen ? QStringLiteral("Optionen") : b->toolTip());
@@ -442,15 +469,7 @@ void frmTormandWEB::drucken()
     still([&] { version = mail::GetIEVersion(); });
     const int haupt = hauptversion(version);
     if (haupt >= 5 || haupt < 0) {
-        if (webdienste().druckvorschau) {
-            still([&] { webdienste().druckvorschau(Web); });
-            return;
-        }
-        QPrinter drucker(QPrinter::HighResolution);
-        QPrintPreviewDialog vorschau(&drucker, this);
-        vorschau.setWindowTitle(QStringLiteral(" Druck - Vorschau"));
-        connect(&vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { seiteDrucken(p); });
-        vorschau.exec();
+        Seitenvorschau(Web, this);
         return;
     }
     QPrinter drucker(QPrinter::HighResolution);
@@ -460,14 +479,28 @@ void frmTormandWEB::drucken()
         seiteDrucken(&drucker);
 }
 
-// The page onto a printer; returns when it is done (or after two minutes without an answer).
-void frmTormandWEB::seiteDrucken(QPrinter *drucker)
+void frmTormandWEB::seiteDrucken(QPrinter *drucker) { Seite_drucken(Web, drucker); }
+
+void Seite_drucken(QWebEngineView *seite, QPrinter *drucker)
 {
     QEventLoop warten;
-    connect(Web, &QWebEngineView::printFinished, &warten, &QEventLoop::quit);
+    QObject::connect(seite, &QWebEngineView::printFinished, &warten, &QEventLoop::quit);
     QTimer::singleShot(120000, &warten, &QEventLoop::quit);
-    Web->print(drucker);
+    seite->print(drucker);
     warten.exec();
+}
+
+void Seitenvorschau(QWebEngineView *seite, QWidget *eltern)
+{
+    if (webdienste().druckvorschau) {
+        still([&] { webdienste().druckvorschau(seite); });
+        return;
+    }
+    QPrinter drucker(QPrinter::HighResolution);
+    QPrintPreviewDialog vorschau(&drucker, eltern);
+    vorschau.setWindowTitle(QStringLiteral(" Druck - Vorschau"));
+    QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, seite, [seite](QPrinter *p) { Seite_drucken(seite, p); });
+    vorschau.exec();
 }
 
 } // namespace web

@@ -4,6 +4,7 @@
 #include "mail/MailKonten.h"
 #include "mail/MailOrdner.h"
 #include "mail/frm_eMail.h"
+#include "mail/frmMailKonten.h"
 #include "mail/pop3/Postablage.h"
 
 #include "FakeNetz.h"
@@ -20,6 +21,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLocale>
+#include <QTimeZone>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,8 +199,17 @@ TEST(frmRecieve, OfflineBleibtAufSeiteNullBisGewaehltIst)
     ScriptedDialoge d;
     frmRecieve w;
     w.chkSave->setChecked(false);
-    d.antworte(vbOK);
+    // the message comes when the wizard is back on page 0
+    int seiteBeiMeldung = -1, seiteBeimWaehlen = -1;
+    d.beiFehlenderAntwort = [&](const ScriptedDialoge::Box &) { seiteBeiMeldung = w.seite(); };
+    waehlauswahl() = [&](QWidget *, const QList<Verbindung> &) {
+        seiteBeimWaehlen = w.seite();
+        return wahl;
+    };
     w.cmdNext->click();
+    d.beiFehlenderAntwort = {};
+    EXPECT_EQ(seiteBeiMeldung, 0);
+    EXPECT_EQ(seiteBeimWaehlen, 0);
     EXPECT_EQ(w.seite(), 0);
     EXPECT_FALSE(w.arbeitet());
     ASSERT_EQ(d.boxen.size(), 1);
@@ -215,6 +227,70 @@ TEST(frmRecieve, OfflineBleibtAufSeiteNullBisGewaehltIst)
     EXPECT_TRUE(w.arbeitet());
     ASSERT_TRUE(warteAufArbeit(w));
     waehlauswahl() = {};
+}
+
+// "Weitere Mailkonten anlegen bzw. verwalten": the accounts dialog, modal; what it stores fills
+// page 0 afresh, with "Diese Angaben speichern" checked and the focus on "&Weiter >".
+TEST(frmRecieve, WeitereMailkontenFuelltSeiteNull)
+{
+    testenv::clearSettings();
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.txtServerName->text().isEmpty());
+    EXPECT_FALSE(w.chkSave->isChecked());
+    bool modal = false;
+    auto *uhr = new QTimer(&w);
+    QObject::connect(uhr, &QTimer::timeout, uhr, [&, uhr] {
+        auto *k = qobject_cast<frmMailKonten *>(QApplication::activeModalWidget());
+        if (!k)
+            return;
+        uhr->stop();
+        modal = k->isModal();
+        k->txtMail[0]->setText("pop.example.org");
+        k->txtMail[1]->setText("anna");
+        k->txtMail[2]->setText("geheim");
+        k->txtMail[3]->setText("995");
+        k->cmdNext->click();
+    });
+    uhr->start(50);
+    QTest::mouseClick(w.cmdMailkonten, Qt::LeftButton);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(w.txtServerName->text(), "pop.example.org");
+    EXPECT_EQ(w.txtUserName->text(), "anna");
+    EXPECT_EQ(w.txtPassword->text(), "geheim");
+    EXPECT_EQ(w.txtServerPort->text(), "995");
+    EXPECT_TRUE(w.chkSave->isChecked());
+    EXPECT_EQ(w.focusWidget(), w.cmdNext);
+    EXPECT_TRUE(d.boxen.isEmpty());
+}
+
+// A fetch that fails (the line drops during the first retrieval) keeps the wizard open with
+// "Fehler:" in the status line and no "OK".
+TEST(frmRecieve, MisslungenerAbrufLaesstDenAssistentenOffen)
+{
+    testenv::clearSettings();
+    const QByteArray boxen = R"([[{"uid": "a", "data": "Subject: A\r\n\r\n)" + QByteArray(4000, 'a')
+                             + R"(\r\n"}, {"uid": "b", "data": "Subject: B\r\n\r\nb\r\n"}]])";
+    testpop3::FehlerPeer peer(R"({"user": "u", "pass": "p", "drop_retr": 1, "boxes": )" + boxen + "}");
+    ASSERT_TRUE(peer.laeuft());
+    CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    ScriptedDialoge d;
+    frmRecieve w;
+    w.show();
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    ASSERT_TRUE(warteAufArbeit(w));
+    ASSERT_EQ(w.lvwMails->topLevelItemCount(), 2);
+    QTest::mouseClick(w.cmdFetch, Qt::LeftButton);
+    ASSERT_TRUE(warteAufArbeit(w));
+    EXPECT_TRUE(w.isVisible()) << "the wizard stays open";
+    EXPECT_EQ(w.tag(), "");
+    EXPECT_TRUE(w.lblStatus->text().startsWith("Fehler: ")) << w.lblStatus->text().toStdString();
+    EXPECT_TRUE(w.cmdCancel->isEnabled());
+    EXPECT_TRUE(d.boxen.isEmpty());
 }
 
 TEST(frmRecieve, ListetHoltUndMeldetOK)
@@ -543,6 +619,134 @@ TEST(frmMessages, AbholenBautDieListeNeu)
     w.cmdNeue_Mail->click(); // the send window is not there yet: it says so
     ASSERT_EQ(d.boxen.size(), 1);
     frmMessages::empfangen() = nullptr;
+}
+
+namespace {
+
+// A message with its own date and body size (the file name keeps the order of writing).
+void datiert(const QString &ordner, const QString &name, const QByteArray &betreff, const QByteArray &datum,
+             int textlaenge, const QByteArray &von = "a@example.org")
+{
+    testenv::writeFile(ordner + name, "From: " + von + "\r\nSubject: " + betreff + "\r\nDate: " + datum + "\r\n\r\n"
+                                          + QByteArray(textlaenge, 'x') + "\r\n");
+}
+
+// A real click in the middle of a column header, on the header's viewport.
+void kopfKlick(QTreeWidget *liste, int spalte)
+{
+    QHeaderView *kopf = liste->header();
+    const QPoint mitte(kopf->sectionViewportPosition(spalte) + kopf->sectionSize(spalte) / 2, kopf->height() / 2);
+    QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {}, mitte);
+}
+
+} // namespace
+
+// Clicking "Datum", "Betreff" or "Größe" sorts the list in either folder, with the arrow: the date
+// by date and time (not by its text), the size by bytes; a second click reverses.
+TEST(frmMessages, KlickAufDenSpaltenkopfSortiert)
+{
+    testenv::clearSettings();
+    for (const QString &o : {Pfad_Posteingang(), Pfad_Versandt()}) {
+        leeren(o);
+        // file order is neither date nor text order: 02.01.2027 < 14.12.2026 as text
+        datiert(o, "20261214_100000_1.eml", "Mitte", "Mon, 14 Dec 2026 10:00:00 +0100", 3000);
+        datiert(o, "20261214_100000_2.eml", "Neueste", "Sat, 02 Jan 2027 08:00:00 +0100", 500);
+        datiert(o, "20261214_100000_3.eml", "Aelteste", "Tue, 01 Dec 2026 23:59:59 +0100", 12000);
+        datiert(o, "20261214_100000_4.eml", "Spaeter am Tag", "Mon, 14 Dec 2026 18:30:00 +0100", 2000);
+    }
+    frmMessages w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QHeaderView *kopf = w.lvwMessages->header();
+    for (int ordner = 0; ordner < 2; ++ordner) {
+        SCOPED_TRACE(ordner);
+        w.cmbFolder->setCurrentIndex(ordner);
+        w.Ordnerwechsel();
+        kopfKlick(w.lvwMessages, 0);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Aelteste", "Mitte", "Spaeter am Tag", "Neueste"}));
+        EXPECT_TRUE(kopf->isSortIndicatorShown());
+        EXPECT_EQ(kopf->sortIndicatorSection(), 0);
+        EXPECT_EQ(kopf->sortIndicatorOrder(), Qt::AscendingOrder);
+        kopfKlick(w.lvwMessages, 0);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Neueste", "Spaeter am Tag", "Mitte", "Aelteste"}));
+        EXPECT_EQ(kopf->sortIndicatorOrder(), Qt::DescendingOrder);
+        kopfKlick(w.lvwMessages, 2);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Aelteste", "Mitte", "Neueste", "Spaeter am Tag"}));
+        EXPECT_EQ(kopf->sortIndicatorSection(), 2);
+        kopfKlick(w.lvwMessages, 2);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Spaeter am Tag", "Neueste", "Mitte", "Aelteste"}));
+        kopfKlick(w.lvwMessages, 3);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Neueste", "Spaeter am Tag", "Mitte", "Aelteste"}))
+            << spalte(w.lvwMessages, 3).join(", ").toStdString();
+        kopfKlick(w.lvwMessages, 3);
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Aelteste", "Mitte", "Spaeter am Tag", "Neueste"}));
+        // the order stays for the next rebuild
+        w.ShowMails();
+        EXPECT_EQ(spalte(w.lvwMessages, 2), QStringList({"Aelteste", "Mitte", "Spaeter am Tag", "Neueste"}));
+    }
+    // the date column shows date and time whole, also with check boxes and in bold
+    w.chkCheckBox->click();
+    EXPECT_GE(w.lvwMessages->columnWidth(0), static_cast<QAbstractItemView *>(w.lvwMessages)->sizeHintForColumn(0));
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->text(0).size(), 19) << "dd.MM.yyyy HH:mm:ss";
+    w.close();
+}
+
+// 300 fetched messages stand in file order; one click on "Datum" puts them in date order.
+TEST(frmMessages, DreihundertNachDatum)
+{
+    testenv::clearSettings();
+    const QString o = Pfad_Posteingang();
+    leeren(o);
+    const QDateTime start(QDate(2026, 12, 15), QTime(9, 3, 0), QTimeZone::utc());
+    for (int i = 0; i < 300; ++i) {
+        // numbers and dates in a scrambled order
+        const int n = (i * 7919) % 300;
+        const QDateTime zeit = start.addSecs(qint64(n) * 3613);
+        datiert(o, QStringLiteral("20261215_090300_%1.eml").arg(i), "Nr" + QByteArray::number(n),
+                QLocale::c().toString(zeit, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss +0000")).toLatin1(), 10);
+    }
+    frmMessages w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.lvwMessages->topLevelItemCount(), 300);
+    kopfKlick(w.lvwMessages, 0);
+    QStringList erwartet;
+    for (int n = 0; n < 300; ++n)
+        erwartet << QStringLiteral("Nr%1").arg(n);
+    EXPECT_EQ(spalte(w.lvwMessages, 2), erwartet);
+}
+
+// Esc closes the list and keeps the column widths changed meanwhile, as the title bar does.
+TEST(frmMessages, EscSpeichertDieSpaltenbreiten)
+{
+    testenv::clearSettings();
+    leeren(Pfad_Posteingang());
+    ablegen(Pfad_Posteingang(), "20261214_100000_1.eml", "Eins", false);
+    {
+        frmMessages w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.lvwMessages->setColumnWidth(1, 123);
+        w.lvwMessages->setColumnWidth(2, 201);
+        w.lvwMessages->setFocus();
+        QTest::keyClick(w.lvwMessages, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+    frmMessages w2;
+    EXPECT_EQ(w2.lvwMessages->columnWidth(1), 123);
+    EXPECT_EQ(w2.lvwMessages->columnWidth(2), 201);
+}
+
+// A sender that cannot be read as an address is listed as the header holds it.
+TEST(frmMessages, KaputterAbsenderWieErDasteht)
+{
+    testenv::clearSettings();
+    const QString o = Pfad_Posteingang();
+    leeren(o);
+    datiert(o, "20261214_100000_1.eml", "Kaputt", "Mon, 14 Dec 2026 10:00:00 +0100", 10, "Kaputt <<@@ >>> x");
+    frmMessages w;
+    ASSERT_EQ(w.lvwMessages->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lvwMessages->topLevelItem(0)->text(1), "Kaputt <<@@ >>> x");
 }
 
 // ---- end to end on the test display: panel, wizard, message list ---------------------------------

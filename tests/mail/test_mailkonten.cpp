@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace mail;
@@ -185,4 +187,15 @@ TEST_F(Konten, SiebenGespeicherteKontenFuellenNichts)
     // cancel stores nothing
     d.cmdCancel->click();
     EXPECT_EQ(CheckMail_lesen(), sieben.join(Satztrenner));
+}
+
+// Opened in the middle of the screen at the size its layout gives it.
+TEST_F(Konten, MittigAufDemBildschirm)
+{
+    frmMailKonten d;
+    const QRect schirm = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(qAbs(d.frameGeometry().center().x() - schirm.center().x()), 2) << d.frameGeometry().x();
+    EXPECT_LE(qAbs(d.frameGeometry().center().y() - schirm.center().y()), 2) << d.frameGeometry().y();
+    d.show();
+    EXPECT_LE(qAbs(d.geometry().center().x() - schirm.center().x()), 2);
 }

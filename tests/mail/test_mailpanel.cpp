@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace mail;
@@ -204,6 +206,10 @@ TEST_F(Panel, TrennenZeigtAlleUndMeldetEinMisslungenesAuflegen)
     EXPECT_EQ(leer.Timer1.interval(), 1500);
     QSignalSpy zu(&leer, &QDialog::finished);
     EXPECT_TRUE(zu.wait(3000));
+    // in the middle of the screen, with its connections listed
+    const QRect schirm = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(qAbs(d.frameGeometry().center().x() - schirm.center().x()), 2) << d.frameGeometry().x();
+    EXPECT_LE(qAbs(d.frameGeometry().center().y() - schirm.center().y()), 2) << d.frameGeometry().y();
     // no connection: the dialog does not come at all
     netz.aktiv.clear();
     frmTrennen nichts;

@@ -75,6 +75,9 @@ TEST(Nachricht, SafeNames)
         {".versteckt", "versteckt"},
         {u("Grüße.txt"), u("Grüße.txt")},
         {QString(300, 'x'), QString(200, 'x')},
+        // shortened, the extension stays
+        {QString(296, 'x') + ".txt", QString(196, 'x') + ".txt"},
+        {QString(150, QChar(0x00FC)) + ".pdf", QString(98, QChar(0x00FC)) + ".pdf"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(MimeMessage::SichererName(f.ein), f.aus) << f.ein.toStdString();

@@ -12,6 +12,18 @@
 #include "support/LesefensterTest.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTest>
+#include <qpa/qwindowsysteminterface.h>
+#include "documents/preview/frmPrintPreview.h"
+#include "web/Webfenster.h"
+#include <QFileInfo>
+#include <QPrinter>
+#include <QAbstractItemView>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -245,4 +257,220 @@ TEST_F(Nachrichtenfenster, ReplyAndForwardFillTheSendWindow)
         EXPECT_EQ(text, f.text);
     }
     EXPECT_TRUE(dialoge.boxen.isEmpty());
+}
+
+namespace {
+// A key as the window system delivers it: queued, handled when the program gets to it.
+void tasteVomSystem(QWidget *w, Qt::Key taste)
+{
+    QWindow *fenster = w->window()->windowHandle();
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(fenster, QEvent::KeyPress,
+                                                                                         taste, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(fenster, QEvent::KeyRelease,
+                                                                                         taste, Qt::NoModifier);
+}
+} // namespace
+
+// Click row 1, then Down Down fast: highlight, focus, header boxes and text all on row 3, and
+// "&Löschen" asks about that row.
+TEST_F(Nachrichtenfenster, FastArrowKeysKeepHighlightAndShownMessageTogether)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    ablegen("nur_text.eml", "20261214_120000_3");
+    oeffnen();
+    QTreeWidget *l = liste->lvwMessages;
+    ASSERT_EQ(l->topLevelItemCount(), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(liste.get()));
+    liste->activateWindow();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(0)).center());
+    ASSERT_TRUE(warten([&] { return leser->txtSubject->text() == l->topLevelItem(0)->text(2); }));
+    l->setFocus();
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        SCOPED_TRACE(versuch);
+        l->setCurrentItem(l->topLevelItem(0));
+        QApplication::processEvents();
+        tasteVomSystem(l, Qt::Key_Down);
+        tasteVomSystem(l, Qt::Key_Down);
+        ASSERT_TRUE(warten([&] { return l->currentItem() == l->topLevelItem(2); }, 10000));
+        QTest::qWait(200);
+        QTreeWidgetItem *dritte = l->topLevelItem(2);
+        EXPECT_EQ(l->currentItem(), dritte);
+        ASSERT_EQ(l->selectedItems().size(), 1);
+        EXPECT_EQ(l->selectedItems().first(), dritte) << "the highlight";
+        EXPECT_EQ(leser->txtSubject->text(), dritte->text(2)) << "the shown message";
+        EXPECT_EQ(leser->txtFrom->text(), dritte->text(1));
+    }
+    dialoge.antworte(ui::vbNo);
+    liste->cmdDelete->click();
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_TRUE(dialoge.boxen[0].text.contains("---" + leser->txtSubject->text() + "---"))
+        << dialoge.boxen[0].text.toStdString();
+}
+
+// Printing: the HTML view through the page's print preview (pages drawn), plain text and source
+// through the program's own print preview.
+TEST_F(Nachrichtenfenster, PrintingFollowsTheView)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    oeffnen();
+    leser->optMsgFormat[1]->click();
+    ASSERT_TRUE(warten([&] { return leser->browserTag() == "OK"; }));
+    int seiten = 0;
+    bool gemalt = false;
+    sobaldOffen<QPrintPreviewDialog>([&](QPrintPreviewDialog *d) {
+        auto *w = d->findChild<QPrintPreviewWidget *>();
+        // the web engine draws the page into the preview when it is ready
+        warten([&] { return w && w->pageCount() > 0; }, 30000);
+        seiten = w ? w->pageCount() : 0;
+        QPrinter drucker(QPrinter::HighResolution);
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = testenv::tempFolder() + "/seite.pdf";
+        drucker.setOutputFileName(pdf);
+        web::Seite_drucken(leser->WebBrowser1, &drucker);
+        gemalt = QFileInfo(pdf).size() > 1000;
+        d->reject();
+    });
+    leser->CmdCommand[5]->click();
+    EXPECT_GE(seiten, 1) << "the page in the web engine's print preview";
+    EXPECT_TRUE(gemalt);
+
+    for (int ansicht : {0, 2}) {
+        SCOPED_TRACE(ansicht);
+        leser->optMsgFormat[ansicht]->click();
+        bool eigene = false;
+        int eigeneSeiten = 0;
+        sobaldOffen<dokumente::frmPrintPreview>([&](dokumente::frmPrintPreview *v) {
+            eigene = true;
+            eigeneSeiten = v->gemalteSeite(1);
+            v->reject();
+        });
+        leser->CmdCommand[5]->click();
+        EXPECT_TRUE(eigene) << "the program's own print preview";
+        EXPECT_EQ(eigeneSeiten, 1);
+    }
+}
+
+// While an attachment is written the list's "Schließen" and the viewer's close are hidden and
+// the window does not close; afterwards both are back.
+TEST_F(Nachrichtenfenster, SavingAnAttachmentHidesTheCloseButtons)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    ablegen("anlagen.eml", "20261214_120000_3");
+    oeffnen();
+    liste->lvwMessages->setCurrentItem(liste->lvwMessages->topLevelItem(0));
+    ASSERT_TRUE(warten([&] { return leser->cmdAttSave->isEnabled(); }));
+    leser->cmbAttachments->setCurrentIndex(1);
+    const QString ziel = testenv::tempFolder() + "/anlage.txt";
+    QFile::remove(ziel);
+    dialoge.antworteText(ziel);
+    bool schliessenSichtbar = true, fensterSichtbar = true, leserSchliessen = true;
+    QTimer::singleShot(0, liste.get(), [&] {
+        schliessenSichtbar = liste->cmdExit->isVisible();
+        leserSchliessen = leser->CmdCommand[6]->isVisible();
+        QTest::keyClick(liste.get(), Qt::Key_Escape);
+        liste->close();
+        fensterSichtbar = liste->isVisible();
+    });
+    leser->cmdAttSave->click();
+    EXPECT_FALSE(schliessenSichtbar) << "Schließen hidden during the save";
+    EXPECT_FALSE(leserSchliessen);
+    EXPECT_TRUE(fensterSichtbar) << "no close while the attachment is written";
+    EXPECT_TRUE(QFile::exists(ziel));
+    EXPECT_TRUE(liste->cmdExit->isVisible());
+    EXPECT_TRUE(leser->CmdCommand[6]->isVisible());
+}
+
+// A sender that cannot be parsed is shown and read as the header holds it.
+TEST_F(Nachrichtenfenster, MalformedSenderIsShownAndReadAsItStands)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    for (const QString &o : {Pfad_Posteingang()}) {
+        QDir(o).removeRecursively();
+        QDir().mkpath(o);
+    }
+    testenv::writeFile(Pfad_Posteingang() + "20261214_100000_1.eml",
+                       "From: Kaputt <<@@ >>> x\r\nSubject: Boese\r\nDate: Mon, 14 Dec 2026 10:00:00 +0100\r\n\r\nText\r\n");
+    oeffnen();
+    EXPECT_EQ(liste->lvwMessages->topLevelItem(0)->text(1), "Kaputt <<@@ >>> x");
+    EXPECT_EQ(leser->txtFrom->text(), "Kaputt <<@@ >>> x");
+    agent.clearRequests();
+    leser->CmdCommand[0]->click();
+    ASSERT_TRUE(warten([&] { return gesprochen().join('\n').contains("Von: Kaputt"); }))
+        << gesprochen().join('\n').toStdString();
+}
+
+// The read buttons follow the text, its selection and the clipboard; button 2 with an empty
+// clipboard says so; "&Nachricht sofort ansagen" is stored when clicked and stops speech when off.
+TEST_F(Nachrichtenfenster, ReadButtonsClipboardMessageAndAnnounceBox)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    oeffnen();
+    QApplication::clipboard()->clear();
+    leser->Timer1_Timer();
+    EXPECT_FALSE(leser->CmdCommand[0]->isHidden());
+    EXPECT_TRUE(leser->CmdCommand[1]->isHidden()) << "nothing selected";
+    EXPECT_TRUE(leser->CmdCommand[2]->isHidden()) << "empty clipboard";
+    leser->txtMessage->selectAll();
+    QApplication::clipboard()->setText(u("Aus der Ablage"));
+    leser->Timer1_Timer();
+    EXPECT_FALSE(leser->CmdCommand[1]->isHidden());
+    EXPECT_FALSE(leser->CmdCommand[2]->isHidden());
+    agent.clearRequests();
+    leser->CmdCommand[1]->click();
+    ASSERT_TRUE(warten([&] { return gesprochen().join('\n').contains(u("Grüße aus München")); }))
+        << gesprochen().join('\n').toStdString();
+    agent.clearRequests();
+    leser->CmdCommand[2]->click();
+    ASSERT_TRUE(warten([&] { return gesprochen().join('\n').contains("Aus der Ablage"); }));
+    // emptied meanwhile: the message, nothing spoken
+    QApplication::clipboard()->clear();
+    agent.clearRequests();
+    leser->CmdCommand[2]->click();
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_EQ(dialoge.boxen[0].text, "Die Zwischenablage enthält derzeit keinen Text!");
+    EXPECT_EQ(dialoge.boxen[0].titel, "Hinweis!");
+    EXPECT_TRUE(gesprochen().isEmpty());
+    // the text emptied: buttons 0 to 2 hidden
+    leser->txtMessage->clear();
+    leser->Timer1_Timer();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(leser->CmdCommand[i]->isHidden()) << i;
+
+    // "&Nachricht sofort ansagen" clicked: stored; off stops all speech
+    QTest::mouseClick(leser->chkAnsagen, Qt::LeftButton, {}, QPoint(8, leser->chkAnsagen->height() / 2));
+    EXPECT_TRUE(leser->chkAnsagen->isChecked());
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Ansage", "Sofort"), "1");
+    agent.clearRequests();
+    QTest::mouseClick(leser->chkAnsagen, Qt::LeftButton, {}, QPoint(8, leser->chkAnsagen->height() / 2));
+    EXPECT_FALSE(leser->chkAnsagen->isChecked());
+    EXPECT_EQ(SettingsStore::Read("TormandPRO", "Ansage", "Sofort"), "0");
+    EXPECT_TRUE(agent.requests("peedy").contains("StopAll") || agent.requests("Girl").contains("StopAll"));
+}
+
+// A 300-character attachment name keeps its extension (the save dialog offers its type) and the
+// attachment list stays within the window.
+TEST_F(Nachrichtenfenster, LongAttachmentNameKeepsItsExtensionAndTheListItsWidth)
+{
+    SettingsStore::Write("TormandPRO", "Ansage", "Sofort", "0");
+    QDir(Pfad_Posteingang()).removeRecursively();
+    QDir().mkpath(Pfad_Posteingang());
+    const QByteArray name = QByteArray(296, 'n') + ".txt";
+    testenv::writeFile(Pfad_Posteingang() + "20261214_100000_1.eml",
+                       "From: a@example.org\r\nSubject: Lang\r\nMIME-Version: 1.0\r\n"
+                       "Content-Type: multipart/mixed; boundary=\"g\"\r\n\r\n--g\r\nContent-Type: text/plain\r\n\r\nText\r\n"
+                       "--g\r\nContent-Type: text/plain\r\nContent-Disposition: attachment;\r\n filename*0=\""
+                           + name.left(100) + "\";\r\n filename*1=\"" + name.mid(100, 100) + "\";\r\n filename*2=\""
+                           + name.mid(200) + "\"\r\n\r\nklein\r\n--g--\r\n");
+    oeffnen();
+    ASSERT_TRUE(leser->cmdAttSave->isEnabled());
+    EXPECT_TRUE(leser->cmbAttachments->itemData(0, Qt::ToolTipRole).toString().contains(".txt ("));
+    EXPECT_LE(leser->cmbAttachments->fontMetrics().horizontalAdvance(leser->cmbAttachments->itemText(0)), 400);
+    EXPECT_LE(leser->cmbAttachments->sizeHint().width(), 500);
+    EXPECT_LE(leser->cmbAttachments->view()->sizeHintForColumn(0), 500);
+    dialoge.antworteAbbrechen();
+    leser->cmdAttSave->click();
+    ASSERT_EQ(dialoge.boxen.size(), 1);
+    EXPECT_TRUE(dialoge.boxen[0].datei.dateiname.endsWith(".txt")) << dialoge.boxen[0].datei.dateiname.toStdString();
+    EXPECT_LE(dialoge.boxen[0].datei.dateiname.size(), 200);
+    EXPECT_TRUE(dialoge.boxen[0].datei.filter.startsWith("txt-Datei")) << dialoge.boxen[0].datei.filter.toStdString();
 }

@@ -3,6 +3,8 @@
 #include "mail/MailOrdner.h"
 #include "mail/Verschluesselung.h"
 #include "mail/senden/frmSend.h"
+#include "mail/Onlinepruefung.h"
+#include "FakeNetz.h"
 #include "mail/smtp/Antwort.h"
 #include "mail/smtp/SmtpClient.h"
 
@@ -23,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
+#include <QTest>
 #include <QTimer>
 #include <QUuid>
 #include <QElapsedTimer>
@@ -363,4 +367,66 @@ TEST(frmSend, CloseRefusedAndAbortWhileSending)
     EXPECT_FALSE(g.isVisible());
     peer2.kill();
     peer2.waitForFinished();
+}
+
+// The signature frame: "&OK" stores the text, "&Abbrechen" hides the frame and keeps what was
+// stored, "&Löschen" empties the text and deletes the stored signature.
+TEST(frmSend, SignatureFrameOkCancelAndDelete)
+{
+    testenv::clearSettings();
+    ScriptedDialoge d;
+    frmSend f;
+    f.show();
+    const auto gespeichert = [] {
+        return Entschluesseln(SettingsStore::Read("TormandPRO", "SMTP", "Signatur"), Schluessel2());
+    };
+    QTest::mouseClick(f.cmdSignatur, Qt::LeftButton);
+    ASSERT_TRUE(f.fraSignatur->isVisible());
+    f.txtSignatur->setPlainText("Alt");
+    QTest::mouseClick(f.cmdOKAY, Qt::LeftButton);
+    EXPECT_FALSE(f.fraSignatur->isVisible());
+    EXPECT_EQ(gespeichert(), "Alt");
+
+    QTest::mouseClick(f.cmdSignatur, Qt::LeftButton);
+    f.txtSignatur->setPlainText(QString::fromUtf8("Geändert"));
+    QTest::mouseClick(f.cmdAbbrechen, Qt::LeftButton);
+    EXPECT_FALSE(f.fraSignatur->isVisible());
+    EXPECT_EQ(gespeichert(), "Alt") << "cancel stores nothing";
+
+    QTest::mouseClick(f.cmdSignatur, Qt::LeftButton);
+    QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+    EXPECT_TRUE(f.txtSignatur->toPlainText().isEmpty());
+    EXPECT_FALSE(SettingsStore::Exists("TormandPRO", "SMTP", "Signatur"));
+    EXPECT_TRUE(d.boxen.isEmpty());
+}
+
+// Offline on "&Fertig": back to page 2 first, then the offline message and the dial offer; without
+// a dial nothing is sent and the window stays on page 2.
+TEST(frmSend, OfflineGoesBackAndOffersToDial)
+{
+    testenv::clearSettings();
+    option(OptKey::Router, "0");
+    FakeNetz netz;
+    netz.waehlbar = {{"/c/1", "UMTS", "gsm", ""}};
+    ScriptedDialoge d;
+    frmSend f;
+    int seiteBeimWaehlen = -1;
+    waehlauswahl() = [&](QWidget *, const QList<Verbindung> &) {
+        seiteBeimWaehlen = f.seite();
+        return std::optional<QString>();
+    };
+    f.show();
+    f.txtRecipient->setText("b@example.org");
+    QTest::mouseClick(f.cmdNext, Qt::LeftButton);
+    QTest::mouseClick(f.cmdNext, Qt::LeftButton);
+    ASSERT_EQ(f.seite(), 2);
+    d.antworte(ui::vbOK);
+    QTest::mouseClick(f.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(f.seite(), 2);
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].text, OfflineText);
+    EXPECT_EQ(d.boxen[0].titel, OfflineTitel);
+    EXPECT_EQ(seiteBeimWaehlen, 2);
+    EXPECT_TRUE(netz.gewaehlt.isEmpty());
+    waehlauswahl() = {};
 }

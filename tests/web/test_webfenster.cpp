@@ -633,3 +633,49 @@ TEST_F(Favoritenwahl, AddingAFavouriteWritesAShortcutAndAsksBeforeReplacing)
     ASSERT_EQ(p->LblBook.size(), 1);
     EXPECT_EQ(p->LblBook[0]->text(), "   1Wetter für Köln");
 }
+
+// The mouse resting on a favourite (small moves over it, as a hand does) speaks its name after a
+// second; the picker's own timer drives it.
+TEST_F(Favoritenwahl, MouseRestingOnAFavouriteSpeaksItsName)
+{
+    favorit("alpha", server.url("/ziel.html"));
+    favorit("bravo", server.url("/leer.html"));
+    oeffnen();
+    FrmBookmarks *p = wahlOeffnen();
+    ASSERT_TRUE(p);
+    p->TmrSpeak->start();
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+    QLabel *l = p->LblBook[1];
+    const QPoint mitte = l->mapTo(p, l->rect().center());
+    QTest::mouseMove(p->windowHandle(), mitte - QPoint(20, 0));
+    QTest::mouseMove(p->windowHandle(), mitte);
+    QTest::mouseMove(p->windowHandle(), mitte + QPoint(3, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gesprochen().join('\n').contains("Bravo"); }, 8000))
+        << gesprochen().join('\n').toStdString();
+    EXPECT_FALSE(gesprochen().join('\n').contains("Alpha"));
+    EXPECT_EQ(gesprochen().size(), 1) << "once per rest";
+    p->close();
+}
+
+// The toolbar's pictures are our own where the style has none that fits.
+TEST_F(Webfenster, ToolbarPicturesAreOurOwn)
+{
+    oeffnen();
+    const struct {
+        int knopf;
+        const char *datei;
+    } bilder[] = {{frmTormandWEB::Drucken, "Print.svg"}, {frmTormandWEB::Startseite, "Home.svg"},
+                  {frmTormandWEB::Suche, "Suchen.svg"}, {frmTormandWEB::Favoriten, "Stern.svg"},
+                  {frmTormandWEB::Favorit_hinzufuegen, "SternPlus.svg"}, {frmTormandWEB::Ablage_lesen, "Ablage.svg"}};
+    for (const auto &b : bilder) {
+        const QIcon eigen(QStringLiteral(":/tormandpro/web/") + QLatin1String(b.datei));
+        ASSERT_FALSE(eigen.pixmap(20, 20).isNull()) << b.datei;
+        EXPECT_EQ(w->CmdCommand[b.knopf]->icon().pixmap(20, 20).toImage(), eigen.pixmap(20, 20).toImage()) << b.datei;
+    }
+    // the longest caption fits the window's width
+    QFont titel = w->font();
+    titel.setBold(true);
+    EXPECT_GE(w->width(), QFontMetrics(titel).horizontalAdvance(
+                              Leseknoepfe_fuer(false, false, false).titel) + 100);
+}

@@ -2,14 +2,17 @@
 
 #include "common/AppPfad.h"
 #include "common/FastReplace.h"
+#include "documents/preview/frmPrintPreview.h"
 #include "documents/MimeMessage.h"
 #include "mail/Fortschritt.h"
+#include "mail/Einstieg.h"
 #include "mail/MailKonten.h"
 #include "mail/ansicht/Nachrichtenansicht.h"
 #include "mail/empfang/frmMessages.h"
 #include "mail/frm_eMail.h"
 #include "startup/Aufloesung.h"
 #include "mail/pop3/Postablage.h"
+#include "platform/doccontrol/Document.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
 #include "reading/core/Lesezustand.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -161,6 +165,8 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
     }
     g->addWidget(new QLabel(QStringLiteral("Anlagen:"), this), 2, 2);
     cmbAttachments = new QComboBox(this);
+    cmbAttachments->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbAttachments->setMinimumContentsLength(20);
     cmdAttSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
     cmdAttSave->setToolTip(QStringLiteral("Anlage speichern"));
     auto *anl = new QHBoxLayout;
@@ -203,14 +209,14 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
     rtfQuelltext->hide();
     auto *profil = new QWebEngineProfile(this); // off the record: nothing kept
     profil->setUrlRequestInterceptor(new NurSeite(profil));
-    auto *seite = new Ansichtsseite_(profil, this);
+    WebBrowser1 = new QWebEngineView(this);
+    auto *seite = new Ansichtsseite_(profil, WebBrowser1);
     QWebEngineSettings *s = seite->settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setPage(seite);
     WebBrowser1->hide();
     g->addWidget(txtMessage, 4, 0, 1, 4);
@@ -265,20 +271,49 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
     });
     connect(CmdCommand[3], &QPushButton::clicked, this, [] { Alles_stoppen(); });
     connect(CmdCommand[4], &QPushButton::clicked, this, &Nachrichtenleser::optionenZeigen);
-    connect(CmdCommand[5], &QPushButton::clicked, this, [this] {
-        QPrintPreviewDialog vorschau(this);
-        connect(&vorschau, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *drucker) {
-            QTextDocument doc;
-            doc.setPlainText(optMsgFormat[2]->isChecked() ? rtfQuelltext->toPlainText() : txtMessage->toPlainText());
-            doc.print(drucker);
-        });
-        vorschau.exec();
-        emit kindGeschlossen();
-    });
+    connect(CmdCommand[5], &QPushButton::clicked, this, &Nachrichtenleser::drucken);
     connect(CmdCommand[6], &QPushButton::clicked, this, &Nachrichtenleser::schliessen);
 }
 
-Nachrichtenleser::~Nachrichtenleser() = default;
+Nachrichtenleser::~Nachrichtenleser()
+{
+    // the page (a child of the view) goes before the profile it was made for
+    delete WebBrowser1;
+}
+
+void Nachrichtenleser::drucken()
+{
+    if (optMsgFormat[1]->isChecked()) {
+        // the page as the HTML view shows it, loaded to its end
+        if (m_tag != QLatin1String("OK")) {
+            if (m_tag.isEmpty())
+                ShowHTML();
+            QEventLoop warten;
+            connect(WebBrowser1, &QWebEngineView::loadFinished, &warten, &QEventLoop::quit);
+            QTimer::singleShot(10000, &warten, &QEventLoop::quit);
+            if (m_tag != QLatin1String("OK"))
+                warten.exec();
+        }
+        bool ok = false;
+        const int haupt = GetIEVersion().section(QLatin1Char('.'), 0, 0).trimmed().toInt(&ok);
+        if (!ok || haupt >= 5) {
+            web::Seitenvorschau(WebBrowser1, this);
+        } else {
+            QPrinter drucker(QPrinter::HighResolution);
+            ui::DruckDialog d;
+            d.eltern = this;
+            if (dialoge().drucken(d, &drucker))
+                web::Seite_drucken(WebBrowser1, &drucker);
+        }
+    } else {
+        // plain text and source through the program's own print preview
+        wp::Document dokument;
+        dokument.setText(optMsgFormat[2]->isChecked() ? rtfQuelltext->toPlainText() : txtMessage->toPlainText());
+        dokumente::frmPrintPreview vorschau(this);
+        vorschau.ShowPreview(dokument);
+    }
+    emit kindGeschlossen();
+}
 
 void Nachrichtenleser::ansageKlick(bool an)
 {
@@ -343,13 +378,20 @@ bool Nachrichtenleser::zeigen(const QString &pfad)
     txtCC->setText(m.Cc());
     txtSubject->setText(m.Subject());
     cmbAttachments->clear();
-    cmbAttachments->addItems(Anlageneintraege(m));
+    // a long name is shortened in its middle (its extension and size stay visible); the whole
+    // entry is its tooltip, so neither the box nor its list grows past the window
+    const QFontMetrics fm(cmbAttachments->font());
+    for (const QString &eintrag : Anlageneintraege(m)) {
+        cmbAttachments->addItem(fm.elidedText(eintrag, Qt::ElideMiddle, 360));
+        cmbAttachments->setItemData(cmbAttachments->count() - 1, eintrag, Qt::ToolTipRole);
+    }
     cmbAttachments->setCurrentIndex(0);
     cmdAttSave->setEnabled(m.AttachmentCount() > 0);
     const Ansichtstexte t = Ansichtstexte_lesen(m);
     txtMessage->setPlainText(t.text);
     Postablage::privatSchreiben(Ansichtsdatei(), Ansichtsseite(t.html).toUtf8());
-    QApplication::processEvents();
+    // repaint, but no key or click now: a row chosen meanwhile is shown after this one
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_tag.clear();
     rtfQuelltext->clear();
     if (optMsgFormat[1]->isChecked())
@@ -420,6 +462,10 @@ void Nachrichtenleser::anlageSpeichern()
     const std::optional<DateiErgebnis> wahl = dialoge().speichern(d);
     if (!wahl || wahl->pfad.isEmpty())
         return;
+    // nothing closes the window while the attachment is written
+    m_speichert = true;
+    if (m_schliessenKnopf)
+        m_schliessenKnopf->hide();
     CmdCommand[6]->hide();
     lblStatus->show();
     ShowProgress(picProgress, 0, 0, 0, true);
@@ -436,6 +482,9 @@ void Nachrichtenleser::anlageSpeichern()
     lblStatus->hide();
     cmdCancel->hide();
     CmdCommand[6]->show();
+    if (m_schliessenKnopf)
+        m_schliessenKnopf->show();
+    m_speichert = false;
 }
 
 Nachrichtenleser *Nachrichtenleser::einbauen(frmMessages &liste)
@@ -446,6 +495,8 @@ Nachrichtenleser *Nachrichtenleser::einbauen(frmMessages &liste)
     if (v)
         v->insertWidget(v->count() - 1, leser, 2);
     connect(leser, &Nachrichtenleser::schliessen, &liste, &QWidget::close);
+    leser->m_schliessenKnopf = liste.cmdExit;
+    liste.darfSchliessen = [leser = QPointer<Nachrichtenleser>(leser)] { return !leser || !leser->speichert(); };
     connect(&liste, &frmMessages::geleert, leser, [leser, &liste] {
         leser->leeren();
         if (liste.isVisible())

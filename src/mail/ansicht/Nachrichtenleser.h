@@ -55,6 +55,11 @@ public:
     void optionenZeigen();
     // Empties the header boxes, the attachments and the texts; the message is let go.
     void leeren();
+    // Button 5: the HTML view prints the page through the web engine's print preview, plain text
+    // and source go through the program's own print preview.
+    void drucken();
+    // While an attachment is written.
+    bool speichert() const { return m_speichert; }
     // The HTML view's state: "", "Load" or "OK".
     const QString &browserTag() const { return m_tag; }
     const dokumente::MimeMessage *oMessage() const { return m_nachricht.get(); }
@@ -74,6 +79,8 @@ private:
     std::unique_ptr<dokumente::MimeMessage> m_nachricht;
     QString m_pfad, m_tag;
     bool m_abbrechen = false;
+    bool m_speichert = false;
+    QPushButton *m_schliessenKnopf = nullptr; // the list's "Schließen"
 };
 
 QString Ansichtsdatei();

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,6 +58,31 @@ const QString Leeransicht = QStringLiteral("<HTML><HEAD></HEAD><BODY></BODY></HT
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }
 
+// A row of the list: the date column sorts by the message's date and the size column by bytes;
+// the other columns by their text.
+class Listenzeile : public QTreeWidgetItem
+{
+public:
+    static constexpr int Sortierwert = Qt::UserRole + 2;
+    bool operator<(const QTreeWidgetItem &andere) const override
+    {
+        const int s = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant a = data(s, Sortierwert), b = andere.data(s, Sortierwert);
+        if (a.isValid() && b.isValid()) {
+            if (a.userType() == QMetaType::QDateTime && b.userType() == QMetaType::QDateTime) {
+                const QDateTime x = a.toDateTime(), y = b.toDateTime();
+                if (x != y)
+                    return x < y;
+            } else if (a.toLongLong() != b.toLongLong()) {
+                return a.toLongLong() < b.toLongLong();
+            }
+            // the same date or size: by the file name, so the order is stable
+            return data(0, Qt::UserRole).toString() < andere.data(0, Qt::UserRole).toString();
+        }
+        return QTreeWidgetItem::operator<(andere);
+    }
+};
+
 QPushButton *knopf(const QString &text, const QString &tipp, QWidget *eltern)
 {
     auto *b = new QPushButton(text, eltern);
@@ -66,6 +92,20 @@ QPushButton *knopf(const QString &text, const QString &tipp, QWidget *eltern)
 }
 
 } // namespace
+
+int Datumsbreite(const QTreeWidget *liste)
+{
+    const QFontMetrics fm(liste->font());
+    // bold for unread rows; the picture, a check box and the cell's margins beside the text
+    QFont fett = liste->font();
+    fett.setBold(true);
+    const int text = QFontMetrics(fett).horizontalAdvance(QStringLiteral("00.00.0000 00:00:00"));
+    const int rand = liste->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) * 2 + 2;
+    const int haken = liste->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, liste);
+    const int bild = liste->iconSize().isValid() ? liste->iconSize().width()
+                                                 : liste->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, liste);
+    return text + bild + haken + 4 * rand + 16;
+}
 
 QString &Aktueller_Mailordner()
 {
@@ -128,10 +168,11 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     lvwMessages->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Von"), QStringLiteral("Betreff"),
                                   QStringLiteral("Größe")});
     lvwMessages->setRootIsDecorated(false);
-    // date and time whole; all four columns without a horizontal scroll bar
-    lvwMessages->setColumnWidth(0, 155);
-    lvwMessages->setColumnWidth(1, 210);
-    lvwMessages->setColumnWidth(2, 250);
+    // date and time whole (beside the picture and a check box); all four columns without a
+    // horizontal scroll bar
+    lvwMessages->setColumnWidth(0, Datumsbreite(lvwMessages));
+    lvwMessages->setColumnWidth(1, 200);
+    lvwMessages->setColumnWidth(2, 240);
     lvwMessages->header()->setSectionsClickable(true);
     lvwMessages->header()->setSortIndicatorShown(false);
     v->addWidget(lvwMessages, 1);
@@ -170,9 +211,16 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     connect(cmdAntwort, &QPushButton::clicked, this, [this] { sendenOeffnen(1); });
     connect(cmdWeiterleiten, &QPushButton::clicked, this, [this] { sendenOeffnen(2); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::close);
+    // The chosen row is shown once the list has handled the key or click that chose it: showing
+    // lets pending events run, and a second arrow key handled inside the first one's handler
+    // would leave the highlight behind on the first row.
+    m_zeigenUhr = new QTimer(this);
+    m_zeigenUhr->setSingleShot(true);
+    m_zeigenUhr->setInterval(0);
+    connect(m_zeigenUhr, &QTimer::timeout, this, &frmMessages::zeigenJetzt);
     connect(lvwMessages, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (item && isVisible())
-            emit nachrichtZeigen(item);
+            m_zeigenUhr->start();
     });
 
     cmbFolder->setCurrentIndex(0);
@@ -215,13 +263,15 @@ void frmMessages::ShowMails()
     const QIcon wichtig = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     const bool sortierenWar = lvwMessages->isSortingEnabled();
     lvwMessages->setSortingEnabled(false);
+    // switching sorting off makes the headers unclickable: they stay clickable for the first sort
+    lvwMessages->header()->setSectionsClickable(true);
     QList<QTreeWidgetItem *> zeilen;
     QFont normal = lvwMessages->font(), fett = normal;
     fett.setBold(true);
     const QBrush blau(FarbeAusWert(0xFF0000)), schwarz(Qt::black);
     for (const Nachrichtenzeile &z : Postablage::ordnerLesen(ordner)) {
         const QString &name = z.name;
-        auto *item = new QTreeWidgetItem;
+        auto *item = new Listenzeile;
         const QString texte[] = {z.datum + QLatin1Char(' ') + z.zeit, z.von, z.betreff, FormatKB(z.groesse)};
         for (int s = 0; s < 4; ++s) {
             item->setText(s, texte[s]);
@@ -229,6 +279,10 @@ void frmMessages::ShowMails()
             item->setFont(s, z.ungelesen ? fett : normal);
         }
         item->setIcon(0, z.prioritaet == 1 ? wichtig : brief);
+        // no date sorts before every dated message
+        const QDateTime datum = QDateTime::fromString(z.datum + QLatin1Char(' ') + z.zeit, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        item->setData(0, Listenzeile::Sortierwert, datum.isValid() ? datum : QDateTime::fromSecsSinceEpoch(0));
+        item->setData(3, Listenzeile::Sortierwert, z.groesse);
         item->setData(0, Qt::UserRole, QStringLiteral("k") + name);
         if (m_checkboxen)
             item->setCheckState(0, Qt::Unchecked);
@@ -245,6 +299,8 @@ void frmMessages::ShowMails()
         lblCount->setText(QStringLiteral("keine Nachrichten"));
     } else {
         lvwMessages->setCurrentItem(lvwMessages->topLevelItem(0));
+        if (isVisible())
+            zeigenJetzt();
         lblCount->setText(QStringLiteral("%1 Nachricht(en)").arg(zeilen.size()));
     }
 }
@@ -336,8 +392,23 @@ void frmMessages::Check1_Click()
     }
 }
 
+void frmMessages::zeigenJetzt()
+{
+    m_zeigenUhr->stop();
+    if (QTreeWidgetItem *item = lvwMessages->currentItem())
+        emit nachrichtZeigen(item);
+}
+
+void frmMessages::zeigenNachholen()
+{
+    if (m_zeigenUhr->isActive())
+        zeigenJetzt();
+}
+
 void frmMessages::Loesche_Mails()
 {
+    // the question names the highlighted row, shown in the viewer
+    zeigenNachholen();
     const QString ordner = Aktueller_Mailordner();
     QList<QTreeWidgetItem *> marken;
     for (int i = 0; i < lvwMessages->topLevelItemCount(); ++i)
@@ -410,6 +481,7 @@ void frmMessages::cmdPost_abholen_Click()
 
 void frmMessages::sendenOeffnen(int art)
 {
+    zeigenNachholen();
     if (senden()) {
         senden()(this, art);
         aktivieren();
@@ -439,6 +511,7 @@ void frmMessages::aktivieren()
         const QSignalBlocker still(lvwMessages);
         lvwMessages->setCurrentItem(item);
     }
+    m_zeigenUhr->stop();
     emit nachrichtZeigen(item);
 }
 
@@ -454,8 +527,21 @@ void frmMessages::showEvent(QShowEvent *e)
 
 void frmMessages::closeEvent(QCloseEvent *e)
 {
+    if (darfSchliessen && !darfSchliessen()) {
+        e->ignore();
+        return;
+    }
     Spaltenbreiten_speichern();
     QDialog::closeEvent(e);
+}
+
+// Every close of the dialog ends here: "Schließen", the title bar, Esc.
+void frmMessages::done(int r)
+{
+    if (darfSchliessen && !darfSchliessen())
+        return;
+    Spaltenbreiten_speichern();
+    QDialog::done(r);
 }
 
 } // namespace mail

@@ -13,8 +13,12 @@ class QPushButton;
 class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
 
 namespace mail {
+
+// The width the date column needs for "dd.MM.yyyy HH:mm:ss" beside its picture and a check box.
+int Datumsbreite(const QTreeWidget *liste);
 
 // The global folder the list shows.
 QString &Aktueller_Mailordner();
@@ -54,12 +58,19 @@ public:
     // (not after a message box, nor when the user comes back from another program). Row 1 is
     // selected when none is, and the selected message is shown again.
     void aktivieren();
+    // Shows the current row now (a row chosen a moment ago is otherwise shown from the event loop).
+    void zeigenJetzt();
+    // Shows the current row now if its showing is still pending.
+    void zeigenNachholen();
 
     // The receiving wizard ("OK" when mail was fetched); tests set their own.
     static std::function<QString(QWidget *)> &empfangen();
     // The send window for "&Neue E-Mail", "&Beantworten" and "&Weiterleiten" (0, 1, 2); until it is
     // part of the program, the buttons say so.
     static std::function<void(QWidget *, int art)> &senden();
+
+    // Asked before the window closes (false while an attachment is being saved).
+    std::function<bool()> darfSchliessen;
 
 signals:
     // The list is rebuilt: the viewer empties its boxes.
@@ -70,6 +81,7 @@ signals:
     void aktiviert();
 
 protected:
+    void done(int r) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
@@ -82,6 +94,7 @@ private:
     Qt::SortOrder m_sortOrdnung = Qt::AscendingOrder;
     bool m_checkboxen = false;
     bool m_gezeigt = false;
+    QTimer *m_zeigenUhr = nullptr;
 };
 
 } // namespace mail

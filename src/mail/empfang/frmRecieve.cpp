@@ -5,6 +5,7 @@
 #include "mail/Onlinepruefung.h"
 #include "mail/MailFunktionen.h"
 #include "mail/frmMailKonten.h"
+#include "mail/empfang/frmMessages.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
 
@@ -114,9 +115,9 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
     lvwMails->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Absender"), QStringLiteral("Betreff"),
                                QStringLiteral("Größe")});
     lvwMails->setRootIsDecorated(false);
-    lvwMails->setColumnWidth(0, 130);
-    lvwMails->setColumnWidth(1, 170);
-    lvwMails->setColumnWidth(2, 200);
+    lvwMails->setColumnWidth(0, Datumsbreite(lvwMails));
+    lvwMails->setColumnWidth(1, 160);
+    lvwMails->setColumnWidth(2, 180);
     v1->addWidget(lvwMails);
     chkDeleteFromServer = new QCheckBox(QStringLiteral("Nachricht nach dem Abrufen vom Server löschen"), s1);
     v1->addWidget(chkDeleteFromServer);
@@ -178,7 +179,11 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
     m_abruf = new Pop3Abruf;
     m_abruf->moveToThread(&m_thread);
     m_thread.start();
-    connect(m_abruf, &Pop3Abruf::status, this, [this](const QString &s) { lblStatus->setText(s); });
+    connect(m_abruf, &Pop3Abruf::status, this, [this](const QString &s) {
+        lblStatus->setText(s);
+        if (s.startsWith(QLatin1String("Fehler: ")))
+            m_letzterFehler = s;
+    });
     connect(m_abruf, &Pop3Abruf::fortschritt, this, [this](int p) {
         fortschritt->setVisible(p >= 0);
         if (p >= 0)
@@ -315,11 +320,21 @@ void frmRecieve::seiteZeigen(int p)
     m_konten = Datensaetze(CheckMail_lesen());
     if (!chkSave->isChecked())
         SettingsStore::Delete(MailApp, KontenAbschnitt);
-    if (!Online_pruefen(this)) {
-        seiteZeigen(0);
+    // Offline: back one page first, then the message and the dial offer; a connection made
+    // there presses "&Weiter >" again.
+    bool zurueck = false;
+    const bool online = Online_pruefen(this, [&] {
+        zurueck = true;
+        seiteZeigen(p - 1);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!zurueck) {
+        if (online)
+            Nachrichten_auflisten();
         return;
     }
-    Nachrichten_auflisten();
+    if (online)
+        cmdNext_Click();
 }
 
 void frmRecieve::cmdNext_Click()
@@ -349,6 +364,7 @@ QList<Pop3Konto> frmRecieve::kontenFuerAbruf() const
 
 void frmRecieve::sperren(Arbeit a)
 {
+    m_letzterFehler.clear();
     m_arbeit = a;
     m_abgebrochen = false;
     // "Abbrechen" stays: it stops the running work.
@@ -388,6 +404,9 @@ void frmRecieve::fertig(bool erfolg)
         schliessenDurchProgramm();
         return;
     }
+    // a failed fetch ends with its error in the status line, not with the status of a later message
+    if (war == Arbeit::Abruf && !m_letzterFehler.isEmpty())
+        lblStatus->setText(m_letzterFehler);
     cmdFetch->setEnabled(lvwMails->topLevelItemCount() > 0);
     cmdDelete->setEnabled(true);
     cmdBack->setEnabled(true);

@@ -84,6 +84,7 @@ private:
     int m_seite = 0;
     QStringList m_konten; // the stored records
     QString m_tag;
+    QString m_letzterFehler; // the last "Fehler: " of the running work
     Arbeit m_arbeit = Arbeit::Keine;
     bool m_programmSchliesst = false;
     bool m_abgebrochen = false;          // the running work was cancelled

@@ -253,7 +253,8 @@ frmSend::frmSend(QWidget *eltern) : QDialog(eltern), m_client(std::make_unique<S
     g3->addWidget(weiss(QStringLiteral("Nachricht wird versandt..."), picMain[3]), 0, 0, 1, 2);
     lblStatus = weiss(QStringLiteral("..."), picMain[3]);
     lblError = new QLabel(picMain[3]);
-    lblError->setStyleSheet(QStringLiteral("color: red"));
+    // red, but light and bold enough to read on the dark blue
+    lblError->setStyleSheet(QStringLiteral("color: #FF9C9C; font-weight: bold;"));
     lblError->setWordWrap(true);
     picProgress = new QLabel(picMain[3]);
     picProgress->setMinimumSize(300, 20);

@@ -10,7 +10,9 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -91,6 +93,14 @@ MsgErgebnis InteraktiveDialoge::meldung(const QString &text, int stil, const QSt
     QMessageBox box(elternOder(eltern));
     box.setWindowTitle(titelOder(titel));
     box.setText(text);
+    // the lines as the text breaks them, not wrapped short again (up to a width that fits the screen)
+    if (auto *l = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        int breitest = 0;
+        for (const QString &zeile : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
+            breitest = qMax(breitest, l->fontMetrics().horizontalAdvance(zeile));
+        if (breitest <= 800)
+            l->setMinimumWidth(breitest + 8);
+    }
     switch (msgSymbol(stil)) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -134,6 +144,10 @@ std::optional<QString> InteraktiveDialoge::eingabe(const QString &aufforderung,
     d.setTextValue(vorgabe);
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Abbrechen"));
+    // room for the whole caption beside the title bar's buttons
+    QFont titelSchrift = d.font();
+    titelSchrift.setBold(true);
+    d.setMinimumWidth(QFontMetrics(titelSchrift).horizontalAdvance(d.windowTitle()) + 120);
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     return d.textValue();
