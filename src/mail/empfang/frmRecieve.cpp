@@ -405,7 +405,7 @@ void frmRecieve::fertig(bool erfolg)
         return;
     }
     // a failed fetch ends with its error in the status line, not with the status of a later message
-    if (war == Arbeit::Abruf && !m_letzterFehler.isEmpty())
+    if (war == Arbeit::Abruf && !m_abgebrochen && !m_letzterFehler.isEmpty())
         lblStatus->setText(m_letzterFehler);
     cmdFetch->setEnabled(lvwMails->topLevelItemCount() > 0);
     cmdDelete->setEnabled(true);
