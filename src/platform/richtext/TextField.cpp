@@ -158,9 +158,11 @@ void TextField::layoutLater(qsizetype reach, const std::function<void()> &change
         change();
         return;
     }
-    // Without a page size the layout leaves a change alone; given back, it starts anew in steps.
+    // Without a page size (0 x 0: an invalid QSizeF() is no null size, and the change would be
+    // laid out at once, unwrapped) the layout leaves a change alone; given back, it starts anew
+    // in steps.
     const QSizeF page = doc->pageSize();
-    doc->setPageSize(QSizeF());
+    doc->setPageSize(QSizeF(0, 0));
     change();
     doc->setPageSize(page);
 }
