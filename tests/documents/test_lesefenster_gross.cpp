@@ -220,7 +220,7 @@ TEST_F(LesefensterGross, TheTextColourComesFromTheFieldAfterAnImport)
 
 // Runs in a child process on the X display (see below): a 20 MB German text opened through the
 // file list while the window's clock goes on.
-TEST_F(LesefensterGross, DISABLED_ZwanzigMBKind)
+TEST_F(LesefensterGross, ZwanzigMBKind)
 {
     if (qEnvironmentVariableIsEmpty("TP_LESEN_GROSS_KIND"))
         GTEST_SKIP();
@@ -261,17 +261,15 @@ TEST_F(LesefensterGross, DISABLED_ZwanzigMBKind)
     std::printf("longest gap between two clock changes: %lld ms\n", static_cast<long long>(uhr.laengsteLuecke(ab)));
 }
 
-// Not run by default: with Qt 6.4 the text edit's own layout of a text this tall (the Midi
-// window's width, its font, the caret picture's margin) holds the event loop for seconds at a
-// stretch after the import, and a plain QTextEdit of the same width does the same (see
-// bench/README.md, "Reading window"). Run it with --gtest_also_run_disabled_tests.
-TEST(LesefensterGrossX11, DISABLED_ZwanzigMBWhileTheClockGoesOn)
+// The text is some 12 million pixels tall in the Midi window: Qt's layout used to hang for good
+// once a line reached over 8,388,607 pixels (the text field now gives its document pages of its own).
+TEST(LesefensterGrossX11, ZwanzigMBWhileTheClockGoesOn)
 {
     const QString display = qEnvironmentVariable("TP_XVFB_DISPLAY");
     if (display.isEmpty())
         GTEST_SKIP() << "no X display (TP_XVFB_DISPLAY not set; run with scripts/test-env.sh)";
     const testenv::KindLauf l =
-        testenv::imKindAufDisplay(display, "LesefensterGross.DISABLED_ZwanzigMBKind", "TP_LESEN_GROSS_KIND", 180000);
+        testenv::imKindAufDisplay(display, "LesefensterGross.ZwanzigMBKind", "TP_LESEN_GROSS_KIND", 180000);
     EXPECT_EQ(l.exitCode, 0) << l.ausgabe.toStdString();
     EXPECT_TRUE(l.ausgabe.contains("[  PASSED  ] 1 test")) << l.ausgabe.toStdString();
     std::printf("%s\n", qPrintable(l.ausgabe.section("longest gap", 1, 1).section('\n', 0, 0)));

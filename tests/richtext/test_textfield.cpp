@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -552,4 +553,29 @@ TEST(TextField, CaretPictureBesideTheTextFollowsTheCaret)
     f.setCaretPicture(QPixmap());
     EXPECT_TRUE(f.caretPictureRect().isEmpty());
     EXPECT_EQ(f.viewport()->geometry().left(), f.contentsRect().left());
+}
+
+// Qt's layout takes the text edit's unlimited page height as pages of 8,388,607 pixels and used to
+// loop for good at the first line reaching over that: a text this tall hung the field.
+TEST(TextField, ATextTallerThanEightMillionPixelsIsLaidOutWhole)
+{
+    TextField f;
+    f.resize(400, 300);
+    f.show();
+    f.setText(QString(QStringLiteral("Zeile\r\n")).repeated(700000));
+    QTextDocument *doc = f.document();
+    const auto ausgelegt = [&] {
+        const QTextBlock b = doc->lastBlock();
+        return b.layout() && b.layout()->lineCount() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 120000);
+    EXPECT_GT(doc->documentLayout()->documentSize().height(), 8400000);
+    // laid out anew at another width, from a place far down
+    f.verticalScrollBar()->setValue(f.verticalScrollBar()->maximum());
+    f.resize(360, 300);
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 120000);
+    EXPECT_GT(doc->documentLayout()->documentSize().height(), 8400000);
+    // the lines follow each other down to the end
+    const QTextBlock letzter = doc->lastBlock().previous();
+    EXPECT_GT(doc->documentLayout()->blockBoundingRect(letzter).top(), 8400000);
 }

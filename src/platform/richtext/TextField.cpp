@@ -28,6 +28,26 @@ constexpr int kLayoutLaterChars = 200000;
 // would take time that grows with the square of its length.
 constexpr int kLongParagraph = 32768;
 
+// Qt's text layout (6.4) takes the "unlimited" page height the text edit gives its document as
+// pages 8,388,607 pixels tall, and a line that reaches over the end of such a page makes it loop
+// for ever: it cannot begin a new page there. A tall text (20 MB at 14 pt is some 12 million
+// pixels) hung the field. The field gives its document pages of this height instead; a line that
+// would reach over a page's end begins below it: a gap of at most one line every so many pixels.
+constexpr qreal kPageHeight = 4000000;
+// Above this scroll position the text edit's own relayout after a change of width would lay the
+// text out with its unlimited page height as far as the bound.
+constexpr int kFarScroll = 4000000;
+
+// A text with a page break keeps the unlimited height: with real pages the rest of the page
+// before each break would stay empty.
+bool hasPageBreaks(const QTextDocument *doc)
+{
+    for (const QTextFormat &f : doc->allFormats())
+        if (f.isBlockFormat() && (f.toBlockFormat().pageBreakPolicy() & (QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter)))
+            return true;
+    return false;
+}
+
 bool hasLongParagraph(const QTextDocument *doc)
 {
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
@@ -80,6 +100,7 @@ TextField::TextField(QWidget *parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     document()->setDocumentMargin(2);
+    keepPageHeight();
     connect(m_model.get(), &TextModel::changed, this, &TextField::Change);
     connect(m_model.get(), &TextModel::selectionChanged, this, &TextField::SelChange);
 }
@@ -137,9 +158,11 @@ void TextField::layoutLater(qsizetype reach, const std::function<void()> &change
         change();
         return;
     }
-    // Without a page size the layout leaves a change alone; given back, it starts anew in steps.
+    // Without a page size (0 x 0: an invalid QSizeF() is no null size, and the change would be
+    // laid out at once, unwrapped) the layout leaves a change alone; given back, it starts anew
+    // in steps.
     const QSizeF page = doc->pageSize();
-    doc->setPageSize(QSizeF());
+    doc->setPageSize(QSizeF(0, 0));
     change();
     doc->setPageSize(page);
 }
@@ -543,6 +566,9 @@ void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
     doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
     doc->setParent(this);
     QTextDocument *neu = doc.release();
+    // A new text is shown from its top; the text edit lays the old one out again (its unlimited
+    // page height) as far as it is scrolled when the wrap mode changes.
+    verticalScrollBar()->setValue(0);
     setWordWrapMode(hasLongParagraph(neu) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     {
         TextModel::OpGuard op(*m_model);
@@ -550,6 +576,7 @@ void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
         // gives it its width and lays out what is visible, the rest follows in steps.
         neu->setPageSize(QSizeF(0, 0));
         QTextEdit::setDocument(neu);
+        keepPageHeight();
         m_lines->setDocument(neu);
         m_model->setDocument(neu);
         if (m_caretMargin)
@@ -595,10 +622,33 @@ void TextField::placeCaretMargin()
     m_caretMargin->setGeometry(inner.left(), inner.top(), viewport()->x() - inner.left(), viewport()->height());
 }
 
+void TextField::keepPageHeight()
+{
+    QTextDocument *doc = document();
+    const QSizeF page = doc->pageSize();
+    // only the text edit's own size (its width, unlimited height); without one the layout is held
+    // back on purpose (layoutLater) and gets its size back
+    if (page.width() <= 0 || page.height() >= 0 || hasPageBreaks(doc))
+        return;
+    doc->setPageSize(QSizeF(page.width(), kPageHeight));
+}
+
 void TextField::resizeEvent(QResizeEvent *e)
 {
+    // A change of width lays the text out anew with the text edit's unlimited page height as far
+    // as the field is scrolled; far down, the field starts again from the top.
+    if (e->oldSize().width() != e->size().width() && verticalScrollBar()->value() > kFarScroll)
+        verticalScrollBar()->setValue(0);
     QTextEdit::resizeEvent(e);
+    keepPageHeight();
     placeCaretMargin();
+}
+
+void TextField::paintEvent(QPaintEvent *e)
+{
+    // wherever else the text edit may have set its own page height
+    keepPageHeight();
+    QTextEdit::paintEvent(e);
 }
 
 int TextField::keyCodeFromQt(int k)

@@ -153,6 +153,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -170,6 +171,9 @@ private:
 
     class CaretMargin;
     void placeCaretMargin();
+    // Gives the document the field's own page height again (see TextField.cpp) after the text
+    // edit has set its "unlimited" one.
+    void keepPageHeight();
 
     std::unique_ptr<TextModel> m_model;
     std::unique_ptr<LineIndex> m_lines;

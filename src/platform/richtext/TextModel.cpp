@@ -391,7 +391,7 @@ void TextModel::placeCursor(int start, int length)
                                 && alt.selectionEnd() - alt.selectionStart() > kFarSelection
                                 && nichtAusgelegt(alt.selectionEnd());
         if (ohneLayout) {
-            doc->setPageSize(QSizeF());
+            doc->setPageSize(QSizeF(0, 0));
             setCursor(c);
             doc->setPageSize(seite);
         }
