@@ -242,6 +242,8 @@ TEST(TextField, WholeTextFormatOfALargeDocument)
     // A small change in the large document keeps the layout (up to its last line) and the place shown.
     QScrollBar *leiste = f.verticalScrollBar();
     QTRY_COMPARE_WITH_TIMEOUT(f.document()->documentLayout()->documentSize().height() > 20000, true, 20000);
+    // the large changes are laid out in steps: wait until they reach the end (slow on a busy machine)
+    QTRY_COMPARE_WITH_TIMEOUT(f.document()->lastBlock().previous().layout()->lineCount() > 0, true, 30000);
     QTest::qWait(200);
     f.setSelStart(f.TextLength() / 2);   // shown from here on
     f.setSelLength(5);

@@ -89,11 +89,11 @@ bool PulseAufnahme::starten(const wav::Format &f, QIODevice *ziel)
         pa_threaded_mainloop_wait(m_loop);
     }
     if (ok) {
-        pa_sample_spec spec;
-        spec.format = f.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-        spec.rate = uint32_t(f.rate);
-        spec.channels = uint8_t(f.channels);
-        m_strom = pa_stream_new(m_kontext, "Aufnahme", &spec, nullptr);
+        pa_sample_spec abtastung;
+        abtastung.format = f.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        abtastung.rate = uint32_t(f.rate);
+        abtastung.channels = uint8_t(f.channels);
+        m_strom = pa_stream_new(m_kontext, "Aufnahme", &abtastung, nullptr);
         ok = m_strom != nullptr;
         if (ok) {
             pa_stream_set_state_callback(m_strom, stromZustand, this);
@@ -104,7 +104,7 @@ bool PulseAufnahme::starten(const wav::Format &f, QIODevice *ziel)
             puffer.tlength = uint32_t(-1);
             puffer.prebuf = uint32_t(-1);
             puffer.minreq = uint32_t(-1);
-            puffer.fragsize = uint32_t(pa_usec_to_bytes(50000, &spec));
+            puffer.fragsize = uint32_t(pa_usec_to_bytes(50000, &abtastung));
             // no device named: the server's default source, a monitor as well as a microphone
             ok = pa_stream_connect_record(m_strom, nullptr, &puffer, PA_STREAM_ADJUST_LATENCY) == 0;
         }
