@@ -11,6 +11,7 @@
 #include "platform/richtext/TextField.h"
 
 #include "support/BenchMain.h"
+#include "support/PdfMuster.h"
 #include "support/RtfMuster.h"
 #include <sys/resource.h>
 #include <QAbstractTextDocumentLayout>
@@ -20,8 +21,6 @@
 #include <QLabel>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -123,27 +122,7 @@ void BM_html2text(benchmark::State &state)
 }
 BENCHMARK(BM_html2text)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QString pdfDatei()
-{
-    const QString pfad = ordner().filePath(QStringLiteral("hundert.pdf"));
-    if (QFile::exists(pfad))
-        return pfad;
-    QPdfWriter w(pfad);
-    w.setResolution(300);
-    QPainter p(&w);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(10);
-    p.setFont(f);
-    for (int s = 1; s <= 100; ++s) {
-        if (s > 1)
-            w.newPage();
-        for (int z = 0; z < 45; ++z)
-            p.drawText(250, 300 + z * 70,
-                       QString("Seite %1, Zeile %2: Die Stra\u00dfe f\u00fchrt am Fluss ent-").arg(s).arg(z + 1));
-    }
-    p.end();
-    return pfad;
-}
+QString pdfDatei() { return pdfMuster(ordner().filePath(QStringLiteral("hundert.pdf")), 100); }
 
 // The stand-in window: a bare text field, the window's other steps (colour, counts) left empty.
 class BenchFenster : public ImportFeld

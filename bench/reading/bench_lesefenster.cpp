@@ -18,6 +18,7 @@
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
 
+#include "support/PdfMuster.h"
 #include "support/RtfMuster.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -27,8 +28,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -101,27 +100,7 @@ QString htmlDatei(int mb)
     });
 }
 
-QString pdfDatei()
-{
-    const QString pfad = ordner().filePath(QStringLiteral("neunundneunzig.pdf"));
-    if (QFile::exists(pfad))
-        return pfad;
-    QPdfWriter w(pfad);
-    w.setResolution(300);
-    QPainter p(&w);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSize(10);
-    p.setFont(f);
-    for (int s = 1; s <= 99; ++s) {
-        if (s > 1)
-            w.newPage();
-        for (int z = 0; z < 45; ++z)
-            p.drawText(250, 300 + z * 70,
-                       QString("Seite %1, Zeile %2: Die Stra\u00dfe f\u00fchrt am Fluss ent-").arg(s).arg(z + 1));
-    }
-    p.end();
-    return pfad;
-}
+QString pdfDatei() { return pdfMuster(ordner().filePath(QStringLiteral("neunundneunzig.pdf")), 99); }
 
 QByteArray deutscherText(qint64 bytes)
 {

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-inline int benchMain(int argc, char **argv)
+#include <functional>
+
+// danach: what must go before the application (windows the benchmarks kept).
+inline int benchMain(int argc, char **argv, const std::function<void()> &danach = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,5 +14,7 @@ inline int benchMain(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (danach)
+        danach();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/doccontrol/SeitenLayout.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
+#include "support/BenchMain.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -197,13 +198,8 @@ BENCHMARK(BM_AbsatzAmAnfang)->Arg(69)->Arg(271)->Arg(541)->Iterations(11)->UseMa
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_fenster.clear(); // the windows go before the application
-    g_peers.clear();
-    return 0;
+    return benchMain(argc, argv, [] {
+        g_fenster.clear(); // the windows go before the application
+        g_peers.clear();
+    });
 }
