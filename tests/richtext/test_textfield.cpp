@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QAbstractTextDocumentLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 using richtext::RichTextError;
@@ -169,6 +170,103 @@ TEST(TextModel, ReplacingSelectionsLikeTheOriginal)
         EXPECT_EQ(f.SelStart(), c.caret) << c.text;
         EXPECT_EQ(f.SelLength(), 0) << c.text;
     }
+}
+
+// The whole text is built from the document's raw text in one pass; it must be the same text the
+// paragraph walk gives, and as long as length() says, for documents with everything a paragraph
+// walk sees differently from the raw text: tables (also nested, first and last), frames, images,
+// soft breaks, non-breaking blanks, empty paragraphs, and page breaks with form feeds.
+TEST(TextModel, WholeTextFromTheRawTextEqualsTheParagraphWalk)
+{
+    auto umbruch = [](QTextCursor &c) {
+        QTextBlockFormat b;
+        b.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.insertBlock(b);
+    };
+    struct Case { const char *name; std::function<void(QTextCursor &)> build; const char *want; };
+    const Case cases[] = {
+        {"empty", [](QTextCursor &) {}, ""},
+        {"paragraphs, soft break, nbsp, empty paragraphs",
+         [](QTextCursor &c) { c.insertText(QString::fromUtf8("Äb\u2028c\u00a0d\u2029\u2029e\u2029")); },
+         "Äb\nc\u00a0d\r\n\r\ne\r\n"},
+        {"image between words",
+         [](QTextCursor &c) {
+             c.insertText(QStringLiteral("a"));
+             c.insertImage(QStringLiteral("x.png"));
+             c.insertText(QStringLiteral("b"));
+         },
+         "a\uFFFCb"},
+        {"table in the middle",
+         [](QTextCursor &c) {
+             c.insertText(QStringLiteral("vor"));
+             QTextTable *t = c.insertTable(2, 2);
+             t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("A"));
+             t->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("D\u2029E"));
+             c.movePosition(QTextCursor::End);
+             c.insertText(QStringLiteral("nach"));
+         },
+         nullptr},
+        {"table first and last, nested table",
+         [](QTextCursor &c) {
+             QTextTable *t = c.insertTable(1, 2);
+             QTextCursor in = t->cellAt(0, 1).firstCursorPosition();
+             in.insertTable(2, 1)->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("tief"));
+             c.movePosition(QTextCursor::End);
+             c.insertText(QStringLiteral("mitte"));
+             c.insertTable(1, 1);
+         },
+         nullptr},
+        {"frame", [](QTextCursor &c) {
+             c.insertText(QStringLiteral("x"));
+             c.insertFrame(QTextFrameFormat());
+             c.insertText(QStringLiteral("im Rahmen"));
+             c.movePosition(QTextCursor::End);
+             c.insertText(QStringLiteral("danach"));
+         },
+         nullptr},
+        {"page breaks, also after a table and on an empty paragraph",
+         [umbruch](QTextCursor &c) {
+             c.insertText(QStringLiteral("eins"));
+             umbruch(c);
+             c.insertText(QStringLiteral("zwei"));
+             c.insertTable(1, 2);
+             c.movePosition(QTextCursor::End);
+             umbruch(c);
+             umbruch(c);
+             c.insertText(QStringLiteral("drei"));
+         },
+         nullptr},
+    };
+    for (const Case &k : cases) {
+        for (const bool seiten : {false, true}) {
+            QTextDocument doc;
+            QTextCursor c(&doc);
+            k.build(c);
+            TextModel m(&doc);
+            m.setPageBreaks(seiten);
+            const QString ganz = m.text();
+            EXPECT_EQ(ganz, m.textByBlocks()) << k.name << " " << seiten;
+            EXPECT_EQ(ganz.size(), m.length()) << k.name << " " << seiten;
+            if (k.want)
+                EXPECT_EQ(ganz, QString::fromUtf8(k.want)) << k.name;
+            // Every paragraph stands at its mapped place in the whole text.
+            for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+                EXPECT_EQ(ganz.mid(m.toExternal(b.position()), b.length() - 1),
+                          b.text().replace(QChar::LineSeparator, u'\n'))
+                    << k.name << " " << seiten << " block " << b.blockNumber();
+        }
+    }
+    // The page breaks come out as form feeds in place of CR LF.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("a"));
+    umbruch(c);
+    c.insertText(QStringLiteral("b"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("c"));
+    TextModel m(&doc);
+    m.setPageBreaks(true);
+    EXPECT_EQ(m.text(), QStringLiteral("a\fb\r\nc"));
 }
 
 TEST(TextModel, ChangeAndSelChangeOnlyOnRealChanges)

@@ -191,27 +191,72 @@ QString TextModel::toModelText(const QString &docText)
 QString TextModel::text() const
 {
     if (!m_cacheValid) {
-        // Paragraph by paragraph: no copy of the whole document text on the way.
-        QString out;
-        out.reserve(length());
-        const QTextDocument *doc = document();
-        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-            if (b != doc->begin()) {
-                if (crLfBefore(b))
-                    out += QLatin1String("\r\n");
-                else
-                    out += u'\f';
-            }
-            const qsizetype from = out.size();
-            out += b.text();
-            for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
-                if (*c == kSoft)
-                    *c = u'\n';
-        }
-        m_cache = std::move(out);
+        m_cache = wholeText();
         m_cacheValid = true;
     }
     return m_cache;
+}
+
+QString TextModel::wholeText() const
+{
+    // The document's raw text in one copy: the blocks' texts with one separator between two
+    // blocks (a paragraph end, or the start or end mark of a table or frame). One pass maps each
+    // separator to the end that opens the next block and soft breaks to LF; everything else
+    // (object marks among it) stays as it is.
+    const QTextDocument *doc = document();
+    const QString raw = doc->toRawText();
+    const int separators = doc->blockCount() - 1;
+    const QVector<int> &br = breakBlocks();
+    QString out(raw.size() + separators - br.size(), Qt::Uninitialized);
+    QChar *o = out.data();
+    const QChar *const oEnd = o + out.size();
+    auto nextBreak = br.begin();
+    int block = 0;
+    const QChar *c = raw.constData();
+    const QChar *const end = c + raw.size();
+    for (; c != end; ++c) {
+        if (isBlockSeparator(*c)) {
+            const bool pageStart = nextBreak != br.end() && *nextBreak == block + 1;
+            if (++block > separators || oEnd - o < (pageStart ? 1 : 2))
+                break;
+            if (pageStart) {
+                ++nextBreak;
+                *o++ = u'\f';
+            } else {
+                *o++ = u'\r';
+                *o++ = u'\n';
+            }
+        } else {
+            if (o == oEnd)
+                break;
+            *o++ = *c == kSoft ? QChar(u'\n') : *c;
+        }
+    }
+    if (c == end && o == oEnd && block == separators)
+        return out;
+    return textByBlocks();
+}
+
+QString TextModel::textByBlocks() const
+{
+    // Paragraph by paragraph, for a document whose raw text does not show its blocks as expected.
+    QString out;
+    out.reserve(length());
+    const QTextDocument *doc = document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin()) {
+            if (crLfBefore(b))
+                out += QLatin1String("\r\n");
+            else
+                out += u'\f';
+        }
+        const qsizetype from = out.size();
+        out += b.text();
+        for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+            if (*c == kSoft)
+                *c = u'\n';
+    }
+    return out;
 }
 
 int TextModel::length() const

@@ -51,6 +51,8 @@ public:
     QTextCursor cursor() const;
 
     QString text() const;
+    // The text built block by block, the slow way text() checks itself against; for tests.
+    QString textByBlocks() const;
     int length() const;
     void setText(const QString &text);
 
@@ -98,6 +100,7 @@ private:
     void setCursor(const QTextCursor &c);
     void placeCursor(int start, int length);
     void currentSelection(int &start, int &length) const;
+    QString wholeText() const;
 
     // Blocks found last and where they start: positions near them are found by walking from them
     // (reading moves on paragraph by paragraph). Forgotten at every change of the document.
