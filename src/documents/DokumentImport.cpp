@@ -376,7 +376,7 @@ DokumentImport::Ergebnis DokumentImport::abschliessen(Ergebnis e, Laden l)
         textdocument::fromFileText(text, false);
         dok = textdocument::make(text, schrift, textdocument::fontFormat(schrift));
     }
-    m_fenster.textUebernehmen(std::move(dok));
+    m_fenster.textUebernehmen(std::move(dok), std::move(l.dokText));
     zaehlen();
     m_fenster.textFokus();
     m_fenster.MyColor();
@@ -672,8 +672,13 @@ void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, 
         Laden l = arbeit(stand.get());
         if (stand->fortschritt.cancel)
             return;   // nobody waits for it: the document goes here
-        if (l.dok)
+        if (l.dok) {
+            // The window's first use of the whole text (the speech's copy) would build it on the
+            // window's thread; it is made here.
+            if (l.ok)
+                l.dokText = TextModel::modelText(*l.dok);
             l.dok->moveToThread(stand->ziel);
+        }
         stand->ergebnis = std::move(l);
     }));
 }

@@ -39,8 +39,9 @@ public:
     virtual void Lesezeit_ausrechnen() = 0;
     virtual void MyColor() = 0;                 // text colour over the whole text
 
-    // The text field: the finished document takes the place of its own.
-    virtual void textUebernehmen(std::unique_ptr<QTextDocument> dok) = 0;
+    // The text field: the finished document takes the place of its own; text is its whole text
+    // as the field gives it (CR LF), when it was made beside the window, else null.
+    virtual void textUebernehmen(std::unique_ptr<QTextDocument> dok, QString text) = 0;
     virtual int textLaenge() = 0;
     virtual void textFokus() = 0;
     // A message box; it returns when the user closed it.
@@ -156,6 +157,7 @@ private:
         Ausgang ausgang = Ausgang::Geladen;
         QString text;       // the new text, or
         std::unique_ptr<QTextDocument> dok;   // the new document, built whole
+        QString dokText;    // the document's whole text as the text field gives it (made beside the window)
     };
     struct Umwandlung;
     struct Aufbau;

@@ -15,7 +15,10 @@ using ui::vbOKOnly;
 
 namespace dokumente {
 
-void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok) { txtAnzeige().setTextDocument(std::move(dok)); }
+void ImportFeld::textUebernehmen(std::unique_ptr<QTextDocument> dok, QString text)
+{
+    txtAnzeige().setTextDocument(std::move(dok), std::move(text));
+}
 
 int ImportFeld::textLaenge() { return txtAnzeige().TextLength(); }
 

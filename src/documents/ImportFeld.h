@@ -18,7 +18,7 @@ public:
     virtual QWidget *fensterWidget() { return nullptr; } // parent of the message boxes
     DateiBrowser *browser = nullptr;
 
-    void textUebernehmen(std::unique_ptr<QTextDocument> dok) override;
+    void textUebernehmen(std::unique_ptr<QTextDocument> dok, QString text) override;
     int textLaenge() override;
     void textFokus() override;
     void meldung(const QString &text, Symbol symbol, const QString &titel) override;

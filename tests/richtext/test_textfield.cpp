@@ -172,7 +172,7 @@ TEST(TextModel, ReplacingSelectionsLikeTheOriginal)
     }
 }
 
-// The whole text is built from the document's raw text in one pass; it must be the same text the
+// The whole text is built from the document's raw text, widened in place; it must be the same text the
 // paragraph walk gives, and as long as length() says, for documents with everything a paragraph
 // walk sees differently from the raw text: tables (also nested, first and last), frames, images,
 // soft breaks, non-breaking blanks, empty paragraphs, and page breaks with form feeds.
@@ -246,6 +246,7 @@ TEST(TextModel, WholeTextFromTheRawTextEqualsTheParagraphWalk)
             m.setPageBreaks(seiten);
             const QString ganz = m.text();
             EXPECT_EQ(ganz, m.textByBlocks()) << k.name << " " << seiten;
+            EXPECT_EQ(TextModel::modelText(doc, seiten), ganz) << k.name << " " << seiten;
             EXPECT_EQ(ganz.size(), m.length()) << k.name << " " << seiten;
             if (k.want)
                 EXPECT_EQ(ganz, QString::fromUtf8(k.want)) << k.name;
@@ -267,6 +268,30 @@ TEST(TextModel, WholeTextFromTheRawTextEqualsTheParagraphWalk)
     TextModel m(&doc);
     m.setPageBreaks(true);
     EXPECT_EQ(m.text(), QStringLiteral("a\fb\r\nc"));
+}
+
+// A document built beside the field comes with its text: Text() gives it; a text that cannot be
+// the document's is not taken.
+TEST(TextField, TakesTheTextMadeWithItsDocument)
+{
+    auto dok = [] {
+        auto d = std::make_unique<QTextDocument>();
+        QTextCursor(d.get()).insertText(QStringLiteral("Erster\u2029zweiter Absatz"));
+        return d;
+    };
+    TextField f;
+    std::unique_ptr<QTextDocument> d = dok();
+    const QString text = TextModel::modelText(*d);
+    EXPECT_EQ(text, QStringLiteral("Erster\r\nzweiter Absatz"));
+    f.setTextDocument(std::move(d), text);
+    EXPECT_EQ(f.Text(), text);
+    EXPECT_EQ(f.Text().constData(), text.constData()) << "taken, not built again";
+    f.setTextDocument(dok(), QStringLiteral("zu kurz"));
+    EXPECT_EQ(f.Text(), text);
+    // Typing drops it.
+    f.setSelStart(0);
+    f.setSelText(QStringLiteral("X"));
+    EXPECT_EQ(f.Text(), "X" + text);
 }
 
 TEST(TextModel, ChangeAndSelChangeOnlyOnRealChanges)

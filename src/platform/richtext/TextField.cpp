@@ -556,7 +556,7 @@ private:
     QMetaObject::Connection m_docConnection;
 };
 
-void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
+void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc, QString text)
 {
     QPointer<QTextDocument> old = document();
     const QObject *oldOwner = old->parent();
@@ -579,6 +579,7 @@ void TextField::setTextDocument(std::unique_ptr<QTextDocument> doc)
         keepPageHeight();
         m_lines->setDocument(neu);
         m_model->setDocument(neu);
+        m_model->takeText(std::move(text));
         if (m_caretMargin)
             m_caretMargin->followDocument();
         m_model->setSelStart(0);

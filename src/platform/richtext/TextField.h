@@ -50,7 +50,9 @@ public:
     QString SelRTF() const;               // the selection as RTF
     // Takes a document built elsewhere as the field's whole text (the field owns it from now on;
     // the old one goes): one Change, the caret at the start. The document keeps its own fonts.
-    void setTextDocument(std::unique_ptr<QTextDocument> doc);
+    // text: the document's whole text as Text() gives it, when it was built beside the window
+    // (TextModel::modelText), so that the first Text() after the swap costs nothing.
+    void setTextDocument(std::unique_ptr<QTextDocument> doc, QString text = QString());
 
     // Selection in the text model (see above). Values are clamped to the text; negatives become 0.
     int SelStart() const;

@@ -35,6 +35,33 @@ bool isBlockSeparator(QChar c)
 {
     return c == kPara || c.unicode() == kFrameBegin || c.unicode() == kFrameEnd;
 }
+
+QVector<int> pageStarts(const QTextDocument &doc)
+{
+    QVector<int> at;
+    for (QTextBlock b = doc.begin().next(); b.isValid(); b = b.next())
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            at.append(b.blockNumber());
+    return at;
+}
+
+// Paragraph by paragraph (no copy of the whole document text on the way); the check of the
+// quicker way and its stand-in where the raw text does not show the blocks as expected.
+QString byBlocks(const QTextDocument &doc, const QVector<int> &breaks)
+{
+    QString out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            out += std::binary_search(breaks.begin(), breaks.end(), b.blockNumber()) ? QStringView(u"\f")
+                                                                                       : QStringView(u"\r\n");
+        const qsizetype from = out.size();
+        out += b.text();
+        for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+            if (*c == kSoft)
+                *c = u'\n';
+    }
+    return out.isNull() ? QString(QLatin1String("")) : out;
+}
 } // namespace
 
 TextModel::OpGuard::OpGuard(TextModel &m) : m(m)
@@ -85,13 +112,7 @@ void TextModel::setPageBreaks(bool on)
 const QVector<int> &TextModel::breakBlocks() const
 {
     if (!m_breaksValid) {
-        m_breaks.clear();
-        if (m_pageBreaks) {
-            const QTextDocument *doc = document();
-            for (QTextBlock b = doc->begin().next(); b.isValid(); b = b.next())
-                if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-                    m_breaks.append(b.blockNumber());
-        }
+        m_breaks = m_pageBreaks ? pageStarts(*document()) : QVector<int>();
         m_breaksValid = true;
     }
     return m_breaks;
@@ -197,66 +218,74 @@ QString TextModel::text() const
     return m_cache;
 }
 
-QString TextModel::wholeText() const
+namespace {
+// The model text of doc from its raw text (the blocks' texts with one separator between two
+// blocks: a paragraph end, or the start or end mark of a table or frame), widened in place from
+// its end: each separator becomes the end that opens the next block, a soft break LF, everything
+// else (object marks among it) stays. Only one buffer of the whole text is touched; fresh memory
+// costs far more than the pass over it. breaks: the blocks that start a page, in order. Null when
+// the raw text does not show the blocks as expected.
+QString fromRawText(const QTextDocument &doc, const QVector<int> &breaks)
 {
-    // The document's raw text in one copy: the blocks' texts with one separator between two
-    // blocks (a paragraph end, or the start or end mark of a table or frame). One pass maps each
-    // separator to the end that opens the next block and soft breaks to LF; everything else
-    // (object marks among it) stays as it is.
-    const QTextDocument *doc = document();
-    const QString raw = doc->toRawText();
-    const int separators = doc->blockCount() - 1;
-    const QVector<int> &br = breakBlocks();
-    QString out(raw.size() + separators - br.size(), Qt::Uninitialized);
-    QChar *o = out.data();
-    const QChar *const oEnd = o + out.size();
-    auto nextBreak = br.begin();
-    int block = 0;
-    const QChar *c = raw.constData();
-    const QChar *const end = c + raw.size();
-    for (; c != end; ++c) {
-        if (isBlockSeparator(*c)) {
-            const bool pageStart = nextBreak != br.end() && *nextBreak == block + 1;
-            if (++block > separators || oEnd - o < (pageStart ? 1 : 2))
-                break;
-            if (pageStart) {
-                ++nextBreak;
-                *o++ = u'\f';
+    QString s = doc.toRawText();
+    const qsizetype rawSize = s.size();
+    const int separators = doc.blockCount() - 1;
+    int found = 0;
+    for (const QChar c : std::as_const(s))
+        found += isBlockSeparator(c) ? 1 : 0;
+    if (found != separators || (!breaks.isEmpty() && (breaks.first() < 1 || breaks.last() > separators)))
+        return QString();
+    const qsizetype size = rawSize + separators - breaks.size();
+    s.resize(size);
+    QChar *const base = s.data();
+    QChar *o = base + size;
+    int block = separators;   // the block the separator at hand opens
+    auto br = breaks.cend();
+    // Writing never overtakes reading: behind position i stand at least as many characters.
+    for (qsizetype i = rawSize; i-- > 0;) {
+        const QChar c = base[i];
+        if (isBlockSeparator(c)) {
+            if (br != breaks.cbegin() && *(br - 1) == block) {
+                --br;
+                *--o = u'\f';
             } else {
-                *o++ = u'\r';
-                *o++ = u'\n';
+                *--o = u'\n';
+                *--o = u'\r';
             }
+            --block;
         } else {
-            if (o == oEnd)
-                break;
-            *o++ = *c == kSoft ? QChar(u'\n') : *c;
+            *--o = c == kSoft ? QChar(u'\n') : c;
         }
     }
-    if (c == end && o == oEnd && block == separators)
-        return out;
-    return textByBlocks();
+    return o == base ? s : QString();
+}
+
+} // namespace
+
+QString TextModel::modelText(const QTextDocument &doc, bool pageBreaks)
+{
+    const QVector<int> breaks = pageBreaks ? pageStarts(doc) : QVector<int>();
+    const QString t = fromRawText(doc, breaks);
+    return t.isNull() ? byBlocks(doc, breaks) : t;
+}
+
+QString TextModel::wholeText() const
+{
+    const QString t = fromRawText(*document(), breakBlocks());
+    return t.isNull() ? byBlocks(*document(), breakBlocks()) : t;
+}
+
+void TextModel::takeText(QString text)
+{
+    if (!text.isNull() && !m_pageBreaks && text.size() == length()) {
+        m_cache = std::move(text);
+        m_cacheValid = true;
+    }
 }
 
 QString TextModel::textByBlocks() const
 {
-    // Paragraph by paragraph, for a document whose raw text does not show its blocks as expected.
-    QString out;
-    out.reserve(length());
-    const QTextDocument *doc = document();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b != doc->begin()) {
-            if (crLfBefore(b))
-                out += QLatin1String("\r\n");
-            else
-                out += u'\f';
-        }
-        const qsizetype from = out.size();
-        out += b.text();
-        for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
-            if (*c == kSoft)
-                *c = u'\n';
-    }
-    return out;
+    return byBlocks(*document(), breakBlocks());
 }
 
 int TextModel::length() const

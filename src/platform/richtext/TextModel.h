@@ -53,6 +53,12 @@ public:
     QString text() const;
     // The text built block by block, the slow way text() checks itself against; for tests.
     QString textByBlocks() const;
+    // The text text() gives for doc (page breaks as form feeds when pageBreaks); any thread, the
+    // document untouched.
+    static QString modelText(const QTextDocument &doc, bool pageBreaks = false);
+    // The document's text as text() gives it (page breaks off), built beforehand (beside the
+    // window): kept until the next change. Ignored when it cannot be that text.
+    void takeText(QString text);
     int length() const;
     void setText(const QString &text);
 
