@@ -53,6 +53,7 @@
 #include <QTime>
 #include <QToolBar>
 #include <QUrl>
+#include <QVariant>
 
 using agent::AgentCharacter;
 using agent::AgentControl;
@@ -118,6 +119,23 @@ using ui::vbOKOnly;
 namespace lesen {
 
 namespace {
+// A status label's writing as large as its own font, or smaller where its text would not fit in
+// its width (an eight-digit count in the narrow Midi label).
+void schriftEinpassen(QLabel *l)
+{
+    QVariant grund = l->property("grundschrift");
+    if (!grund.isValid()) {
+        grund = l->font();
+        l->setProperty("grundschrift", grund);
+    }
+    QFont f = grund.value<QFont>();
+    l->setFont(f);
+    while (l->sizeHint().width() > l->width() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+        l->setFont(f);
+    }
+}
+
 QPointer<frmLesen> g_offen;
 
 // An option's text with the key table's default.
@@ -330,6 +348,17 @@ void frmLesen::aufbauen()
     cmdStop->setGeometry(tw(L.cmdStop));
     cmdStop->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(FarbeAusWert(0x8080FF).name()));
     connect(cmdStop, &QPushButton::clicked, this, &frmLesen::cmdStop_Click);
+    // Where the button stands in the text frame (Midi, Mini), the text begins below it: the
+    // button would otherwise cover the text's first lines and the scroll bar's arrow.
+    {
+        const QRect text = txtAnzeigeFeld->geometry().translated(picAnzeige->pos());
+        if (cmdStop->geometry().intersects(text)) {
+            const int oben = cmdStop->geometry().bottom() + 1 + tw(45) - picAnzeige->y();
+            QRect r = txtAnzeigeFeld->geometry();
+            r.setTop(oben);
+            txtAnzeigeFeld->setGeometry(r);
+        }
+    }
     auto *esc = new QAction(this);
     esc->setShortcut(Qt::Key_Escape);
     esc->setShortcutContext(Qt::WindowShortcut);
@@ -476,7 +505,10 @@ void frmLesen::anzeigenAbgleichen()
     const SprachFenster &s = *m_sprache;
     const Lesezustand &z = lesezustand();
     lblSprecher->setText(s.lblSprecher());
-    lblZeichen->setText(s.lblZeichen());
+    if (lblZeichen->text() != s.lblZeichen()) {
+        lblZeichen->setText(s.lblZeichen());
+        schriftEinpassen(lblZeichen);
+    }
     lblSprache->setText(z.sprache());
     QFont f = lblSprache->font();
     if (f.pointSize() != z.spracheSchrift()) {

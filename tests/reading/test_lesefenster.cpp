@@ -531,3 +531,32 @@ TEST_F(Lesefenster, F12ReadsTheParagraphAtTheCaretAndEscStopsIt)
     EXPECT_FALSE(fenster->mnuPause->isEnabled());
     EXPECT_FALSE(fenster->tbPause->isChecked());
 }
+
+// In every size an eight-digit count stands whole in its label (the narrow Midi label writes it
+// smaller), a short one in the label's own font; the Stop button covers no part of the text.
+TEST_F(Lesefenster, CountLabelShowsEightDigitsAndStopLeavesTheTextFree)
+{
+    for (const Fenstergroesse g : {Fenstergroesse::Mini, Fenstergroesse::Midi, Fenstergroesse::Maxi}) {
+        oeffnen(g);
+        ASSERT_TRUE(ok);
+        SCOPED_TRACE(fenster->objectName().toStdString());
+        QLabel *l = fenster->lblZeichen;
+        const QRect platz = l->geometry();
+        const double schrift = l->font().pointSizeF();
+        for (const char *text : {"20178080 Zeichen", "88888888 Zeichen", "Zeile 12345 / 67890"}) {
+            fenster->sprachseite().setLblZeichen(QString::fromLatin1(text));
+            ASSERT_EQ(l->text(), text);
+            EXPECT_LE(l->sizeHint().width(), l->width()) << text;
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << text;
+            EXPECT_EQ(l->geometry(), platz) << "the label keeps its place";
+        }
+        fenster->sprachseite().setLblZeichen(QStringLiteral("135 Zeichen"));
+        EXPECT_EQ(l->font().pointSizeF(), schrift) << "a short count in the label's own font";
+
+        const QRect text = fenster->txtAnzeigeFeld->geometry().translated(fenster->picAnzeige->pos());
+        EXPECT_FALSE(fenster->cmdStop->geometry().intersects(text));
+        EXPECT_TRUE(fenster->picAnzeige->geometry().contains(text));
+        EXPECT_GT(text.height(), fenster->picAnzeige->height() * 3 / 4);
+        delete fenster.data();
+    }
+}
