@@ -242,9 +242,15 @@ TEST(TextField, WholeTextFormatOfALargeDocument)
     // A small change in the large document keeps the layout (up to its last line) and the place shown.
     QScrollBar *leiste = f.verticalScrollBar();
     QTRY_COMPARE_WITH_TIMEOUT(f.document()->documentLayout()->documentSize().height() > 20000, true, 20000);
-    // the large changes are laid out in steps: wait until they reach the end (slow on a busy machine)
-    QTRY_COMPARE_WITH_TIMEOUT(f.document()->lastBlock().previous().layout()->lineCount() > 0, true, 30000);
+    // The large changes are laid out in steps, and the scroll bar's coming narrows the text once
+    // more, whenever the window system gets to it; the lines of the last blocks may still be those
+    // of an earlier layout until the steps reach them. Once the field has its final width, asking
+    // for the last block's place lays out the rest now.
+    QTRY_COMPARE_WITH_TIMEOUT(leiste->isVisible() && f.document()->pageSize().width() == f.viewport()->width(),
+                              true, 20000);
     QTest::qWait(200);
+    f.document()->documentLayout()->blockBoundingRect(f.document()->lastBlock());
+    ASSERT_GT(f.document()->lastBlock().previous().layout()->lineCount(), 0);
     f.setSelStart(f.TextLength() / 2);   // shown from here on
     f.setSelLength(5);
     const int stelle = leiste->value();
