@@ -26,6 +26,12 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using gemeinsam::AppPfad;
 
 using richtext::RichTextError;
@@ -64,11 +70,15 @@ struct DokumentImport::Umwandlung {
     ProzessLauf *lauf = new ProzessLauf;
     std::unique_ptr<QTemporaryDir> ordner;   // the converter's output folder (PDF)
     QString ausgabe;                         // its output file in there
+    int leser = -1;                          // the output is a pipe: its reading end, until the reading takes it
+    std::optional<Laden> gelesen;            // the output, read and made into the document before the converter's end came
     DokumentImport::Ergebnis ergebnis;       // the import so far
     Sanduhr sanduhr;
     explicit Umwandlung(ImportFenster &f) : sanduhr(f) {}
     ~Umwandlung()
     {
+        if (leser >= 0)
+            ::close(leser);
         lauf->abbrechen();
         // this may run inside the run's own signal
         lauf->deleteLater();
@@ -81,6 +91,7 @@ struct DokumentImport::AufbauStand {
     textdocument::Progress fortschritt;
     qint64 gesamt = 1;             // units of fortschritt for the whole file
     QThread *ziel = nullptr;       // the window's thread, where the document goes
+    std::atomic<bool> quelleZu{false};   // the converter whose output is read has ended
     Laden ergebnis;
 };
 
@@ -89,6 +100,7 @@ struct DokumentImport::Aufbau {
     std::shared_ptr<AufbauStand> stand = std::make_shared<AufbauStand>();
     DokumentImport::Ergebnis ergebnis;       // the import so far
     QTimer anzeige;                          // reports the progress
+    std::optional<ProzessErgebnis> konverter;   // the end of the converter whose output is being read
     bool fortschrittGezeigt = false;         // a progress was reported (its end is then too)
     Sanduhr sanduhr;
     explicit Aufbau(ImportFenster &f) : sanduhr(f) {}
@@ -391,14 +403,16 @@ void DokumentImport::abbrechen()
     if (!m_umwandlung && !m_aufbau)
         return;
     Ergebnis e;
+    // (the converter's output may be read while it still runs: then both go)
+    if (m_aufbau) {
+        std::unique_ptr<Aufbau> a = std::move(m_aufbau);
+        e = a->ergebnis;
+        a.reset();   // the reading stops; what it built goes with it
+    }
     if (m_umwandlung) {
         std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
         e = u->ergebnis;
         u.reset();   // converter, its children and its folder go
-    } else {
-        std::unique_ptr<Aufbau> a = std::move(m_aufbau);
-        e = a->ergebnis;
-        a.reset();   // the reading stops; what it built goes with it
     }
     e.ausgang = Ausgang::Abgebrochen;
     dateilisteFreigeben();
@@ -417,6 +431,15 @@ DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u
     connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
     m_umwandlung = std::move(u);
     Ergebnis e = m_umwandlung->ergebnis;
+    if (m_umwandlung->leser >= 0) {
+        // The output is read beside the window while the converter writes it, and made into the
+        // document as soon as it is complete: the import ends right after the converter.
+        const int leser = std::exchange(m_umwandlung->leser, -1);
+        const QFont schrift = m_fenster.Textschrift();
+        aufbauBeginnen([leser, schrift](AufbauStand *stand) { return pdfStromLesen(leser, schrift, stand); },
+                       false, false);
+        m_aufbau->ergebnis = e;
+    }
     e.ausgang = Ausgang::Laeuft;
     return e;
 }
@@ -429,6 +452,20 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     const Ergebnis e = u->ergebnis;
     if (e.art == Art::PDF)
         m_fenster.dateilisteAktualisieren();
+    if (u->gelesen) {
+        // Its output has been read and made into the document already.
+        Laden l = pdfZusammen(r, std::move(*u->gelesen));
+        u.reset();   // the converter's hourglass and folder go
+        spaetAbschliessen(e, std::move(l));
+        return;
+    }
+    if (m_aufbau) {
+        // Its output is still being read: the reading takes what is left in the pipe and ends.
+        m_aufbau->konverter = r;
+        m_aufbau->stand->quelleZu = true;
+        m_aufbau->anzeige.start(100);
+        return;   // the folder goes; the pipe's reading end stays open for the reading
+    }
     // The converter's output is read and made into the new document beside the window; its
     // folder goes there once it has been read.
     std::shared_ptr<QTemporaryDir> ordner(std::move(u->ordner));
@@ -647,7 +684,8 @@ void DokumentImport::lesenBeginnen(Art art, const QString &pfad, bool fortschrit
                    fortschrittSofort);
 }
 
-void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort)
+void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort,
+                                    bool anzeigen)
 {
     m_aufbau = std::make_unique<Aufbau>(m_fenster);
     std::shared_ptr<AufbauStand> stand = m_aufbau->stand;
@@ -665,7 +703,8 @@ void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, 
         const AufbauStand &s = *m_aufbau->stand;
         emit importFortschritt(int(std::clamp<qint64>(s.fortschritt.done * 100 / s.gesamt, 0, 100)));
     });
-    m_aufbau->anzeige.start(100);
+    if (anzeigen)
+        m_aufbau->anzeige.start(100);
     if (fortschrittSofort)
         emit importFortschritt(0);
     beobachter->setFuture(QtConcurrent::run([stand, arbeit = std::move(arbeit)] {
@@ -684,7 +723,15 @@ void DokumentImport::aufbauFertig()
     Laden l = std::move(a->stand->ergebnis);
     const Ergebnis e = a->ergebnis;
     const bool gezeigt = a->fortschrittGezeigt;
+    const std::optional<ProzessErgebnis> konverter = a->konverter;
     a.reset();   // the hourglass goes before any message
+    if (m_umwandlung) {
+        // The converter's output has been read before its end came: the import ends with it.
+        m_umwandlung->gelesen = std::move(l);
+        return;
+    }
+    if (konverter)
+        l = pdfZusammen(*konverter, std::move(l));
     if (gezeigt)
         emit importFortschritt(100);
     spaetAbschliessen(e, std::move(l));
@@ -750,6 +797,15 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     }
     m_letzterTempOrdner = u->ordner->path();
     u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
+    // The output file is a pipe that is read while the converter writes (else a plain file,
+    // read once it has ended). Its reading end is open before the converter starts, so that the
+    // converter's opening it does not wait.
+    const QByteArray name = QFile::encodeName(u->ausgabe);
+    if (::mkfifo(name.constData(), 0600) == 0) {
+        u->leser = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (u->leser < 0)
+            QFile::remove(u->ausgabe);
+    }
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
@@ -760,10 +816,25 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
 
 DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
 {
-    Laden l;
     QFile f(ausgabe);
     const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
-    if (!gelesen) {
+    if (!gelesen)
+        return pdfFehler(r);
+    Laden l;
+    if (f.size() > ImportMeldung::MaxBytes) {
+        l.ok = false;
+        l.nummer = 7;
+        l.grund = ImportMeldung::ZuGross();
+        return l;
+    }
+    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::pdfFehler(const ProzessErgebnis &r)
+{
+    Laden l;
+    {
         l.ok = false;
         l.nummer = 52;
         const QString fehler = QString::fromLocal8Bit(r.fehlerausgabe).trimmed();
@@ -778,15 +849,67 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
         } else {
             l.grund = QStringLiteral("Der PDF-Konverter konnte nicht ausgeführt werden. ") + r.fehlerText;
         }
-        return l;
     }
-    if (f.size() > ImportMeldung::MaxBytes) {
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::pdfZusammen(const ProzessErgebnis &r, Laden gelesen)
+{
+    // Too much output ends the reading, and so the converter: the size is the reason.
+    if (!gelesen.ok && gelesen.nummer == 7)
+        return gelesen;
+    // The converter wrote nothing (it did not get as far as its output) or did not end by itself.
+    if (r.status != ProzessErgebnis::Beendet || gelesen.leer)
+        return pdfFehler(r);
+    return gelesen;
+}
+
+DokumentImport::Laden DokumentImport::pdfStromLesen(int leser, const QFont &schrift, AufbauStand *stand)
+{
+    struct Zu {
+        int fd;
+        ~Zu() { ::close(fd); }
+    } zu{leser};
+    Laden l;
+    QStringDecoder dekodierer(QStringDecoder::Utf8);
+    QString text;
+    qint64 bytes = 0;
+    char puffer[65536];
+    // Until the converter has closed its end (all it wrote has been read), or it has ended
+    // without ever opening it (then nothing is waiting in the pipe).
+    for (;;) {
+        if (stand->fortschritt.cancel.load(std::memory_order_relaxed))
+            return l;
+        pollfd p{leser, POLLIN, 0};
+        const int n = ::poll(&p, 1, 50);
+        if (n < 0 && errno != EINTR)
+            break;
+        const bool zu = stand->quelleZu.load();
+        if (n <= 0 && !zu)
+            continue;
+        const ssize_t gelesen = ::read(leser, puffer, sizeof puffer);
+        if (gelesen > 0) {
+            bytes += gelesen;
+            if (bytes > ImportMeldung::MaxBytes) {
+                l.ok = false;
+                l.nummer = 7;
+                l.grund = ImportMeldung::ZuGross();
+                return l;   // the converter finds the pipe closed and ends
+            }
+            text += QString(dekodierer.decode(QByteArrayView(puffer, gelesen)));
+            continue;
+        }
+        if (gelesen == 0 || (errno != EAGAIN && errno != EINTR) || zu)
+            break;
+    }
+    if (bytes == 0) {
         l.ok = false;
-        l.nummer = 7;
-        l.grund = ImportMeldung::ZuGross();
+        l.leer = true;
         return l;
     }
-    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    l.text = Pdf_Text_bereinigen(text);
+    text = QString();
+    textZuDokument(l, schrift, stand);
     return l;
 }
 
