@@ -540,11 +540,25 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
     QByteArray daten = f.readAll();
     f.close();
     if (art == Art::Word) {
-        QTextDocument doc;
-        rtf::PageSetup seite;
-        const RichTextError fehler = wordimport::read(daten, pfad, &doc, &seite);
-        daten = QByteArray();
-        l = wordText(doc, fehler);
+        if (wordimport::detect(daten) == wordimport::Kind::Xml) {
+            // Only the text is wanted: it is read without making the Word document.
+            QString text;
+            const RichTextError fehler = wordimport::readDocxText(daten, &text);
+            daten = QByteArray();
+            if (fehler.failed()) {
+                l.ok = false;
+                l.nummer = fehler.number;
+                l.grund = fehler.description;
+                return l;
+            }
+            l.text = text.remove(QChar(11));
+        } else {
+            QTextDocument doc;
+            rtf::PageSetup seite;
+            const RichTextError fehler = wordimport::read(daten, pfad, &doc, &seite);
+            daten = QByteArray();
+            l = wordText(doc, fehler);
+        }
         textZuDokument(l, schrift, stand);
         return l;
     }
