@@ -315,7 +315,9 @@ void BM_Lesefenster_Pdf99Seiten_vs_pdftotext(benchmark::State &state)
                                                             QStringLiteral("-eol"), QStringLiteral("dos"), pfad, aus});
     }, "pdftotext");
 }
-BENCHMARK(BM_Lesefenster_Pdf99Seiten_vs_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+// 15 pairs: on a shared machine the converter's own time jumps between two levels (0.18 and
+// 0.3 s here) from one run to the next, for the window's converter and the peer alike.
+BENCHMARK(BM_Lesefenster_Pdf99Seiten_vs_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 void BM_Lesefenster_Html_vs_html2text(benchmark::State &state)
 {
