@@ -11,6 +11,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextDocument.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/system/Ausgaberohr.h"
 #include "platform/system/Prozess.h"
 
 #include <QDir>
@@ -26,17 +27,12 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using gemeinsam::AppPfad;
 
 using richtext::RichTextError;
 using richtext::TextModel;
 
+using systemnah::Ausgaberohr;
 using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 using systemnah::ProzessOptionen;
@@ -70,15 +66,13 @@ struct DokumentImport::Umwandlung {
     ProzessLauf *lauf = new ProzessLauf;
     std::unique_ptr<QTemporaryDir> ordner;   // the converter's output folder (PDF)
     QString ausgabe;                         // its output file in there
-    int leser = -1;                          // the output is a pipe: its reading end, until the reading takes it
+    std::shared_ptr<Ausgaberohr> rohr;       // the output file is a pipe, read while it is written (until the reading takes it)
     std::optional<Laden> gelesen;            // the output, read and made into the document before the converter's end came
     DokumentImport::Ergebnis ergebnis;       // the import so far
     Sanduhr sanduhr;
     explicit Umwandlung(ImportFenster &f) : sanduhr(f) {}
     ~Umwandlung()
     {
-        if (leser >= 0)
-            ::close(leser);
         lauf->abbrechen();
         // this may run inside the run's own signal
         lauf->deleteLater();
@@ -431,12 +425,12 @@ DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u
     connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
     m_umwandlung = std::move(u);
     Ergebnis e = m_umwandlung->ergebnis;
-    if (m_umwandlung->leser >= 0) {
+    if (m_umwandlung->rohr) {
         // The output is read beside the window while the converter writes it, and made into the
         // document as soon as it is complete: the import ends right after the converter.
-        const int leser = std::exchange(m_umwandlung->leser, -1);
+        std::shared_ptr<Ausgaberohr> rohr = std::move(m_umwandlung->rohr);
         const QFont schrift = m_fenster.Textschrift();
-        aufbauBeginnen([leser, schrift](AufbauStand *stand) { return pdfStromLesen(leser, schrift, stand); },
+        aufbauBeginnen([rohr, schrift](AufbauStand *stand) { return pdfStromLesen(*rohr, schrift, stand); },
                        false, false);
         m_aufbau->ergebnis = e;
     }
@@ -812,14 +806,10 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     m_letzterTempOrdner = u->ordner->path();
     u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
     // The output file is a pipe that is read while the converter writes (else a plain file,
-    // read once it has ended). Its reading end is open before the converter starts, so that the
-    // converter's opening it does not wait.
-    const QByteArray name = QFile::encodeName(u->ausgabe);
-    if (::mkfifo(name.constData(), 0600) == 0) {
-        u->leser = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (u->leser < 0)
-            QFile::remove(u->ausgabe);
-    }
+    // read once it has ended).
+    u->rohr = std::make_shared<Ausgaberohr>();
+    if (!u->rohr->anlegen(u->ausgabe))
+        u->rohr.reset();
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
@@ -878,43 +868,34 @@ DokumentImport::Laden DokumentImport::pdfZusammen(const ProzessErgebnis &r, Lade
     return gelesen;
 }
 
-DokumentImport::Laden DokumentImport::pdfStromLesen(int leser, const QFont &schrift, AufbauStand *stand)
+DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand)
 {
-    struct Zu {
-        int fd;
-        ~Zu() { ::close(fd); }
-    } zu{leser};
     Laden l;
     QStringDecoder dekodierer(QStringDecoder::Utf8);
     QString text;
     qint64 bytes = 0;
-    char puffer[65536];
-    // Until the converter has closed its end (all it wrote has been read), or it has ended
-    // without ever opening it (then nothing is waiting in the pipe).
-    for (;;) {
-        if (stand->fortschritt.cancel.load(std::memory_order_relaxed))
-            return l;
-        pollfd p{leser, POLLIN, 0};
-        const int n = ::poll(&p, 1, 50);
-        if (n < 0 && errno != EINTR)
-            break;
-        const bool zu = stand->quelleZu.load();
-        if (n <= 0 && !zu)
-            continue;
-        const ssize_t gelesen = ::read(leser, puffer, sizeof puffer);
-        if (gelesen > 0) {
-            bytes += gelesen;
-            if (bytes > ImportMeldung::MaxBytes) {
-                l.ok = false;
-                l.nummer = 7;
-                l.grund = ImportMeldung::ZuGross();
-                return l;   // the converter finds the pipe closed and ends
-            }
-            text += QString(dekodierer.decode(QByteArrayView(puffer, gelesen)));
-            continue;
-        }
-        if (gelesen == 0 || (errno != EAGAIN && errno != EINTR) || zu)
-            break;
+    const Ausgaberohr::Ende ende = rohr.lesen(
+        [&](QByteArrayView stueck) {
+            bytes += stueck.size();
+            text += QString(dekodierer.decode(stueck));
+        },
+        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes);
+    switch (ende) {
+    case Ausgaberohr::Ende::Fertig:
+        break;
+    case Ausgaberohr::Ende::Abgebrochen:
+        return l;   // nobody waits for it
+    case Ausgaberohr::Ende::ZuViel:
+        // the converter finds the pipe closed and ends
+        l.ok = false;
+        l.nummer = 7;
+        l.grund = ImportMeldung::ZuGross();
+        return l;
+    case Ausgaberohr::Ende::Fehler:
+        l.ok = false;
+        l.nummer = 52;
+        l.grund = QStringLiteral("Die Ausgabe des PDF-Konverters konnte nicht gelesen werden.");
+        return l;
     }
     if (bytes == 0) {
         l.ok = false;

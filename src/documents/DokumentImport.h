@@ -13,6 +13,7 @@
 
 class QFile;
 namespace wp { class Document; }
+namespace systemnah { class Ausgaberohr; }
 
 namespace dokumente {
 
@@ -174,9 +175,9 @@ private:
     // The converters' output read (any thread).
     static Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
     static Laden pdfFehler(const systemnah::ProzessErgebnis &r);
-    // The converter's output read from the pipe `leser` while it writes, and made into the
+    // The converter's output read from its pipe while it writes, and made into the
     // document (any thread); pdfZusammen() then weighs it with the converter's end.
-    static Laden pdfStromLesen(int leser, const QFont &schrift, AufbauStand *stand);
+    static Laden pdfStromLesen(systemnah::Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand);
     static Laden pdfZusammen(const systemnah::ProzessErgebnis &r, Laden gelesen);
     static Laden antiwordAuswerten(const systemnah::ProzessErgebnis &r);
     static Laden wordText(const QTextDocument &doc, const richtext::RichTextError &err);
