@@ -154,6 +154,16 @@ QString docxDatei(qsizetype zeichen)
 
 // ---- the window ---------------------------------------------------------------------------------
 
+// The next events, or 20 ms: the thread sleeps meanwhile, as in the program's own event loop.
+// (processEvents() with a time ignores WaitForMoreEvents and would spin on a core of its own,
+// which a loaded machine takes from the import's worker and its converter.)
+void warten()
+{
+    QEventLoop schleife;
+    QTimer::singleShot(20, &schleife, &QEventLoop::quit);
+    schleife.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The reading window as the program opens it (Midi), its menus with their import, its start timer
 // (the saved text and the colour) let run first.
 struct Lesefenster {
@@ -204,7 +214,7 @@ struct Lesefenster {
             geladen = e.ausgang == DokumentImport::Ausgang::Geladen;
         }
         while (!fertig) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            warten();
             if (solangeLaeuft)
                 solangeLaeuft();
         }
@@ -215,7 +225,7 @@ struct Lesefenster {
     void setzen()
     {
         while (feld().formatStepsPending())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            warten();
     }
     // What is still to lay out goes now, outside the timings (it is done in steps while the user
     // reads), so that it does not fall into the next import.
@@ -305,7 +315,9 @@ void BM_Lesefenster_Pdf99Seiten_vs_pdftotext(benchmark::State &state)
                                                             QStringLiteral("-eol"), QStringLiteral("dos"), pfad, aus});
     }, "pdftotext");
 }
-BENCHMARK(BM_Lesefenster_Pdf99Seiten_vs_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+// 15 pairs: on a shared machine the converter's own time jumps between two levels (0.18 and
+// 0.3 s here) from one run to the next, for the window's converter and the peer alike.
+BENCHMARK(BM_Lesefenster_Pdf99Seiten_vs_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 void BM_Lesefenster_Html_vs_html2text(benchmark::State &state)
 {

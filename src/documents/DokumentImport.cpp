@@ -11,6 +11,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextDocument.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/system/Ausgaberohr.h"
 #include "platform/system/Prozess.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ using gemeinsam::AppPfad;
 using richtext::RichTextError;
 using richtext::TextModel;
 
+using systemnah::Ausgaberohr;
 using systemnah::ProzessErgebnis;
 using systemnah::ProzessLauf;
 using systemnah::ProzessOptionen;
@@ -64,6 +66,8 @@ struct DokumentImport::Umwandlung {
     ProzessLauf *lauf = new ProzessLauf;
     std::unique_ptr<QTemporaryDir> ordner;   // the converter's output folder (PDF)
     QString ausgabe;                         // its output file in there
+    std::shared_ptr<Ausgaberohr> rohr;       // the output file is a pipe, read while it is written (until the reading takes it)
+    std::optional<Laden> gelesen;            // the output, read and made into the document before the converter's end came
     DokumentImport::Ergebnis ergebnis;       // the import so far
     Sanduhr sanduhr;
     explicit Umwandlung(ImportFenster &f) : sanduhr(f) {}
@@ -81,6 +85,7 @@ struct DokumentImport::AufbauStand {
     textdocument::Progress fortschritt;
     qint64 gesamt = 1;             // units of fortschritt for the whole file
     QThread *ziel = nullptr;       // the window's thread, where the document goes
+    std::atomic<bool> quelleZu{false};   // the converter whose output is read has ended
     Laden ergebnis;
 };
 
@@ -89,6 +94,7 @@ struct DokumentImport::Aufbau {
     std::shared_ptr<AufbauStand> stand = std::make_shared<AufbauStand>();
     DokumentImport::Ergebnis ergebnis;       // the import so far
     QTimer anzeige;                          // reports the progress
+    std::optional<ProzessErgebnis> konverter;   // the end of the converter whose output is being read
     bool fortschrittGezeigt = false;         // a progress was reported (its end is then too)
     Sanduhr sanduhr;
     explicit Aufbau(ImportFenster &f) : sanduhr(f) {}
@@ -391,14 +397,16 @@ void DokumentImport::abbrechen()
     if (!m_umwandlung && !m_aufbau)
         return;
     Ergebnis e;
+    // (the converter's output may be read while it still runs: then both go)
+    if (m_aufbau) {
+        std::unique_ptr<Aufbau> a = std::move(m_aufbau);
+        e = a->ergebnis;
+        a.reset();   // the reading stops; what it built goes with it
+    }
     if (m_umwandlung) {
         std::unique_ptr<Umwandlung> u = std::move(m_umwandlung);
         e = u->ergebnis;
         u.reset();   // converter, its children and its folder go
-    } else {
-        std::unique_ptr<Aufbau> a = std::move(m_aufbau);
-        e = a->ergebnis;
-        a.reset();   // the reading stops; what it built goes with it
     }
     e.ausgang = Ausgang::Abgebrochen;
     dateilisteFreigeben();
@@ -417,6 +425,15 @@ DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u
     connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
     m_umwandlung = std::move(u);
     Ergebnis e = m_umwandlung->ergebnis;
+    if (m_umwandlung->rohr) {
+        // The output is read beside the window while the converter writes it, and made into the
+        // document as soon as it is complete: the import ends right after the converter.
+        std::shared_ptr<Ausgaberohr> rohr = std::move(m_umwandlung->rohr);
+        const QFont schrift = m_fenster.Textschrift();
+        aufbauBeginnen([rohr, schrift](AufbauStand *stand) { return pdfStromLesen(*rohr, schrift, stand); },
+                       false, false);
+        m_aufbau->ergebnis = e;
+    }
     e.ausgang = Ausgang::Laeuft;
     return e;
 }
@@ -429,6 +446,20 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     const Ergebnis e = u->ergebnis;
     if (e.art == Art::PDF)
         m_fenster.dateilisteAktualisieren();
+    if (u->gelesen) {
+        // Its output has been read and made into the document already.
+        Laden l = pdfZusammen(r, std::move(*u->gelesen));
+        u.reset();   // the converter's hourglass and folder go
+        spaetAbschliessen(e, std::move(l));
+        return;
+    }
+    if (m_aufbau) {
+        // Its output is still being read: the reading takes what is left in the pipe and ends.
+        m_aufbau->konverter = r;
+        m_aufbau->stand->quelleZu = true;
+        m_aufbau->anzeige.start(100);
+        return;   // the folder goes; the pipe's reading end stays open for the reading
+    }
     // The converter's output is read and made into the new document beside the window; its
     // folder goes there once it has been read.
     std::shared_ptr<QTemporaryDir> ordner(std::move(u->ordner));
@@ -503,11 +534,25 @@ DokumentImport::Laden DokumentImport::bauen(Art art, const QString &pfad, const 
     QByteArray daten = f.readAll();
     f.close();
     if (art == Art::Word) {
-        QTextDocument doc;
-        rtf::PageSetup seite;
-        const RichTextError fehler = wordimport::read(daten, pfad, &doc, &seite);
-        daten = QByteArray();
-        l = wordText(doc, fehler);
+        if (wordimport::detect(daten) == wordimport::Kind::Xml) {
+            // Only the text is wanted: it is read without making the Word document.
+            QString text;
+            const RichTextError fehler = wordimport::readDocxText(daten, &text);
+            daten = QByteArray();
+            if (fehler.failed()) {
+                l.ok = false;
+                l.nummer = fehler.number;
+                l.grund = fehler.description;
+                return l;
+            }
+            l.text = text.remove(QChar(11));
+        } else {
+            QTextDocument doc;
+            rtf::PageSetup seite;
+            const RichTextError fehler = wordimport::read(daten, pfad, &doc, &seite);
+            daten = QByteArray();
+            l = wordText(doc, fehler);
+        }
         textZuDokument(l, schrift, stand);
         return l;
     }
@@ -647,7 +692,8 @@ void DokumentImport::lesenBeginnen(Art art, const QString &pfad, bool fortschrit
                    fortschrittSofort);
 }
 
-void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort)
+void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort,
+                                    bool anzeigen)
 {
     m_aufbau = std::make_unique<Aufbau>(m_fenster);
     std::shared_ptr<AufbauStand> stand = m_aufbau->stand;
@@ -665,7 +711,8 @@ void DokumentImport::aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, 
         const AufbauStand &s = *m_aufbau->stand;
         emit importFortschritt(int(std::clamp<qint64>(s.fortschritt.done * 100 / s.gesamt, 0, 100)));
     });
-    m_aufbau->anzeige.start(100);
+    if (anzeigen)
+        m_aufbau->anzeige.start(100);
     if (fortschrittSofort)
         emit importFortschritt(0);
     beobachter->setFuture(QtConcurrent::run([stand, arbeit = std::move(arbeit)] {
@@ -689,7 +736,15 @@ void DokumentImport::aufbauFertig()
     Laden l = std::move(a->stand->ergebnis);
     const Ergebnis e = a->ergebnis;
     const bool gezeigt = a->fortschrittGezeigt;
+    const std::optional<ProzessErgebnis> konverter = a->konverter;
     a.reset();   // the hourglass goes before any message
+    if (m_umwandlung) {
+        // The converter's output has been read before its end came: the import ends with it.
+        m_umwandlung->gelesen = std::move(l);
+        return;
+    }
+    if (konverter)
+        l = pdfZusammen(*konverter, std::move(l));
     if (gezeigt)
         emit importFortschritt(100);
     spaetAbschliessen(e, std::move(l));
@@ -755,6 +810,11 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     }
     m_letzterTempOrdner = u->ordner->path();
     u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
+    // The output file is a pipe that is read while the converter writes (else a plain file,
+    // read once it has ended).
+    u->rohr = std::make_shared<Ausgaberohr>();
+    if (!u->rohr->anlegen(u->ausgabe))
+        u->rohr.reset();
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
@@ -765,10 +825,25 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
 
 DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
 {
-    Laden l;
     QFile f(ausgabe);
     const bool gelesen = r.status == ProzessErgebnis::Beendet && f.open(QIODevice::ReadOnly);
-    if (!gelesen) {
+    if (!gelesen)
+        return pdfFehler(r);
+    Laden l;
+    if (f.size() > ImportMeldung::MaxBytes) {
+        l.ok = false;
+        l.nummer = 7;
+        l.grund = ImportMeldung::ZuGross();
+        return l;
+    }
+    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::pdfFehler(const ProzessErgebnis &r)
+{
+    Laden l;
+    {
         l.ok = false;
         l.nummer = 52;
         const QString fehler = QString::fromLocal8Bit(r.fehlerausgabe).trimmed();
@@ -783,15 +858,58 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
         } else {
             l.grund = QStringLiteral("Der PDF-Konverter konnte nicht ausgeführt werden. ") + r.fehlerText;
         }
-        return l;
     }
-    if (f.size() > ImportMeldung::MaxBytes) {
+    return l;
+}
+
+DokumentImport::Laden DokumentImport::pdfZusammen(const ProzessErgebnis &r, Laden gelesen)
+{
+    // Too much output ends the reading, and so the converter: the size is the reason.
+    if (!gelesen.ok && gelesen.nummer == 7)
+        return gelesen;
+    // The converter wrote nothing (it did not get as far as its output) or did not end by itself.
+    if (r.status != ProzessErgebnis::Beendet || gelesen.leer)
+        return pdfFehler(r);
+    return gelesen;
+}
+
+DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand)
+{
+    Laden l;
+    QStringDecoder dekodierer(QStringDecoder::Utf8);
+    QString text;
+    qint64 bytes = 0;
+    const Ausgaberohr::Ende ende = rohr.lesen(
+        [&](QByteArrayView stueck) {
+            bytes += stueck.size();
+            text += QString(dekodierer.decode(stueck));
+        },
+        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes);
+    switch (ende) {
+    case Ausgaberohr::Ende::Fertig:
+        break;
+    case Ausgaberohr::Ende::Abgebrochen:
+        return l;   // nobody waits for it
+    case Ausgaberohr::Ende::ZuViel:
+        // the converter finds the pipe closed and ends
         l.ok = false;
         l.nummer = 7;
         l.grund = ImportMeldung::ZuGross();
         return l;
+    case Ausgaberohr::Ende::Fehler:
+        l.ok = false;
+        l.nummer = 52;
+        l.grund = QStringLiteral("Die Ausgabe des PDF-Konverters konnte nicht gelesen werden.");
+        return l;
     }
-    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    if (bytes == 0) {
+        l.ok = false;
+        l.leer = true;
+        return l;
+    }
+    l.text = Pdf_Text_bereinigen(text);
+    text = QString();
+    textZuDokument(l, schrift, stand);
     return l;
 }
 

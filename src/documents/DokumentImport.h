@@ -13,6 +13,7 @@
 
 class QFile;
 namespace wp { class Document; }
+namespace systemnah { class Ausgaberohr; }
 
 namespace dokumente {
 
@@ -158,6 +159,7 @@ private:
         QString text;       // the new text, or
         std::unique_ptr<QTextDocument> dok;   // the new document, built whole
         QString dokText;    // the document's whole text as the text field gives it (made beside the window)
+        bool leer = false;  // a converter's output: nothing came
     };
     struct Umwandlung;
     struct Aufbau;
@@ -174,6 +176,11 @@ private:
     Laden auswerten(const Umwandlung &u, const systemnah::ProzessErgebnis &r);
     // The converters' output read (any thread).
     static Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
+    static Laden pdfFehler(const systemnah::ProzessErgebnis &r);
+    // The converter's output read from its pipe while it writes, and made into the
+    // document (any thread); pdfZusammen() then weighs it with the converter's end.
+    static Laden pdfStromLesen(systemnah::Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand);
+    static Laden pdfZusammen(const systemnah::ProzessErgebnis &r, Laden gelesen);
     static Laden antiwordAuswerten(const systemnah::ProzessErgebnis &r);
     static Laden wordText(const QTextDocument &doc, const richtext::RichTextError &err);
     // The text of a load made into its document (any thread).
@@ -181,7 +188,8 @@ private:
     // Reads beside the window; fortschrittSofort: the progress shows from the start (else only
     // once the reading takes a while).
     void lesenBeginnen(Art art, const QString &pfad, bool fortschrittSofort);
-    void aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort);
+    // anzeigen: the progress is reported (after a while) from now on.
+    void aufbauBeginnen(std::function<Laden(AufbauStand *)> arbeit, bool fortschrittSofort, bool anzeigen = true);
     Laden emlLaden(const QString &pfad);
     // The end of every import that got as far as loading: the new text, or the message.
     Ergebnis abschliessen(Ergebnis e, Laden l);

@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+#include <signal.h>
+
 using namespace dokumente;
 
 using richtext::TextField;
@@ -321,6 +323,58 @@ TEST(DokumentImport, SlowConverterLeavesTheTextUntilItsTextIsReady)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
     EXPECT_TRUE(dlg.meldungsTexte().isEmpty());
+}
+
+// The converter's output is taken while it writes: much more than a pipe holds, in pieces with
+// pauses, comes in whole; more than the limit ends it with the size as the reason; a child that
+// keeps the output open after the converter has ended does not hold the import.
+TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
+{
+    const QString o = ordner("strom");
+    const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
+    const QString halter = o + "/halter";
+    const QString zeilen = "yes 'Eine Zeile des Textes.' | head -n 20000 | sed 's/$/\\r/'";
+    const struct {
+        const char *name;
+        QString skript;
+        DokumentImport::Ausgang ausgang;
+        QString meldung;
+    } faelle[] = {
+        {"in pieces",
+         "{ printf 'Anfang\\r\\n\\r\\n'; for i in 1 2 3 4; do " + zeilen + "; sleep 0.1; done; printf '\\r\\nEnde\\r\\n'; } > \"$6\"",
+         DokumentImport::Ausgang::Geladen, {}},
+        {"too much", "yes 'Eine Zeile des Textes.' | head -c 70000000 > \"$6\"", DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei ist zu groß (mehr als 64 MB).")},
+        {"output kept open", "printf 'Ein Text\\r\\n' > \"$6\"; sleep 600 > \"$6\" & echo $! > '" + halter + "'",
+         DokumentImport::Ausgang::Geladen, {}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        ScriptedDialoge dlg;
+        dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        TestFenster w;
+        w.feld.setText("bleibt");
+        DokumentImport imp(w);
+        imp.setPdfKonverter(testenv::standInConverter(o + "/pdftotext", o + "/ids", 0, f.skript));
+        const auto e = ende(imp, imp.Datei_oeffnen(pdf));
+        EXPECT_EQ(e.ausgang, f.ausgang) << e.meldung.toStdString();
+        EXPECT_EQ(e.meldung, f.meldung);
+        EXPECT_FALSE(imp.laeuft());
+        EXPECT_FALSE(QFileInfo::exists(imp.letzterTempOrdner()));
+        const QString text = w.feld.Text();
+        if (QLatin1String(f.name) == QLatin1String("in pieces")) {
+            EXPECT_TRUE(text.startsWith("Anfang\r\n")) << text.left(40).toStdString();
+            EXPECT_TRUE(text.endsWith("\r\nEnde")) << text.right(40).toStdString();
+            EXPECT_EQ(text.count("Eine Zeile des Textes."), 80000);
+        } else if (f.ausgang == DokumentImport::Ausgang::Fehler) {
+            EXPECT_EQ(text, "bleibt");
+        } else {
+            EXPECT_EQ(text, "Ein Text");
+            const QList<qint64> kind = testenv::notedIds(halter);
+            ASSERT_EQ(kind.size(), 1);
+            ::kill(pid_t(kind.first()), SIGKILL);
+        }
+    }
 }
 
 // However a conversion ends from outside, the converter and what it started end with it, its

@@ -397,6 +397,90 @@ TEST(DocControl, WordTablesHaveTheRowsTheyShow)
     }
 }
 
+// The text of a .docx read alone (the reading window's import) is exactly the text of the
+// document the reader makes, as its text model with page breaks gives it: paragraphs, table
+// cells, breaks and limits alike.
+TEST(DocControl, WordTextAloneIsTheTextOfTheDocument)
+{
+    auto text = [](const QTextDocument &d) {
+        richtext::TextModel m(const_cast<QTextDocument *>(&d));
+        m.setPageBreaks(true);
+        return m.text();
+    };
+    for (const QString &datei : {kFix + "sample.docx", QStringLiteral(TP_FIXTURES_DIR "/documents/brief.docx"),
+                                 QStringLiteral(TP_FIXTURES_DIR "/wordproc/angebot.docx")}) {
+        const QByteArray daten = readAll(datei);
+        ASSERT_FALSE(daten.isEmpty()) << datei.toStdString();
+        QTextDocument d;
+        ASSERT_TRUE(wordimport::readDocx(daten, &d, nullptr).ok());
+        QString allein;
+        ASSERT_TRUE(wordimport::readDocxText(daten, &allein).ok());
+        EXPECT_EQ(allein, text(d)) << datei.toStdString();
+    }
+    auto zelle = [](const QByteArray &t) { return "<w:tc><w:p><w:r><w:t>" + t + "</w:t></w:r></w:p></w:tc>"; };
+    auto absatz = [](const QByteArray &t) { return "<w:p><w:r><w:t>" + t + "</w:t></w:r></w:p>"; };
+    const QByteArray gitter = "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+    auto tabelle = [&](const QByteArray &zeilen) { return "<w:tbl>" + gitter + zeilen + "</w:tbl>"; };
+    auto zeile = [&](const QByteArray &a, const QByteArray &b) { return "<w:tr>" + zelle(a) + zelle(b) + "</w:tr>"; };
+    QByteArray lang;
+    for (int i = 0; i < 70; ++i)
+        lang += zeile(QByteArray::number(i), i % 3 ? "x" : "");
+    const QByteArray seite = "<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>Neue Seite</w:t></w:r></w:p>";
+    const QByteArray nummern = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                               "<w:r><w:t>Punkt</w:t></w:r></w:p>";
+    const struct {
+        const char *name;
+        QByteArray body;
+    } faelle[] = {
+        {"paragraphs, runs, tabs and line breaks",
+         "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>fett</w:t></w:r><w:r><w:tab/><w:t xml:space=\"preserve\"> und </w:t>"
+         "<w:br/><w:t>mehr</w:t></w:r></w:p>" + absatz("") + absatz("zwei")},
+        {"page breaks: before a paragraph, in a paragraph, in a table", absatz("eins") + seite
+         + "<w:p><w:r><w:t>vor</w:t><w:br w:type=\"page\"/><w:t>nach</w:t></w:r></w:p>"
+         + "<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>a</w:t><w:br w:type=\"page\"/><w:t>b</w:t></w:r></w:p>"
+         + tabelle("<w:tr><w:tc>" + seite + "</w:tc><w:tc><w:p><w:r><w:t>c</w:t><w:br w:type=\"page\"/></w:r></w:p></w:tc></w:tr>")
+         + seite},
+        {"line ends, paragraph and frame marks inside text",
+         absatz("a&#13;&#10;b&#10;c&#13;d") + absatz("e&#x2029;f") + absatz("g&#xFDD0;h") + absatz("i&#x2028;j")},
+        {"symbols, hyphens, deleted text and field codes",
+         "<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F061\"/><w:sym w:char=\"2029\"/><w:noBreakHyphen/><w:softHyphen/>"
+         "</w:r><w:del><w:r><w:delText>weg</w:delText><w:t>auch weg</w:t><w:tab/><w:br/></w:r></w:del>"
+         "<w:r><w:instrText>PAGE</w:instrText><w:t>da</w:t></w:r></w:p>"},
+        {"paragraphs inside paragraphs, text outside any", "<w:p><w:r><w:t>au</w:t></w:r><w:p><w:r><w:t>innen</w:t>"
+         "</w:r></w:p><w:r><w:t>ßen</w:t></w:r></w:p><w:r><w:t>frei</w:t></w:r>" + absatz("danach")},
+        {"lists", nummern + nummern + absatz("dazwischen") + nummern},
+        {"tables: at the start, back to back, at the end", tabelle(zeile("a", "b")) + tabelle(zeile("c", "d"))
+         + absatz("Mitte") + tabelle(zeile("e", "") + zeile("", "f"))},
+        {"cells with several paragraphs, empty and missing cells",
+         tabelle("<w:tr><w:tc>" + absatz("a1") + absatz("a2") + "</w:tc><w:tc></w:tc></w:tr><w:tr>" + zelle("c") + "</w:tr>")
+         + absatz("Nach")},
+        {"a table in a paragraph and in a cell", "<w:p>" + tabelle(zeile("a", "b")) + "</w:p>"
+         + tabelle("<w:tr><w:tc>" + tabelle(zeile("x", "y")) + absatz("z") + "</w:tc>" + zelle("b") + "</w:tr>")},
+        {"a row longer than the grid", tabelle(zeile("a", "b") + "<w:tr>" + zelle("c") + zelle("d") + zelle("e") + "</w:tr>"
+         + zeile("f", "g"))},
+        {"a long table", absatz("Vor") + tabelle(lang) + absatz("Nach")},
+        {"a long table cut off", absatz("Vor") + tabelle(lang).chopped(8)},
+        {"a table without rows", "<w:tbl>" + gitter + "</w:tbl>" + absatz("Nach")},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                         "wordprocessingml/2006/main\"><w:body>" + f.body;
+        if (!f.body.endsWith("</w:tr>"))
+            xml += "</w:body></w:document>";
+        QTextDocument d;
+        ASSERT_TRUE(wordimport::readDocumentXml(xml, &d, nullptr, "<w:numbering><w:abstractNum w:abstractNumId=\"0\">"
+                                                "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/></w:lvl></w:abstractNum>"
+                                                "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>").ok());
+        QString allein;
+        ASSERT_TRUE(wordimport::readDocumentXmlText(xml, &allein).ok());
+        EXPECT_EQ(allein, text(d));
+    }
+    QString allein = "alt";
+    EXPECT_TRUE(wordimport::readDocumentXmlText("<w:document><w:body><w:p></w:body>", &allein).failed());
+    EXPECT_TRUE(wordimport::readDocxText("kein Archiv", &allein).failed());
+}
+
 TEST(DocControl, UnreadableWordFilesFailInGerman)
 {
     const QString dir = testenv::tempFolder();

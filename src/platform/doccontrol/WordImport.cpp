@@ -653,6 +653,329 @@ bool DocxReader::read(const QByteArray &xml)
     return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
 }
 
+// ---- document.xml, its text alone ----
+
+// The text the reader above would give, without its document: the same paragraphs (a table's
+// cells, row by row, each with its paragraphs) and the same rules for what a paragraph, a table
+// and a break become, kept in plain blocks. A block carries whether it begins a page as the
+// reader's document would have it.
+class DocxTextReader
+{
+public:
+    bool run(const QByteArray &xml);
+    QString text() const;
+
+private:
+    struct Block {
+        QString text;
+        bool pageBreak = false;
+    };
+    using Cell = QList<Block>;
+    struct Table {
+        bool made = false;
+        QList<QList<Cell>> rows;   // rows of cells, once made
+        int row = -1, col = -1;
+        int gridCols = 0;
+        int index = 0;
+        int columns() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
+    };
+
+    Block &current()
+    {
+        if (m_inCell && !m_tables.isEmpty() && m_tables.first().made) {
+            Table &t = m_tables.first();
+            return t.rows[m_cellRow][m_cellCol].last();
+        }
+        return m_blocks.last();
+    }
+    // A new block after the cursor's, in its container, with its paragraph format.
+    void newBlock()
+    {
+        const bool pb = current().pageBreak;
+        if (m_inCell && !m_tables.isEmpty() && m_tables.first().made)
+            m_tables.first().rows[m_cellRow][m_cellCol].append(Block{QString(), pb});
+        else
+            m_blocks.append(Block{QString(), pb});
+    }
+    void insert(const QString &t);
+    void text(const QString &t);
+    void startParagraph();
+    void endParagraph();
+    int countedRows(const Table &t);
+    // The table's cells, row by row, and the paragraph after it join the text.
+    void tableEnds(const Table &t);
+    void appendRows(Table &t, int n)
+    {
+        const int cols = t.rows.isEmpty() ? 0 : t.columns();
+        for (int i = 0; i < n; ++i)
+            t.rows.append(QList<Cell>(cols, Cell{Block{}}));
+    }
+
+    QList<Block> m_blocks{Block{}};
+    bool m_firstInContainer = true;
+    int m_pDepth = 0;
+    bool m_paraPageBreak = false;   // the paragraph's own page break (pageBreakBefore)
+    QList<Table> m_tables;          // open tables; only the outermost is a real one
+    int m_nestedTables = 0;
+    bool m_inCell = false;
+    int m_cellRow = 0, m_cellCol = 0;
+    QList<int> m_tableRows;
+    bool m_rowsCounted = false;
+    int m_realTables = 0;
+    const QByteArray *m_xml = nullptr;
+    int m_paragraphs = 0;
+    int m_cells = 0;
+};
+
+int DocxTextReader::countedRows(const Table &t)
+{
+    if (!m_rowsCounted) {
+        m_tableRows = countTableRows(*m_xml);
+        m_rowsCounted = true;
+    }
+    return std::max(1, m_tableRows.value(t.index));
+}
+
+// Text into the cursor's block; a paragraph mark in it begins a new block, as a cursor's insert does.
+void DocxTextReader::insert(const QString &t)
+{
+    qsizetype from = 0;
+    const bool pb = current().pageBreak;
+    for (;;) {
+        const qsizetype at = t.indexOf(QChar::ParagraphSeparator, from);
+        current().text += QStringView(t).mid(from, at < 0 ? t.size() - from : at - from);
+        if (at < 0)
+            break;
+        newBlock();
+        current().pageBreak = pb;
+        from = at + 1;
+    }
+}
+
+void DocxTextReader::text(const QString &t)
+{
+    if (t.isEmpty())
+        return;
+    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    });
+    insert(plain ? t : TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')));
+}
+
+void DocxTextReader::startParagraph()
+{
+    ++m_pDepth;
+    if (m_pDepth > 1) {
+        text(QStringLiteral(" "));
+        return;
+    }
+    if (!m_firstInContainer) {
+        if (++m_paragraphs > kMaxParagraphs) {
+            text(QStringLiteral(" "));
+            return;
+        }
+        newBlock();
+    }
+    m_firstInContainer = false;
+    m_paraPageBreak = false;
+    current().pageBreak = false;
+}
+
+void DocxTextReader::endParagraph()
+{
+    if (m_pDepth == 1)
+        current().pageBreak = m_paraPageBreak;
+    m_pDepth = std::max(0, m_pDepth - 1);
+}
+
+bool DocxTextReader::run(const QByteArray &xml)
+{
+    m_xml = &xml;
+    QBuffer in;
+    in.setData(xml);
+    in.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&in);
+    bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool inTableLines = false;
+    bool skipText = false;
+    int delDepth = 0;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::StartElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p")) {
+                startParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = true;
+            } else if (inTableLines) {
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = true;
+            } else if (n == QLatin1String("rPr")) {
+                if (!inParaProps)
+                    inRunProps = true;
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = true;
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
+                       || n == QLatin1String("delText")) {
+                ++delDepth;
+                skipText = true;
+            } else if (inRunProps) {
+            } else if (inParaProps) {
+                if (n == QLatin1String("pageBreakBefore") && onOff(x.attributes()))
+                    m_paraPageBreak = true;
+            } else if (inSectProps) {
+            } else if (n == QLatin1String("t")) {
+                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!skipText)
+                    text(t);
+            } else if (n == QLatin1String("tab")) {
+                if (!skipText)
+                    text(QStringLiteral("\t"));
+            } else if (n == QLatin1String("br") || n == QLatin1String("cr")) {
+                if (x.attributes().value(QLatin1String("w:type")) == QLatin1String("page") && m_pDepth == 1
+                    && m_tables.isEmpty()) {
+                    newBlock();
+                    current().pageBreak = true;
+                } else {
+                    current().text += QChar::LineSeparator;
+                }
+            } else if (n == QLatin1String("noBreakHyphen")) {
+                text(QString(QChar(0x2011)));
+            } else if (n == QLatin1String("softHyphen")) {
+                text(QString(QChar(0xAD)));
+            } else if (n == QLatin1String("sym")) {
+                bool ok = false;
+                const uint c = x.attributes().value(QLatin1String("w:char")).toUInt(&ok, 16);
+                if (ok && c >= 0x20 && c < 0xFFFE)
+                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
+            } else if (n == QLatin1String("tbl")) {
+                if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
+                    ++m_nestedTables;
+                } else {
+                    Table t;
+                    t.index = m_realTables++;
+                    m_tables.append(t);
+                }
+            } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && !m_tables.back().made) {
+                if (m_tables.back().gridCols < 64)
+                    ++m_tables.back().gridCols;
+            } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
+                Table &t = m_tables.back();
+                const int cols = t.made ? t.columns() : std::max(1, t.gridCols);
+                if (!t.made) {
+                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
+                    if (rows < 1) {
+                        m_tables.removeLast();
+                        m_nestedTables = 1;
+                        continue;
+                    }
+                    m_cells += rows * cols;
+                    t.made = true;
+                    t.rows.append(QList<Cell>(cols, Cell{Block{}}));
+                    appendRows(t, rows - 1);
+                    // the cursor moves into the first cell
+                    m_inCell = true;
+                    m_cellRow = 0;
+                    m_cellCol = 0;
+                } else if (t.row + 1 >= int(t.rows.size())) {
+                    int more = int(t.rows.size()) >= kRowsOneByOne ? countedRows(t) - int(t.rows.size()) : 1;
+                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
+                    if (more < 1)
+                        continue;
+                    m_cells += more * cols;
+                    appendRows(t, more);
+                }
+                ++t.row;
+                t.col = -1;
+            } else if (n == QLatin1String("tc") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && m_tables.back().made) {
+                Table &t = m_tables.back();
+                ++t.col;
+                if (t.col >= t.columns()) {
+                    if (t.columns() < 64 && m_cells + int(t.rows.size()) <= kMaxCells) {
+                        m_cells += int(t.rows.size());
+                        for (QList<Cell> &r : t.rows)
+                            r.append(Cell{Block{}});
+                    } else {
+                        t.col = t.columns() - 1;
+                    }
+                }
+                m_inCell = true;
+                m_cellRow = t.row;
+                m_cellCol = t.col;
+                m_firstInContainer = current().text.isEmpty();
+            }
+        } else if (tok == QXmlStreamReader::EndElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p")) {
+                endParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = false;
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = false;
+                if (m_pDepth == 1)
+                    current().pageBreak = m_paraPageBreak;
+            } else if (n == QLatin1String("rPr")) {
+                inRunProps = false;
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = false;
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
+                if (--delDepth <= 0) {
+                    delDepth = 0;
+                    skipText = false;
+                }
+            } else if (n == QLatin1String("tbl")) {
+                if (m_nestedTables > 0) {
+                    --m_nestedTables;
+                } else if (!m_tables.isEmpty()) {
+                    Table t = m_tables.takeLast();
+                    if (t.row + 1 < int(t.rows.size()))
+                        t.rows.resize(t.row + 1);
+                    tableEnds(t);
+                }
+            }
+        }
+    }
+    // A table the file's end cut off stands with all the rows it was given.
+    if (!m_tables.isEmpty())
+        tableEnds(m_tables.takeLast());
+    return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+}
+
+void DocxTextReader::tableEnds(const Table &t)
+{
+    if (!t.made)
+        return;
+    for (const QList<Cell> &r : t.rows)
+        for (const Cell &c : r)
+            m_blocks.append(c);
+    // the paragraph after the table
+    m_blocks.append(Block{});
+    m_inCell = false;
+    m_firstInContainer = true;
+}
+
+QString DocxTextReader::text() const
+{
+    qsizetype n = 0;
+    for (const Block &b : m_blocks)
+        n += b.text.size() + 2;
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        const Block &b = m_blocks[i];
+        if (i > 0)
+            out += b.pageBreak ? QStringView(u"\f") : QStringView(u"\r\n");
+        const qsizetype from = out.size();
+        out += b.text;
+        for (QChar *c = out.data() + from, *end = out.data() + out.size(); c != end; ++c)
+            if (*c == QChar::LineSeparator)
+                *c = u'\n';
+    }
+    return out;
+}
+
 } // namespace
 
 Kind detect(const QByteArray &data)
@@ -683,6 +1006,28 @@ RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetu
     QByteArray nummern;
     zip.read("word/numbering.xml", nummern);
     return readDocumentXml(xml, doc, page, nummern);
+}
+
+RichTextError readDocxText(const QByteArray &data, QString *text)
+{
+    text->clear();
+    Zip zip(data);
+    if (!zip.ok())
+        return unreadable(QStringLiteral("Das Dateiarchiv ist beschädigt."));
+    QByteArray xml;
+    if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
+        return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
+    return readDocumentXmlText(xml, text);
+}
+
+RichTextError readDocumentXmlText(const QByteArray &xml, QString *text)
+{
+    text->clear();
+    DocxTextReader r;
+    if (!r.run(xml))
+        return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
+    *text = r.text();
+    return {};
 }
 
 RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page,
