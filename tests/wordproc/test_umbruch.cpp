@@ -126,15 +126,30 @@ protected:
     }
 
     // The lines and pages as they are now, against a fresh layout of the whole document.
+    // Where a click lands: a point in every few lines (found by the layout's resting points).
+    QList<int> treffer(const QList<Zeile> &z)
+    {
+        QList<int> t;
+        QAbstractTextDocumentLayout *l = tx().document()->documentLayout();
+        for (int i = 0; i < z.size(); i += 3)
+            t.append(l->hitTest(QPointF(150, z[i].y + 4), Qt::FuzzyHit));
+        t.append(l->hitTest(QPointF(150, l->documentSize().height() - 2), Qt::FuzzyHit));
+        return t;
+    }
+
     void vergleichen(const char *wo)
     {
         QTextDocument &doc = *tx().document();
         const QList<Zeile> jetzt = zeilen(doc);
         const int seiten = doc.pageCount();
+        const QSizeF groesse = doc.documentLayout()->documentSize();
         const QList<QImage> bilder = seitenBilder();
+        const QList<int> klicks = treffer(jetzt);
         doc.setPageSize(doc.pageSize()); // everything laid out anew
         const QList<QImage> frischeBilder = seitenBilder();
         const QList<Zeile> frisch = zeilen(doc);
+        EXPECT_EQ(groesse, doc.documentLayout()->documentSize()) << wo;
+        EXPECT_EQ(klicks, treffer(frisch)) << wo << ": a click lands elsewhere";
         ASSERT_EQ(jetzt.size(), frisch.size()) << wo;
         for (int i = 0; i < jetzt.size(); ++i)
             ASSERT_TRUE(jetzt[i] == frisch[i]) << wo << ": line " << i << " at " << jetzt[i].anfang << " y "
@@ -197,8 +212,9 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         hin(pos);
         const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("xyz"));
-        if (o.kurz)
+        if (o.kurz) {
             EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
+        }
         vergleichen(o.name);
         hin(pos);
         tippen(kSatz); // enough to take a new line
@@ -236,4 +252,98 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         tippen(QStringLiteral("c"));
         vergleichen("start, then further on");
     }
+}
+
+// Changes that move the paragraphs behind them: the changed paragraphs are laid out, the ones
+// behind only move until one begins where it began. Pages, lines, clicks and the document's
+// height must be those of a fresh layout, and none of these goes Qt's whole way.
+TEST_F(Umbruch, ChangesThatMoveLaterPagesKeepThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    auto absatz = [&](int n) { return doc.findBlockByNumber(n); };
+    auto umbruch = [&] {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                return b;
+        return QTextBlock();
+    };
+    // the end of the paragraph whose last line is the last one on page 1
+    auto seitenEnde = [&] {
+        const qreal h = doc.pageSize().height();
+        QTextBlock letzter;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (doc.documentLayout()->blockBoundingRect(b).bottom() < h && doc.frameAt(b.position()) == doc.rootFrame())
+                letzter = b;
+        return letzter.position() + letzter.length() - 1;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("Eingefügt.\nZweiter Absatz, eingefügt."));
+
+    struct Fall { const char *name; std::function<void()> tun; };
+    const QList<Fall> faelle = {
+        {"Return at the start", [&] { hin(0); taste(Qt::Key_Return); }},
+        {"paragraphs joined", [&] { hin(absatz(5).position()); taste(Qt::Key_Backspace); }},
+        {"Return at a page end", [&] { hin(seitenEnde()); taste(Qt::Key_Return); }},
+        {"a line gained over a page end", [&] { hin(ueberSeitenende()); tippen(kSatz); }},
+        {"a line lost over a page end", [&] {
+            hin(ueberSeitenende());
+            for (int i = 0; i < int(kSatz.size()); ++i)
+                taste(Qt::Key_Delete);
+        }},
+        {"two paragraphs pasted at the start", [&] { hin(1); taste(Qt::Key_V, Qt::ControlModifier); }},
+        {"in front of the hard page break", [&] { hin(umbruch().position() - 1); taste(Qt::Key_Return); tippen(QStringLiteral("x")); }},
+        {"on the last page", [&] {
+            hin(doc.characterCount() - 1);
+            taste(Qt::Key_Return);
+            tippen(QStringLiteral("Ende"));
+            hin(doc.lastBlock().position());
+            taste(Qt::Key_Backspace);
+        }},
+        {"many characters at the start", [&] { hin(2); tippen(kSatz + kSatz); }},
+    };
+    for (const Fall &f : faelle) {
+        const int ganz = layout()->ganzeWege();
+        f.tun();
+        EXPECT_EQ(layout()->ganzeWege(), ganz) << f.name;
+        vergleichen(f.name);
+    }
+
+    // Return at the start moves every page behind it; the paragraph in front of the page break
+    // takes the shift and the walk stops there (the pages behind the break stay as they were)
+    const int schieben = layout()->schiebeWege();
+    hin(0);
+    taste(Qt::Key_Return);
+    EXPECT_GT(layout()->schiebeWege(), schieben);
+    vergleichen("Return at the start, again");
+
+    // typing in a table cell goes the whole way, and the pages stay right
+    hin(doc.rootFrame()->childFrames().first()->firstPosition());
+    tippen(kSatz);
+    vergleichen("in a table cell");
+}
+
+// New paragraphs in front of the table push it down until it no longer fits at the bottom of its
+// page: Qt's layout lays out that stretch, the walk goes on behind it.
+TEST_F(Umbruch, ATablePushedOverAPageEndKeepsThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    QTextFrame *tabelle = doc.rootFrame()->childFrames().first();
+    const int uebergaben = layout()->uebergaben(), ganz = layout()->ganzeWege();
+    const int vorne = doc.findBlock(tabelle->firstPosition() - 1).previous().position() + 2;
+    for (int i = 0; i < 80 && layout()->uebergaben() == uebergaben; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Return);
+    }
+    EXPECT_GT(layout()->uebergaben(), uebergaben);
+    EXPECT_EQ(layout()->ganzeWege(), ganz);
+    vergleichen("table over a page end");
+    for (int i = 0; i < 5; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Return);
+        vergleichen("table over a page end, pushed on");
+    }
+    for (int i = 0; i < 12; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Delete);
+    }
+    vergleichen("table pulled back");
 }

@@ -3,41 +3,46 @@
 #include <QtGui/private/qtextdocumentlayout_p.h>
 
 class QTextBlock;
+class QTextBlockFormat;
 
 namespace wp {
 
-// The layout of a document in pages. It is Qt's document layout, with one short way: a change
-// inside one paragraph of the main text (a typed character, a deleted one, a format) lays out that
-// paragraph alone, as long as it ends where it ended before (same height, same page), so nothing
-// behind it moves. Any other change (a paragraph that gains or loses a line, paragraphs joined or
-// split, tables, pictures beside the text) goes the whole way: the paragraph and everything after
-// it, as Qt lays it out.
+// The layout of a document in pages. It is Qt's document layout, with a shorter way for changes
+// of the main text: the changed paragraphs are laid out anew, and the paragraphs and tables behind
+// them only move (their lines keep their breaks and go down or up, over page ends as the layout's
+// page rules say) until one of them begins where it began before: from there on nothing moved
+// (a hard page break that takes the shift, a paragraph that pulls the next one up exactly, or a
+// typed character that left its paragraph as tall as it was). The layout's own resting points
+// and the document's height are brought up to date with it.
+// Changes in a table, beside a table, around pictures beside the text, and a table that crosses a
+// page end on its way go Qt's whole way (from the change or from that table to the end).
 class SeitenLayout : public QTextDocumentLayout
 {
     Q_OBJECT
 public:
     explicit SeitenLayout(QTextDocument *doc);
 
-    // How many changes took the short way and how many the whole way (for tests).
+    // How many changes took the short way, how many of those moved paragraphs behind the changed
+    // ones, and how many went the whole way (for tests and benchmarks).
     int kurzeWege() const { return m_kurz; }
+    int schiebeWege() const { return m_schieben; }
     int ganzeWege() const { return m_ganz; }
-
-    void draw(QPainter *painter, const PaintContext &context) override;
+    // short ways on which Qt's layout laid out a stretch (a table over a page end)
+    int uebergaben() const { return m_uebergaben; }
 
 protected:
     void documentChanged(int from, int oldLength, int length) override;
 
 private:
-    bool nurAbsatz(int from, int oldLength, int length);
+    struct Fluss;
+    bool kurzerWeg(int from, int oldLength, int length);
+    bool datenGeprueft();
+    void setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
+    void schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
 
-    int m_kurz = 0, m_ganz = 0;
-    int m_bloecke = -1;     // paragraphs when the last change was seen
-    QSizeF m_seite;         // the page size then
-    // Characters added by the short way since the whole way last ran, and where the first of
-    // those changes was: the layout's resting points behind it still count the old positions.
-    int m_zuwachs = 0;
-    int m_erste = -1;
-    int m_laenge = 0; // the document's length when the whole way last ran
+    int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0;
+    QSizeF m_seite; // the page size when the last change was seen
+    int m_daten = 0; // the layout's own data: 0 not yet checked, 1 as expected, -1 not usable
 };
 
 } // namespace wp
