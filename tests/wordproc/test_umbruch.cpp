@@ -299,6 +299,11 @@ TEST_F(Umbruch, ChangesThatMoveLaterPagesKeepThePagesOfAFreshLayout)
             taste(Qt::Key_Backspace);
         }},
         {"many characters at the start", [&] { hin(2); tippen(kSatz + kSatz); }},
+        {"in a table cell", [&] {
+            hin(doc.rootFrame()->childFrames().first()->firstPosition());
+            tippen(kSatz);
+            taste(Qt::Key_Return);
+        }},
     };
     for (const Fall &f : faelle) {
         const int ganz = layout()->ganzeWege();
@@ -314,11 +319,6 @@ TEST_F(Umbruch, ChangesThatMoveLaterPagesKeepThePagesOfAFreshLayout)
     taste(Qt::Key_Return);
     EXPECT_GT(layout()->schiebeWege(), schieben);
     vergleichen("Return at the start, again");
-
-    // typing in a table cell goes the whole way, and the pages stay right
-    hin(doc.rootFrame()->childFrames().first()->firstPosition());
-    tippen(kSatz);
-    vergleichen("in a table cell");
 }
 
 // New paragraphs in front of the table push it down until it no longer fits at the bottom of its

@@ -71,20 +71,41 @@ RahmenDaten *rahmen(QTextFrame *f)
     return static_cast<RahmenDaten *>(f->layoutData());
 }
 
-void zeilenMasse(const QTextBlockFormat &f, const QTextLine &line, qreal scaling, QFixed *anpassung,
+// A paragraph's line spacing, read once from its format (the format looks its properties up
+// one by one).
+struct Zeilenabstand
+{
+    int typ;
+    qreal wert;
+    explicit Zeilenabstand(const QTextBlockFormat &f) : typ(f.lineHeightType()), wert(f.lineHeight()) {}
+    qreal hoehe(qreal skript, qreal scaling) const
+    {
+        switch (typ) {
+        case QTextBlockFormat::ProportionalHeight: return skript * wert / 100.0;
+        case QTextBlockFormat::FixedHeight: return wert * scaling;
+        case QTextBlockFormat::MinimumHeight: return qMax(skript, wert * scaling);
+        case QTextBlockFormat::LineDistanceHeight: return skript + wert * scaling;
+        default: return skript;
+        }
+    }
+};
+
+void zeilenMasse(const Zeilenabstand &f, const QTextLine &line, qreal scaling, QFixed *anpassung,
                  QFixed *umbruchHoehe, QFixed *hoehe, QFixed *unterkante)
 {
-    const qreal roh = qCeil(line.ascent() + line.descent() + line.leading());
-    *hoehe = QFixed::fromReal(f.lineHeight(roh, scaling));
-    *unterkante = QFixed::fromReal(f.lineHeight(line.height(), scaling));
-    if (f.lineHeightType() == QTextBlockFormat::FixedHeight || f.lineHeightType() == QTextBlockFormat::MinimumHeight) {
+    const qreal aufstieg = line.ascent(), abstieg = line.descent(), zwischen = line.leading();
+    const qreal zeile = line.height();
+    const qreal roh = qCeil(aufstieg + abstieg + zwischen);
+    *hoehe = QFixed::fromReal(f.hoehe(roh, scaling));
+    *unterkante = QFixed::fromReal(f.hoehe(zeile, scaling));
+    if (f.typ == QTextBlockFormat::FixedHeight || f.typ == QTextBlockFormat::MinimumHeight) {
         *umbruchHoehe = *unterkante;
-        if (f.lineHeightType() == QTextBlockFormat::FixedHeight)
-            *anpassung = QFixed::fromReal(line.ascent() + qMax(line.leading(), qreal(0.0))) - ((*hoehe * 4) / 5);
+        if (f.typ == QTextBlockFormat::FixedHeight)
+            *anpassung = QFixed::fromReal(aufstieg + qMax(zwischen, qreal(0.0))) - ((*hoehe * 4) / 5);
         else
-            *anpassung = QFixed::fromReal(line.height()) - *hoehe;
+            *anpassung = QFixed::fromReal(zeile) - *hoehe;
     } else {
-        *umbruchHoehe = QFixed::fromReal(line.height());
+        *umbruchHoehe = QFixed::fromReal(zeile);
         *anpassung = 0;
     }
 }
@@ -99,7 +120,7 @@ bool ende(const QTextBlock &b, qreal scaling, QFixed *y, QFixed *letzteZeile)
     const QTextBlockFormat f = b.blockFormat();
     const QTextLine line = tl->lineAt(tl->lineCount() - 1);
     QFixed anpassung, umbruch, hoehe, unterkante;
-    zeilenMasse(f, line, scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+    zeilenMasse(Zeilenabstand(f), line, scaling, &anpassung, &umbruch, &hoehe, &unterkante);
     const QFixed oben = QFixed::fromReal(tl->position().y()) + QFixed::fromReal(line.y()) + anpassung;
     *letzteZeile = oben;
     *y = qMax(oben + hoehe, oben + unterkante);
@@ -203,6 +224,7 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
     tl->setTextOption(option);
     const bool wortOderBeliebig = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
+    const Zeilenabstand abstand(bf);
     const QFixed cy = fl.y;
     const QFixed l = fl.links + linksGesamt;
     const QFixed r = fl.rechts - rechtsGesamt;
@@ -240,7 +262,7 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
             }
         }
         QFixed anpassung, umbruch, hoehe, unterkante;
-        zeilenMasse(bf, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+        zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
         while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
             fl.neueSeite();
         line.setPosition(QPointF((left - fl.links).toReal(), (fl.y - cy - anpassung).toReal()));
@@ -257,17 +279,23 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
 void SeitenLayout::schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl)
 {
     QTextLayout *tl = b.layout();
+    const int n = tl->lineCount();
+    if (n == 0)
+        return;
+    const Zeilenabstand abstand(bf);
     const QFixed cy = fl.y;
     // the layout breaks a paragraph anew when it reaches over the page end, otherwise only moves
-    // it; the two ways differ for a line taller than a page
-    const bool neu = fl.y + QFixed::fromReal(tl->boundingRect().height()) > fl.seitenEnde;
+    // it; the two ways differ for a line taller than a page (the height is the lines' bounding
+    // rectangle's: they lie in order)
+    const QTextLine erste = tl->lineAt(0), letzte = tl->lineAt(n - 1);
+    const qreal hoeheAlt = letzte.y() + letzte.height() - erste.y();
+    const bool neu = fl.y + QFixed::fromReal(hoeheAlt) > fl.seitenEnde;
     tl->setPosition(QPointF(fl.links.toReal(), fl.y.toReal()));
-    const int n = tl->lineCount();
     QFixed unten;
     for (int i = 0; i < n; ++i) {
         QTextLine line = tl->lineAt(i);
         QFixed anpassung, umbruch, hoehe, unterkante;
-        zeilenMasse(bf, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+        zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
         if (neu) {
             while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
                 fl.neueSeite();
@@ -311,7 +339,12 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     const QList<QTextFrame *> kinder = root->childFrames();
     const int aenderungsEnde = from + length;
     int kind = 0;
+    QTextFrame *tabelle = nullptr; // the table the change lies in
     for (QTextFrame *f : kinder) {
+        if (qobject_cast<QTextTable *>(f) && from >= f->firstPosition() && aenderungsEnde <= f->lastPosition()) {
+            tabelle = f;
+            continue;
+        }
         if (f->firstPosition() - 1 <= aenderungsEnde && f->lastPosition() + 1 >= from)
             return false;
         if (f->lastPosition() < from)
@@ -324,10 +357,14 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         return false;
     };
 
-    const QTextBlock erster = doc->findBlock(from);
-    if (!erster.isValid() || !erster.isVisible())
+    // a change in a table is laid out by Qt's layout (from the table to a little behind it), the
+    // walk goes on from there; otherwise it begins with the paragraph of the change
+    const QTextBlock erster = tabelle ? QTextBlock() : doc->findBlock(from);
+    if (!tabelle && (!erster.isValid() || !erster.isVisible()))
         return false;
-    const QTextBlock vor = erster.previous();
+    if (tabelle && qint64(aenderungsEnde - tabelle->firstPosition()) * 100 / laenge >= 5)
+        return false; // Qt's layout would report the height of the part it laid out
+    const QTextBlock vor = erster.isValid() ? erster.previous() : QTextBlock();
     if (vor.isValid() && (!vor.isVisible() || inRahmen(vor) || (vor.previous().isValid() && inRahmen(vor.previous()))))
         return false; // right behind a table: it has rules of its own for the paragraphs around it
 
@@ -343,7 +380,7 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     fl.hoehe = QFixed::fromReal(seite.height());
     fl.oben = QFixed::fromReal(ff.topMargin()) + rand;
     fl.unten = QFixed::fromReal(ff.bottomMargin()) + rand;
-    {
+    if (!tabelle) {
         const QTextLayout *tl = erster.layout();
         if (!tl || QFixed::fromReal(tl->position().x()) != fl.links)
             return false;
@@ -359,6 +396,10 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         vorFormat = vor.blockFormat();
         if (vorFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
             fl.neueSeite();
+    } else if (tabelle) {
+        if (!rahmen(tabelle))
+            return false;
+        fl.y = rahmen(tabelle)->position.y;
     } else {
         fl.y = fl.oben;
         fl.seitenEnde = fl.hoehe - fl.unten;
@@ -370,7 +411,7 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     // walk goes on, and where it stops the old ones follow (their places moved by the change)
     QList<Ruhepunkt> neu;
     for (const Ruhepunkt &p : alt) {
-        if (p.positionInFrame > erster.position())
+        if (p.positionInFrame > (tabelle ? tabelle->firstPosition() : erster.position()))
             break;
         neu.append(p);
     }
@@ -452,7 +493,8 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         emit update(QRectF(0, oben, qreal(INT_MAX), fl.y.toReal() - oben));
     };
 
-    while (true) {
+    const bool fertig = tabelle && qtLegtAus(tabelle->firstPosition());
+    while (!fertig) {
         if (!b.isValid()) {
             // the walk reached the end of the document: its height follows the flow
             Ruhepunkt schluss = alt.last();
