@@ -156,9 +156,11 @@ int zeilenGrenze(QTextEdit &edit)
 enum class Wo { Anfang, Ende, Zeilengrenze, Tabelle };
 
 // One round: the caret to the start, the end or the end of the first paragraph, a character typed
-// (timed), then taken back. With absatz the key is Return: a new paragraph, which moves every page
+// (timed until the layout, also the steps it may leave to the event loop, has finished and the
+// window has painted; sichtbarMs: until the first round of the event loop after the key, which
+// paints it), then taken back. With absatz the key is Return: a new paragraph, which moves every page
 // behind it.
-double runde(QWidget *ziel, QTextEdit &edit, Wo wo, int grenze, bool absatz = false)
+double runde(QWidget *ziel, QTextEdit &edit, Wo wo, int grenze, bool absatz, double *sichtbarMs = nullptr)
 {
     QTextCursor c = edit.textCursor();
     if (wo == Wo::Zeilengrenze || wo == Wo::Tabelle)
@@ -167,16 +169,25 @@ double runde(QWidget *ziel, QTextEdit &edit, Wo wo, int grenze, bool absatz = fa
         c.movePosition(wo == Wo::Ende ? QTextCursor::End : QTextCursor::Start);
     edit.setTextCursor(c);
     fertig();
+    auto *layout = qobject_cast<wp::SeitenLayout *>(edit.document()->documentLayout());
     QElapsedTimer t;
     t.start();
     if (absatz)
         taste(ziel, Qt::Key_Return, QStringLiteral("\r"));
     else
         taste(ziel, Qt::Key_X, QStringLiteral("x"));
+    // the key and its repaint, before any step the event loop lays out later
+    QCoreApplication::processEvents();
+    if (sichtbarMs)
+        *sichtbarMs = double(t.nsecsElapsed()) / 1e6;
     fertig();
+    while (layout && layout->wartet()) // the rest laid out in steps
+        QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     taste(ziel, Qt::Key_Backspace, QString());
     fertig();
+    while (layout && layout->wartet())
+        QCoreApplication::processEvents();
     return ms;
 }
 
@@ -199,13 +210,16 @@ void tippen(benchmark::State &state, Wo wo, bool absatz = false)
     const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : wo == Wo::Tabelle ? zelle(tx) : 0;
     const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : wo == Wo::Tabelle ? zelle(p) : 0;
     fertig();
-    std::vector<double> wir, sie;
+    std::vector<double> wir, sie, wirSichtbar;
     auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
     const int kurz = layout ? layout->kurzeWege() : 0, ganz = layout ? layout->ganzeWege() : 0;
     const int schieben = layout ? layout->schiebeWege() : 0, qt = layout ? layout->uebergaben() : 0;
+    const int gestuft = layout ? layout->gestufteWege() : 0;
     for (auto _ : state) {
-        const double a = runde(&tx, tx, wo, grenzeWir, absatz);
+        double sichtbar = 0;
+        const double a = runde(&tx, tx, wo, grenzeWir, absatz, &sichtbar);
         const double b = runde(&p, p, wo, grenzeSie, absatz);
+        wirSichtbar.push_back(sichtbar);
         wir.push_back(a);
         sie.push_back(b);
         state.SetIterationTime(a / 1000.0);
@@ -219,8 +233,11 @@ void tippen(benchmark::State &state, Wo wo, bool absatz = false)
         // layout laid out a stretch (a table over a page end)
         state.counters["geschoben"] = layout->schiebeWege() - schieben;
         state.counters["Qt"] = layout->uebergaben() - qt;
+        // and those that left the rest to steps on the event loop
+        state.counters["gestuft"] = layout->gestufteWege() - gestuft;
     }
     state.counters["ms_Fenster"] = median(wir);
+    state.counters["ms_Fenster_sichtbar"] = median(wirSichtbar);
     state.counters["ms_QTextEdit"] = median(sie);
     state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
 }

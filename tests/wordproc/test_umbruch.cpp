@@ -347,3 +347,54 @@ TEST_F(Umbruch, ATablePushedOverAPageEndKeepsThePagesOfAFreshLayout)
     }
     vergleichen("table pulled back");
 }
+
+// A walk that reaches far lays out the rest in steps on the event loop (here: after every
+// paragraph). Until then the document keeps its height; then the pages, the height and the
+// clicks are those of a fresh layout. A change while it waits, in front of or behind the place
+// where it waits, and a look at the pages in the middle of it, keep them right too.
+TEST_F(Umbruch, AWalkInStepsKeepsThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    layout()->stufenFuerTests(0, 0, 0);
+    const int gestuft = layout()->gestufteWege(), ganz = layout()->ganzeWege();
+    hin(0);
+    QTest::keyClick(&tx(), Qt::Key_Return);
+    ASSERT_TRUE(layout()->wartet());
+    QTRY_VERIFY_WITH_TIMEOUT(!layout()->wartet(), 10000);
+    EXPECT_GT(layout()->gestufteWege(), gestuft);
+    EXPECT_EQ(layout()->ganzeWege(), ganz);
+    vergleichen("in steps");
+
+    struct Fall { const char *name; std::function<void()> tun; };
+    const QList<Fall> faelle = {
+        {"text put in behind it by the program", [&] {
+            QTextCursor c(&doc);
+            c.setPosition(doc.characterCount() - 1);
+            c.insertText(QStringLiteral("x"));
+        }},
+        {"the caret put behind it and typed", [&] { hin(doc.characterCount() - 1); QTest::keyClick(&tx(), Qt::Key_X); }},
+        {"typed in front of it", [&] { hin(1); QTest::keyClick(&tx(), Qt::Key_X); }},
+        {"Return in front of it", [&] { hin(2); QTest::keyClick(&tx(), Qt::Key_Return); }},
+        {"pages drawn", [&] { seitenBilder(); }},
+        {"Return in an empty paragraph in front of it", [&] {
+            hin(0);
+            QTest::keyClick(&tx(), Qt::Key_Return);
+            hin(0);
+            QTest::keyClick(&tx(), Qt::Key_Return);
+        }},
+    };
+    int ganzeWege = 0;
+    for (const Fall &f : faelle) {
+        const int vorher = layout()->ganzeWege();
+        hin(doc.begin().next().position() + 3);
+        QTest::keyClick(&tx(), Qt::Key_Return);
+        ASSERT_TRUE(layout()->wartet()) << f.name;
+        f.tun();
+        ganzeWege += layout()->ganzeWege() - vorher;
+        vergleichen(f.name);
+        QTRY_VERIFY_WITH_TIMEOUT(!layout()->wartet(), 10000);
+    }
+    // only a change behind the place where the walk waits (made without asking where the caret
+    // lies, which finishes the walk) goes Qt's whole way
+    EXPECT_EQ(ganzeWege, 1);
+}

@@ -15,18 +15,14 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
+#include <QElapsedTimer>
 #include <QtDebug>
 #include <climits>
 
 namespace wp {
 
-namespace {
-
-// The layout keeps a resting point (where the flow stood in front of a paragraph or a table) after
-// more than this much height; it starts a later layout and its drawing from them.
-constexpr int kRuhepunktAbstand = 2000;
-
-struct Ruhepunkt
+// A resting point of the layout, as Qt 6.4 keeps it.
+struct SeitenLayout::Ruhepunkt
 {
     QFixed y;
     QFixed frameY;
@@ -35,6 +31,14 @@ struct Ruhepunkt
     QFixed maximumWidth;
     QFixed contentsWidth;
 };
+
+namespace {
+
+// The layout keeps a resting point (where the flow stood in front of a paragraph or a table) after
+// more than this much height; it starts a later layout and its drawing from them.
+constexpr int kRuhepunktAbstand = 2000;
+
+using Ruhepunkt = SeitenLayout::Ruhepunkt;
 
 // The data Qt 6.4's document layout keeps behind its private pointer, in its order. Used only
 // after a check against what the layout reports of itself (datenGeprueft).
@@ -146,12 +150,87 @@ struct SeitenLayout::Fluss
     void seiteNachY() { seitenEnde = ((y / hoehe).truncate() + 1) * hoehe - unten; }
 };
 
+// A walk behind a change: where it stands, and what it needs to go on.
+struct SeitenLayout::Gang
+{
+    Fluss fl;
+    QTextBlock b; // the next paragraph (or the first one of the next table)
+    QTextBlockFormat vorFormat;
+    bool vorAbsatz = false;
+    QTextTable *vorTabelle = nullptr;
+    int kind = 0;
+    QList<QTextFrame *> kinder; // the tables of the main text
+    QList<Ruhepunkt> alt, neu;
+    int from = 0, oldLength = 0, length = 0, delta = 0, laenge = 0, aenderungsEnde = 0;
+    QFixed hoeheAlt; // the document's height before the change
+    qreal oben = 0;
+    bool geschoben = false, uebergeben = false, amEnde = false, gewartet = false;
+    int wartetAb = 0;  // while it waits: the place of the next item
+    QFixed sicherBis;  // and the height above which everything lies where it belongs
+    // finished after a later change in front of the place where it waited: that change moved
+    // the places behind it by versatz (the walk keeps the places before that change); if it
+    // then meets something for Qt's layout, it gives up (abbruch)
+    int versatz = 0;
+    bool abbruch = false;
+};
+
 SeitenLayout::SeitenLayout(QTextDocument *doc) : QTextDocumentLayout(doc)
 {
+    m_schritt.setSingleShot(true);
+    m_schritt.setInterval(0);
+    connect(&m_schritt, &QTimer::timeout, this, &SeitenLayout::schritt);
+}
+
+SeitenLayout::~SeitenLayout() = default;
+
+void SeitenLayout::stufenFuerTests(int seiten, qint64 sofortNs, qint64 schrittNs)
+{
+    m_sofortSeiten = seiten;
+    m_sofortNs = sofortNs;
+    m_schrittNs = schrittNs;
 }
 
 void SeitenLayout::documentChanged(int from, int oldLength, int length)
 {
+    if (m_gang) {
+        m_schritt.stop();
+        std::unique_ptr<Gang> g = std::move(m_gang);
+        // A change in front of the place where a walk waits: the walk is finished first, as the
+        // text stood before (then the change takes its own way).
+        if (from + qMax(oldLength, length) < g->wartetAb && document()->pageSize() == m_seite) {
+            g->versatz = length - oldLength;
+            gehen(*g, -1, QFixed());
+            if (!g->abbruch) {
+                abschliessen(*g);
+                g.reset();
+            }
+        }
+        if (g) {
+            // Otherwise Qt's layout lays out from the change or from where the walk waited,
+            // whichever comes first, to the end (behind that place the paragraphs still lie
+            // where they lay before the walk's change).
+            auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+            const int start = qMin(from, g->wartetAb);
+            QList<Ruhepunkt> liste;
+            for (const Ruhepunkt &p : g->neu)
+                if (p.positionInFrame <= start)
+                    liste.append(p);
+            Ruhepunkt schluss = g->neu.last();
+            schluss.positionInFrame = document()->characterCount();
+            liste.append(schluss);
+            d->checkPoints = liste;
+            d->showLayoutProgress = true;
+            m_seite = document()->pageSize();
+            ++m_ganz;
+            if (from <= start) {
+                QTextDocumentLayout::documentChanged(from, oldLength, length);
+            } else {
+                const int bis = from + length;
+                QTextDocumentLayout::documentChanged(start, bis - start, bis - start);
+            }
+            return;
+        }
+    }
     const QSizeF seite = document()->pageSize();
     const bool gleicheSeite = seite == m_seite;
     m_seite = seite;
@@ -404,129 +483,188 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         fl.y = fl.oben;
         fl.seitenEnde = fl.hoehe - fl.unten;
     }
-    bool vorAbsatz = vor.isValid();
-    QTextTable *vorTabelle = nullptr;
-
+    auto gang = std::make_unique<Gang>();
+    Gang &g = *gang;
+    g.fl = fl;
+    g.b = erster;
+    g.vorFormat = vorFormat;
+    g.vorAbsatz = vor.isValid();
+    g.kind = kind;
+    g.kinder = kinder;
+    g.alt = alt;
+    g.from = from;
+    g.oldLength = oldLength;
+    g.length = length;
+    g.delta = delta;
+    g.laenge = laenge;
+    g.aenderungsEnde = aenderungsEnde;
+    g.hoeheAlt = rahmen(root)->size.height;
+    g.oben = fl.y.toReal();
     // the resting points in front of the change stay; behind it they are made anew while the
     // walk goes on, and where it stops the old ones follow (their places moved by the change)
-    QList<Ruhepunkt> neu;
     for (const Ruhepunkt &p : alt) {
         if (p.positionInFrame > (tabelle ? tabelle->firstPosition() : erster.position()))
             break;
-        neu.append(p);
+        g.neu.append(p);
     }
-    if (neu.isEmpty())
+    if (g.neu.isEmpty())
         return false;
-    auto ruhepunkt = [&](int pos) {
-        if (qAbs(fl.y - neu.last().y) > kRuhepunktAbstand) {
-            Ruhepunkt p = neu.last();
-            p.y = fl.y;
-            p.frameY = 0;
-            p.positionInFrame = pos;
-            neu.append(p);
-        }
-    };
-    // the old resting points from pos on (pos behind the change), the one at pos with the flow's
-    // y in front of it
-    auto alteAnhaengen = [&](int pos, QFixed y) {
-        for (const Ruhepunkt &p : alt) {
-            if (p.positionInFrame <= from + oldLength)
-                continue;
-            Ruhepunkt q = p;
-            q.positionInFrame += delta;
-            if (q.positionInFrame < pos || q.positionInFrame <= neu.last().positionInFrame)
-                continue;
-            if (q.positionInFrame == pos)
-                q.y = y;
-            neu.append(q);
-        }
-    };
-    const qreal oben = fl.y.toReal();
-    RahmenDaten *wurzel = rahmen(root);
-    const QFixed hoeheAlt = wurzel->size.height;
-    QTextBlock b = erster;
-    bool geschoben = false, uebergeben = false, amEnde = false;
+    if (tabelle && qtLegtAus(g, tabelle->firstPosition())) {
+        abschliessen(g);
+        return true;
+    }
+    if (gehen(g, m_sofortNs, fl.y + m_sofortSeiten * fl.hoehe)) {
+        abschliessen(g);
+        return true;
+    }
+    // the rest in steps on the event loop
+    m_gang = std::move(gang);
+    m_schritt.start();
+    return true;
+}
 
-    // Qt's layout takes over at pos (a table that crosses a page end, a hidden paragraph): from
-    // the resting point in front of it to the first resting point a little behind it, where the
-    // walk goes on. True when it went to the end of the document.
-    auto qtLegtAus = [&](int pos) -> bool {
-        Ruhepunkt schluss = alt.last();
-        schluss.positionInFrame = laenge; // found behind pos; the layout cuts the list in front of pos
-        neu.append(schluss);
-        d->checkPoints = neu;
-        d->showLayoutProgress = false; // no height of half the document reported on the way
-        d->currentLazyLayoutPosition = pos;
-        const int bis = qMax(pos, aenderungsEnde);
-        QTextDocumentLayout::documentChanged(pos, bis - pos, bis - pos);
-        uebergeben = true;
-        if (d->currentLazyLayoutPosition == -1)
-            return true;
-        d->layoutTimer.stop();
-        const int weiter = d->currentLazyLayoutPosition;
-        d->currentLazyLayoutPosition = -1;
-        neu = d->checkPoints;
-        fl.y = neu.last().y;
-        fl.seiteNachY();
-        b = doc->findBlock(weiter);
-        kind = 0;
-        while (kind < kinder.size() && kinder[kind]->lastPosition() < weiter)
-            ++kind;
-        const QTextBlock davor = b.previous();
-        vorTabelle = nullptr;
-        vorAbsatz = false;
-        if (davor.isValid() && kind > 0 && davor.position() >= kinder[kind - 1]->firstPosition()
-            && davor.position() <= kinder[kind - 1]->lastPosition()) {
-            vorTabelle = qobject_cast<QTextTable *>(kinder[kind - 1]);
-        } else if (davor.isValid()) {
-            vorAbsatz = true;
-            vorFormat = davor.blockFormat();
-        }
-        return false;
-    };
-    // From pos on nothing moved: the old resting points follow.
-    auto anhalten = [&](int pos, QFixed vorY) {
-        alteAnhaengen(pos, vorY);
-        d->checkPoints = neu;
-        if (uebergeben)
-            wurzel->size.height = hoeheAlt;
-        emit update(QRectF(0, oben, qreal(INT_MAX), fl.y.toReal() - oben));
-    };
+void SeitenLayout::ruhepunkt(Gang &g, int pos)
+{
+    if (qAbs(g.fl.y - g.neu.last().y) > kRuhepunktAbstand) {
+        Ruhepunkt p = g.neu.last();
+        p.y = g.fl.y;
+        p.frameY = 0;
+        p.positionInFrame = pos;
+        g.neu.append(p);
+    }
+}
 
-    const bool fertig = tabelle && qtLegtAus(tabelle->firstPosition());
-    while (!fertig) {
+// The old resting points from pos on (pos behind the change), to the list; the one at pos with
+// the flow's y in front of it when y is given.
+void SeitenLayout::alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos, const QFixed *y) const
+{
+    for (const Ruhepunkt &p : g.alt) {
+        if (p.positionInFrame <= g.from + g.oldLength)
+            continue;
+        Ruhepunkt q = p;
+        q.positionInFrame += g.delta;
+        if (q.positionInFrame < pos || q.positionInFrame <= liste.last().positionInFrame)
+            continue;
+        if (q.positionInFrame == pos && y)
+            q.y = *y;
+        liste.append(q);
+    }
+}
+
+// Qt's layout takes over at pos (a table in the change or one that crosses a page end, a hidden
+// paragraph): from the resting point in front of it to the first resting point a little behind
+// it, where the walk goes on. True when it went to the end of the document.
+bool SeitenLayout::qtLegtAus(Gang &g, int pos)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    QTextDocument *doc = document();
+    Ruhepunkt schluss = g.alt.last();
+    schluss.positionInFrame = g.laenge; // found behind pos; the layout cuts the list in front of pos
+    g.neu.append(schluss);
+    d->checkPoints = g.neu;
+    d->showLayoutProgress = false; // no height of half the document reported on the way
+    d->currentLazyLayoutPosition = pos;
+    const int bis = qMax(pos, g.aenderungsEnde);
+    QTextDocumentLayout::documentChanged(pos, bis - pos, bis - pos);
+    g.uebergeben = true;
+    if (d->currentLazyLayoutPosition == -1)
+        return true;
+    d->layoutTimer.stop();
+    const int weiter = d->currentLazyLayoutPosition;
+    d->currentLazyLayoutPosition = -1;
+    g.neu = d->checkPoints;
+    g.fl.y = g.neu.last().y;
+    g.fl.seiteNachY();
+    g.b = doc->findBlock(weiter);
+    g.kind = 0;
+    while (g.kind < g.kinder.size() && g.kinder[g.kind]->lastPosition() < weiter)
+        ++g.kind;
+    const QTextBlock davor = g.b.previous();
+    g.vorTabelle = nullptr;
+    g.vorAbsatz = false;
+    if (davor.isValid() && g.kind > 0 && davor.position() >= g.kinder[g.kind - 1]->firstPosition()
+        && davor.position() <= g.kinder[g.kind - 1]->lastPosition()) {
+        g.vorTabelle = qobject_cast<QTextTable *>(g.kinder[g.kind - 1]);
+    } else if (davor.isValid()) {
+        g.vorAbsatz = true;
+        g.vorFormat = davor.blockFormat();
+    }
+    return false;
+}
+
+// From pos on nothing moved: the old resting points follow.
+void SeitenLayout::anhalten(Gang &g, int pos, QFixed vorY)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    alteAnhaengen(g, g.neu, pos, &vorY);
+    d->checkPoints = g.neu;
+    if (g.uebergeben)
+        rahmen(document()->rootFrame())->size.height = g.hoeheAlt;
+    emit update(QRectF(0, g.oben, qreal(INT_MAX), (g.gewartet ? qreal(INT_MAX) : g.fl.y.toReal()) - g.oben));
+}
+
+// The walk, item by item: paragraphs laid out (the changed ones) or moved, tables moved or laid
+// out by Qt's layout, until one begins where it began or the document ends. With a time budget
+// (budgetNs >= 0) it waits at the next paragraph once that has run out and the flow has passed
+// mindestY; false then.
+bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    QTextDocument *doc = document();
+    Fluss &fl = g.fl;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (true) {
+        QTextBlock &b = g.b;
         if (!b.isValid()) {
             // the walk reached the end of the document: its height follows the flow
-            Ruhepunkt schluss = alt.last();
+            Ruhepunkt schluss = g.alt.last();
             schluss.y = fl.y;
             schluss.frameY = 0;
-            schluss.positionInFrame = laenge;
-            neu.append(schluss);
-            d->checkPoints = neu;
-            wurzel->size.height = hoeheAlt + fl.y - alt.last().y;
-            emit update(QRectF(0, oben, qreal(INT_MAX), qreal(INT_MAX)));
-            amEnde = true;
-            break;
+            schluss.positionInFrame = g.laenge;
+            g.neu.append(schluss);
+            d->checkPoints = g.neu;
+            rahmen(doc->rootFrame())->size.height = g.hoeheAlt + fl.y - g.alt.last().y;
+            emit update(QRectF(0, g.oben, qreal(INT_MAX), qreal(INT_MAX)));
+            g.amEnde = true;
+            return true;
         }
-        QTextFrame *f = (kind < kinder.size() && b.position() >= kinder[kind]->firstPosition()) ? kinder[kind] : nullptr;
-        const int pos = f ? f->firstPosition() : b.position();
+        QTextFrame *f = (g.kind < g.kinder.size() && b.position() >= g.kinder[g.kind]->firstPosition()) ? g.kinder[g.kind] : nullptr;
+        const int pos = (f ? f->firstPosition() : b.position()) - g.versatz;
         const QFixed vorY = fl.y;
+        if (budgetNs >= 0 && pos > g.aenderungsEnde && fl.y > mindestY && uhr.nsecsElapsed() > budgetNs) {
+            // the rest later: what lies above the flow and above this item's old place is right
+            g.gewartet = true;
+            g.wartetAb = pos;
+            const QFixed altY = f ? (rahmen(f) ? rahmen(f)->position.y : fl.y)
+                                  : (b.layout() ? QFixed::fromReal(b.layout()->position().y()) : fl.y);
+            g.sicherBis = qMin(fl.y, altY);
+            QList<Ruhepunkt> liste = g.neu;
+            alteAnhaengen(g, liste, pos + 1, nullptr);
+            d->checkPoints = liste;
+            emit update(QRectF(0, g.oben, qreal(INT_MAX), g.sicherBis.toReal() - g.oben));
+            return false;
+        }
         if (f) {
             // a table: moved as a whole while it lies within one page before and after
             auto *t = qobject_cast<QTextTable *>(f);
             RahmenDaten *td = rahmen(f);
             if (!t || !td) {
-                if (qtLegtAus(pos))
-                    break;
+                if (g.versatz != 0) {
+                    g.abbruch = true;
+                    return true;
+                }
+                if (qtLegtAus(g, pos))
+                    return true;
                 continue;
             }
             const QTextFrameFormat tf = f->frameFormat();
             const bool umbruchVor = tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
             if (!umbruchVor && fl.y == td->position.y) {
-                anhalten(pos, vorY);
-                break;
+                anhalten(g, pos, vorY);
+                return true;
             }
-            ruhepunkt(pos);
+            ruhepunkt(g, pos);
             if (umbruchVor)
                 fl.neueSeite();
             const QFixed h = td->size.height;
@@ -535,12 +673,16 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
                 return y >= s * fl.hoehe + fl.oben && y + h <= (s + 1) * fl.hoehe - fl.unten;
             };
             if (td->position.y == fl.y) {
-                anhalten(pos, vorY);
-                break;
+                anhalten(g, pos, vorY);
+                return true;
             }
             if (!inEinerSeite(td->position.y) || !inEinerSeite(fl.y)) {
-                if (qtLegtAus(pos))
-                    break;
+                if (g.versatz != 0) {
+                    g.abbruch = true;
+                    return true;
+                }
+                if (qtLegtAus(g, pos))
+                    return true;
                 continue;
             }
             td->position.y = fl.y;
@@ -548,46 +690,50 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
             fl.seiteNachY();
             if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
                 fl.neueSeite();
-            vorTabelle = t;
-            vorAbsatz = false;
+            g.vorTabelle = t;
+            g.vorAbsatz = false;
             b = doc->findBlock(f->lastPosition() + 1);
-            ++kind;
-            geschoben = true;
+            ++g.kind;
+            g.geschoben = true;
             continue;
         }
         const QTextBlockFormat bf = b.blockFormat();
-        if (!b.isVisible() || !b.layout() || (vorTabelle && b.length() > 1 && b.text().at(0) == QChar::LineSeparator)) {
-            if (qtLegtAus(pos))
-                break;
+        if (!b.isVisible() || !b.layout() || (g.vorTabelle && b.length() > 1 && b.text().at(0) == QChar::LineSeparator)) {
+            if (g.versatz != 0) {
+                g.abbruch = true;
+                return true;
+            }
+            if (qtLegtAus(g, pos))
+                return true;
             continue;
         }
-        const bool geaendert = b.position() + b.length() > from && b.position() <= aenderungsEnde;
+        const bool geaendert = pos + b.length() > g.from && pos <= g.aenderungsEnde;
         QTextLayout *tl = b.layout();
-        QTextFrame *danach = (kind < kinder.size() && kinder[kind]->firstPosition() == b.position() + b.length())
-                                 ? kinder[kind] : nullptr;
+        QTextFrame *danach = (g.kind < g.kinder.size() && g.kinder[g.kind]->firstPosition() == b.position() + b.length())
+                                 ? g.kinder[g.kind] : nullptr;
         const bool leerVorTabelle = danach && qobject_cast<QTextTable *>(danach) && b.length() == 1
                                     && !bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
                                     && !bf.hasProperty(QTextFormat::BackgroundBrush);
-        const bool leerNachTabelle = vorTabelle && b.length() == 1 && vorTabelle->lastPosition() == b.position() - 1;
+        const bool leerNachTabelle = g.vorTabelle && b.length() == 1 && g.vorTabelle->lastPosition() == b.position() - 1;
         const bool umbruchVor = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
         qreal abstand = 0;
-        if (vorAbsatz) {
-            abstand = qMax(bf.topMargin(), vorFormat.bottomMargin());
+        if (g.vorAbsatz) {
+            abstand = qMax(bf.topMargin(), g.vorFormat.bottomMargin());
             if (abstand > 0 && fl.geraet)
                 abstand *= fl.randSkala;
         }
         // it begins where it began (a page break may take the shift): from here on nothing moved
         const bool pruefen = !geaendert && !leerVorTabelle && !leerNachTabelle && tl->lineCount() > 0;
         if (pruefen && !umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {
-            anhalten(pos, vorY);
-            break;
+            anhalten(g, pos, vorY);
+            return true;
         }
-        ruhepunkt(pos);
+        ruhepunkt(g, pos);
         if (umbruchVor)
             fl.neueSeite();
         if (pruefen && umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {
-            anhalten(pos, vorY);
-            break;
+            anhalten(g, pos, vorY);
+            return true;
         }
         const QFixed origY = fl.y, origEnde = fl.seitenEnde;
         fl.y += QFixed::fromReal(abstand);
@@ -595,14 +741,14 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
             setzen(b, bf, fl);
         } else {
             schieben(b, bf, fl);
-            geschoben = true;
+            g.geschoben = true;
         }
         if (leerVorTabelle) {
-            fl.y = origY + QFixed::fromReal(qMax(vorAbsatz ? vorFormat.bottomMargin() : qreal(0), bf.topMargin()));
+            fl.y = origY + QFixed::fromReal(qMax(g.vorAbsatz ? g.vorFormat.bottomMargin() : qreal(0), bf.topMargin()));
             fl.seitenEnde = origEnde;
         } else {
             if (leerNachTabelle) {
-                const RahmenDaten *td = rahmen(vorTabelle);
+                const RahmenDaten *td = rahmen(g.vorTabelle);
                 tl->setPosition(QPointF((td->position.x + td->size.width).toReal(),
                                         (td->position.y + td->size.height).toReal() - tl->boundingRect().height()));
                 fl.y = origY;
@@ -611,14 +757,18 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
             if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
                 fl.neueSeite();
         }
-        vorFormat = bf;
-        vorAbsatz = true;
-        vorTabelle = nullptr;
+        g.vorFormat = bf;
+        g.vorAbsatz = true;
+        g.vorTabelle = nullptr;
         b = b.next();
     }
+}
 
-    if (uebergeben || amEnde) {
-        // the document's height and pages, as the layout reports them when it has finished
+// The document's height and pages, as the layout reports them when it has finished.
+void SeitenLayout::abschliessen(Gang &g)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    if (g.uebergeben || g.amEnde || g.gewartet) {
         const QSizeF jetzt = dynamicDocumentSize();
         if (jetzt != d->lastReportedSize) {
             d->lastReportedSize = jetzt;
@@ -631,11 +781,60 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         }
         d->showLayoutProgress = true;
     }
-    if (uebergeben)
+    if (g.uebergeben)
         ++m_uebergaben;
-    if (geschoben)
+    if (g.geschoben)
         ++m_schieben;
-    return true;
+    if (g.gewartet)
+        ++m_gestuft;
+}
+
+void SeitenLayout::schritt()
+{
+    if (!m_gang)
+        return;
+    if (gehen(*m_gang, m_schrittNs, QFixed())) {
+        const std::unique_ptr<Gang> g = std::move(m_gang);
+        abschliessen(*g);
+    } else {
+        m_schritt.start();
+    }
+}
+
+void SeitenLayout::fertigLegen()
+{
+    if (!m_gang)
+        return;
+    m_schritt.stop();
+    gehen(*m_gang, -1, QFixed());
+    const std::unique_ptr<Gang> g = std::move(m_gang);
+    abschliessen(*g);
+}
+
+void SeitenLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    if (m_gang && (!context.clip.isValid() || context.clip.bottom() >= m_gang->sicherBis.toReal()))
+        fertigLegen();
+    QTextDocumentLayout::draw(painter, context);
+}
+
+int SeitenLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::hitTest(point, accuracy);
+}
+
+QRectF SeitenLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (m_gang && block.position() >= m_gang->wartetAb)
+        const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::blockBoundingRect(block);
+}
+
+QRectF SeitenLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::frameBoundingRect(frame);
 }
 
 } // namespace wp

@@ -1,6 +1,9 @@
 #pragma once
 #include <QSizeF>
+#include <QTimer>
+#include <QtGui/private/qfixed_p.h>
 #include <QtGui/private/qtextdocumentlayout_p.h>
+#include <memory>
 
 class QTextBlock;
 class QTextBlockFormat;
@@ -23,6 +26,25 @@ class SeitenLayout : public QTextDocumentLayout
     Q_OBJECT
 public:
     explicit SeitenLayout(QTextDocument *doc);
+    ~SeitenLayout() override;
+
+    struct Ruhepunkt;
+    struct Gang;
+
+    // A walk that reaches far lays out at once the changed paragraphs and what follows them for
+    // two pages (and as much more as fits in 3 ms), the rest in steps of 4 ms on the event loop;
+    // until it is done the document keeps its former height and page count. Drawing below the
+    // part laid out, a click, or a paragraph's place asked for behind it finish it at once, and
+    // a new change while it waits lets Qt's layout lay out from there to the end.
+    void fertigLegen();
+    bool wartet() const { return m_gang != nullptr; }
+    // for tests: pages and time laid out at once, time per step
+    void stufenFuerTests(int seiten, qint64 sofortNs, qint64 schrittNs);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
 
     // How many changes took the short way, how many of those moved paragraphs behind the changed
     // ones, and how many went the whole way (for tests and benchmarks).
@@ -31,6 +53,8 @@ public:
     int ganzeWege() const { return m_ganz; }
     // short ways on which Qt's layout laid out a stretch (a table over a page end)
     int uebergaben() const { return m_uebergaben; }
+    // short ways that laid out the rest in steps
+    int gestufteWege() const { return m_gestuft; }
 
 protected:
     void documentChanged(int from, int oldLength, int length) override;
@@ -38,11 +62,22 @@ protected:
 private:
     struct Fluss;
     bool kurzerWeg(int from, int oldLength, int length);
+    bool gehen(Gang &g, qint64 budgetNs, QFixed mindestY);
+    bool qtLegtAus(Gang &g, int pos);
+    void anhalten(Gang &g, int pos, QFixed vorY);
+    void abschliessen(Gang &g);
+    void ruhepunkt(Gang &g, int pos);
+    void alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos, const QFixed *y) const;
+    void schritt();
     bool datenGeprueft();
     void setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
     void schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
 
-    int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0;
+    int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0, m_gestuft = 0;
+    std::unique_ptr<Gang> m_gang; // the walk that waits for the next step
+    QTimer m_schritt;
+    int m_sofortSeiten = 2;
+    qint64 m_sofortNs = 3000000, m_schrittNs = 4000000;
     QSizeF m_seite; // the page size when the last change was seen
     int m_daten = 0; // the layout's own data: 0 not yet checked, 1 as expected, -1 not usable
 };
