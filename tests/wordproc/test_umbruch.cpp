@@ -312,6 +312,16 @@ TEST_F(Umbruch, ChangesThatMoveLaterPagesKeepThePagesOfAFreshLayout)
         vergleichen(f.name);
     }
 
+    // the page break takes the shift: the walk stops there; on the last page it reaches the end
+    const int bisEnde = layout()->wegeBisZumEnde();
+    hin(umbruch().position() - 1);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(layout()->wegeBisZumEnde(), bisEnde);
+    hin(doc.characterCount() - 1);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(layout()->wegeBisZumEnde(), bisEnde + 1);
+    vergleichen("page break, last page");
+
     // Return at the start moves every page behind it; the paragraph in front of the page break
     // takes the shift and the walk stops there (the pages behind the break stay as they were)
     const int schieben = layout()->schiebeWege();

@@ -787,6 +787,8 @@ void SeitenLayout::abschliessen(Gang &g)
         ++m_schieben;
     if (g.gewartet)
         ++m_gestuft;
+    if (g.amEnde)
+        ++m_bisEnde;
 }
 
 void SeitenLayout::schritt()

@@ -53,8 +53,9 @@ public:
     int ganzeWege() const { return m_ganz; }
     // short ways on which Qt's layout laid out a stretch (a table over a page end)
     int uebergaben() const { return m_uebergaben; }
-    // short ways that laid out the rest in steps
+    // short ways that laid out the rest in steps, and those whose walk reached the document's end
     int gestufteWege() const { return m_gestuft; }
+    int wegeBisZumEnde() const { return m_bisEnde; }
 
 protected:
     void documentChanged(int from, int oldLength, int length) override;
@@ -73,7 +74,7 @@ private:
     void setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
     void schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
 
-    int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0, m_gestuft = 0;
+    int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0, m_gestuft = 0, m_bisEnde = 0;
     std::unique_ptr<Gang> m_gang; // the walk that waits for the next step
     QTimer m_schritt;
     int m_sofortSeiten = 2;
