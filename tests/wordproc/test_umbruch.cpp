@@ -196,7 +196,7 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         {"middle", [&] { return doc.characterCount() / 2; }},
         {"end", [&] { return doc.characterCount() - 1; }},
         {"over a page end", [&] { return ueberSeitenende(); }},
-        {"after the table", [&] { return tabelleDanach.position(); }, false},
+        {"after the table", [&] { return tabelleDanach.position(); }},
         {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
         {"at the page break", [&] { return umbruch.position(); }},
         {"before the page break", [&] { return umbruch.position() - 1; }},

@@ -424,7 +424,7 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
             tabelle = f;
             continue;
         }
-        if (f->firstPosition() - 1 <= aenderungsEnde && f->lastPosition() + 1 >= from)
+        if (f->firstPosition() - 1 <= aenderungsEnde && f->lastPosition() >= from)
             return false;
         if (f->lastPosition() < from)
             ++kind;
@@ -444,8 +444,16 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     if (tabelle && qint64(aenderungsEnde - tabelle->firstPosition()) * 100 / laenge >= 5)
         return false; // Qt's layout would report the height of the part it laid out
     const QTextBlock vor = erster.isValid() ? erster.previous() : QTextBlock();
-    if (vor.isValid() && (!vor.isVisible() || inRahmen(vor) || (vor.previous().isValid() && inRahmen(vor.previous()))))
-        return false; // right behind a table: it has rules of its own for the paragraphs around it
+    if (vor.isValid() && (inRahmen(vor) || (vor.previous().isValid() && inRahmen(vor.previous())))) {
+        // right behind a table, which has rules of its own for the paragraphs around it: Qt's
+        // layout lays out from the table on
+        QTextFrame *t = kind > 0 ? kinder[kind - 1] : nullptr;
+        if (!qobject_cast<QTextTable *>(t) || qint64(aenderungsEnde - t->firstPosition()) * 100 / laenge >= 5)
+            return false;
+        tabelle = t;
+    } else if (vor.isValid() && !vor.isVisible()) {
+        return false;
+    }
 
     const QPaintDevice *geraet = paintDevice();
     Fluss fl;
@@ -467,7 +475,11 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
 
     // the flow behind the paragraph in front of the change, as the layout left it
     QTextBlockFormat vorFormat;
-    if (vor.isValid()) {
+    if (tabelle) {
+        if (!rahmen(tabelle))
+            return false;
+        fl.y = rahmen(tabelle)->position.y;
+    } else if (vor.isValid()) {
         QFixed letzte;
         if (!ende(vor, fl.scaling, &fl.y, &letzte))
             return false;
@@ -475,10 +487,6 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         vorFormat = vor.blockFormat();
         if (vorFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
             fl.neueSeite();
-    } else if (tabelle) {
-        if (!rahmen(tabelle))
-            return false;
-        fl.y = rahmen(tabelle)->position.y;
     } else {
         fl.y = fl.oben;
         fl.seitenEnde = fl.hoehe - fl.unten;

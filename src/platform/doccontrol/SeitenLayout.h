@@ -17,10 +17,10 @@ namespace wp {
 // (a hard page break that takes the shift, a paragraph that pulls the next one up exactly, or a
 // typed character that left its paragraph as tall as it was). The layout's own resting points
 // and the document's height are brought up to date with it.
-// A change in a table, and a table that crosses a page end on the walk, are laid out by Qt's layout
-// from the resting point in front of the table to the first one a little behind it; the walk goes
-// on from there. Changes right behind a table, changes that reach into a table from outside, and
-// documents with pictures beside the text go Qt's whole way (from the change to the end).
+// A change in a table or right behind one, and a table that crosses a page end on the walk, are
+// laid out by Qt's layout from the resting point in front of the table to the first one a little
+// behind it; the walk goes on from there. Changes that reach into a table from outside, and
+// documents with pictures beside the text, go Qt's whole way (from the change to the end).
 class SeitenLayout : public QTextDocumentLayout
 {
     Q_OBJECT
