@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -407,4 +408,33 @@ TEST_F(Umbruch, AWalkInStepsKeepsThePagesOfAFreshLayout)
     // only a change behind the place where the walk waits (made without asking where the caret
     // lies, which finishes the walk) goes Qt's whole way
     EXPECT_EQ(ganzeWege, 1);
+}
+
+// Many keys at places picked by a fixed seed (in and around the table, the list, the page break
+// and the picture), once with every walk done at once and once with walks left waiting between the
+// keys: the pages stay those of a fresh layout.
+TEST_F(Umbruch, KeysAtManyPlacesKeepThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    QRandomGenerator zufall(29);
+    for (const bool stufen : {false, true}) {
+        if (stufen)
+            layout()->stufenFuerTests(0, 0, 0);
+        for (int runde = 0; runde < 8; ++runde) {
+            for (int i = 0; i < 12; ++i) {
+                const int pos = int(zufall.bounded(doc.characterCount() - 1));
+                QTextCursor c(&doc);
+                c.setPosition(pos);
+                tx().setTextCursor(c);
+                switch (zufall.bounded(5)) {
+                case 0: QTest::keyClick(&tx(), Qt::Key_Return); break;
+                case 1: QTest::keyClick(&tx(), Qt::Key_Backspace); break;
+                case 2: QTest::keyClick(&tx(), Qt::Key_Delete); break;
+                case 3: tippen(kSatz.left(int(zufall.bounded(1, int(kSatz.size()))))); break;
+                default: QTest::keyClick(&tx(), Qt::Key_X); break;
+                }
+            }
+            vergleichen(stufen ? "keys, walks waiting" : "keys");
+        }
+    }
 }
