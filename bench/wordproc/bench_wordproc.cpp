@@ -1,10 +1,12 @@
 // One typed character in the word processor's own document window (the frame with its menus, the
 // document window, its page view and control): a key press and release sent to the control, and
 // the event loop run until the window has laid the text out and painted it. Documents of about
-// 69, 271 and 541 A4 pages (paragraphs, a small table every few pages, now and then a page break),
-// typed into at the start and at the end; and Return at the start, which moves every page behind
-// it. The key is taken back with Backspace outside the timing, so every round types into the same
-// document.
+// 69, 271 and 541 A4 pages (paragraphs, a small table every few pages, now and then a page break;
+// for Return and the new line also without the page breaks),
+// typed into at the start and at the end; Return at the start, which moves the pages behind it;
+// a character at the end of the first paragraph that gives it one more line (the same); and a
+// character in the first table. The key
+// is taken back with Backspace outside the timing, so every round types into the same document.
 //
 // The peer in the same run, in turn with the window: a plain QTextEdit of the same size holding
 // the same document (no pages), given the same key events.
@@ -19,7 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
@@ -37,7 +41,7 @@ const QString kSatz = QStringLiteral(
 
 // A document of about `seiten` pages: paragraphs of five sentences, after every 60 paragraphs a
 // table of 3 x 3 cells, after every 400 paragraphs a page break (a form feed in the text).
-void fuellen(QTextDocument &doc, int seiten)
+void fuellen(QTextDocument &doc, int seiten, bool umbrueche = true)
 {
     QTextCursor c(&doc);
     c.beginEditBlock();
@@ -54,7 +58,7 @@ void fuellen(QTextDocument &doc, int seiten)
             }
             c.movePosition(QTextCursor::End);
         }
-        if (i % 400 == 399) {
+        if (umbrueche && i % 400 == 399) {
             c.insertBlock();
             QTextBlockFormat f;
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -91,21 +95,22 @@ std::map<int, Fenster> g_fenster;
 std::map<int, std::unique_ptr<QTextEdit>> g_peers;
 
 // The frame with one document window of about `seiten` pages, shown and laid out.
-Fenster &fenster(int seiten)
+Fenster &fenster(int seiten, bool umbrueche)
 {
+    const int schluessel = seiten * 2 + (umbrueche ? 1 : 0);
     auto &alle = g_fenster;
-    Fenster &f = alle[seiten];
+    Fenster &f = alle[schluessel];
     if (f.rahmen)
         return f;
     alle.clear(); // one window at a time
-    Fenster &n = alle[seiten];
+    Fenster &n = alle[schluessel];
     n.rahmen = std::make_unique<wp::frmMDIParent>(nullptr);
     n.rahmen->laden(QString());
     n.rahmen->resize(1000, 760);
     n.rahmen->show();
     n.kind = n.rahmen->ActiveForm();
     wp::DocControl &tx = *n.kind->TXTextControl1;
-    fuellen(*tx.document(), seiten);
+    fuellen(*tx.document(), seiten, umbrueche);
     tx.document()->setModified(false);
     n.seiten = tx.CurrentPages();
     n.kind->seiten()->setFocus();
@@ -113,16 +118,17 @@ Fenster &fenster(int seiten)
     return n;
 }
 
-QTextEdit &peer(int seiten)
+QTextEdit &peer(int seiten, bool umbrueche)
 {
+    const int schluessel = seiten * 2 + (umbrueche ? 1 : 0);
     auto &alle = g_peers;
-    auto &p = alle[seiten];
+    auto &p = alle[schluessel];
     if (p)
         return *p;
     alle.clear();
-    auto &n = alle[seiten];
+    auto &n = alle[schluessel];
     n = std::make_unique<QTextEdit>();
-    fuellen(*n->document(), seiten);
+    fuellen(*n->document(), seiten, umbrueche);
     n->resize(1000, 700);
     n->show();
     n->setFocus();
@@ -130,24 +136,58 @@ QTextEdit &peer(int seiten)
     return *n;
 }
 
-// One round: the caret to the start or the end, a character typed (timed), then taken back. With
-// absatz the key is Return: a new paragraph, which moves every page behind it.
-double runde(QWidget *ziel, QTextEdit &edit, bool amEnde, bool absatz = false)
+// Where one more character at the end of the first paragraph gives it a new line: its last word
+// is lengthened (outside the timing, once per document) until the next letter wraps it.
+int zeilenGrenze(QTextEdit &edit)
+{
+    QTextDocument &doc = *edit.document();
+    const QTextBlock b = doc.firstBlock();
+    QTextCursor c(&doc);
+    c.setPosition(b.position() + b.length() - 1);
+    const int zeilen = b.layout()->lineCount();
+    c.insertText(QStringLiteral("x"));
+    for (int i = 0; i < 300 && b.layout()->lineCount() == zeilen; ++i)
+        c.insertText(QStringLiteral("x"));
+    c.deletePreviousChar();
+    edit.document()->setModified(false);
+    return c.position();
+}
+
+enum class Wo { Anfang, Ende, Zeilengrenze, Tabelle };
+
+// One round: the caret to the start, the end or the end of the first paragraph, a character typed
+// (timed until the layout, also the steps it may leave to the event loop, has finished and the
+// window has painted; sichtbarMs: until the first round of the event loop after the key, which
+// paints it), then taken back. With absatz the key is Return: a new paragraph, which moves every page
+// behind it.
+double runde(QWidget *ziel, QTextEdit &edit, Wo wo, int grenze, bool absatz, double *sichtbarMs = nullptr)
 {
     QTextCursor c = edit.textCursor();
-    c.movePosition(amEnde ? QTextCursor::End : QTextCursor::Start);
+    if (wo == Wo::Zeilengrenze || wo == Wo::Tabelle)
+        c.setPosition(grenze);
+    else
+        c.movePosition(wo == Wo::Ende ? QTextCursor::End : QTextCursor::Start);
     edit.setTextCursor(c);
     fertig();
+    auto *layout = qobject_cast<wp::SeitenLayout *>(edit.document()->documentLayout());
     QElapsedTimer t;
     t.start();
     if (absatz)
         taste(ziel, Qt::Key_Return, QStringLiteral("\r"));
     else
         taste(ziel, Qt::Key_X, QStringLiteral("x"));
+    // the key and its repaint, before any step the event loop lays out later
+    QCoreApplication::processEvents();
+    if (sichtbarMs)
+        *sichtbarMs = double(t.nsecsElapsed()) / 1e6;
     fertig();
+    while (layout && layout->wartet()) // the rest laid out in steps
+        QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     taste(ziel, Qt::Key_Backspace, QString());
     fertig();
+    while (layout && layout->wartet())
+        QCoreApplication::processEvents();
     return ms;
 }
 
@@ -158,18 +198,28 @@ double median(std::vector<double> v)
 }
 
 // The window and the peer in turn, the median of each; the manual time is the window's.
-void tippen(benchmark::State &state, bool amEnde, bool absatz = false)
+void tippen(benchmark::State &state, Wo wo, bool absatz = false)
 {
     const int seiten = int(state.range(0));
-    Fenster &f = fenster(seiten);
+    const bool umbrueche = state.range(1) != 0;
+    Fenster &f = fenster(seiten, umbrueche);
     wp::DocControl &tx = *f.kind->TXTextControl1;
-    QTextEdit &p = peer(seiten);
-    std::vector<double> wir, sie;
+    QTextEdit &p = peer(seiten, umbrueche);
+    // the first table's first cell
+    auto zelle = [](QTextEdit &e) { return e.document()->rootFrame()->childFrames().first()->firstPosition(); };
+    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : wo == Wo::Tabelle ? zelle(tx) : 0;
+    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : wo == Wo::Tabelle ? zelle(p) : 0;
+    fertig();
+    std::vector<double> wir, sie, wirSichtbar;
     auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
     const int kurz = layout ? layout->kurzeWege() : 0, ganz = layout ? layout->ganzeWege() : 0;
+    const int schieben = layout ? layout->schiebeWege() : 0, qt = layout ? layout->uebergaben() : 0;
+    const int gestuft = layout ? layout->gestufteWege() : 0;
     for (auto _ : state) {
-        const double a = runde(&tx, tx, amEnde, absatz);
-        const double b = runde(&p, p, amEnde, absatz);
+        double sichtbar = 0;
+        const double a = runde(&tx, tx, wo, grenzeWir, absatz, &sichtbar);
+        const double b = runde(&p, p, wo, grenzeSie, absatz);
+        wirSichtbar.push_back(sichtbar);
         wir.push_back(a);
         sie.push_back(b);
         state.SetIterationTime(a / 1000.0);
@@ -179,20 +229,35 @@ void tippen(benchmark::State &state, bool amEnde, bool absatz = false)
         // the changes (the typed characters and the Backspaces) that laid out their paragraph alone
         state.counters["kurz"] = layout->kurzeWege() - kurz;
         state.counters["ganz"] = layout->ganzeWege() - ganz;
+        // of the short ways: those that moved paragraphs behind the change, and those on which Qt's
+        // layout laid out a stretch (a table over a page end)
+        state.counters["geschoben"] = layout->schiebeWege() - schieben;
+        state.counters["Qt"] = layout->uebergaben() - qt;
+        // and those that left the rest to steps on the event loop
+        state.counters["gestuft"] = layout->gestufteWege() - gestuft;
     }
     state.counters["ms_Fenster"] = median(wir);
+    state.counters["ms_Fenster_sichtbar"] = median(wirSichtbar);
     state.counters["ms_QTextEdit"] = median(sie);
     state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
 }
 
-void BM_TippenAmAnfang(benchmark::State &state) { tippen(state, false); }
-void BM_TippenAmEnde(benchmark::State &state) { tippen(state, true); }
-// Return at the start: the paragraph is split and every page behind it moves (the whole way).
-void BM_AbsatzAmAnfang(benchmark::State &state) { tippen(state, false, true); }
+void BM_TippenAmAnfang(benchmark::State &state) { tippen(state, Wo::Anfang); }
+void BM_TippenAmEnde(benchmark::State &state) { tippen(state, Wo::Ende); }
+// Return at the start: the paragraph is split and the pages behind it move.
+void BM_AbsatzAmAnfang(benchmark::State &state) { tippen(state, Wo::Anfang, true); }
+// A character that gives the first paragraph one more line: the pages behind it move.
+// (Second argument 0: the same documents without page breaks, so the shift runs to the end.)
+void BM_ZeileMehrAmAnfang(benchmark::State &state) { tippen(state, Wo::Zeilengrenze); }
+// A character in the first table's first cell (on the first pages).
+void BM_TippenInTabelle(benchmark::State &state) { tippen(state, Wo::Tabelle); }
 
-BENCHMARK(BM_TippenAmAnfang)->Arg(69)->Arg(271)->Arg(541)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TippenAmEnde)->Arg(69)->Arg(271)->Arg(541)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AbsatzAmAnfang)->Arg(69)->Arg(271)->Arg(541)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TippenAmAnfang)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TippenAmEnde)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbsatzAmAnfang)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TippenInTabelle)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbsatzAmAnfang)->Args({69, 0})->Args({271, 0})->Args({541, 0})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZeileMehrAmAnfang)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Args({69, 0})->Args({271, 0})->Args({541, 0})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

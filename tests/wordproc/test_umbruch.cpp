@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -126,15 +127,30 @@ protected:
     }
 
     // The lines and pages as they are now, against a fresh layout of the whole document.
+    // Where a click lands: a point in every few lines (found by the layout's resting points).
+    QList<int> treffer(const QList<Zeile> &z)
+    {
+        QList<int> t;
+        QAbstractTextDocumentLayout *l = tx().document()->documentLayout();
+        for (int i = 0; i < z.size(); i += 3)
+            t.append(l->hitTest(QPointF(150, z[i].y + 4), Qt::FuzzyHit));
+        t.append(l->hitTest(QPointF(150, l->documentSize().height() - 2), Qt::FuzzyHit));
+        return t;
+    }
+
     void vergleichen(const char *wo)
     {
         QTextDocument &doc = *tx().document();
         const QList<Zeile> jetzt = zeilen(doc);
         const int seiten = doc.pageCount();
+        const QSizeF groesse = doc.documentLayout()->documentSize();
         const QList<QImage> bilder = seitenBilder();
+        const QList<int> klicks = treffer(jetzt);
         doc.setPageSize(doc.pageSize()); // everything laid out anew
         const QList<QImage> frischeBilder = seitenBilder();
         const QList<Zeile> frisch = zeilen(doc);
+        EXPECT_EQ(groesse, doc.documentLayout()->documentSize()) << wo;
+        EXPECT_EQ(klicks, treffer(frisch)) << wo << ": a click lands elsewhere";
         ASSERT_EQ(jetzt.size(), frisch.size()) << wo;
         for (int i = 0; i < jetzt.size(); ++i)
             ASSERT_TRUE(jetzt[i] == frisch[i]) << wo << ": line " << i << " at " << jetzt[i].anfang << " y "
@@ -181,7 +197,7 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         {"middle", [&] { return doc.characterCount() / 2; }},
         {"end", [&] { return doc.characterCount() - 1; }},
         {"over a page end", [&] { return ueberSeitenende(); }},
-        {"after the table", [&] { return tabelleDanach.position(); }, false},
+        {"after the table", [&] { return tabelleDanach.position(); }},
         {"in the table", [&] { return tx().document()->rootFrame()->childFrames().first()->firstPosition(); }, false},
         {"at the page break", [&] { return umbruch.position(); }},
         {"before the page break", [&] { return umbruch.position() - 1; }},
@@ -197,8 +213,9 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         hin(pos);
         const int kurz = layout()->kurzeWege();
         tippen(QStringLiteral("xyz"));
-        if (o.kurz)
+        if (o.kurz) {
             EXPECT_GE(layout()->kurzeWege(), kurz + 2) << o.name;
+        }
         vergleichen(o.name);
         hin(pos);
         tippen(kSatz); // enough to take a new line
@@ -235,5 +252,189 @@ TEST_F(Umbruch, TypingDeletingAndPastingKeepThePagesOfAFreshLayout)
         taste(Qt::Key_Return);
         tippen(QStringLiteral("c"));
         vergleichen("start, then further on");
+    }
+}
+
+// Changes that move the paragraphs behind them: the changed paragraphs are laid out, the ones
+// behind only move until one begins where it began. Pages, lines, clicks and the document's
+// height must be those of a fresh layout, and none of these goes Qt's whole way.
+TEST_F(Umbruch, ChangesThatMoveLaterPagesKeepThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    auto absatz = [&](int n) { return doc.findBlockByNumber(n); };
+    auto umbruch = [&] {
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                return b;
+        return QTextBlock();
+    };
+    // the end of the paragraph whose last line is the last one on page 1
+    auto seitenEnde = [&] {
+        const qreal h = doc.pageSize().height();
+        QTextBlock letzter;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (doc.documentLayout()->blockBoundingRect(b).bottom() < h && doc.frameAt(b.position()) == doc.rootFrame())
+                letzter = b;
+        return letzter.position() + letzter.length() - 1;
+    };
+    QApplication::clipboard()->setText(QStringLiteral("Eingefügt.\nZweiter Absatz, eingefügt."));
+
+    struct Fall { const char *name; std::function<void()> tun; };
+    const QList<Fall> faelle = {
+        {"Return at the start", [&] { hin(0); taste(Qt::Key_Return); }},
+        {"paragraphs joined", [&] { hin(absatz(5).position()); taste(Qt::Key_Backspace); }},
+        {"Return at a page end", [&] { hin(seitenEnde()); taste(Qt::Key_Return); }},
+        {"a line gained over a page end", [&] { hin(ueberSeitenende()); tippen(kSatz); }},
+        {"a line lost over a page end", [&] {
+            hin(ueberSeitenende());
+            for (int i = 0; i < int(kSatz.size()); ++i)
+                taste(Qt::Key_Delete);
+        }},
+        {"two paragraphs pasted at the start", [&] { hin(1); taste(Qt::Key_V, Qt::ControlModifier); }},
+        {"in front of the hard page break", [&] { hin(umbruch().position() - 1); taste(Qt::Key_Return); tippen(QStringLiteral("x")); }},
+        {"on the last page", [&] {
+            hin(doc.characterCount() - 1);
+            taste(Qt::Key_Return);
+            tippen(QStringLiteral("Ende"));
+            hin(doc.lastBlock().position());
+            taste(Qt::Key_Backspace);
+        }},
+        {"many characters at the start", [&] { hin(2); tippen(kSatz + kSatz); }},
+        {"in a table cell", [&] {
+            hin(doc.rootFrame()->childFrames().first()->firstPosition());
+            tippen(kSatz);
+            taste(Qt::Key_Return);
+        }},
+    };
+    for (const Fall &f : faelle) {
+        const int ganz = layout()->ganzeWege();
+        f.tun();
+        EXPECT_EQ(layout()->ganzeWege(), ganz) << f.name;
+        vergleichen(f.name);
+    }
+
+    // the page break takes the shift: the walk stops there; on the last page it reaches the end
+    const int bisEnde = layout()->wegeBisZumEnde();
+    hin(umbruch().position() - 1);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(layout()->wegeBisZumEnde(), bisEnde);
+    hin(doc.characterCount() - 1);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(layout()->wegeBisZumEnde(), bisEnde + 1);
+    vergleichen("page break, last page");
+
+    // Return at the start moves every page behind it; the paragraph in front of the page break
+    // takes the shift and the walk stops there (the pages behind the break stay as they were)
+    const int schieben = layout()->schiebeWege();
+    hin(0);
+    taste(Qt::Key_Return);
+    EXPECT_GT(layout()->schiebeWege(), schieben);
+    vergleichen("Return at the start, again");
+}
+
+// New paragraphs in front of the table push it down until it no longer fits at the bottom of its
+// page: Qt's layout lays out that stretch, the walk goes on behind it.
+TEST_F(Umbruch, ATablePushedOverAPageEndKeepsThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    QTextFrame *tabelle = doc.rootFrame()->childFrames().first();
+    const int uebergaben = layout()->uebergaben(), ganz = layout()->ganzeWege();
+    const int vorne = doc.findBlock(tabelle->firstPosition() - 1).previous().position() + 2;
+    for (int i = 0; i < 80 && layout()->uebergaben() == uebergaben; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Return);
+    }
+    EXPECT_GT(layout()->uebergaben(), uebergaben);
+    EXPECT_EQ(layout()->ganzeWege(), ganz);
+    vergleichen("table over a page end");
+    for (int i = 0; i < 5; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Return);
+        vergleichen("table over a page end, pushed on");
+    }
+    for (int i = 0; i < 12; ++i) {
+        hin(vorne);
+        taste(Qt::Key_Delete);
+    }
+    vergleichen("table pulled back");
+}
+
+// A walk that reaches far lays out the rest in steps on the event loop (here: after every
+// paragraph). Until then the document keeps its height; then the pages, the height and the
+// clicks are those of a fresh layout. A change while it waits, in front of or behind the place
+// where it waits, and a look at the pages in the middle of it, keep them right too.
+TEST_F(Umbruch, AWalkInStepsKeepsThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    layout()->stufenFuerTests(0, 0, 0);
+    const int gestuft = layout()->gestufteWege(), ganz = layout()->ganzeWege();
+    hin(0);
+    QTest::keyClick(&tx(), Qt::Key_Return);
+    ASSERT_TRUE(layout()->wartet());
+    QTRY_VERIFY_WITH_TIMEOUT(!layout()->wartet(), 10000);
+    EXPECT_GT(layout()->gestufteWege(), gestuft);
+    EXPECT_EQ(layout()->ganzeWege(), ganz);
+    vergleichen("in steps");
+
+    struct Fall { const char *name; std::function<void()> tun; };
+    const QList<Fall> faelle = {
+        {"text put in behind it by the program", [&] {
+            QTextCursor c(&doc);
+            c.setPosition(doc.characterCount() - 1);
+            c.insertText(QStringLiteral("x"));
+        }},
+        {"the caret put behind it and typed", [&] { hin(doc.characterCount() - 1); QTest::keyClick(&tx(), Qt::Key_X); }},
+        {"typed in front of it", [&] { hin(1); QTest::keyClick(&tx(), Qt::Key_X); }},
+        {"Return in front of it", [&] { hin(2); QTest::keyClick(&tx(), Qt::Key_Return); }},
+        {"pages drawn", [&] { seitenBilder(); }},
+        {"Return in an empty paragraph in front of it", [&] {
+            hin(0);
+            QTest::keyClick(&tx(), Qt::Key_Return);
+            hin(0);
+            QTest::keyClick(&tx(), Qt::Key_Return);
+        }},
+    };
+    int ganzeWege = 0;
+    for (const Fall &f : faelle) {
+        const int vorher = layout()->ganzeWege();
+        hin(doc.begin().next().position() + 3);
+        QTest::keyClick(&tx(), Qt::Key_Return);
+        ASSERT_TRUE(layout()->wartet()) << f.name;
+        f.tun();
+        ganzeWege += layout()->ganzeWege() - vorher;
+        vergleichen(f.name);
+        QTRY_VERIFY_WITH_TIMEOUT(!layout()->wartet(), 10000);
+    }
+    // only a change behind the place where the walk waits (made without asking where the caret
+    // lies, which finishes the walk) goes Qt's whole way
+    EXPECT_EQ(ganzeWege, 1);
+}
+
+// Many keys at places picked by a fixed seed (in and around the table, the list, the page break
+// and the picture), once with every walk done at once and once with walks left waiting between the
+// keys: the pages stay those of a fresh layout.
+TEST_F(Umbruch, KeysAtManyPlacesKeepThePagesOfAFreshLayout)
+{
+    QTextDocument &doc = *tx().document();
+    QRandomGenerator zufall(29);
+    for (const bool stufen : {false, true}) {
+        if (stufen)
+            layout()->stufenFuerTests(0, 0, 0);
+        for (int runde = 0; runde < 8; ++runde) {
+            for (int i = 0; i < 12; ++i) {
+                const int pos = int(zufall.bounded(doc.characterCount() - 1));
+                QTextCursor c(&doc);
+                c.setPosition(pos);
+                tx().setTextCursor(c);
+                switch (zufall.bounded(5)) {
+                case 0: QTest::keyClick(&tx(), Qt::Key_Return); break;
+                case 1: QTest::keyClick(&tx(), Qt::Key_Backspace); break;
+                case 2: QTest::keyClick(&tx(), Qt::Key_Delete); break;
+                case 3: tippen(kSatz.left(int(zufall.bounded(1, int(kSatz.size()))))); break;
+                default: QTest::keyClick(&tx(), Qt::Key_X); break;
+                }
+            }
+            vergleichen(stufen ? "keys, walks waiting" : "keys");
+        }
     }
 }

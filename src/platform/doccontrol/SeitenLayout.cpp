@@ -1,9 +1,11 @@
 #include "platform/doccontrol/SeitenLayout.h"
 
+#include <QtGui/private/qabstracttextdocumentlayout_p.h>
 #include <QtGui/private/qfixed_p.h>
 #include <QtGui/private/qfont_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 
+#include <QBasicTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -12,46 +14,102 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
+#include <QElapsedTimer>
+#include <QtDebug>
 #include <climits>
 
 namespace wp {
 
+// A resting point of the layout, as Qt 6.4 keeps it.
+struct SeitenLayout::Ruhepunkt
+{
+    QFixed y;
+    QFixed frameY;
+    int positionInFrame;
+    QFixed minimumWidth;
+    QFixed maximumWidth;
+    QFixed contentsWidth;
+};
+
 namespace {
 
-// Qt's layout sets a resting point after more than 2000 units of height; the short way adds at most
-// kZuwachs characters before the whole way runs again.
-constexpr qreal kRuhepunktAbstand = 2100;
-constexpr int kZuwachs = 100;
-// The layout's last resting point, relative to the document's length.
-constexpr int kEndeVersatz = 0;
+// The layout keeps a resting point (where the flow stood in front of a paragraph or a table) after
+// more than this much height; it starts a later layout and its drawing from them.
+constexpr int kRuhepunktAbstand = 2000;
 
-// Where the flow of the main text stands: as the layout keeps it between paragraphs.
-struct Fluss
+using Ruhepunkt = SeitenLayout::Ruhepunkt;
+
+// The data Qt 6.4's document layout keeps behind its private pointer, in its order. Used only
+// after a check against what the layout reports of itself (datenGeprueft).
+struct LayoutDaten : QAbstractTextDocumentLayoutPrivate
 {
-    QFixed y;          // from the top of the document
-    QFixed seitenEnde; // the bottom of the text area of the page y lies on
-    QFixed hoehe, oben, unten; // page height, top and bottom margin (with border and padding)
-    void neueSeite()
+    QTextOption::WrapMode wordWrapMode;
+    int fixedColumnWidth;
+    int cursorWidth;
+    QSizeF lastReportedSize;
+    QRectF viewportRect;
+    QRectF clipRect;
+    int currentLazyLayoutPosition;
+    int lazyLayoutStepSize;
+    QBasicTimer layoutTimer;
+    QBasicTimer sizeChangedTimer;
+    uint showLayoutProgress : 1;
+    uint insideDocumentChange : 1;
+    int lastPageCount;
+    qreal idealWidth;
+    bool contentHasAlignment;
+    QList<Ruhepunkt> checkPoints;
+};
+
+// The beginning of what the layout keeps for a frame (the document's root frame, a table).
+struct RahmenDaten : QTextFrameLayoutData
+{
+    QFixedPoint position;
+    QFixedSize size;
+    QFixed topMargin, bottomMargin, leftMargin, rightMargin, border, padding;
+};
+
+RahmenDaten *rahmen(QTextFrame *f)
+{
+    return static_cast<RahmenDaten *>(f->layoutData());
+}
+
+// A paragraph's line spacing, read once from its format (the format looks its properties up
+// one by one).
+struct Zeilenabstand
+{
+    int typ;
+    qreal wert;
+    explicit Zeilenabstand(const QTextBlockFormat &f) : typ(f.lineHeightType()), wert(f.lineHeight()) {}
+    qreal hoehe(qreal skript, qreal scaling) const
     {
-        seitenEnde += hoehe;
-        y = qMax(y, seitenEnde - hoehe + unten + oben);
+        switch (typ) {
+        case QTextBlockFormat::ProportionalHeight: return skript * wert / 100.0;
+        case QTextBlockFormat::FixedHeight: return wert * scaling;
+        case QTextBlockFormat::MinimumHeight: return qMax(skript, wert * scaling);
+        case QTextBlockFormat::LineDistanceHeight: return skript + wert * scaling;
+        default: return skript;
+        }
     }
 };
 
-void zeilenMasse(const QTextBlockFormat &f, const QTextLine &line, qreal scaling, QFixed *anpassung,
+void zeilenMasse(const Zeilenabstand &f, const QTextLine &line, qreal scaling, QFixed *anpassung,
                  QFixed *umbruchHoehe, QFixed *hoehe, QFixed *unterkante)
 {
-    const qreal roh = qCeil(line.ascent() + line.descent() + line.leading());
-    *hoehe = QFixed::fromReal(f.lineHeight(roh, scaling));
-    *unterkante = QFixed::fromReal(f.lineHeight(line.height(), scaling));
-    if (f.lineHeightType() == QTextBlockFormat::FixedHeight || f.lineHeightType() == QTextBlockFormat::MinimumHeight) {
+    const qreal aufstieg = line.ascent(), abstieg = line.descent(), zwischen = line.leading();
+    const qreal zeile = line.height();
+    const qreal roh = qCeil(aufstieg + abstieg + zwischen);
+    *hoehe = QFixed::fromReal(f.hoehe(roh, scaling));
+    *unterkante = QFixed::fromReal(f.hoehe(zeile, scaling));
+    if (f.typ == QTextBlockFormat::FixedHeight || f.typ == QTextBlockFormat::MinimumHeight) {
         *umbruchHoehe = *unterkante;
-        if (f.lineHeightType() == QTextBlockFormat::FixedHeight)
-            *anpassung = QFixed::fromReal(line.ascent() + qMax(line.leading(), qreal(0.0))) - ((*hoehe * 4) / 5);
+        if (f.typ == QTextBlockFormat::FixedHeight)
+            *anpassung = QFixed::fromReal(aufstieg + qMax(zwischen, qreal(0.0))) - ((*hoehe * 4) / 5);
         else
-            *anpassung = QFixed::fromReal(line.height()) - *hoehe;
+            *anpassung = QFixed::fromReal(zeile) - *hoehe;
     } else {
-        *umbruchHoehe = QFixed::fromReal(line.height());
+        *umbruchHoehe = QFixed::fromReal(zeile);
         *anpassung = 0;
     }
 }
@@ -66,7 +124,7 @@ bool ende(const QTextBlock &b, qreal scaling, QFixed *y, QFixed *letzteZeile)
     const QTextBlockFormat f = b.blockFormat();
     const QTextLine line = tl->lineAt(tl->lineCount() - 1);
     QFixed anpassung, umbruch, hoehe, unterkante;
-    zeilenMasse(f, line, scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+    zeilenMasse(Zeilenabstand(f), line, scaling, &anpassung, &umbruch, &hoehe, &unterkante);
     const QFixed oben = QFixed::fromReal(tl->position().y()) + QFixed::fromReal(line.y()) + anpassung;
     *letzteZeile = oben;
     *y = qMax(oben + hoehe, oben + unterkante);
@@ -75,159 +133,146 @@ bool ende(const QTextBlock &b, qreal scaling, QFixed *y, QFixed *letzteZeile)
 
 } // namespace
 
+// Where the flow of the main text stands: as the layout keeps it between paragraphs.
+struct SeitenLayout::Fluss
+{
+    QFixed y;          // from the top of the document
+    QFixed seitenEnde; // the bottom of the text area of the page y lies on
+    QFixed hoehe, oben, unten; // page height, top and bottom margin (with border and padding)
+    QFixed links, rechts;      // the text area's left and right edge
+    qreal scaling = 1, randSkala = 1;
+    bool geraet = false;
+    void neueSeite()
+    {
+        seitenEnde += hoehe;
+        y = qMax(y, seitenEnde - hoehe + unten + oben);
+    }
+    void seiteNachY() { seitenEnde = ((y / hoehe).truncate() + 1) * hoehe - unten; }
+};
+
+// A walk behind a change: where it stands, and what it needs to go on.
+struct SeitenLayout::Gang
+{
+    Fluss fl;
+    QTextBlock b; // the next paragraph (or the first one of the next table)
+    QTextBlockFormat vorFormat;
+    bool vorAbsatz = false;
+    QTextTable *vorTabelle = nullptr;
+    int kind = 0;
+    QList<QTextFrame *> kinder; // the tables of the main text
+    QList<Ruhepunkt> alt, neu;
+    int from = 0, oldLength = 0, length = 0, delta = 0, laenge = 0, aenderungsEnde = 0;
+    QFixed hoeheAlt; // the document's height before the change
+    qreal oben = 0;
+    bool geschoben = false, uebergeben = false, amEnde = false, gewartet = false;
+    int wartetAb = 0;  // while it waits: the place of the next item
+    QFixed sicherBis;  // and the height above which everything lies where it belongs
+    // finished after a later change in front of the place where it waited: that change moved
+    // the places behind it by versatz (the walk keeps the places before that change); if it
+    // then meets something for Qt's layout, it gives up (abbruch)
+    int versatz = 0;
+    bool abbruch = false;
+};
+
 SeitenLayout::SeitenLayout(QTextDocument *doc) : QTextDocumentLayout(doc)
 {
+    m_schritt.setSingleShot(true);
+    m_schritt.setInterval(0);
+    connect(&m_schritt, &QTimer::timeout, this, &SeitenLayout::schritt);
 }
 
-void SeitenLayout::draw(QPainter *painter, const PaintContext &context)
+SeitenLayout::~SeitenLayout() = default;
+
+void SeitenLayout::stufenFuerTests(int seiten, qint64 sofortNs, qint64 schrittNs)
 {
-    // While the resting points behind a short change hold old positions, the layout would stop
-    // drawing a little early (it stops at the resting point below the clip, found by its old
-    // position): it is given a clip that reaches beyond the next resting point, which lies more
-    // than the few characters added below the real clip. The painter's own clip keeps the sheet.
-    if (m_erste < 0 || !context.clip.isValid()) {
-        QTextDocumentLayout::draw(painter, context);
-        return;
-    }
-    PaintContext c = context;
-    c.clip.setBottom(c.clip.bottom() + kRuhepunktAbstand);
-    QTextDocumentLayout::draw(painter, c);
-    // The paragraphs that now begin behind the document's old end are left out by the layout: they
-    // are drawn here, as the layout draws a paragraph of the main text.
-    QTextDocument *doc = document();
-    for (QTextBlock b = doc->lastBlock(); b.isValid() && b.position() >= m_laenge + kEndeVersatz; b = b.previous()) {
-        const QTextLayout *tl = b.layout();
-        if (!tl || !b.isVisible() || doc->frameAt(b.position()) != doc->rootFrame())
-            continue;
-        const QRectF r = tl->boundingRect().translated(tl->position());
-        if (r.bottom() < context.clip.top() || r.top() > context.clip.bottom())
-            continue;
-        QList<QTextLayout::FormatRange> auswahl;
-        for (const Selection &s : context.selections) {
-            const int von = qMax(s.cursor.selectionStart(), b.position()) - b.position();
-            const int bis = qMin(s.cursor.selectionEnd(), b.position() + b.length()) - b.position();
-            if (bis > von)
-                auswahl.append({von, bis - von, s.format});
-        }
-        tl->draw(painter, QPointF(), auswahl, context.clip);
-        const int pos = context.cursorPosition - b.position();
-        if (pos >= 0 && pos < b.length())
-            tl->drawCursor(painter, QPointF(), pos, cursorWidth());
-    }
+    m_sofortSeiten = seiten;
+    m_sofortNs = sofortNs;
+    m_schrittNs = schrittNs;
 }
 
 void SeitenLayout::documentChanged(int from, int oldLength, int length)
 {
-    if (nurAbsatz(from, oldLength, length)) {
+    if (m_gang) {
+        m_schritt.stop();
+        std::unique_ptr<Gang> g = std::move(m_gang);
+        // A change in front of the place where a walk waits: the walk is finished first, as the
+        // text stood before (then the change takes its own way).
+        if (from + qMax(oldLength, length) < g->wartetAb && document()->pageSize() == m_seite) {
+            g->versatz = length - oldLength;
+            gehen(*g, -1, QFixed());
+            if (!g->abbruch) {
+                abschliessen(*g);
+                g.reset();
+            }
+        }
+        if (g) {
+            // Otherwise Qt's layout lays out from the change or from where the walk waited,
+            // whichever comes first, to the end (behind that place the paragraphs still lie
+            // where they lay before the walk's change).
+            auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+            const int start = qMin(from, g->wartetAb);
+            QList<Ruhepunkt> liste;
+            for (const Ruhepunkt &p : g->neu)
+                if (p.positionInFrame <= start)
+                    liste.append(p);
+            Ruhepunkt schluss = g->neu.last();
+            schluss.positionInFrame = document()->characterCount();
+            liste.append(schluss);
+            d->checkPoints = liste;
+            d->showLayoutProgress = true;
+            m_seite = document()->pageSize();
+            ++m_ganz;
+            if (from <= start) {
+                QTextDocumentLayout::documentChanged(from, oldLength, length);
+            } else {
+                const int bis = from + length;
+                QTextDocumentLayout::documentChanged(start, bis - start, bis - start);
+            }
+            return;
+        }
+    }
+    const QSizeF seite = document()->pageSize();
+    const bool gleicheSeite = seite == m_seite;
+    m_seite = seite;
+    if (gleicheSeite && kurzerWeg(from, oldLength, length)) {
         ++m_kurz;
         return;
     }
     ++m_ganz;
-    m_bloecke = document()->blockCount();
-    if (m_erste >= 0 && m_erste < from && !(oldLength == 0 && length == document()->characterCount())) {
-        // The resting points behind the first short change still hold the old positions: the
-        // layout starts again in front of it.
-        const int vorne = from - m_erste;
-        from = m_erste;
-        oldLength += vorne;
-        length += vorne;
-    }
-    m_zuwachs = 0;
-    m_erste = -1;
     QTextDocumentLayout::documentChanged(from, oldLength, length);
-    m_laenge = document()->characterCount();
 }
 
-bool SeitenLayout::nurAbsatz(int from, int oldLength, int length)
+bool SeitenLayout::datenGeprueft()
+{
+    if (m_daten < 0)
+        return false;
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    if (m_daten == 0) {
+        QTextFrame *root = document()->rootFrame();
+        const RahmenDaten *r = rahmen(root);
+        const QTextFrameFormat ff = root->frameFormat();
+        const bool gut = d->document == document() && d->cursorWidth == cursorWidth()
+                         && d->fixedColumnWidth == -1 && d->contentHasAlignment == contentHasAlignment()
+                         && d->idealWidth == idealWidth() && d->currentLazyLayoutPosition == -1
+                         && !d->checkPoints.isEmpty() && d->checkPoints.size() <= document()->characterCount() + 2
+                         && d->checkPoints.first().positionInFrame == 0 && d->checkPoints.first().frameY == 0 && r
+                         && r->size.width.toReal() == dynamicDocumentSize().width()
+                         && r->size.height.toReal() == dynamicDocumentSize().height()
+                         && r->border == QFixed::fromReal(ff.border()) && r->padding == QFixed::fromReal(ff.padding());
+        m_daten = gut ? 1 : -1;
+        if (!gut) {
+            qWarning("SeitenLayout: the document layout keeps its data otherwise; every change goes the whole way");
+            return false;
+        }
+    }
+    return d->currentLazyLayoutPosition == -1 && !d->checkPoints.isEmpty();
+}
+
+// Qt's paragraph layout: the lines made anew, placed from the flow on, over page ends.
+void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl)
 {
     QTextDocument *doc = document();
-    const int bloecke = doc->blockCount();
-    const bool gleicheBloecke = bloecke == m_bloecke;
-    m_bloecke = bloecke;
-    const QSizeF seite = doc->pageSize();
-    const bool gleicheSeite = seite == m_seite;
-    m_seite = seite;
-    if (!gleicheBloecke || !gleicheSeite || seite.height() <= 0 || seite.width() <= 0 || layoutStatus() != 100)
-        return false;
-    if (from == 0 && length >= doc->characterCount() - 1)
-        return false; // the whole document (page size, default font, text options)
-    // Positions of the resting points behind the change move by what it adds; they may lag
-    // behind, never run ahead, and only by a few characters: fewer than the last paragraph has
-    // (the layout draws nothing from its last resting point on, the document's old end).
-    const int zuwachs = m_zuwachs + length - oldLength;
-    if (zuwachs < 0 || zuwachs > kZuwachs)
-        return false;
-    const QTextBlock b = doc->findBlock(from);
-    if (!b.isValid() || !b.isVisible() || doc->findBlock(qMax(from, from + length - 1)) != b)
-        return false;
-    QTextFrame *root = doc->rootFrame();
-    if (doc->frameAt(b.position()) != root)
-        return false; // in a table or a frame
-    const QTextBlock vor = b.previous(), nach = b.next();
-    if ((vor.isValid() && doc->frameAt(vor.position()) != root) || (nach.isValid() && doc->frameAt(nach.position()) != root))
-        return false; // beside a table: it has rules of its own for the paragraphs around it
-    const QTextFrameFormat ff = root->frameFormat();
-    if (ff.width().type() != QTextLength::VariableLength || ff.height().type() != QTextLength::VariableLength)
-        return false;
-    for (const QTextFormat &f : doc->allFormats())
-        if (f.isFrameFormat() && f.toFrameFormat().position() != QTextFrameFormat::InFlow)
-            return false; // pictures beside the text: the lines go around them
     QTextLayout *tl = b.layout();
-    if (!tl || tl->lineCount() == 0)
-        return false;
-
-    const QPaintDevice *geraet = paintDevice();
-    const qreal scaling = (geraet && geraet->logicalDpiY() != qt_defaultDpi())
-                              ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
-    const qreal randSkala = geraet ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
-
-    // the text area of the pages
-    const QFixed rand = QFixed::fromReal(ff.border()) + QFixed::fromReal(ff.padding());
-    const QFixed links = QFixed::fromReal(ff.leftMargin()) + rand;
-    const QFixed breite = QFixed::fromReal(seite.width()) - 2 * rand - QFixed::fromReal(ff.leftMargin())
-                          - QFixed::fromReal(ff.rightMargin());
-    const QFixed rechts = links + breite;
-    Fluss fl;
-    fl.hoehe = QFixed::fromReal(seite.height());
-    fl.oben = QFixed::fromReal(ff.topMargin()) + rand;
-    fl.unten = QFixed::fromReal(ff.bottomMargin()) + rand;
-    if (QFixed::fromReal(tl->position().x()) != links)
-        return false;
-
-    // where the paragraph begins: behind the one before it, as the layout put that one
-    const QTextBlockFormat bf = b.blockFormat();
-    if (vor.isValid()) {
-        QFixed letzte;
-        if (!vor.isVisible() || !ende(vor, scaling, &fl.y, &letzte))
-            return false;
-        fl.seitenEnde = ((letzte / fl.hoehe).truncate() + 1) * fl.hoehe - fl.unten;
-        const QTextBlockFormat vf = vor.blockFormat();
-        if (vf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-            fl.neueSeite();
-        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            fl.neueSeite();
-        qreal abstand = qMax(bf.topMargin(), vf.bottomMargin());
-        if (abstand > 0 && geraet)
-            abstand *= randSkala;
-        fl.y += QFixed::fromReal(abstand);
-    } else {
-        fl.y = fl.oben;
-        fl.seitenEnde = fl.hoehe - fl.unten;
-        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            fl.neueSeite();
-    }
-    if (QFixed::fromReal(tl->position().y()) != fl.y)
-        return false; // the paragraph's own place changed (a page break, its margins)
-    if (fl.y > fl.seitenEnde || fl.y < fl.seitenEnde - fl.hoehe + fl.unten + fl.oben)
-        return false; // it begins in a page margin
-
-    // where it ended so far
-    QFixed altesEnde, altLetzte;
-    if (!ende(b, scaling, &altesEnde, &altLetzte))
-        return false;
-    const QRectF alt(tl->position(), tl->boundingRect().size());
-
-    // the paragraph's lines anew, as the layout makes them
     const Qt::LayoutDirection dir = b.textDirection();
     QFixed extra;
     if (doc->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators) {
@@ -240,11 +285,12 @@ bool SeitenLayout::nurAbsatz(int from, int oldLength, int length)
         if (QTextObject *o = doc->objectForFormat(bf))
             e += o->format().toListFormat().indent();
         if (!qIsNull(e))
-            einzug = QFixed::fromReal(e * randSkala * doc->indentWidth());
+            einzug = QFixed::fromReal(e * fl.randSkala * doc->indentWidth());
     }
     const QFixed linksGesamt = QFixed::fromReal(bf.leftMargin()) + (dir == Qt::RightToLeft ? extra : einzug);
     const QFixed rechtsGesamt = QFixed::fromReal(bf.rightMargin()) + (dir == Qt::RightToLeft ? einzug : extra);
 
+    tl->setPosition(QPointF(fl.links.toReal(), fl.y.toReal()));
     QTextOption option = doc->defaultTextOption();
     option.setTextDirection(dir);
     option.setTabs(bf.tabPositions());
@@ -257,9 +303,10 @@ bool SeitenLayout::nurAbsatz(int from, int oldLength, int length)
     tl->setTextOption(option);
     const bool wortOderBeliebig = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
 
+    const Zeilenabstand abstand(bf);
     const QFixed cy = fl.y;
-    const QFixed l = links + linksGesamt;
-    const QFixed r = rechts - rechtsGesamt;
+    const QFixed l = fl.links + linksGesamt;
+    const QFixed r = fl.rechts - rechtsGesamt;
     QFixed unten;
     tl->beginLayout();
     bool erste = true;
@@ -294,29 +341,510 @@ bool SeitenLayout::nurAbsatz(int from, int oldLength, int length)
             }
         }
         QFixed anpassung, umbruch, hoehe, unterkante;
-        zeilenMasse(bf, line, scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+        zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
         while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
             fl.neueSeite();
-        line.setPosition(QPointF((left - links).toReal(), (fl.y - cy - anpassung).toReal()));
+        line.setPosition(QPointF((left - fl.links).toReal(), (fl.y - cy - anpassung).toReal()));
         unten = fl.y + unterkante;
         fl.y += hoehe;
     }
     fl.y = qMax(fl.y, unten);
     tl->endLayout();
+}
 
-    // Behind it nothing moves when it ends where it ended. (Should it not, the whole way lays the
-    // paragraph out again.)
-    QFixed neuesEnde, neuLetzte;
-    if (!ende(b, scaling, &neuesEnde, &neuLetzte) || neuesEnde != altesEnde || neuesEnde != fl.y
-        || (neuLetzte / fl.hoehe).truncate() != (altLetzte / fl.hoehe).truncate())
+// A paragraph that did not change, to the flow's place: its lines keep their breaks and go over
+// page ends by the layout's rules (the same width gives the same breaks, so nothing is shaped or
+// broken anew).
+void SeitenLayout::schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl)
+{
+    QTextLayout *tl = b.layout();
+    const int n = tl->lineCount();
+    if (n == 0)
+        return;
+    const Zeilenabstand abstand(bf);
+    const QFixed cy = fl.y;
+    // the layout breaks a paragraph anew when it reaches over the page end, otherwise only moves
+    // it; the two ways differ for a line taller than a page (the height is the lines' bounding
+    // rectangle's: they lie in order)
+    const QTextLine erste = tl->lineAt(0), letzte = tl->lineAt(n - 1);
+    const qreal hoeheAlt = letzte.y() + letzte.height() - erste.y();
+    const bool neu = fl.y + QFixed::fromReal(hoeheAlt) > fl.seitenEnde;
+    tl->setPosition(QPointF(fl.links.toReal(), fl.y.toReal()));
+    QFixed unten;
+    for (int i = 0; i < n; ++i) {
+        QTextLine line = tl->lineAt(i);
+        QFixed anpassung, umbruch, hoehe, unterkante;
+        zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
+        if (neu) {
+            while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
+                fl.neueSeite();
+        } else if (fl.y + umbruch > fl.seitenEnde) {
+            fl.neueSeite();
+        }
+        line.setPosition(QPointF(line.position().x(), (fl.y - cy - anpassung).toReal()));
+        unten = fl.y + unterkante;
+        fl.y += hoehe;
+    }
+    fl.y = qMax(fl.y, unten);
+}
+
+bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
+{
+    QTextDocument *doc = document();
+    const QSizeF seite = doc->pageSize();
+    if (seite.height() <= 0 || seite.width() <= 0 || layoutStatus() != 100)
         return false;
-    if (m_erste < 0 || from < m_erste)
-        m_erste = from;
-    m_zuwachs += length - oldLength;
-    const QRectF neu(tl->position(), tl->boundingRect().size());
-    const QRectF flaeche = alt.united(neu);
-    emit update(QRectF(0, flaeche.top(), qreal(INT_MAX), flaeche.height()));
+    if (from == 0 && length >= doc->characterCount() - 1)
+        return false; // the whole document (page size, default font, text options)
+    if (!datenGeprueft())
+        return false;
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    if (d->fixedColumnWidth != -1)
+        return false;
+    const int delta = length - oldLength;
+    const int laenge = doc->characterCount();
+    const QList<Ruhepunkt> alt = d->checkPoints;
+    if (alt.last().positionInFrame != laenge - delta)
+        return false; // the layout did not see the document's last state to its end
+
+    QTextFrame *root = doc->rootFrame();
+    const QTextFrameFormat ff = root->frameFormat();
+    if (ff.width().type() != QTextLength::VariableLength || ff.height().type() != QTextLength::VariableLength)
+        return false;
+    for (const QTextFormat &f : doc->allFormats())
+        if (f.isFrameFormat() && f.toFrameFormat().position() != QTextFrameFormat::InFlow)
+            return false; // pictures beside the text: the lines go around them
+    // the tables (and other frames) of the main text; none may be touched by the change
+    const QList<QTextFrame *> kinder = root->childFrames();
+    const int aenderungsEnde = from + length;
+    int kind = 0;
+    QTextFrame *tabelle = nullptr; // the table the change lies in
+    for (QTextFrame *f : kinder) {
+        if (qobject_cast<QTextTable *>(f) && from >= f->firstPosition() && aenderungsEnde <= f->lastPosition()) {
+            tabelle = f;
+            continue;
+        }
+        if (f->firstPosition() - 1 <= aenderungsEnde && f->lastPosition() >= from)
+            return false;
+        if (f->lastPosition() < from)
+            ++kind;
+    }
+    auto inRahmen = [&](const QTextBlock &b) -> bool {
+        for (QTextFrame *f : kinder)
+            if (b.position() >= f->firstPosition() && b.position() <= f->lastPosition())
+                return true;
+        return false;
+    };
+
+    // a change in a table is laid out by Qt's layout (from the table to a little behind it), the
+    // walk goes on from there; otherwise it begins with the paragraph of the change
+    const QTextBlock erster = tabelle ? QTextBlock() : doc->findBlock(from);
+    if (!tabelle && (!erster.isValid() || !erster.isVisible()))
+        return false;
+    if (tabelle && qint64(aenderungsEnde - tabelle->firstPosition()) * 100 / laenge >= 5)
+        return false; // Qt's layout would report the height of the part it laid out
+    const QTextBlock vor = erster.isValid() ? erster.previous() : QTextBlock();
+    if (vor.isValid() && (inRahmen(vor) || (vor.previous().isValid() && inRahmen(vor.previous())))) {
+        // right behind a table, which has rules of its own for the paragraphs around it: Qt's
+        // layout lays out from the table on
+        QTextFrame *t = kind > 0 ? kinder[kind - 1] : nullptr;
+        if (!qobject_cast<QTextTable *>(t) || qint64(aenderungsEnde - t->firstPosition()) * 100 / laenge >= 5)
+            return false;
+        tabelle = t;
+    } else if (vor.isValid() && !vor.isVisible()) {
+        return false;
+    }
+
+    const QPaintDevice *geraet = paintDevice();
+    Fluss fl;
+    fl.geraet = geraet != nullptr;
+    fl.scaling = (geraet && geraet->logicalDpiY() != qt_defaultDpi()) ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
+    fl.randSkala = geraet ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
+    const QFixed rand = QFixed::fromReal(ff.border()) + QFixed::fromReal(ff.padding());
+    fl.links = QFixed::fromReal(ff.leftMargin()) + rand;
+    fl.rechts = fl.links + QFixed::fromReal(seite.width()) - 2 * rand - QFixed::fromReal(ff.leftMargin())
+                - QFixed::fromReal(ff.rightMargin());
+    fl.hoehe = QFixed::fromReal(seite.height());
+    fl.oben = QFixed::fromReal(ff.topMargin()) + rand;
+    fl.unten = QFixed::fromReal(ff.bottomMargin()) + rand;
+    if (!tabelle) {
+        const QTextLayout *tl = erster.layout();
+        if (!tl || QFixed::fromReal(tl->position().x()) != fl.links)
+            return false;
+    }
+
+    // the flow behind the paragraph in front of the change, as the layout left it
+    QTextBlockFormat vorFormat;
+    if (tabelle) {
+        if (!rahmen(tabelle))
+            return false;
+        fl.y = rahmen(tabelle)->position.y;
+    } else if (vor.isValid()) {
+        QFixed letzte;
+        if (!ende(vor, fl.scaling, &fl.y, &letzte))
+            return false;
+        fl.seitenEnde = ((letzte / fl.hoehe).truncate() + 1) * fl.hoehe - fl.unten;
+        vorFormat = vor.blockFormat();
+        if (vorFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            fl.neueSeite();
+    } else {
+        fl.y = fl.oben;
+        fl.seitenEnde = fl.hoehe - fl.unten;
+    }
+    auto gang = std::make_unique<Gang>();
+    Gang &g = *gang;
+    g.fl = fl;
+    g.b = erster;
+    g.vorFormat = vorFormat;
+    g.vorAbsatz = vor.isValid();
+    g.kind = kind;
+    g.kinder = kinder;
+    g.alt = alt;
+    g.from = from;
+    g.oldLength = oldLength;
+    g.length = length;
+    g.delta = delta;
+    g.laenge = laenge;
+    g.aenderungsEnde = aenderungsEnde;
+    g.hoeheAlt = rahmen(root)->size.height;
+    g.oben = fl.y.toReal();
+    // the resting points in front of the change stay; behind it they are made anew while the
+    // walk goes on, and where it stops the old ones follow (their places moved by the change)
+    for (const Ruhepunkt &p : alt) {
+        if (p.positionInFrame > (tabelle ? tabelle->firstPosition() : erster.position()))
+            break;
+        g.neu.append(p);
+    }
+    if (g.neu.isEmpty())
+        return false;
+    if (tabelle && qtLegtAus(g, tabelle->firstPosition())) {
+        abschliessen(g);
+        return true;
+    }
+    if (gehen(g, m_sofortNs, fl.y + m_sofortSeiten * fl.hoehe)) {
+        abschliessen(g);
+        return true;
+    }
+    // the rest in steps on the event loop
+    m_gang = std::move(gang);
+    m_schritt.start();
     return true;
+}
+
+void SeitenLayout::ruhepunkt(Gang &g, int pos)
+{
+    if (qAbs(g.fl.y - g.neu.last().y) > kRuhepunktAbstand) {
+        Ruhepunkt p = g.neu.last();
+        p.y = g.fl.y;
+        p.frameY = 0;
+        p.positionInFrame = pos;
+        g.neu.append(p);
+    }
+}
+
+// The old resting points from pos on (pos behind the change), to the list; the one at pos with
+// the flow's y in front of it when y is given.
+void SeitenLayout::alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos, const QFixed *y) const
+{
+    for (const Ruhepunkt &p : g.alt) {
+        if (p.positionInFrame <= g.from + g.oldLength)
+            continue;
+        Ruhepunkt q = p;
+        q.positionInFrame += g.delta;
+        if (q.positionInFrame < pos || q.positionInFrame <= liste.last().positionInFrame)
+            continue;
+        if (q.positionInFrame == pos && y)
+            q.y = *y;
+        liste.append(q);
+    }
+}
+
+// Qt's layout takes over at pos (a table in the change or one that crosses a page end, a hidden
+// paragraph): from the resting point in front of it to the first resting point a little behind
+// it, where the walk goes on. True when it went to the end of the document.
+bool SeitenLayout::qtLegtAus(Gang &g, int pos)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    QTextDocument *doc = document();
+    Ruhepunkt schluss = g.alt.last();
+    schluss.positionInFrame = g.laenge; // found behind pos; the layout cuts the list in front of pos
+    g.neu.append(schluss);
+    d->checkPoints = g.neu;
+    d->showLayoutProgress = false; // no height of half the document reported on the way
+    d->currentLazyLayoutPosition = pos;
+    const int bis = qMax(pos, g.aenderungsEnde);
+    QTextDocumentLayout::documentChanged(pos, bis - pos, bis - pos);
+    g.uebergeben = true;
+    if (d->currentLazyLayoutPosition == -1)
+        return true;
+    d->layoutTimer.stop();
+    const int weiter = d->currentLazyLayoutPosition;
+    d->currentLazyLayoutPosition = -1;
+    g.neu = d->checkPoints;
+    g.fl.y = g.neu.last().y;
+    g.fl.seiteNachY();
+    g.b = doc->findBlock(weiter);
+    g.kind = 0;
+    while (g.kind < g.kinder.size() && g.kinder[g.kind]->lastPosition() < weiter)
+        ++g.kind;
+    const QTextBlock davor = g.b.previous();
+    g.vorTabelle = nullptr;
+    g.vorAbsatz = false;
+    if (davor.isValid() && g.kind > 0 && davor.position() >= g.kinder[g.kind - 1]->firstPosition()
+        && davor.position() <= g.kinder[g.kind - 1]->lastPosition()) {
+        g.vorTabelle = qobject_cast<QTextTable *>(g.kinder[g.kind - 1]);
+    } else if (davor.isValid()) {
+        g.vorAbsatz = true;
+        g.vorFormat = davor.blockFormat();
+    }
+    return false;
+}
+
+// From pos on nothing moved: the old resting points follow.
+void SeitenLayout::anhalten(Gang &g, int pos, QFixed vorY)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    alteAnhaengen(g, g.neu, pos, &vorY);
+    d->checkPoints = g.neu;
+    if (g.uebergeben)
+        rahmen(document()->rootFrame())->size.height = g.hoeheAlt;
+    emit update(QRectF(0, g.oben, qreal(INT_MAX), (g.gewartet ? qreal(INT_MAX) : g.fl.y.toReal()) - g.oben));
+}
+
+// The walk, item by item: paragraphs laid out (the changed ones) or moved, tables moved or laid
+// out by Qt's layout, until one begins where it began or the document ends. With a time budget
+// (budgetNs >= 0) it waits at the next paragraph once that has run out and the flow has passed
+// mindestY; false then.
+bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    QTextDocument *doc = document();
+    Fluss &fl = g.fl;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (true) {
+        QTextBlock &b = g.b;
+        if (!b.isValid()) {
+            // the walk reached the end of the document: its height follows the flow
+            Ruhepunkt schluss = g.alt.last();
+            schluss.y = fl.y;
+            schluss.frameY = 0;
+            schluss.positionInFrame = g.laenge;
+            g.neu.append(schluss);
+            d->checkPoints = g.neu;
+            rahmen(doc->rootFrame())->size.height = g.hoeheAlt + fl.y - g.alt.last().y;
+            emit update(QRectF(0, g.oben, qreal(INT_MAX), qreal(INT_MAX)));
+            g.amEnde = true;
+            return true;
+        }
+        QTextFrame *f = (g.kind < g.kinder.size() && b.position() >= g.kinder[g.kind]->firstPosition()) ? g.kinder[g.kind] : nullptr;
+        const int pos = (f ? f->firstPosition() : b.position()) - g.versatz;
+        const QFixed vorY = fl.y;
+        if (budgetNs >= 0 && pos > g.aenderungsEnde && fl.y > mindestY && uhr.nsecsElapsed() > budgetNs) {
+            // the rest later: what lies above the flow and above this item's old place is right
+            g.gewartet = true;
+            g.wartetAb = pos;
+            const QFixed altY = f ? (rahmen(f) ? rahmen(f)->position.y : fl.y)
+                                  : (b.layout() ? QFixed::fromReal(b.layout()->position().y()) : fl.y);
+            g.sicherBis = qMin(fl.y, altY);
+            QList<Ruhepunkt> liste = g.neu;
+            alteAnhaengen(g, liste, pos + 1, nullptr);
+            d->checkPoints = liste;
+            emit update(QRectF(0, g.oben, qreal(INT_MAX), g.sicherBis.toReal() - g.oben));
+            return false;
+        }
+        if (f) {
+            // a table: moved as a whole while it lies within one page before and after
+            auto *t = qobject_cast<QTextTable *>(f);
+            RahmenDaten *td = rahmen(f);
+            if (!t || !td) {
+                if (g.versatz != 0) {
+                    g.abbruch = true;
+                    return true;
+                }
+                if (qtLegtAus(g, pos))
+                    return true;
+                continue;
+            }
+            const QTextFrameFormat tf = f->frameFormat();
+            const bool umbruchVor = tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            if (!umbruchVor && fl.y == td->position.y) {
+                anhalten(g, pos, vorY);
+                return true;
+            }
+            ruhepunkt(g, pos);
+            if (umbruchVor)
+                fl.neueSeite();
+            const QFixed h = td->size.height;
+            auto inEinerSeite = [&](QFixed y) {
+                const int s = (y / fl.hoehe).truncate();
+                return y >= s * fl.hoehe + fl.oben && y + h <= (s + 1) * fl.hoehe - fl.unten;
+            };
+            if (td->position.y == fl.y) {
+                anhalten(g, pos, vorY);
+                return true;
+            }
+            if (!inEinerSeite(td->position.y) || !inEinerSeite(fl.y)) {
+                if (g.versatz != 0) {
+                    g.abbruch = true;
+                    return true;
+                }
+                if (qtLegtAus(g, pos))
+                    return true;
+                continue;
+            }
+            td->position.y = fl.y;
+            fl.y += h;
+            fl.seiteNachY();
+            if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+                fl.neueSeite();
+            g.vorTabelle = t;
+            g.vorAbsatz = false;
+            b = doc->findBlock(f->lastPosition() + 1);
+            ++g.kind;
+            g.geschoben = true;
+            continue;
+        }
+        const QTextBlockFormat bf = b.blockFormat();
+        if (!b.isVisible() || !b.layout() || (g.vorTabelle && b.length() > 1 && b.text().at(0) == QChar::LineSeparator)) {
+            if (g.versatz != 0) {
+                g.abbruch = true;
+                return true;
+            }
+            if (qtLegtAus(g, pos))
+                return true;
+            continue;
+        }
+        const bool geaendert = pos + b.length() > g.from && pos <= g.aenderungsEnde;
+        QTextLayout *tl = b.layout();
+        QTextFrame *danach = (g.kind < g.kinder.size() && g.kinder[g.kind]->firstPosition() == b.position() + b.length())
+                                 ? g.kinder[g.kind] : nullptr;
+        const bool leerVorTabelle = danach && qobject_cast<QTextTable *>(danach) && b.length() == 1
+                                    && !bf.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+                                    && !bf.hasProperty(QTextFormat::BackgroundBrush);
+        const bool leerNachTabelle = g.vorTabelle && b.length() == 1 && g.vorTabelle->lastPosition() == b.position() - 1;
+        const bool umbruchVor = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        qreal abstand = 0;
+        if (g.vorAbsatz) {
+            abstand = qMax(bf.topMargin(), g.vorFormat.bottomMargin());
+            if (abstand > 0 && fl.geraet)
+                abstand *= fl.randSkala;
+        }
+        // it begins where it began (a page break may take the shift): from here on nothing moved
+        const bool pruefen = !geaendert && !leerVorTabelle && !leerNachTabelle && tl->lineCount() > 0;
+        if (pruefen && !umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {
+            anhalten(g, pos, vorY);
+            return true;
+        }
+        ruhepunkt(g, pos);
+        if (umbruchVor)
+            fl.neueSeite();
+        if (pruefen && umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {
+            anhalten(g, pos, vorY);
+            return true;
+        }
+        const QFixed origY = fl.y, origEnde = fl.seitenEnde;
+        fl.y += QFixed::fromReal(abstand);
+        if (geaendert) {
+            setzen(b, bf, fl);
+        } else {
+            schieben(b, bf, fl);
+            g.geschoben = true;
+        }
+        if (leerVorTabelle) {
+            fl.y = origY + QFixed::fromReal(qMax(g.vorAbsatz ? g.vorFormat.bottomMargin() : qreal(0), bf.topMargin()));
+            fl.seitenEnde = origEnde;
+        } else {
+            if (leerNachTabelle) {
+                const RahmenDaten *td = rahmen(g.vorTabelle);
+                tl->setPosition(QPointF((td->position.x + td->size.width).toReal(),
+                                        (td->position.y + td->size.height).toReal() - tl->boundingRect().height()));
+                fl.y = origY;
+                fl.seitenEnde = origEnde;
+            }
+            if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+                fl.neueSeite();
+        }
+        g.vorFormat = bf;
+        g.vorAbsatz = true;
+        g.vorTabelle = nullptr;
+        b = b.next();
+    }
+}
+
+// The document's height and pages, as the layout reports them when it has finished.
+void SeitenLayout::abschliessen(Gang &g)
+{
+    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    if (g.uebergeben || g.amEnde || g.gewartet) {
+        const QSizeF jetzt = dynamicDocumentSize();
+        if (jetzt != d->lastReportedSize) {
+            d->lastReportedSize = jetzt;
+            emit documentSizeChanged(jetzt);
+        }
+        const int seiten = dynamicPageCount();
+        if (seiten != d->lastPageCount) {
+            d->lastPageCount = seiten;
+            emit pageCountChanged(seiten);
+        }
+        d->showLayoutProgress = true;
+    }
+    if (g.uebergeben)
+        ++m_uebergaben;
+    if (g.geschoben)
+        ++m_schieben;
+    if (g.gewartet)
+        ++m_gestuft;
+    if (g.amEnde)
+        ++m_bisEnde;
+}
+
+void SeitenLayout::schritt()
+{
+    if (!m_gang)
+        return;
+    if (gehen(*m_gang, m_schrittNs, QFixed())) {
+        const std::unique_ptr<Gang> g = std::move(m_gang);
+        abschliessen(*g);
+    } else {
+        m_schritt.start();
+    }
+}
+
+void SeitenLayout::fertigLegen()
+{
+    if (!m_gang)
+        return;
+    m_schritt.stop();
+    gehen(*m_gang, -1, QFixed());
+    const std::unique_ptr<Gang> g = std::move(m_gang);
+    abschliessen(*g);
+}
+
+void SeitenLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    if (m_gang && (!context.clip.isValid() || context.clip.bottom() >= m_gang->sicherBis.toReal()))
+        fertigLegen();
+    QTextDocumentLayout::draw(painter, context);
+}
+
+int SeitenLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::hitTest(point, accuracy);
+}
+
+QRectF SeitenLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (m_gang && block.position() >= m_gang->wartetAb)
+        const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::blockBoundingRect(block);
+}
+
+QRectF SeitenLayout::frameBoundingRect(QTextFrame *frame) const
+{
+    const_cast<SeitenLayout *>(this)->fertigLegen();
+    return QTextDocumentLayout::frameBoundingRect(frame);
 }
 
 } // namespace wp
