@@ -640,6 +640,14 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
         QTextFrame *f = (g.kind < g.kinder.size() && b.position() >= g.kinder[g.kind]->firstPosition()) ? g.kinder[g.kind] : nullptr;
         const int pos = (f ? f->firstPosition() : b.position()) - g.versatz;
         const QFixed vorY = fl.y;
+        // what the walk cannot move: Qt lays it out, unless something was moved already
+        auto qtOderAbbruch = [&] {
+            if (g.versatz != 0) {
+                g.abbruch = true;
+                return true;
+            }
+            return qtLegtAus(g, pos);
+        };
         if (budgetNs >= 0 && pos > g.aenderungsEnde && fl.y > mindestY && uhr.nsecsElapsed() > budgetNs) {
             // the rest later: what lies above the flow and above this item's old place is right
             g.gewartet = true;
@@ -658,11 +666,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
             auto *t = qobject_cast<QTextTable *>(f);
             RahmenDaten *td = rahmen(f);
             if (!t || !td) {
-                if (g.versatz != 0) {
-                    g.abbruch = true;
-                    return true;
-                }
-                if (qtLegtAus(g, pos))
+                if (qtOderAbbruch())
                     return true;
                 continue;
             }
@@ -685,11 +689,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
                 return true;
             }
             if (!inEinerSeite(td->position.y) || !inEinerSeite(fl.y)) {
-                if (g.versatz != 0) {
-                    g.abbruch = true;
-                    return true;
-                }
-                if (qtLegtAus(g, pos))
+                if (qtOderAbbruch())
                     return true;
                 continue;
             }
@@ -707,11 +707,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
         }
         const QTextBlockFormat bf = b.blockFormat();
         if (!b.isVisible() || !b.layout() || (g.vorTabelle && b.length() > 1 && b.text().at(0) == QChar::LineSeparator)) {
-            if (g.versatz != 0) {
-                g.abbruch = true;
-                return true;
-            }
-            if (qtLegtAus(g, pos))
+            if (qtOderAbbruch())
                 return true;
             continue;
         }
