@@ -156,54 +156,52 @@ QColor highlightColor(QStringView v)
 
 // ---- document.xml ----
 
-class DocxReader
+// A table of document.xml as the walk below sees it. Only a table outside any paragraph and any
+// other table is made; its size is counted here, its content is the sink's.
+struct DocxTable
 {
-public:
-    DocxReader(QTextDocument *doc, rtf::PageSetup *page) : m_doc(doc), m_cursor(doc), m_page(page) {}
-    bool run(const QByteArray &xml);
-    // The numberings of word/numbering.xml: the kind of list of each level, by numId.
-    QHash<int, QVector<QTextListFormat::Style>> numbering;
-
-private:
-    bool read(const QByteArray &xml);
-    void startParagraph();
-    void endParagraph();
-    void text(const QString &t);
-
-    QTextDocument *m_doc;
-    QTextCursor m_cursor;
-    rtf::PageSetup *m_page;
-    QTextCharFormat m_run;
-    QTextBlockFormat m_para;
-    bool m_firstInContainer = true;
-    int m_pDepth = 0;
-    bool m_pageBreakNext = false;
-    int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr)
-    QTextList *m_list = nullptr;  // the list the last numbered paragraph went into
-    int m_listNumId = 0, m_listLevel = 0;
-    void joinList();
-
-    struct Table
-    {
-        QTextTable *table = nullptr;
-        int row = -1, col = -1;
-        QList<int> grid;
-        int index = 0; // among the real tables
-        bool linesNamed = false, lines = false; // its tblBorders
-    };
-    QList<Table> m_tables; // open tables; only the outermost is a real table
-    int m_nestedTables = 0;
-    QList<int> m_tableRows; // rows of each real table in order, counted at the first long one
-    bool m_rowsCounted = false;
-    int m_realTables = 0;
-    int countedRows(const Table &t);
-    const QByteArray *m_xml = nullptr;
-    int m_paragraphs = 0;
-    int m_cells = 0;
+    int rows = 0, cols = 0; // once made
+    int row = -1, col = -1;
+    QList<int> grid;        // the widths of its grid columns
+    int index = 0;          // among the made tables
+    bool linesNamed = false, lines = false; // its tblBorders
+    bool made() const { return rows > 0; }
 };
 
-// Rows of each table that the reader makes a real table (one outside any paragraph and any other
-// table), in document order, with the reader's own rules for what counts. A long table gets its
+// What the walk through document.xml finds, for whoever makes something of it: the document
+// for the word processor or the text alone. The sink keeps a cursor: the block text goes into.
+class DocxSink
+{
+public:
+    virtual ~DocxSink() = default;
+    // Text for the cursor's block; a paragraph mark in it begins a new block.
+    virtual void insert(const QString &t) = 0;
+    // A new block after the cursor's, in its container.
+    virtual void newBlock() = 0;
+    // The cursor's block is a new paragraph (the first of a container is there already).
+    virtual void paragraphBegins() = 0;
+    // The end of an outermost paragraph's properties (pPr), and of the paragraph.
+    virtual void paragraphPropertiesEnd() = 0;
+    virtual void paragraphEnds(bool inTable) = 0;
+    // A page break in a paragraph: a new block that begins a page.
+    virtual void pageBreak() = 0;
+    virtual void runBegins() {}
+    // A property of a run (in rPr), of a paragraph (in pPr), of the section (in sectPr).
+    virtual void runProperty(QStringView, const QXmlStreamReader &) {}
+    virtual void paragraphProperty(QStringView, const QXmlStreamReader &) {}
+    virtual void sectionProperty(QStringView, const QXmlStreamReader &) {}
+    // The table at the cursor, with its first rows; the cursor moves into its first cell.
+    virtual void makeTable(const DocxTable &t) = 0;
+    virtual void appendRows(int n) = 0;
+    virtual void appendColumn() = 0;
+    virtual void enterCell(int row, int col) = 0;
+    // The table keeps its first rows; the cursor moves to the paragraph after it.
+    virtual void tableEnds(int rows) = 0;
+    virtual bool blockEmpty() const = 0;
+};
+
+// Rows of each table that the walk makes a real table (one outside any paragraph and any other
+// table), in document order, with the walk's own rules for what counts. A long table gets its
 // rows at once: one grown row by row has its cell index rebuilt at every row.
 QList<int> countTableRows(const QByteArray &xml)
 {
@@ -256,7 +254,36 @@ QList<int> countTableRows(const QByteArray &xml)
     return rows;
 }
 
-int DocxReader::countedRows(const Table &t)
+// The one walk through document.xml: paragraphs (nested ones join the outer one), runs, breaks,
+// symbols, tables with their grid, rows and cells (nested tables join the cell as text), deleted
+// text and field codes left out, and the bounds on paragraphs and cells.
+class DocxWalk
+{
+public:
+    explicit DocxWalk(DocxSink &sink) : m_sink(sink) {}
+    // False when the XML is broken; a file cut off is read as far as it goes.
+    bool run(const QByteArray &xml);
+
+private:
+    void startParagraph();
+    void endParagraph();
+    void text(const QString &t);
+    int countedRows(const DocxTable &t);
+
+    DocxSink &m_sink;
+    bool m_firstInContainer = true;
+    int m_pDepth = 0;
+    QList<DocxTable> m_tables; // open tables; only the outermost is a real table
+    int m_nestedTables = 0;
+    QList<int> m_tableRows; // rows of each real table in order, counted at the first long one
+    bool m_rowsCounted = false;
+    int m_realTables = 0;
+    const QByteArray *m_xml = nullptr;
+    int m_paragraphs = 0;
+    int m_cells = 0;
+};
+
+int DocxWalk::countedRows(const DocxTable &t)
 {
     if (!m_rowsCounted) {
         m_tableRows = countTableRows(*m_xml);
@@ -265,7 +292,7 @@ int DocxReader::countedRows(const Table &t)
     return std::max(1, m_tableRows.value(t.index));
 }
 
-void DocxReader::startParagraph()
+void DocxWalk::startParagraph()
 {
     ++m_pDepth;
     if (m_pDepth > 1) {
@@ -277,35 +304,270 @@ void DocxReader::startParagraph()
             text(QStringLiteral(" "));
             return;
         }
-        m_cursor.insertBlock();
+        m_sink.newBlock();
     }
     m_firstInContainer = false;
-    m_para = QTextBlockFormat();
-    m_numId = 0;
-    m_ilvl = 0;
-    if (m_pageBreakNext) {
-        m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        m_pageBreakNext = false;
-    }
-    m_cursor.setBlockFormat(m_para);
+    m_sink.paragraphBegins();
 }
 
-void DocxReader::endParagraph()
+void DocxWalk::endParagraph()
 {
-    if (m_pDepth == 1) {
-        m_cursor.setBlockFormat(m_para);
-        joinList();
-    }
+    if (m_pDepth == 1)
+        m_sink.paragraphEnds(!m_tables.isEmpty());
     m_pDepth = std::max(0, m_pDepth - 1);
 }
 
+void DocxWalk::text(const QString &t)
+{
+    if (t.isEmpty())
+        return;
+    // Line ends and the document's own frame marks become blanks; most runs have none.
+    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
+        return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
+    });
+    m_sink.insert(plain ? t : TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')));
+}
+
+bool DocxWalk::run(const QByteArray &xml)
+{
+    m_xml = &xml;
+    // Read through a device: the reader then decodes piece by piece, which is much faster than
+    // from one large array.
+    QBuffer in;
+    in.setData(xml);
+    in.open(QIODevice::ReadOnly);
+    QXmlStreamReader x(&in);
+    bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool inTableLines = false; // in a table's tblBorders
+    bool skipText = false; // deleted text, field codes
+    int delDepth = 0;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::StartElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p")) {
+                startParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = true;
+            } else if (inTableLines) {
+                // the lines of a table about to be made: named, and whether any of them is one
+                if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().made()) {
+                    const QXmlStreamAttributes a = x.attributes();
+                    const QStringView v = a.value(QLatin1String("w:val"));
+                    m_tables.back().linesNamed = true;
+                    if (!(v == QLatin1String("nil") || v == QLatin1String("none")))
+                        m_tables.back().lines = true;
+                }
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = true;
+            } else if (n == QLatin1String("rPr")) {
+                if (!inParaProps) {
+                    inRunProps = true;
+                    m_sink.runBegins();
+                }
+            } else if (n == QLatin1String("r")) {
+                m_sink.runBegins();
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = true;
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
+                       || n == QLatin1String("delText")) {
+                ++delDepth;
+                skipText = true;
+            } else if (inRunProps) {
+                m_sink.runProperty(n, x);
+            } else if (inParaProps) {
+                m_sink.paragraphProperty(n, x);
+            } else if (inSectProps) {
+                m_sink.sectionProperty(n, x);
+            } else if (n == QLatin1String("t")) {
+                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (!skipText)
+                    text(t);
+            } else if (n == QLatin1String("tab")) {
+                if (!skipText)
+                    text(QStringLiteral("\t"));
+            } else if (n == QLatin1String("br") || n == QLatin1String("cr")) {
+                if (x.attributes().value(QLatin1String("w:type")) == QLatin1String("page") && m_pDepth == 1
+                    && m_tables.isEmpty())
+                    m_sink.pageBreak();
+                else
+                    m_sink.insert(QString(QChar::LineSeparator));
+            } else if (n == QLatin1String("noBreakHyphen")) {
+                text(QString(QChar(0x2011)));
+            } else if (n == QLatin1String("softHyphen")) {
+                text(QString(QChar(0xAD)));
+            } else if (n == QLatin1String("sym")) {
+                bool ok = false;
+                const uint c = x.attributes().value(QLatin1String("w:char")).toUInt(&ok, 16);
+                if (ok && c >= 0x20 && c < 0xFFFE) {
+                    // Symbol-font characters sit in the private area at F0xx.
+                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
+                }
+            } else if (n == QLatin1String("tbl")) {
+                if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
+                    ++m_nestedTables;
+                } else {
+                    DocxTable t;
+                    t.index = m_realTables++;
+                    m_tables.append(t);
+                }
+            } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && !m_tables.back().made()) {
+                if (m_tables.back().grid.size() < 64)
+                    m_tables.back().grid.append(intAttr(x.attributes(), "w:w", 2000));
+            } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
+                DocxTable &t = m_tables.back();
+                const int cols = t.made() ? t.cols : std::max<int>(1, int(t.grid.size()));
+                if (!t.made()) {
+                    // All rows at once when they are counted, as far as the cells allow.
+                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
+                    if (rows < 1) {
+                        // Not even its first row fits: read like a nested table, as text.
+                        m_tables.removeLast();
+                        m_nestedTables = 1;
+                        continue;
+                    }
+                    m_cells += rows * cols;
+                    t.rows = rows;
+                    t.cols = cols;
+                    m_sink.makeTable(t);
+                } else if (t.row + 1 >= t.rows) {
+                    // A short table grows row by row, a long one gets all the rest of its rows at once.
+                    int more = t.rows >= kRowsOneByOne ? countedRows(t) - t.rows : 1;
+                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
+                    if (more < 1) {
+                        // Too many cells: the rest of the table goes into its last row.
+                        continue;
+                    }
+                    m_cells += more * cols;
+                    t.rows += more;
+                    m_sink.appendRows(more);
+                }
+                ++t.row;
+                t.col = -1;
+            } else if (n == QLatin1String("tc") && m_nestedTables == 0 && !m_tables.isEmpty()
+                       && m_tables.back().made()) {
+                DocxTable &t = m_tables.back();
+                ++t.col;
+                if (t.col >= t.cols) {
+                    if (t.cols < 64 && m_cells + t.rows <= kMaxCells) {
+                        m_cells += t.rows;
+                        ++t.cols;
+                        m_sink.appendColumn();
+                    } else {
+                        t.col = t.cols - 1;
+                    }
+                }
+                m_sink.enterCell(t.row, t.col);
+                m_firstInContainer = m_sink.blockEmpty();
+            }
+        } else if (tok == QXmlStreamReader::EndElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("p")) {
+                endParagraph();
+            } else if (n == QLatin1String("tblBorders")) {
+                inTableLines = false;
+            } else if (n == QLatin1String("pPr")) {
+                inParaProps = false;
+                if (m_pDepth == 1)
+                    m_sink.paragraphPropertiesEnd();
+            } else if (n == QLatin1String("rPr")) {
+                inRunProps = false;
+            } else if (n == QLatin1String("sectPr")) {
+                inSectProps = false;
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
+                if (--delDepth <= 0) {
+                    delDepth = 0;
+                    skipText = false;
+                }
+            } else if (n == QLatin1String("tbl")) {
+                if (m_nestedTables > 0) {
+                    --m_nestedTables;
+                } else if (!m_tables.isEmpty()) {
+                    const DocxTable t = m_tables.takeLast();
+                    if (t.made()) {
+                        m_sink.tableEnds(std::min(t.rows, t.row + 1));
+                        // The paragraph after the table is there already.
+                        m_firstInContainer = m_sink.blockEmpty();
+                    }
+                }
+            }
+        }
+    }
+    // A table the file's end cut off stands with all the rows it was given.
+    if (!m_tables.isEmpty() && m_tables.back().made())
+        m_sink.tableEnds(m_tables.back().rows);
+    return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+}
+
+// ---- the document ----
+
+class DocxReader final : public DocxSink
+{
+public:
+    DocxReader(QTextDocument *doc, rtf::PageSetup *page) : m_cursor(doc), m_page(page) {}
+    // The numberings of word/numbering.xml: the kind of list of each level, by numId.
+    QHash<int, QVector<QTextListFormat::Style>> numbering;
+
+    void insert(const QString &t) override { m_cursor.insertText(t, m_run); }
+    void newBlock() override { m_cursor.insertBlock(); }
+    void paragraphBegins() override
+    {
+        m_para = QTextBlockFormat();
+        m_numId = 0;
+        m_ilvl = 0;
+        m_cursor.setBlockFormat(m_para);
+    }
+    void paragraphPropertiesEnd() override { m_cursor.setBlockFormat(m_para); }
+    void paragraphEnds(bool inTable) override
+    {
+        m_cursor.setBlockFormat(m_para);
+        joinList(inTable);
+    }
+    void pageBreak() override
+    {
+        m_cursor.insertBlock();
+        QTextBlockFormat bf = m_para;
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        m_cursor.setBlockFormat(bf);
+    }
+    void runBegins() override { m_run = QTextCharFormat(); }
+    void runProperty(QStringView n, const QXmlStreamReader &x) override;
+    void paragraphProperty(QStringView n, const QXmlStreamReader &x) override;
+    void sectionProperty(QStringView n, const QXmlStreamReader &x) override;
+    void makeTable(const DocxTable &t) override;
+    void appendRows(int n) override { m_table->appendRows(n); }
+    void appendColumn() override { m_table->appendColumns(1); }
+    void enterCell(int row, int col) override { m_cursor = m_table->cellAt(row, col).lastCursorPosition(); }
+    void tableEnds(int rows) override
+    {
+        if (rows < m_table->rows())
+            m_table->removeRows(rows, m_table->rows() - rows);
+        m_cursor.setPosition(m_table->lastPosition() + 1);
+        m_table = nullptr;
+    }
+    bool blockEmpty() const override { return m_cursor.block().length() <= 1; }
+
+private:
+    void joinList(bool inTable);
+
+    QTextCursor m_cursor;
+    rtf::PageSetup *m_page;
+    QTextCharFormat m_run;
+    QTextBlockFormat m_para;
+    int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr)
+    QTextList *m_list = nullptr;  // the list the last numbered paragraph went into
+    int m_listNumId = 0, m_listLevel = 0;
+    QTextTable *m_table = nullptr; // the table being made
+};
+
 // A numbered or bulleted paragraph joins the list of the paragraph before it when that has the
 // same numbering and level, else it begins a list of its own.
-void DocxReader::joinList()
+void DocxReader::joinList(bool inTable)
 {
     const auto n = numbering.constFind(m_numId);
     if (m_numId <= 0 || n == numbering.constEnd()) {
-        if (m_tables.isEmpty())
+        if (!inTable)
             m_list = nullptr;
         return;
     }
@@ -375,295 +637,176 @@ QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
     return num;
 }
 
-void DocxReader::text(const QString &t)
-{
-    if (t.isEmpty())
-        return;
-    // Line ends and the document's own frame marks become blanks; most runs have none.
-    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
-        return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
-    });
-    m_cursor.insertText(plain ? t : TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')),
-                        m_run);
-}
 
-bool DocxReader::run(const QByteArray &xml)
+void DocxReader::runProperty(QStringView n, const QXmlStreamReader &x)
 {
-    // One edit for the whole document: otherwise every insert makes the document rescan its
-    // frames (tables).
-    QTextCursor edit(m_doc);
-    edit.beginEditBlock();
-    const bool ok = read(xml);
-    edit.endEditBlock();
-    return ok;
-}
-
-bool DocxReader::read(const QByteArray &xml)
-{
-    m_xml = &xml;
-    // Read through a device: the reader then decodes piece by piece, which is much faster than
-    // from one large array.
-    QBuffer in;
-    in.setData(xml);
-    in.open(QIODevice::ReadOnly);
-    QXmlStreamReader x(&in);
-    bool inRunProps = false, inParaProps = false, inSectProps = false;
-    bool inTableLines = false; // in a table's tblBorders
-    bool skipText = false; // deleted text, field codes
-    int delDepth = 0;
-    while (!x.atEnd()) {
-        const auto tok = x.readNext();
-        if (tok == QXmlStreamReader::StartElement) {
-            const QStringView n = x.name();
-            const QXmlStreamAttributes a = x.attributes();
-            if (n == QLatin1String("p")) {
-                startParagraph();
-            } else if (n == QLatin1String("tblBorders")) {
-                inTableLines = true;
-            } else if (inTableLines) {
-                // the lines of a table about to be made: named, and whether any of them is one
-                if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().table) {
-                    const QStringView v = a.value(QLatin1String("w:val"));
-                    m_tables.back().linesNamed = true;
-                    if (!(v == QLatin1String("nil") || v == QLatin1String("none")))
-                        m_tables.back().lines = true;
-                }
-            } else if (n == QLatin1String("pPr")) {
-                inParaProps = true;
-            } else if (n == QLatin1String("rPr")) {
-                if (!inParaProps) {
-                    inRunProps = true;
-                    m_run = QTextCharFormat();
-                }
-            } else if (n == QLatin1String("r")) {
-                m_run = QTextCharFormat();
-            } else if (n == QLatin1String("sectPr")) {
-                inSectProps = true;
-            } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
-                       || n == QLatin1String("delText")) {
-                ++delDepth;
-                skipText = true;
-            } else if (inRunProps) {
-                if (n == QLatin1String("b"))
-                    m_run.setFontWeight(onOff(a) ? QFont::Bold : QFont::Normal);
-                else if (n == QLatin1String("i"))
-                    m_run.setFontItalic(onOff(a));
-                else if (n == QLatin1String("u"))
-                    m_run.setFontUnderline(onOff(a));
-                else if (n == QLatin1String("strike") || n == QLatin1String("dstrike"))
-                    m_run.setFontStrikeOut(onOff(a));
-                else if (n == QLatin1String("sz")) {
-                    const int hp = intAttr(a, "w:val");
-                    if (hp > 0 && hp < 3277)
-                        m_run.setFontPointSize(hp / 2.0);
-                } else if (n == QLatin1String("color")) {
-                    const QString v = a.value(QLatin1String("w:val")).toString();
-                    if (v.size() == 6) {
-                        const QColor c(QLatin1Char('#') + v);
-                        if (c.isValid())
-                            m_run.setForeground(c);
-                    }
-                } else if (n == QLatin1String("highlight")) {
-                    const QColor c = highlightColor(a.value(QLatin1String("w:val")));
-                    if (c.isValid())
-                        m_run.setBackground(c);
-                } else if (n == QLatin1String("rFonts")) {
-                    const QString f = a.value(QLatin1String("w:ascii")).toString();
-                    if (!f.isEmpty())
-                        m_run.setFontFamilies({f});
-                } else if (n == QLatin1String("vertAlign")) {
-                    const QStringView v = a.value(QLatin1String("w:val"));
-                    if (v == QLatin1String("superscript"))
-                        m_run.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-                    else if (v == QLatin1String("subscript"))
-                        m_run.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-                }
-            } else if (inParaProps) {
-                if (n == QLatin1String("jc")) {
-                    const QStringView v = a.value(QLatin1String("w:val"));
-                    if (v == QLatin1String("center"))
-                        m_para.setAlignment(Qt::AlignHCenter);
-                    else if (v == QLatin1String("right") || v == QLatin1String("end"))
-                        m_para.setAlignment(Qt::AlignRight);
-                    else if (v == QLatin1String("both") || v == QLatin1String("distribute"))
-                        m_para.setAlignment(Qt::AlignJustify);
-                    else
-                        m_para.setAlignment(Qt::AlignLeft);
-                } else if (n == QLatin1String("ind")) {
-                    const int left = intAttr(a, "w:left", intAttr(a, "w:start"));
-                    const int right = intAttr(a, "w:right", intAttr(a, "w:end"));
-                    const int first = intAttr(a, "w:firstLine") - intAttr(a, "w:hanging");
-                    if (left)
-                        m_para.setLeftMargin(pixelAusTwips(left));
-                    if (right)
-                        m_para.setRightMargin(pixelAusTwips(right));
-                    if (first)
-                        m_para.setTextIndent(pixelAusTwips(first));
-                } else if (n == QLatin1String("tab")) {
-                    QList<QTextOption::Tab> tabs = m_para.tabPositions();
-                    if (tabs.size() < 64)
-                        tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
-                    m_para.setTabPositions(tabs);
-                } else if (n == QLatin1String("ilvl")) {
-                    m_ilvl = intAttr(a, "w:val");
-                } else if (n == QLatin1String("numId")) {
-                    m_numId = intAttr(a, "w:val");
-                } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
-                    m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                }
-            } else if (inSectProps) {
-                if (m_page && n == QLatin1String("pgSz")) {
-                    m_page->paperWidth = std::max(0, intAttr(a, "w:w"));
-                    m_page->paperHeight = std::max(0, intAttr(a, "w:h"));
-                } else if (m_page && n == QLatin1String("pgMar")) {
-                    m_page->marginLeft = std::max(0, intAttr(a, "w:left"));
-                    m_page->marginTop = std::max(0, intAttr(a, "w:top"));
-                    m_page->marginRight = std::max(0, intAttr(a, "w:right"));
-                    m_page->marginBottom = std::max(0, intAttr(a, "w:bottom"));
-                }
-            } else if (n == QLatin1String("t")) {
-                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (!skipText)
-                    text(t);
-            } else if (n == QLatin1String("tab")) {
-                if (!skipText)
-                    text(QStringLiteral("\t"));
-            } else if (n == QLatin1String("br") || n == QLatin1String("cr")) {
-                if (a.value(QLatin1String("w:type")) == QLatin1String("page") && m_pDepth == 1
-                    && m_tables.isEmpty()) {
-                    m_cursor.insertBlock();
-                    QTextBlockFormat bf = m_para;
-                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    m_cursor.setBlockFormat(bf);
-                } else {
-                    m_cursor.insertText(QString(QChar::LineSeparator), m_run);
-                }
-            } else if (n == QLatin1String("noBreakHyphen")) {
-                text(QString(QChar(0x2011)));
-            } else if (n == QLatin1String("softHyphen")) {
-                text(QString(QChar(0xAD)));
-            } else if (n == QLatin1String("sym")) {
-                bool ok = false;
-                const uint c = a.value(QLatin1String("w:char")).toUInt(&ok, 16);
-                if (ok && c >= 0x20 && c < 0xFFFE) {
-                    // Symbol-font characters sit in the private area at F0xx.
-                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
-                }
-            } else if (n == QLatin1String("tbl")) {
-                if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
-                    ++m_nestedTables;
-                } else {
-                    Table t;
-                    t.index = m_realTables++;
-                    m_tables.append(t);
-                }
-            } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
-                       && !m_tables.back().table) {
-                if (m_tables.back().grid.size() < 64)
-                    m_tables.back().grid.append(intAttr(a, "w:w", 2000));
-            } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
-                Table &t = m_tables.back();
-                const int cols = t.table ? t.table->columns() : std::max<int>(1, int(t.grid.size()));
-                if (!t.table) {
-                    // All rows at once when they are counted, as far as the cells allow.
-                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
-                    if (rows < 1) {
-                        // Not even its first row fits: read like a nested table, as text.
-                        m_tables.removeLast();
-                        m_nestedTables = 1;
-                        continue;
-                    }
-                    m_cells += rows * cols;
-                    QTextTableFormat tf;
-                    // lines named all as none: none; else (also from a table style) thin lines
-                    tf.setBorder(t.linesNamed && !t.lines ? 0 : 1);
-                    tf.setCellPadding(2);
-                    tf.setCellSpacing(0);
-                    QList<QTextLength> widths;
-                    // a grid column's width holds the lines beside its text
-                    for (int w : t.grid)
-                        widths.append(QTextLength(QTextLength::FixedLength,
-                                                  std::max(1.0, pixelAusTwips(w) - 2 * tf.border())));
-                    if (!widths.isEmpty())
-                        tf.setColumnWidthConstraints(widths);
-                    t.table = m_cursor.insertTable(rows, cols, tf);
-                } else if (t.row + 1 >= t.table->rows()) {
-                    // A short table grows row by row, a long one gets all the rest of its rows at once.
-                    int more = t.table->rows() >= kRowsOneByOne ? countedRows(t) - t.table->rows() : 1;
-                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
-                    if (more < 1) {
-                        // Too many cells: the rest of the table goes into its last row.
-                        continue;
-                    }
-                    m_cells += more * cols;
-                    t.table->appendRows(more);
-                }
-                ++t.row;
-                t.col = -1;
-            } else if (n == QLatin1String("tc") && m_nestedTables == 0 && !m_tables.isEmpty()
-                       && m_tables.back().table) {
-                Table &t = m_tables.back();
-                ++t.col;
-                if (t.col >= t.table->columns()) {
-                    if (t.table->columns() < 64 && m_cells + t.table->rows() <= kMaxCells) {
-                        m_cells += t.table->rows();
-                        t.table->appendColumns(1);
-                    } else {
-                        t.col = t.table->columns() - 1;
-                    }
-                }
-                m_cursor = t.table->cellAt(t.row, t.col).lastCursorPosition();
-                m_firstInContainer = m_cursor.block().length() <= 1;
-            }
-        } else if (tok == QXmlStreamReader::EndElement) {
-            const QStringView n = x.name();
-            if (n == QLatin1String("p"))
-                endParagraph();
-            else if (n == QLatin1String("tblBorders"))
-                inTableLines = false;
-            else if (n == QLatin1String("pPr")) {
-                inParaProps = false;
-                if (m_pDepth == 1)
-                    m_cursor.setBlockFormat(m_para);
-            } else if (n == QLatin1String("rPr"))
-                inRunProps = false;
-            else if (n == QLatin1String("sectPr"))
-                inSectProps = false;
-            else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
-                if (--delDepth <= 0) {
-                    delDepth = 0;
-                    skipText = false;
-                }
-            } else if (n == QLatin1String("tbl")) {
-                if (m_nestedTables > 0) {
-                    --m_nestedTables;
-                } else if (!m_tables.isEmpty()) {
-                    const Table t = m_tables.takeLast();
-                    if (t.table) {
-                        if (t.row + 1 < t.table->rows())
-                            t.table->removeRows(t.row + 1, t.table->rows() - t.row - 1);
-                        m_cursor.setPosition(t.table->lastPosition() + 1);
-                        // The paragraph after the table is there already.
-                        m_firstInContainer = m_cursor.block().length() <= 1;
-                    }
-                }
-            }
+    const QXmlStreamAttributes a = x.attributes();
+    if (n == QLatin1String("b"))
+        m_run.setFontWeight(onOff(a) ? QFont::Bold : QFont::Normal);
+    else if (n == QLatin1String("i"))
+        m_run.setFontItalic(onOff(a));
+    else if (n == QLatin1String("u"))
+        m_run.setFontUnderline(onOff(a));
+    else if (n == QLatin1String("strike") || n == QLatin1String("dstrike"))
+        m_run.setFontStrikeOut(onOff(a));
+    else if (n == QLatin1String("sz")) {
+        const int hp = intAttr(a, "w:val");
+        if (hp > 0 && hp < 3277)
+            m_run.setFontPointSize(hp / 2.0);
+    } else if (n == QLatin1String("color")) {
+        const QString v = a.value(QLatin1String("w:val")).toString();
+        if (v.size() == 6) {
+            const QColor c(QLatin1Char('#') + v);
+            if (c.isValid())
+                m_run.setForeground(c);
         }
+    } else if (n == QLatin1String("highlight")) {
+        const QColor c = highlightColor(a.value(QLatin1String("w:val")));
+        if (c.isValid())
+            m_run.setBackground(c);
+    } else if (n == QLatin1String("rFonts")) {
+        const QString f = a.value(QLatin1String("w:ascii")).toString();
+        if (!f.isEmpty())
+            m_run.setFontFamilies({f});
+    } else if (n == QLatin1String("vertAlign")) {
+        const QStringView v = a.value(QLatin1String("w:val"));
+        if (v == QLatin1String("superscript"))
+            m_run.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (v == QLatin1String("subscript"))
+            m_run.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     }
-    return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
 }
 
-// ---- document.xml, its text alone ----
+void DocxReader::paragraphProperty(QStringView n, const QXmlStreamReader &x)
+{
+    const QXmlStreamAttributes a = x.attributes();
+    if (n == QLatin1String("jc")) {
+        const QStringView v = a.value(QLatin1String("w:val"));
+        if (v == QLatin1String("center"))
+            m_para.setAlignment(Qt::AlignHCenter);
+        else if (v == QLatin1String("right") || v == QLatin1String("end"))
+            m_para.setAlignment(Qt::AlignRight);
+        else if (v == QLatin1String("both") || v == QLatin1String("distribute"))
+            m_para.setAlignment(Qt::AlignJustify);
+        else
+            m_para.setAlignment(Qt::AlignLeft);
+    } else if (n == QLatin1String("ind")) {
+        const int left = intAttr(a, "w:left", intAttr(a, "w:start"));
+        const int right = intAttr(a, "w:right", intAttr(a, "w:end"));
+        const int first = intAttr(a, "w:firstLine") - intAttr(a, "w:hanging");
+        if (left)
+            m_para.setLeftMargin(pixelAusTwips(left));
+        if (right)
+            m_para.setRightMargin(pixelAusTwips(right));
+        if (first)
+            m_para.setTextIndent(pixelAusTwips(first));
+    } else if (n == QLatin1String("tab")) {
+        QList<QTextOption::Tab> tabs = m_para.tabPositions();
+        if (tabs.size() < 64)
+            tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
+        m_para.setTabPositions(tabs);
+    } else if (n == QLatin1String("ilvl")) {
+        m_ilvl = intAttr(a, "w:val");
+    } else if (n == QLatin1String("numId")) {
+        m_numId = intAttr(a, "w:val");
+    } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
+        m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    }
+}
 
-// The text the reader above would give, without its document: the same paragraphs (a table's
-// cells, row by row, each with its paragraphs) and the same rules for what a paragraph, a table
-// and a break become, kept in plain blocks. A block carries whether it begins a page as the
-// reader's document would have it.
-class DocxTextReader
+void DocxReader::sectionProperty(QStringView n, const QXmlStreamReader &x)
+{
+    if (!m_page)
+        return;
+    const QXmlStreamAttributes a = x.attributes();
+    if (n == QLatin1String("pgSz")) {
+        m_page->paperWidth = std::max(0, intAttr(a, "w:w"));
+        m_page->paperHeight = std::max(0, intAttr(a, "w:h"));
+    } else if (n == QLatin1String("pgMar")) {
+        m_page->marginLeft = std::max(0, intAttr(a, "w:left"));
+        m_page->marginTop = std::max(0, intAttr(a, "w:top"));
+        m_page->marginRight = std::max(0, intAttr(a, "w:right"));
+        m_page->marginBottom = std::max(0, intAttr(a, "w:bottom"));
+    }
+}
+
+void DocxReader::makeTable(const DocxTable &t)
+{
+    QTextTableFormat tf;
+    // lines named all as none: none; else (also from a table style) thin lines
+    tf.setBorder(t.linesNamed && !t.lines ? 0 : 1);
+    tf.setCellPadding(2);
+    tf.setCellSpacing(0);
+    QList<QTextLength> widths;
+    // a grid column's width holds the lines beside its text
+    for (int w : t.grid)
+        widths.append(QTextLength(QTextLength::FixedLength, std::max(1.0, pixelAusTwips(w) - 2 * tf.border())));
+    if (!widths.isEmpty())
+        tf.setColumnWidthConstraints(widths);
+    m_table = m_cursor.insertTable(t.rows, t.cols, tf);
+}
+
+// ---- the text alone ----
+
+// The text the document above would have, without the document: the same paragraphs (a table's
+// cells, row by row, each with its paragraphs) kept in plain blocks. A block carries whether it
+// begins a page as the document would have it.
+class DocxTextReader final : public DocxSink
 {
 public:
-    bool run(const QByteArray &xml);
     QString text() const;
+
+    void insert(const QString &t) override;
+    void newBlock() override
+    {
+        const bool pb = current().pageBreak;
+        if (m_inCell)
+            m_rows[m_cellRow][m_cellCol].append(Block{QString(), pb});
+        else
+            m_blocks.append(Block{QString(), pb});
+    }
+    void paragraphBegins() override
+    {
+        m_paraPageBreak = false;
+        current().pageBreak = false;
+    }
+    void paragraphPropertiesEnd() override { current().pageBreak = m_paraPageBreak; }
+    void paragraphEnds(bool) override { current().pageBreak = m_paraPageBreak; }
+    void pageBreak() override
+    {
+        newBlock();
+        current().pageBreak = true;
+    }
+    void paragraphProperty(QStringView n, const QXmlStreamReader &x) override
+    {
+        if (n == QLatin1String("pageBreakBefore") && onOff(x.attributes()))
+            m_paraPageBreak = true;
+    }
+    void makeTable(const DocxTable &t) override
+    {
+        m_rows = QList<QList<Cell>>(t.rows, QList<Cell>(t.cols, Cell{Block{}}));
+        enterCell(0, 0);
+    }
+    void appendRows(int n) override
+    {
+        const qsizetype cols = m_rows.first().size();
+        for (int i = 0; i < n; ++i)
+            m_rows.append(QList<Cell>(cols, Cell{Block{}}));
+    }
+    void appendColumn() override
+    {
+        for (QList<Cell> &r : m_rows)
+            r.append(Cell{Block{}});
+    }
+    void enterCell(int row, int col) override
+    {
+        m_inCell = true;
+        m_cellRow = row;
+        m_cellCol = col;
+    }
+    // The table's cells, row by row, and the paragraph after it join the text.
+    void tableEnds(int rows) override;
+    bool blockEmpty() const override { return current().text.isEmpty(); }
 
 private:
     struct Block {
@@ -671,70 +814,16 @@ private:
         bool pageBreak = false;
     };
     using Cell = QList<Block>;
-    struct Table {
-        bool made = false;
-        QList<QList<Cell>> rows;   // rows of cells, once made
-        int row = -1, col = -1;
-        int gridCols = 0;
-        int index = 0;
-        int columns() const { return rows.isEmpty() ? 0 : int(rows.first().size()); }
-    };
 
-    Block &current()
-    {
-        if (m_inCell && !m_tables.isEmpty() && m_tables.first().made) {
-            Table &t = m_tables.first();
-            return t.rows[m_cellRow][m_cellCol].last();
-        }
-        return m_blocks.last();
-    }
-    // A new block after the cursor's, in its container, with its paragraph format.
-    void newBlock()
-    {
-        const bool pb = current().pageBreak;
-        if (m_inCell && !m_tables.isEmpty() && m_tables.first().made)
-            m_tables.first().rows[m_cellRow][m_cellCol].append(Block{QString(), pb});
-        else
-            m_blocks.append(Block{QString(), pb});
-    }
-    void insert(const QString &t);
-    void text(const QString &t);
-    void startParagraph();
-    void endParagraph();
-    int countedRows(const Table &t);
-    // The table's cells, row by row, and the paragraph after it join the text.
-    void tableEnds(const Table &t);
-    void appendRows(Table &t, int n)
-    {
-        const int cols = t.rows.isEmpty() ? 0 : t.columns();
-        for (int i = 0; i < n; ++i)
-            t.rows.append(QList<Cell>(cols, Cell{Block{}}));
-    }
+    Block &current() { return m_inCell ? m_rows[m_cellRow][m_cellCol].last() : m_blocks.last(); }
+    const Block &current() const { return m_inCell ? m_rows[m_cellRow][m_cellCol].last() : m_blocks.last(); }
 
     QList<Block> m_blocks{Block{}};
-    bool m_firstInContainer = true;
-    int m_pDepth = 0;
     bool m_paraPageBreak = false;   // the paragraph's own page break (pageBreakBefore)
-    QList<Table> m_tables;          // open tables; only the outermost is a real one
-    int m_nestedTables = 0;
+    QList<QList<Cell>> m_rows;      // the cells of the table being made
     bool m_inCell = false;
     int m_cellRow = 0, m_cellCol = 0;
-    QList<int> m_tableRows;
-    bool m_rowsCounted = false;
-    int m_realTables = 0;
-    const QByteArray *m_xml = nullptr;
-    int m_paragraphs = 0;
-    int m_cells = 0;
 };
-
-int DocxTextReader::countedRows(const Table &t)
-{
-    if (!m_rowsCounted) {
-        m_tableRows = countTableRows(*m_xml);
-        m_rowsCounted = true;
-    }
-    return std::max(1, m_tableRows.value(t.index));
-}
 
 // Text into the cursor's block; a paragraph mark in it begins a new block, as a cursor's insert does.
 void DocxTextReader::insert(const QString &t)
@@ -752,208 +841,17 @@ void DocxTextReader::insert(const QString &t)
     }
 }
 
-void DocxTextReader::text(const QString &t)
+void DocxTextReader::tableEnds(int rows)
 {
-    if (t.isEmpty())
-        return;
-    const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
-        return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
-    });
-    insert(plain ? t : TextModel::toDocumentText(t).replace(QChar::ParagraphSeparator, QLatin1Char(' ')));
-}
-
-void DocxTextReader::startParagraph()
-{
-    ++m_pDepth;
-    if (m_pDepth > 1) {
-        text(QStringLiteral(" "));
-        return;
-    }
-    if (!m_firstInContainer) {
-        if (++m_paragraphs > kMaxParagraphs) {
-            text(QStringLiteral(" "));
-            return;
-        }
-        newBlock();
-    }
-    m_firstInContainer = false;
-    m_paraPageBreak = false;
-    current().pageBreak = false;
-}
-
-void DocxTextReader::endParagraph()
-{
-    if (m_pDepth == 1)
-        current().pageBreak = m_paraPageBreak;
-    m_pDepth = std::max(0, m_pDepth - 1);
-}
-
-bool DocxTextReader::run(const QByteArray &xml)
-{
-    m_xml = &xml;
-    QBuffer in;
-    in.setData(xml);
-    in.open(QIODevice::ReadOnly);
-    QXmlStreamReader x(&in);
-    bool inRunProps = false, inParaProps = false, inSectProps = false;
-    bool inTableLines = false;
-    bool skipText = false;
-    int delDepth = 0;
-    while (!x.atEnd()) {
-        const auto tok = x.readNext();
-        if (tok == QXmlStreamReader::StartElement) {
-            const QStringView n = x.name();
-            if (n == QLatin1String("p")) {
-                startParagraph();
-            } else if (n == QLatin1String("tblBorders")) {
-                inTableLines = true;
-            } else if (inTableLines) {
-            } else if (n == QLatin1String("pPr")) {
-                inParaProps = true;
-            } else if (n == QLatin1String("rPr")) {
-                if (!inParaProps)
-                    inRunProps = true;
-            } else if (n == QLatin1String("sectPr")) {
-                inSectProps = true;
-            } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
-                       || n == QLatin1String("delText")) {
-                ++delDepth;
-                skipText = true;
-            } else if (inRunProps) {
-            } else if (inParaProps) {
-                if (n == QLatin1String("pageBreakBefore") && onOff(x.attributes()))
-                    m_paraPageBreak = true;
-            } else if (inSectProps) {
-            } else if (n == QLatin1String("t")) {
-                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (!skipText)
-                    text(t);
-            } else if (n == QLatin1String("tab")) {
-                if (!skipText)
-                    text(QStringLiteral("\t"));
-            } else if (n == QLatin1String("br") || n == QLatin1String("cr")) {
-                if (x.attributes().value(QLatin1String("w:type")) == QLatin1String("page") && m_pDepth == 1
-                    && m_tables.isEmpty()) {
-                    newBlock();
-                    current().pageBreak = true;
-                } else {
-                    current().text += QChar::LineSeparator;
-                }
-            } else if (n == QLatin1String("noBreakHyphen")) {
-                text(QString(QChar(0x2011)));
-            } else if (n == QLatin1String("softHyphen")) {
-                text(QString(QChar(0xAD)));
-            } else if (n == QLatin1String("sym")) {
-                bool ok = false;
-                const uint c = x.attributes().value(QLatin1String("w:char")).toUInt(&ok, 16);
-                if (ok && c >= 0x20 && c < 0xFFFE)
-                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
-            } else if (n == QLatin1String("tbl")) {
-                if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
-                    ++m_nestedTables;
-                } else {
-                    Table t;
-                    t.index = m_realTables++;
-                    m_tables.append(t);
-                }
-            } else if (n == QLatin1String("gridCol") && m_nestedTables == 0 && !m_tables.isEmpty()
-                       && !m_tables.back().made) {
-                if (m_tables.back().gridCols < 64)
-                    ++m_tables.back().gridCols;
-            } else if (n == QLatin1String("tr") && m_nestedTables == 0 && !m_tables.isEmpty()) {
-                Table &t = m_tables.back();
-                const int cols = t.made ? t.columns() : std::max(1, t.gridCols);
-                if (!t.made) {
-                    const int rows = std::min(m_rowsCounted ? countedRows(t) : 1, (kMaxCells - m_cells) / cols);
-                    if (rows < 1) {
-                        m_tables.removeLast();
-                        m_nestedTables = 1;
-                        continue;
-                    }
-                    m_cells += rows * cols;
-                    t.made = true;
-                    t.rows.append(QList<Cell>(cols, Cell{Block{}}));
-                    appendRows(t, rows - 1);
-                    // the cursor moves into the first cell
-                    m_inCell = true;
-                    m_cellRow = 0;
-                    m_cellCol = 0;
-                } else if (t.row + 1 >= int(t.rows.size())) {
-                    int more = int(t.rows.size()) >= kRowsOneByOne ? countedRows(t) - int(t.rows.size()) : 1;
-                    more = std::min(std::max(more, 1), (kMaxCells - m_cells) / cols);
-                    if (more < 1)
-                        continue;
-                    m_cells += more * cols;
-                    appendRows(t, more);
-                }
-                ++t.row;
-                t.col = -1;
-            } else if (n == QLatin1String("tc") && m_nestedTables == 0 && !m_tables.isEmpty()
-                       && m_tables.back().made) {
-                Table &t = m_tables.back();
-                ++t.col;
-                if (t.col >= t.columns()) {
-                    if (t.columns() < 64 && m_cells + int(t.rows.size()) <= kMaxCells) {
-                        m_cells += int(t.rows.size());
-                        for (QList<Cell> &r : t.rows)
-                            r.append(Cell{Block{}});
-                    } else {
-                        t.col = t.columns() - 1;
-                    }
-                }
-                m_inCell = true;
-                m_cellRow = t.row;
-                m_cellCol = t.col;
-                m_firstInContainer = current().text.isEmpty();
-            }
-        } else if (tok == QXmlStreamReader::EndElement) {
-            const QStringView n = x.name();
-            if (n == QLatin1String("p")) {
-                endParagraph();
-            } else if (n == QLatin1String("tblBorders")) {
-                inTableLines = false;
-            } else if (n == QLatin1String("pPr")) {
-                inParaProps = false;
-                if (m_pDepth == 1)
-                    current().pageBreak = m_paraPageBreak;
-            } else if (n == QLatin1String("rPr")) {
-                inRunProps = false;
-            } else if (n == QLatin1String("sectPr")) {
-                inSectProps = false;
-            } else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
-                if (--delDepth <= 0) {
-                    delDepth = 0;
-                    skipText = false;
-                }
-            } else if (n == QLatin1String("tbl")) {
-                if (m_nestedTables > 0) {
-                    --m_nestedTables;
-                } else if (!m_tables.isEmpty()) {
-                    Table t = m_tables.takeLast();
-                    if (t.row + 1 < int(t.rows.size()))
-                        t.rows.resize(t.row + 1);
-                    tableEnds(t);
-                }
-            }
-        }
-    }
-    // A table the file's end cut off stands with all the rows it was given.
-    if (!m_tables.isEmpty())
-        tableEnds(m_tables.takeLast());
-    return !x.hasError() || x.error() == QXmlStreamReader::PrematureEndOfDocumentError;
-}
-
-void DocxTextReader::tableEnds(const Table &t)
-{
-    if (!t.made)
-        return;
-    for (const QList<Cell> &r : t.rows)
+    if (rows < m_rows.size())
+        m_rows.resize(rows);
+    for (const QList<Cell> &r : m_rows)
         for (const Cell &c : r)
             m_blocks.append(c);
+    m_rows.clear();
     // the paragraph after the table
     m_blocks.append(Block{});
     m_inCell = false;
-    m_firstInContainer = true;
 }
 
 QString DocxTextReader::text() const
@@ -995,28 +893,37 @@ void setAntiwordProgram(const QString &program, int timeoutMs)
     g_timeoutMs = timeoutMs;
 }
 
-RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page)
+namespace {
+// The main part of a .docx and, when asked for, its numberings (empty when it has none).
+RichTextError unpackDocx(const QByteArray &data, QByteArray *xml, QByteArray *numbering = nullptr)
 {
     Zip zip(data);
     if (!zip.ok())
         return unreadable(QStringLiteral("Das Dateiarchiv ist beschädigt."));
-    QByteArray xml;
-    if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
+    if (!zip.read(mainPartName(zip).toUtf8().constData(), *xml))
         return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
-    QByteArray nummern;
-    zip.read("word/numbering.xml", nummern);
+    if (numbering)
+        zip.read("word/numbering.xml", *numbering);
+    return {};
+}
+} // namespace
+
+RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page)
+{
+    QByteArray xml, nummern;
+    const RichTextError e = unpackDocx(data, &xml, &nummern);
+    if (!e.ok())
+        return e;
     return readDocumentXml(xml, doc, page, nummern);
 }
 
 RichTextError readDocxText(const QByteArray &data, QString *text)
 {
     text->clear();
-    Zip zip(data);
-    if (!zip.ok())
-        return unreadable(QStringLiteral("Das Dateiarchiv ist beschädigt."));
     QByteArray xml;
-    if (!zip.read(mainPartName(zip).toUtf8().constData(), xml))
-        return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
+    const RichTextError e = unpackDocx(data, &xml);
+    if (!e.ok())
+        return e;
     return readDocumentXmlText(xml, text);
 }
 
@@ -1024,7 +931,7 @@ RichTextError readDocumentXmlText(const QByteArray &xml, QString *text)
 {
     text->clear();
     DocxTextReader r;
-    if (!r.run(xml))
+    if (!DocxWalk(r).run(xml))
         return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
     *text = r.text();
     return {};
@@ -1041,7 +948,12 @@ RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::Pa
     doc->setUndoRedoEnabled(false);
     DocxReader r(doc, page);
     r.numbering = readNumbering(numberingXml);
-    const bool ok = r.run(xml);
+    // One edit for the whole document: otherwise every insert makes the document rescan its
+    // frames (tables).
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    const bool ok = DocxWalk(r).run(xml);
+    edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
     if (!ok)
         return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
