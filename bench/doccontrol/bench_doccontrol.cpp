@@ -10,6 +10,7 @@
 #include "platform/richtext/Rtf.h"
 
 #include "support/BenchMain.h"
+#include "support/DocxMuster.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,6 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <zip.h>
 
 using wp::DocControl;
 
@@ -35,20 +34,7 @@ QTemporaryDir &ordner()
 // A .docx holding only its main part.
 QString docxDatei(const QString &name, const QByteArray &body)
 {
-    const QString pfad = ordner().filePath(name);
-    if (QFile::exists(pfad))
-        return pfad;
-    static std::map<QString, QByteArray> behalten; // libzip reads the buffer at zip_close
-    QByteArray &xml = behalten[pfad];
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-          + body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    zip_source_t *src = zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0);
-    zip_file_add(z, "word/document.xml", src, ZIP_FL_OVERWRITE);
-    zip_close(z);
-    return pfad;
+    return docxMuster(ordner().filePath(name), body);
 }
 
 const QByteArray kAbsatz =

@@ -18,6 +18,8 @@
 #include "reading/frmLesen.h"
 #include "reading/menus/Menues.h"
 
+#include "support/DocxMuster.h"
+#include "support/HtmlMuster.h"
 #include "support/PdfMuster.h"
 #include "support/RtfMuster.h"
 
@@ -34,10 +36,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <algorithm>
-#include <map>
 #include <unistd.h>
 
 using dokumente::DokumentImport;
@@ -79,25 +79,9 @@ QString datei(const QString &name, const std::function<QByteArray()> &inhalt)
 
 QString rtfDatei() { return datei(QStringLiteral("zwoelf.rtf"), [] { return rtfMuster(12); }); }
 
-// A large page as the web makes them: navigation, paragraphs with links and entities, a table,
-// scripts and styles, comments.
 QString htmlDatei(int mb)
 {
-    return datei(QStringLiteral("seite-%1.html").arg(mb), [mb] {
-        QByteArray html = "<!DOCTYPE html>\n<html><head><title>Gro&szlig;e Seite</title>\n"
-                          "<style>body{font:12px sans-serif} .x{color:red}</style></head><body>\n";
-        const QByteArray block =
-            "<div class=\"nav\"><ul><li><a href=\"/a\">Start</a></li><li><a href=\"/b\">&Uuml;ber uns</a></li></ul></div>\n"
-            "<!-- Inhalt <b>beginnt</b> -->\n"
-            "<p>Der Stra&szlig;enverkehr in K&ouml;ln ist &quot;dicht&quot; &amp; laut; <a href=\"https://example.org/\">mehr</a>"
-            " lesen Sie <em>hier</em> &nbsp; &#169; 2026 &copy; Verlag &lt;Beispiel&gt;.</p>\n"
-            "    <table><tr><td>Zelle 1</td><td>Zelle&nbsp;2</td></tr>\n      <tr><td>3 &gt; 2</td><td>&#228;</td></tr></table>\n"
-            "<script type=\"text/javascript\">var a = [1,2,3]; for (var i = 0; i < a.length; i++) {}</script>\n\n\n";
-        while (html.size() < qsizetype(mb) << 20)
-            html += block;
-        html += "</body></html>\n";
-        return html;
-    });
+    return datei(QStringLiteral("seite-%1.html").arg(mb), [mb] { return htmlMuster(mb); });
 }
 
 QString pdfDatei() { return pdfMuster(ordner().filePath(QStringLiteral("neunundneunzig.pdf")), 99); }
@@ -139,17 +123,7 @@ QString docxDatei(qsizetype zeichen)
             body += "</w:tbl>";
         }
     }
-    static std::map<QString, QByteArray> behalten;   // libzip reads the buffer at zip_close
-    QByteArray &xml = behalten[pfad];
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-          + body + "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    zip_source_t *src = zip_source_buffer(z, xml.constData(), zip_uint64_t(xml.size()), 0);
-    zip_file_add(z, "word/document.xml", src, ZIP_FL_OVERWRITE);
-    zip_close(z);
-    return pfad;
+    return docxMuster(pfad, body);
 }
 
 // ---- the window ---------------------------------------------------------------------------------
