@@ -268,6 +268,13 @@ void paare(benchmark::State &state, const QString &pfad, const std::function<dou
     state.counters[std::string(peerName) + "_s"] = b;
     state.counters["ratio"] = a / b;
     state.counters["speed_vs_peer"] = b / a;
+    // the best of each: on a shared machine a process's time may jump between levels from one
+    // start to the next; the fastest runs of both show what each costs when it is let run
+    const double amin = *std::min_element(eigen.begin(), eigen.end());
+    const double bmin = *std::min_element(andere.begin(), andere.end());
+    state.counters["window_min_s"] = amin;
+    state.counters[std::string(peerName) + "_min_s"] = bmin;
+    state.counters["ratio_min"] = amin / bmin;
     state.counters["chars"] = w.feld().TextLength();
     state.counters["loadavg"] = ladeAnzeige();
 }
