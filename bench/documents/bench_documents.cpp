@@ -13,6 +13,7 @@
 #include "support/BenchMain.h"
 #include "support/HtmlMuster.h"
 #include "support/PdfMuster.h"
+#include "support/Prozesszeit.h"
 #include "support/RtfMuster.h"
 #include <sys/resource.h>
 #include <QAbstractTextDocumentLayout>
@@ -166,19 +167,6 @@ void BM_pdftotext(benchmark::State &state)
     }
 }
 BENCHMARK(BM_pdftotext)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Seconds a program takes from start to end, -1 when it fails.
-double prozessSekunden(const QString &programm, const QStringList &argumente)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(programm, argumente);
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return t.nsecsElapsed() / 1e9;
-}
 
 // Processor time of this process and of its ended children, in seconds.
 double cpuSekunden()

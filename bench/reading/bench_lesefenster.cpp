@@ -21,6 +21,7 @@
 #include "support/DocxMuster.h"
 #include "support/HtmlMuster.h"
 #include "support/PdfMuster.h"
+#include "support/Prozesszeit.h"
 #include "support/RtfMuster.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -215,19 +216,6 @@ Lesefenster &fenster()
 {
     static Lesefenster *w = new Lesefenster;   // lives as long as the program
     return *w;
-}
-
-// Seconds a program takes from start to end, -1 when it fails.
-double prozessSekunden(const QString &programm, const QStringList &argumente)
-{
-    QElapsedTimer t;
-    t.start();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(programm, argumente);
-    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return sekunden(t);
 }
 
 double ladeAnzeige()
