@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QScopedValueRollback>
+#include <optional>
 #include <QSysInfo>
 
 using audio::MciSender;
@@ -284,10 +285,12 @@ void Steuerung::schliessen(QPoint fensterPosition)
 
 void Steuerung::poll()
 {
-    // a message box opened by the poll must not let the poll run into itself
-    if (m_imPoll)
+    // The poll goes on under the message boxes of the programmed stop, so that caption, buttons and
+    // statistics show the stopped device while the box is open; a message from the device while
+    // the status is read, and the start and stop themselves, do not run into themselves.
+    if (m_imStatus)
         return;
-    const QScopedValueRollback<bool> imPoll(m_imPoll, true);
+    std::optional<QScopedValueRollback<bool>> imStatus(std::in_place, m_imStatus, true);
 
     const QString t = QStringLiteral("Beginn:  ") + DatumZeitText(w.StartZeit) + QStringLiteral("\r\nEnde:     ")
                       + DatumZeitText(w.StopZeit);
@@ -311,7 +314,11 @@ void Steuerung::poll()
     }
     if (zeitenZeigen)
         zeitenZeigen(t);
+    imStatus.reset();
 
+    if (m_imStartStop)
+        return;
+    const QScopedValueRollback<bool> imStartStop(m_imStartStop, true);
     const QDateTime jetztZeit = jetzt();
     bool geradeGestartet = false;
     if (jetztZeit > w.StartZeit && !w.ZeitAufnahmeBeendet && !w.ManuelleAufnahme && !w.ZeitAufnahmeLaeuft) {

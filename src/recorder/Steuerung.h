@@ -107,7 +107,8 @@ private:
     Uhr m_jetzt;
     int m_sliderMax = 10;
     int m_sliderWert = 0;
-    bool m_imPoll = false;
+    bool m_imStatus = false;    // the poll reads the device
+    bool m_imStartStop = false; // the poll starts or stops a programmed recording
     bool m_ungespeichert = false;
 };
 

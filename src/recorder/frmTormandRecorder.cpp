@@ -99,11 +99,6 @@ frmTormandRecorder::frmTormandRecorder(Steuerung &s, bool timerStarten, QWidget 
     knopf(cmdNeu, stil->standardIcon(QStyle::SP_FileIcon), "Reset - Neue Aufnahme");
     knopf(cmdSave, stil->standardIcon(QStyle::SP_DialogSaveButton), "Aufnahme als WAV speichern");
     knopf(cmdAudio, stil->standardIcon(QStyle::SP_MediaVolume), "Audioeigenschaften");
-    // hidden at start; its place stays free, so that no button moves when it comes
-    QSizePolicy pausePlatz = cmdPause->sizePolicy();
-    pausePlatz.setRetainSizeWhenHidden(true);
-    cmdPause->setSizePolicy(pausePlatz);
-    cmdPause->setVisible(false);
 
     Slider1 = new QSlider(Qt::Horizontal, this);
     Slider1->setRange(0, 10);
@@ -200,6 +195,13 @@ frmTormandRecorder::frmTormandRecorder(Steuerung &s, bool timerStarten, QWidget 
     };
 
     s.laden();
+    // Pause is there, greyed, from the start on systems that can pause a recording; elsewhere
+    // Save takes its place in the top row
+    if (!s.pauseSichtbar) {
+        cmdPause->setVisible(false);
+        unten->removeWidget(cmdSave);
+        oben->insertWidget(oben->indexOf(cmdPause), cmdSave);
+    }
     platzieren();
     zeigen();
     if (timerStarten) {
@@ -229,9 +231,6 @@ void frmTormandRecorder::zeigen()
     cmdVor->setEnabled(k.vor);
     cmdZurueck->setEnabled(k.zurueck);
     Slider1->setEnabled(k.slider);
-    // hidden at start; shown from the first recording or playback on, where it can be used
-    if (s.pauseSichtbar && k.pause)
-        cmdPause->setVisible(true);
     Slider1->setMaximum(s.sliderMax());
     Slider1->setValue(s.sliderWert());
     if (windowTitle() != s.titel)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -99,20 +100,21 @@ struct Fenster : ::testing::Test {
 TEST_F(Fenster, ButtonStatesThroughAManualSession)
 {
     EXPECT_EQ(knoepfe(), "100000001");
-    EXPECT_FALSE(f->cmdPause->isVisibleTo(f.get())); // hidden at start
+    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get())); // there from the start, greyed
     poll();
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  STOP");
     EXPECT_EQ(knoepfe(), "100000001");
-    EXPECT_FALSE(f->cmdPause->isVisibleTo(f.get()));
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    EXPECT_TRUE(f->cmdPause->isVisible());
+    EXPECT_FALSE(f->cmdPause->isEnabled());
     const QPoint recordVorher = f->cmdRecord->pos();
 
     f->cmdRecord_Click();
     EXPECT_EQ(knoepfe(), "011000000");
-    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get())); // shown with the recording
+    EXPECT_TRUE(f->cmdPause->isVisibleTo(f.get()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(f->cmdRecord->pos(), recordVorher) << "in its place kept free: Record does not move";
+    EXPECT_EQ(f->cmdRecord->pos(), recordVorher) << "no button moves";
     EXPECT_TRUE(d.boxen.isEmpty());
     laufen(2000);
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Aufnahme");
@@ -337,6 +339,39 @@ TEST_F(Programmiert, StartsOnceStopsAndSavesAutomatically)
     // the automatic name is stored at close
     f->close();
     EXPECT_EQ(SettingsStore::Read("TormandPRO-Recorder", "StartUp", "WaveFileName"), name);
+}
+
+// While the message of the programmed stop is open, the poll goes on: the caption shows the stopped
+// device at once, not "Aufnahme" until the box is closed.
+TEST_F(Programmiert, CaptionFollowsTheDeviceWhileTheStopMessageIsOpen)
+{
+    struct WaehrendDerMeldung : ScriptedDialoge {
+        std::function<void()> beim;
+        ui::MsgErgebnis meldung(const QString &text, int stil, const QString &titel, QWidget *eltern) override
+        {
+            if (beim)
+                beim();
+            return ScriptedDialoge::meldung(text, stil, titel, eltern);
+        }
+    } box;
+    box.beiFehlenderAntwort = d.beiFehlenderAntwort;
+    QStringList titelUnterDerMeldung;
+    box.beim = [&] {
+        for (int i = 0; i < 3; ++i) { // the poll's timer fires under the box
+            uhr = uhr.addMSecs(200);
+            poll();
+        }
+        titelUnterDerMeldung << f->windowTitle();
+    };
+    programmieren(uhr.addSecs(1), uhr.addSecs(3), false);
+    laufen(1200);
+    EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Aufnahme");
+    laufen(2000); // past the stop: the reminder
+    ASSERT_EQ(box.meldungsTexte(), QStringList({"Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
+    EXPECT_EQ(titelUnterDerMeldung, QStringList({"TormandPRO-Recorder:  STOP"}));
+    EXPECT_EQ(fake->protokoll.count("aufnahmeStarten"), 1) << "no second start under the box";
+    EXPECT_TRUE(f->cmdPlay->isEnabled());
+    EXPECT_TRUE(f->cmdSave->isEnabled());
 }
 
 // In timed mode the information frame shows every line, down to "Ende:", at the window's own size.
