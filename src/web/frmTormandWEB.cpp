@@ -147,7 +147,7 @@ const Knopfbild Knopfbilder[frmTormandWEB::Knopfzahl] = {
     {"Suche im Web", QStyle::SP_CustomBase, "Suchen.svg"},
     {"Zwischenablage lesen", QStyle::SP_CustomBase, "Ablage.svg"},
     {"Seite Drucken", QStyle::SP_CustomBase, "Print.svg"},
-    {"", QStyle::SP_FileDialogInfoView},
+    {"", QStyle::SP_CustomBase, "wrench.svg"}, // the options, with the picture they have everywhere
 };
 // Left to right.
 const int Knopfreihe[frmTormandWEB::Knopfzahl] = {0, 1, 5, 6, 10, 2, 3, 12, 4, 14, 13, 11, 7, 8, 9};
@@ -255,8 +255,9 @@ frmTormandWEB::frmTormandWEB(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(Timer2, &QTimer::timeout, Timer1, qOverload<>(&QTimer::start));
     Timer2->start();
 
-    // Loading: the home page, the window in the middle of the screen (the clipboard stays as it is)
+    // Loading: the home page, the clipboard emptied, the window in the middle of the screen
     still([&] { Web->load(web::Startseite()); });
+    still([] { Zwischenablage::leeren(); });
     still([&] { CenterForm(this); });
     g_offen = this;
 }

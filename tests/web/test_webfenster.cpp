@@ -198,12 +198,16 @@ protected:
     }
 };
 
-TEST_F(Webfenster, OpensOnTheHomePageWithFifteenButtonsAndLeavesTheClipboardAlone)
+TEST_F(Webfenster, OpensOnTheHomePageWithFifteenButtonsAndAnEmptyClipboard)
 {
     Zwischenablage::setText("Meine Notiz");
     w = Webfenster_oeffnen();
     EXPECT_EQ(w->windowTitle(), "TormandPRO-Web  ") << "the caption before its first update";
+    EXPECT_FALSE(Zwischenablage::hatText()) << "opening the window empties the clipboard";
     ASSERT_TRUE(seite("/wetter.html"));
+    EXPECT_FALSE(Zwischenablage::hatText());
+    Zwischenablage::setText("Meine Notiz"); // copied later: a second call leaves it
+    EXPECT_EQ(Webfenster_oeffnen(), w.data());
     EXPECT_EQ(Zwischenablage::text(), "Meine Notiz");
     EXPECT_EQ(w->TxtUrl->text(), server.url("/wetter.html").toString()) << "the address follows the page";
     EXPECT_EQ(live, 0) << "loading the home page runs no online check";
@@ -667,7 +671,8 @@ TEST_F(Webfenster, ToolbarPicturesAreOurOwn)
         const char *datei;
     } bilder[] = {{frmTormandWEB::Drucken, "Print.svg"}, {frmTormandWEB::Startseite, "Home.svg"},
                   {frmTormandWEB::Suche, "Suchen.svg"}, {frmTormandWEB::Favoriten, "Stern.svg"},
-                  {frmTormandWEB::Favorit_hinzufuegen, "SternPlus.svg"}, {frmTormandWEB::Ablage_lesen, "Ablage.svg"}};
+                  {frmTormandWEB::Favorit_hinzufuegen, "SternPlus.svg"}, {frmTormandWEB::Ablage_lesen, "Ablage.svg"},
+                  {frmTormandWEB::Optionen, "wrench.svg"}}; // the options' picture, not an "i"
     for (const auto &b : bilder) {
         const QIcon eigen(QStringLiteral(":/tormandpro/web/") + QLatin1String(b.datei));
         ASSERT_FALSE(eigen.pixmap(20, 20).isNull()) << b.datei;
