@@ -316,6 +316,20 @@ TEST_F(WordProcFixture, ClickIntoFieldShowsFieldInformation)
     QTest::mouseClick(tx().viewport(), Qt::LeftButton, {}, tx().cursorRect(c).center());
     EXPECT_EQ(geklickt.size(), 1);
 
+    // the line ends with the field: a click into the empty space right of it puts the caret at
+    // the line's end and is no click into the field
+    c.setPosition(feld + 10);
+    ASSERT_TRUE(c.atBlockEnd());
+    const QRect ende = tx().cursorRect(c);
+    QTest::mouseClick(tx().viewport(), Qt::LeftButton, {}, ende.center() + QPoint(60, 0));
+    EXPECT_EQ(tx().textCursor().position(), feld + 10);
+    EXPECT_EQ(geklickt.size(), 1);
+    EXPECT_EQ(dialoge.boxen.size(), 1) << "no \"Feldinformationen\" for the empty space";
+    // on the field's last letter it is one
+    QTest::mouseClick(tx().viewport(), Qt::LeftButton, {}, ende.center() - QPoint(2, 0));
+    EXPECT_EQ(geklickt.size(), 2);
+    dialoge.boxen.clear();
+
     const QString datei = pfad("mit_feld.rtf");
     dialoge.antworteText(datei);
     FileSaveAs(*frame);

@@ -148,7 +148,7 @@ void DocControl::mouseReleaseEvent(QMouseEvent *e)
         QTextEdit::mouseReleaseEvent(e);
         // a click (no selection drawn) into a field
         if (e->button() == Qt::LeftButton && !textCursor().hasSelection()) {
-            if (const int n = FieldAtPosition(textCursor().position()); n > 0) {
+            if (const int n = FieldAtPoint(dokumentPunkt(e)); n > 0) {
                 m_feld = n;
                 emit FieldClicked(n);
             }

@@ -3,6 +3,7 @@
 
 #include "platform/richtext/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
@@ -30,19 +31,22 @@ void felder(const QTextDocument *doc, const std::function<bool(int, const QTextF
 
 int DocControl::FieldAtPosition(int docPos) const
 {
-    // the character behind the position, else the one in front of it (a click right of a field's
-    // last letter)
+    // the character behind the position
     int gefunden = 0;
-    for (const int pos : {docPos, docPos - 1}) {
-        felder(document(), [&](int n, const QTextFragment &f) {
-            if (pos >= f.position() && pos < f.position() + f.length())
-                gefunden = n;
-            return gefunden == 0 && f.position() <= pos;
-        });
-        if (gefunden > 0)
-            return gefunden;
-    }
-    return 0;
+    felder(document(), [&](int n, const QTextFragment &f) {
+        if (docPos >= f.position() && docPos < f.position() + f.length())
+            gefunden = n;
+        return gefunden == 0 && f.position() <= docPos;
+    });
+    return gefunden;
+}
+
+int DocControl::FieldAtPoint(const QPointF &dokumentPunkt) const
+{
+    // only a letter under the point counts: the empty space beside a line is no field, even when
+    // the caret lands at the end of one
+    const int pos = document()->documentLayout()->hitTest(dokumentPunkt, Qt::ExactHit);
+    return pos < 0 ? 0 : FieldAtPosition(pos);
 }
 
 QString DocControl::FieldText(int number) const
