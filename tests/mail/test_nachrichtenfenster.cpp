@@ -467,6 +467,19 @@ TEST_F(Nachrichtenfenster, LongAttachmentNameKeepsItsExtensionAndTheListItsWidth
     EXPECT_LE(leser->cmbAttachments->fontMetrics().horizontalAdvance(leser->cmbAttachments->itemText(0)), 400);
     EXPECT_LE(leser->cmbAttachments->sizeHint().width(), 500);
     EXPECT_LE(leser->cmbAttachments->view()->sizeHintForColumn(0), 500);
+
+    // the list opened with the mouse stays inside the window, the name shortened in its middle
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(liste.get()));
+    QComboBox *box = leser->cmbAttachments;
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QWidget *popup = box->view()->window();
+    ASSERT_TRUE(warten([&] { return popup->isVisible(); }));
+    const QRect fenster(liste->mapToGlobal(QPoint(0, 0)), liste->size());
+    EXPECT_LE(popup->geometry().right(), fenster.right())
+        << "list " << popup->geometry().right() << ", window " << fenster.right();
+    EXPECT_GE(popup->geometry().left(), fenster.left());
+    EXPECT_EQ(box->view()->textElideMode(), Qt::ElideMiddle);
+    box->hidePopup();
     dialoge.antworteAbbrechen();
     leser->cmdAttSave->click();
     ASSERT_EQ(dialoge.boxen.size(), 1);

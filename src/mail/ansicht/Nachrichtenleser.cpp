@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTimer>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -68,6 +69,29 @@ using ui::vbInformation;
 using ui::vbOKOnly;
 
 namespace mail {
+
+namespace {
+// The attachments' box opens its list within the window: where the list would reach past the
+// window's right edge it is narrowed to it, and the view shortens the names in their middle.
+class Anlagenauswahl : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *liste = view()->window();
+        if (liste == window())
+            return;
+        const QRect fenster(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        QRect r = liste->geometry();
+        if (r.right() <= fenster.right())
+            return;
+        r.setRight(std::max(fenster.right(), mapToGlobal(QPoint(width() - 1, 0)).x()));
+        liste->setGeometry(r);
+    }
+};
+} // namespace
 
 QString Ansichtsdatei() { return Benutzerdatenordner() + QStringLiteral("mailview.tmp"); }
 
@@ -163,7 +187,8 @@ Nachrichtenleser::Nachrichtenleser(QWidget *eltern) : QWidget(eltern)
         g->addWidget(boxen[i], i / 2, (i % 2) * 2 + 1);
     }
     g->addWidget(new QLabel(QStringLiteral("Anlagen:"), this), 2, 2);
-    cmbAttachments = new QComboBox(this);
+    cmbAttachments = new Anlagenauswahl(this);
+    cmbAttachments->view()->setTextElideMode(Qt::ElideMiddle);
     cmbAttachments->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbAttachments->setMinimumContentsLength(20);
     cmdAttSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
