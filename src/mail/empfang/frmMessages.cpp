@@ -151,6 +151,9 @@ frmMessages::frmMessages(QWidget *eltern, bool mini) : QDialog(eltern)
     cmbFolder = new QComboBox(panel);
     cmbFolder->addItem(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Posteingang"), Pfad_Posteingang());
     cmbFolder->addItem(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Versandt"), Pfad_Versandt());
+    // the row is full: the folder's name keeps its width, the count beside it gives way
+    cmbFolder->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbFolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lblCount = new QLabel(QStringLiteral("keine Nachrichten"), panel);
     cmdPost_abholen = knopf(QStringLiteral("&E-&Mails abholen"), QStringLiteral("E-Mails aus dem WEB abholen"), panel);
     chkCheckBox = new QCheckBox(QStringLiteral("&Checkbox sichtbar"), panel);

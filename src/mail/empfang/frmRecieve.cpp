@@ -115,7 +115,14 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
     lvwMails->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Absender"), QStringLiteral("Betreff"),
                                QStringLiteral("Größe")});
     lvwMails->setRootIsDecorated(false);
-    lvwMails->setColumnWidth(0, Datumsbreite(lvwMails));
+    {
+        // as wide as a date with its check box, measured on a row of that form, so that the
+        // size column stays in view
+        auto *muster = new QTreeWidgetItem(lvwMails, {QStringLiteral("00.00.0000 00:00:00")});
+        muster->setCheckState(0, Qt::Checked);
+        lvwMails->resizeColumnToContents(0);
+        delete muster;
+    }
     lvwMails->setColumnWidth(1, 160);
     lvwMails->setColumnWidth(2, 180);
     v1->addWidget(lvwMails);
