@@ -49,6 +49,7 @@ std::optional<QString> waehlDialog(QWidget *fenster, const QList<Verbindung> &an
     QObject::connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     QObject::connect(liste, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
     l->addWidget(knoepfe);
+    d.adjustSize(); // laid out first: centred at the size it is shown with
     CenterForm(&d);
     if (d.exec() != QDialog::Accepted || !liste->currentItem())
         return std::nullopt;
