@@ -7,12 +7,20 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,6 +48,17 @@ void beimNaechstenDialog(std::function<void(QWidget *)> handeln)
     t->start();
 }
 
+// Waits (with events) until the condition holds, at most a few seconds.
+bool waitForTrue(const std::function<bool()> &bedingung)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (bedingung())
+            return true;
+        QTest::qWait(10);
+    }
+    return bedingung();
+}
+
 QAbstractButton *knopf(QWidget *w, const QString &text)
 {
     for (auto *b : w->findChildren<QAbstractButton *>())
@@ -60,12 +79,35 @@ TEST(InteraktiveDialoge, MeldungMitDeutschenKnoepfen)
             texte << b->text();
         EXPECT_EQ(box->windowTitle(), "Frage");
         EXPECT_EQ(box->icon(), QMessageBox::Question);
-        EXPECT_EQ(box->defaultButton()->text(), "Nein");
-        knopf(box, "Abbrechen")->click();
+        EXPECT_EQ(box->defaultButton()->text(), "&Nein");
+        knopf(box, "&Abbrechen")->click();
     });
     EXPECT_EQ(d.meldung("Speichern?", vbYesNoCancel | vbQuestion | vbDefaultButton2, "Frage"), vbCancel);
     texte.sort();
-    EXPECT_EQ(texte, QStringList({"Abbrechen", "Ja", "Nein"}));
+    EXPECT_EQ(texte, QStringList({"&Abbrechen", "&Ja", "&Nein"}));
+}
+
+// The buttons of a question answer to their letters, Alt+J, Alt+N and Alt+A, as typed.
+TEST(InteraktiveDialoge, FrageAntwortetAufAltUndBuchstaben)
+{
+    const struct {
+        Qt::Key taste;
+        ui::MsgErgebnis antwort;
+    } faelle[] = {{Qt::Key_N, ui::vbNo}, {Qt::Key_J, ui::vbYes}, {Qt::Key_A, vbCancel}};
+    for (const auto &f : faelle) {
+        InteraktiveDialoge d;
+        beimNaechstenDialog([&](QWidget *w) {
+            w->activateWindow();
+            QTest::qWaitForWindowActive(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, f.taste, Qt::AltModifier);
+            QPointer<QWidget> box(w);
+            QTimer::singleShot(1000, [box] { // so a fault cannot block the test
+                if (box && box->isVisible())
+                    static_cast<QDialog *>(box.data())->reject();
+            });
+        });
+        EXPECT_EQ(d.meldung("Speichern?", vbYesNoCancel | vbQuestion, "Frage"), f.antwort) << char(f.taste);
+    }
 }
 
 TEST(InteraktiveDialoge, EingabeUndAbbruch)
@@ -79,6 +121,16 @@ TEST(InteraktiveDialoge, EingabeUndAbbruch)
         dlg->accept();
     });
     EXPECT_EQ(d.eingabe("Name:", "Titel", "Vorgabe"), "neu");
+    // a long caption is shown whole: the box is as wide as the caption needs
+    int breite = 0;
+    beimNaechstenDialog([&](QWidget *w) {
+        breite = w->width();
+        static_cast<QDialog *>(w)->accept();
+    });
+    d.eingabe("Name:", "Hinzufügen zu Favoriten", "");
+    QFont fett = QApplication::font();
+    fett.setBold(true);
+    EXPECT_GE(breite, QFontMetrics(fett).horizontalAdvance("Hinzufügen zu Favoriten") + 100);
     beimNaechstenDialog([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     EXPECT_FALSE(d.eingabe("Name:", "Titel", "Vorgabe").has_value());
 }
@@ -145,4 +197,55 @@ TEST(InteraktiveDialoge, Farbe)
         dlg->accept();
     });
     EXPECT_EQ(d.farbe(QColor(0, 0, 128)), QColor(10, 20, 30));
+}
+
+// The file dialog lists sizes and dates in German also under another system language, and its
+// size, type and date columns are not cut.
+TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
+{
+    // the tests run under the C locale: the system's language is not German
+    QTemporaryDir ordner;
+    {
+        QFile f(ordner.filePath("bericht.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(581632, 'x')); // 568 KiB
+        f.close();
+        f.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 5)), QFileDevice::FileModificationTime);
+    }
+    InteraktiveDialoge d;
+    QString groesse, datum;
+    bool ungekuerzt = false;
+    beimNaechstenDialog([&](QWidget *w) {
+        auto *dlg = qobject_cast<QFileDialog *>(w);
+        ASSERT_TRUE(dlg);
+        QTreeView *liste = nullptr;
+        for (auto *t : dlg->findChildren<QTreeView *>())
+            if (t->isVisible() || !liste)
+                liste = t;
+        ASSERT_TRUE(liste);
+        auto *details = dlg->findChild<QToolButton *>("detailModeButton");
+        if (details)
+            details->click();
+        QAbstractItemModel *m = liste->model();
+        QModelIndex zeile;
+        waitForTrue([&] {
+            zeile = m->match(m->index(0, 0, liste->rootIndex()), Qt::DisplayRole, "bericht.txt", 1, Qt::MatchExactly).value(0);
+            return zeile.isValid();
+        });
+        ASSERT_TRUE(zeile.isValid());
+        groesse = m->index(zeile.row(), 1, zeile.parent()).data().toString();
+        datum = m->index(zeile.row(), 3, zeile.parent()).data().toString();
+        QCoreApplication::processEvents();
+        ungekuerzt = true;
+        for (int spalte = 1; spalte <= 3; ++spalte) {
+            const QString text = m->index(zeile.row(), spalte, zeile.parent()).data().toString();
+            if (liste->header()->sectionSize(spalte) < liste->fontMetrics().horizontalAdvance(text) + 8)
+                ungekuerzt = false;
+        }
+        static_cast<QDialog *>(w)->reject();
+    });
+    d.oeffnen({.titel = "Öffnen", .ordner = ordner.path()});
+    EXPECT_EQ(groesse, "568,0 KB");
+    EXPECT_EQ(datum, "09.03.2026 14:05");
+    EXPECT_TRUE(ungekuerzt);
 }

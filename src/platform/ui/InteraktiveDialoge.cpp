@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,6 +19,8 @@
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -48,18 +55,56 @@ QMessageBox::StandardButton qtKnopf(MsgErgebnis e)
     return QMessageBox::Ok;
 }
 
+// With the mnemonics of the system's own boxes: Alt+J, Alt+N, Alt+A, ...
 QString knopfText(MsgErgebnis e)
 {
     switch (e) {
     case vbOK: return QStringLiteral("OK");
-    case vbCancel: return QStringLiteral("Abbrechen");
-    case vbAbort: return QStringLiteral("Abbrechen");
-    case vbRetry: return QStringLiteral("Wiederholen");
-    case vbIgnore: return QStringLiteral("Ignorieren");
-    case vbYes: return QStringLiteral("Ja");
-    case vbNo: return QStringLiteral("Nein");
+    case vbCancel: return QStringLiteral("&Abbrechen");
+    case vbAbort: return QStringLiteral("&Abbrechen");
+    case vbRetry: return QStringLiteral("&Wiederholen");
+    case vbIgnore: return QStringLiteral("&Ignorieren");
+    case vbYes: return QStringLiteral("&Ja");
+    case vbNo: return QStringLiteral("&Nein");
     }
     return QString();
+}
+
+// The file list in German whatever the system's language: sizes and dates as a German user
+// writes them (the file system model formats them in the system's language).
+class DeutscheDateiliste : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *dateien = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (!dateien || role != Qt::DisplayRole || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex quelle = mapToSource(index);
+        static const QLocale deutsch(QLocale::German, QLocale::Germany);
+        switch (index.column()) {
+        case 1:
+            if (dateien->isDir(quelle))
+                break;
+            return deutsch.formattedDataSize(dateien->size(quelle), 1, QLocale::DataSizeTraditionalFormat);
+        case 3:
+            return deutsch.toString(dateien->lastModified(quelle), QStringLiteral("dd.MM.yyyy HH:mm"));
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The columns of the list wide enough for what they show: size, type and date are not cut.
+void spaltenBreitGenug(QFileDialog &f)
+{
+    for (auto *liste : f.findChildren<QTreeView *>()) {
+        QHeaderView *kopf = liste->header();
+        for (int spalte = 1; spalte < kopf->count(); ++spalte)
+            kopf->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
+    }
 }
 
 // The sixteen colours the font dialog offers for the text, as in the classic font dialog.
@@ -144,10 +189,15 @@ std::optional<QString> InteraktiveDialoge::eingabe(const QString &aufforderung,
     d.setTextValue(vorgabe);
     d.setOkButtonText(QStringLiteral("OK"));
     d.setCancelButtonText(QStringLiteral("Abbrechen"));
-    // room for the whole caption beside the title bar's buttons
+    // room for the whole caption beside the title bar's buttons; the dialog's layout sets its
+    // own minimum, so the width goes to the input field
     QFont titelSchrift = d.font();
     titelSchrift.setBold(true);
-    d.setMinimumWidth(QFontMetrics(titelSchrift).horizontalAdvance(d.windowTitle()) + 120);
+    const int breite = QFontMetrics(titelSchrift).horizontalAdvance(d.windowTitle()) + 120;
+    if (auto *feld = d.findChild<QLineEdit *>()) {
+        const QMargins rand = d.layout() ? d.layout()->contentsMargins() : QMargins();
+        feld->setMinimumWidth(breite - rand.left() - rand.right());
+    }
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     return d.textValue();
@@ -156,6 +206,9 @@ std::optional<QString> InteraktiveDialoge::eingabe(const QString &aufforderung,
 std::optional<DateiErgebnis> InteraktiveDialoge::datei(const DateiDialog &d, bool speichern)
 {
     QFileDialog f(elternOder(d.eltern), d.titel);
+    f.setOption(QFileDialog::DontUseNativeDialog);
+    f.setProxyModel(new DeutscheDateiliste(&f));
+    spaltenBreitGenug(f);
     f.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     f.setFileMode(speichern ? QFileDialog::AnyFile
                             : (d.mehrfach ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
