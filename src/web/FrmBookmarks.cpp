@@ -9,10 +9,12 @@
 #include "speech/Sprachsteuerung.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 
 using sprache::Ansage_sprechen;
@@ -48,6 +50,33 @@ void farben(QWidget *w, const QColor &hinten, const QColor &vorn)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// An entry: the number, then the name; a name that needs a second line goes on under the name's
+// beginning, not under the number.
+class Eintragslabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QRect r = contentsRect();
+        const QString nummer = text().left(4);
+        const int einzug = fontMetrics().horizontalAdvance(nummer);
+        const QString name = text().mid(4);
+        const QRect nameRechteck = r.adjusted(einzug, 0, 0, 0);
+        const QRect noetig = p.boundingRect(nameRechteck, Qt::AlignLeft | Qt::TextWordWrap, name);
+        // both parts on the name's first line, the whole centred in the entry's height
+        const int oben = r.top() + std::max(0, (r.height() - noetig.height()) / 2);
+        p.drawText(QRect(r.left(), oben, einzug, fontMetrics().height()), Qt::AlignLeft | Qt::AlignTop, nummer);
+        p.drawText(QRect(nameRechteck.left(), oben, nameRechteck.width(), r.bottom() - oben + 1),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, name);
+    }
+};
 } // namespace
 
 FrmBookmarks::FrmBookmarks(QWidget *webfenster, std::function<void(const QUrl &)> navigieren)
@@ -114,7 +143,7 @@ void FrmBookmarks::closeEvent(QCloseEvent *e)
 
 QLabel *FrmBookmarks::neuerEintrag()
 {
-    auto *l = new QLabel(PicBookmarks);
+    auto *l = new Eintragslabel(PicBookmarks);
     l->setObjectName(QStringLiteral("LblBook%1").arg(LblBook.size()));
     l->setFont(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold));
     l->setGeometry(0, 0, PicBookmarks->width(), twips(EintragHoehe));
