@@ -10,6 +10,9 @@
 #include <QHelpLink>
 #include <QLabel>
 #include <QPointer>
+#include <QHeaderView>
+#include <algorithm>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -93,8 +96,20 @@ HilfeFenster::HilfeFenster(const QString &sammlung, QWidget *eltern)
                 if (!links.isEmpty())
                     m_browser->setSource(links.first().url);
             });
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this,
-            [this] { m_engine->contentWidget()->expandToDepth(0); });
+    // the contents show their entries whole: the column as wide as its longest entry (with a
+    // scroll bar where the pane is narrower), the pane as wide as that allows
+    QHelpContentWidget *inhalt = m_engine->contentWidget();
+    inhalt->header()->setStretchLastSection(false);
+    inhalt->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    inhalt->setTextElideMode(Qt::ElideNone);
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, teiler, inhalt] {
+        inhalt->expandToDepth(0);
+        const int noetig = inhalt->sizeHintForColumn(0) + 2 * inhalt->frameWidth()
+                           + inhalt->verticalScrollBar()->sizeHint().width() + 8;
+        const int breite = teiler->isVisible() ? teiler->width() : width();
+        const int links = std::min(std::max(noetig, teiler->sizes().value(0)), breite / 2);
+        teiler->setSizes({links, std::max(0, breite - links - teiler->handleWidth())});
+    });
 
     // setupData() fills the contents and the index (in a thread of the help engine).
     if (!m_bereit) {

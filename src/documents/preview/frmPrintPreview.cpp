@@ -120,8 +120,12 @@ frmPrintPreview::frmPrintPreview(QWidget *parent) : QDialog(parent)
     m_btnClose = knopfMachen("btnClose", QStringLiteral("&Schließen"));
     m_lblPage = new QLabel(m_leiste);
     m_lblPage->setObjectName(QStringLiteral("lblPage"));
+    // room for the longest page text, with a space on both sides: it does not touch the edge
+    m_lblPage->setContentsMargins(8, 0, 8, 0);
+    m_lblPage->setMinimumWidth(m_lblPage->fontMetrics().horizontalAdvance(QStringLiteral("Seite 9999 von 9999")) + 16);
     reihe->addWidget(m_lblPage, 1);
     m_leiste->setFixedHeight(m_leiste->sizeHint().height());
+    resize(std::max(width(), m_leiste->sizeHint().width()), height());
 
     m_picMain = new QWidget(this);
     m_picMain->setObjectName(QStringLiteral("picMain"));
