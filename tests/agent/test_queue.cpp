@@ -238,3 +238,23 @@ TEST_F(AgentQueue, ThinkShowsAThoughtBalloonWithoutSound)
     ASSERT_TRUE(waitFor([&] { return a.peedy->queued() == 0; }, 3000));
     EXPECT_FALSE(a.peedy->balloon()->isVisible());
 }
+
+// Show between two speeches of a character already on screen (every announcement shows its
+// speaker first) adds no greeting gesture, so the parts of the greeting follow as paragraphs do.
+TEST_F(AgentQueue, ShowOfAVisibleCharacterBetweenSpeechesAddsNoGreeting)
+{
+    SpeechEngine::setTimeScale(1); // the greeting's 500 ms as they are, so that a poll sees it
+    a.peedy->Show();
+    a.peedy->Speak(defaultPrefix() + "Eins.");
+    a.peedy->Show();
+    a.peedy->Speak(defaultPrefix() + "Zwei.");
+    QStringList gesten;
+    ASSERT_TRUE(waitFor([&] {
+        const QString g = a.peedy->currentGesture();
+        if (!g.isEmpty() && !gesten.contains(g))
+            gesten << g;
+        return a.peedy->queued() == 0 && status() == 0;
+    }, 15000));
+    EXPECT_FALSE(gesten.contains("greet")) << gesten.join(' ').toStdString();
+    EXPECT_TRUE(a.peedy->Visible());
+}

@@ -439,9 +439,11 @@ void DesktopCharacter::start(const Request &r)
 {
     auto timed = [this](int ms) { m_stepTimer.start(std::max(0, SpeechEngine::scaled(ms))); };
     switch (r.kind) {
-    case Kind::Show:
+    case Kind::Show: {
+        // a character already on screen just goes on: no greeting between two speeches
+        const bool schonDa = m_visible && m_window->isVisible();
         showNow();
-        if (r.fast)
+        if (r.fast || schonDa)
             done();
         else {
             m_gesture = QStringLiteral("greet");
@@ -450,6 +452,7 @@ void DesktopCharacter::start(const Request &r)
             timed(500);
         }
         break;
+    }
     case Kind::Hide:
         if (r.fast || !m_visible) {
             hideNow();
