@@ -484,6 +484,16 @@ void frmTormandWEB::seiteDrucken(QPrinter *drucker) { Seite_drucken(Web, drucker
 
 void Seite_drucken(QWebEngineView *seite, QPrinter *drucker)
 {
+    // Into a PDF file the page goes as the web engine writes it, with its text (searchable and
+    // selectable); the printer's path would make each page one picture.
+    if (drucker->outputFormat() == QPrinter::PdfFormat && !drucker->outputFileName().isEmpty()) {
+        QEventLoop warten;
+        QObject::connect(seite->page(), &QWebEnginePage::pdfPrintingFinished, &warten, &QEventLoop::quit);
+        QTimer::singleShot(120000, &warten, &QEventLoop::quit);
+        seite->page()->printToPdf(drucker->outputFileName(), drucker->pageLayout(), drucker->pageRanges());
+        warten.exec();
+        return;
+    }
     QEventLoop warten;
     QObject::connect(seite, &QWebEngineView::printFinished, &warten, &QEventLoop::quit);
     QTimer::singleShot(120000, &warten, &QEventLoop::quit);

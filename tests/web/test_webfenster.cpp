@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -454,6 +455,13 @@ TEST_F(Webfenster, PrintOptionsAndCloseReachTheirServices)
     drucker.setOutputFileName(pdf);
     w->seiteDrucken(&drucker);
     EXPECT_TRUE(testenv::readFile(pdf).startsWith("%PDF")) << "the page went to the printer";
+    {
+        // with its text, not as a picture of it
+        QProcess text;
+        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Morgen wird es sonnig und warm."));
+    }
     // an old version prints through the print dialog (cancelled here)
     vorschau = nullptr;
     mail::browserkomponente().version = [] { return QStringLiteral("4.72"); };
