@@ -85,6 +85,13 @@ QPoint position()
     return {px(left), px(top)};
 }
 
+bool positionGespeichert()
+{
+    const QString fehlt = QStringLiteral("\x01");
+    return SettingsStore::Read(Titel, Sektion, QStringLiteral("Left"), fehlt) != fehlt
+           || SettingsStore::Read(Titel, Sektion, QStringLiteral("Top"), fehlt) != fehlt;
+}
+
 void positionSchreiben(QPoint pixel)
 {
     SettingsStore::Write(Titel, Sektion, QStringLiteral("Top"), QString::number(pixel.y() * 15));

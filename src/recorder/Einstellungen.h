@@ -19,6 +19,8 @@ void lesen(modWave &w);
 void schreiben(const modWave &w);
 // "Top" and "Left" in twips (15 to a pixel).
 QPoint position();
+// Whether a place was stored at all (the first start has none).
+bool positionGespeichert();
 void positionSchreiben(QPoint pixel);
 
 std::optional<bool> alsWahrheitswert(const QString &text);

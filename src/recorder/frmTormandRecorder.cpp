@@ -248,7 +248,15 @@ void frmTormandRecorder::platzieren()
     // The caption is the only status display: the whole window with its title bar stays on the
     // screen, whatever position was stored.
     adjustSize();
-    move(Einstellungen::position());
+    if (Einstellungen::positionGespeichert()) {
+        move(Einstellungen::position());
+    } else if (const QScreen *schirm = QGuiApplication::primaryScreen()) {
+        // The first start: the top right corner of the screen. The main program's speaking
+        // character stands at the left edge, where it would cover the buttons at the window's
+        // bottom left.
+        const QRect frei = schirm->availableGeometry();
+        move(frei.right() + 1 - frameGeometry().width(), frei.top());
+    }
     Ganz_auf_dem_Bildschirm(this);
 }
 

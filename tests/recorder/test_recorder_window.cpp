@@ -3,6 +3,8 @@
 #include <QDir>
 #include <functional>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
@@ -15,6 +17,7 @@
 #include "platform/audio/Wav.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/ScriptedDialoge.h"
+#include "recorder/Einstellungen.h"
 #include "recorder/Steuerung.h"
 #include "recorder/frmSettings.h"
 #include "recorder/frmTormandRecorder.h"
@@ -194,6 +197,24 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
     d.boxen.clear();
     f->cmdNeu_Click();
     EXPECT_TRUE(d.boxen.isEmpty());
+}
+
+// The first start places the window in the top right corner, away from the speaking character
+// at the screen's left edge; a stored place is kept.
+TEST_F(Fenster, FirstStartTopRightThenTheStoredPlace)
+{
+    const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(f->x() + f->width(), frei.right() - 40);
+    EXPECT_GE(f->x(), frei.width() / 2);
+    f->close();
+    f.reset();
+    f = std::make_unique<frmTormandRecorder>(st, false);
+    EXPECT_EQ(f->pos(), Einstellungen::position()) << "the place stored at close";
+    SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Left", "0");
+    SettingsStore::Write("TormandPRO-Recorder", "StartUp", "Top", "0");
+    f.reset();
+    f = std::make_unique<frmTormandRecorder>(st, false);
+    EXPECT_EQ(f->pos(), QPoint(0, 0));
 }
 
 TEST_F(Fenster, RecordAnsweredNoDisablesRecord)
