@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <QTest>
+#include <QLabel>
 
 using namespace dokumente;
 
@@ -62,6 +64,18 @@ TEST(PrintPreview, ControlsFollowPagesAndZoom)
     f.vorbereiten(doc);
     EXPECT_EQ(f.windowTitle(), " Druck - Vorschau");
     EXPECT_EQ(f.seitenText(), "Seite 1 von 3");
+    {
+        // the page text keeps a distance from the window's edge
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        auto *seite = f.findChild<QLabel *>("lblPage");
+        ASSERT_TRUE(seite);
+        const int textEnde = seite->mapTo(&f, QPoint(seite->contentsRect().left(), 0)).x()
+                             + seite->fontMetrics().horizontalAdvance(f.seitenText());
+        EXPECT_LE(textEnde, f.width() - 8);
+        testenv::schirmbild("vorschau");
+        f.hide();
+    }
     EXPECT_FALSE(f.knopf("btnPrevious")->isEnabled());
     EXPECT_TRUE(f.knopf("btnNext")->isEnabled());
     EXPECT_TRUE(f.knopf("btnPages")->isEnabled());

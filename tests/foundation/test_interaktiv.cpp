@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/TestEnv.h"
 
 using ui::InteraktiveDialoge;
 using ui::Schrift;
@@ -99,6 +100,8 @@ TEST(InteraktiveDialoge, FrageAntwortetAufAltUndBuchstaben)
         beimNaechstenDialog([&](QWidget *w) {
             w->activateWindow();
             QTest::qWaitForWindowActive(w);
+            if (f.taste == Qt::Key_N)
+                testenv::schirmbild("frage");
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, f.taste, Qt::AltModifier);
             QPointer<QWidget> box(w);
             QTimer::singleShot(1000, [box] { // so a fault cannot block the test
@@ -125,6 +128,7 @@ TEST(InteraktiveDialoge, EingabeUndAbbruch)
     int breite = 0;
     beimNaechstenDialog([&](QWidget *w) {
         breite = w->width();
+        testenv::schirmbild("eingabe");
         static_cast<QDialog *>(w)->accept();
     });
     d.eingabe("Name:", "Hinzufügen zu Favoriten", "");
@@ -236,6 +240,7 @@ TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
         groesse = m->index(zeile.row(), 1, zeile.parent()).data().toString();
         datum = m->index(zeile.row(), 3, zeile.parent()).data().toString();
         QCoreApplication::processEvents();
+        testenv::schirmbild("dateidialog");
         ungekuerzt = true;
         for (int spalte = 1; spalte <= 3; ++spalte) {
             const QString text = m->index(zeile.row(), spalte, zeile.parent()).data().toString();

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "support/TestEnv.h"
 
 using agent::FakeAgentControl;
 
@@ -479,6 +480,7 @@ TEST_F(Nachrichtenfenster, LongAttachmentNameKeepsItsExtensionAndTheListItsWidth
         << "list " << popup->geometry().right() << ", window " << fenster.right();
     EXPECT_GE(popup->geometry().left(), fenster.left());
     EXPECT_EQ(box->view()->textElideMode(), Qt::ElideMiddle);
+    testenv::schirmbild("anlagen");
     box->hidePopup();
     dialoge.antworteAbbrechen();
     leser->cmdAttSave->click();

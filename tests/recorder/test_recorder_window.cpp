@@ -111,6 +111,7 @@ TEST_F(Fenster, ButtonStatesThroughAManualSession)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
     EXPECT_TRUE(f->cmdPause->isVisible());
     EXPECT_FALSE(f->cmdPause->isEnabled());
+    testenv::schirmbild("recorder");
     const QPoint recordVorher = f->cmdRecord->pos();
 
     f->cmdRecord_Click();

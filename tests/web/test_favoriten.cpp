@@ -3,12 +3,15 @@
 #include "support/TestEnv.h"
 #include "web/Adressen.h"
 #include "web/Favoriten.h"
+#include "web/FrmBookmarks.h"
 #include "web/Website.h"
 
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Plattform.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -166,4 +169,33 @@ TEST(Adressen, HomeAndSearchPageAreSettingsWithSearchEngineDefaults)
     EXPECT_EQ(Startseite(), QUrl("http://127.0.0.1:8080/start.html"));
     EXPECT_EQ(Suchseite(), QUrl(StandardSuchseite));
     testenv::clearSettings();
+}
+
+// A name too long for one line goes on in a second line under the name's beginning, not under
+// its number.
+TEST(FavoritenWahl, ZweiteZeileBeginntUnterDemNamen)
+{
+    const QString ordner = testenv::tempFolder() + "/favoriten_lang";
+    QDir().mkpath(ordner);
+    QString grund;
+    ASSERT_TRUE(web::Favorit_schreiben(ordner, "Wetterbericht Nordrhein-Westfalen mit Vorhersage für die nächsten sieben Tage",
+                                       "http://wetter.example/", &grund));
+    web::FrmBookmarks p(nullptr, [](const QUrl &) {});
+    p.loadBookmarks(ordner);
+    ASSERT_EQ(p.LblBook.size(), 1);
+    QLabel *l = p.LblBook[0];
+    const QImage bild = l->grab().toImage();
+    const QColor grund0 = bild.pixelColor(1, 1);
+    // the leftmost written column in the upper and in the lower half
+    auto links = [&](int von, int bis) {
+        for (int x = 0; x < bild.width(); ++x)
+            for (int y = von; y < bis; ++y)
+                if (bild.pixelColor(x, y) != grund0)
+                    return x;
+        return -1;
+    };
+    const int oben = links(0, bild.height() / 2), unten = links(bild.height() / 2, bild.height());
+    ASSERT_GE(unten, 0) << "the name goes on in a second line";
+    EXPECT_GE(unten, oben + l->fontMetrics().horizontalAdvance("1") / 2) << "the second line starts under the name";
+    EXPECT_EQ(l->text().left(5), "   1W");
 }

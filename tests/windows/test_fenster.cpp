@@ -1,5 +1,7 @@
 // The about box, the tips window, the credits window and the help window.
 #include "common/windows/HilfeFenster.h"
+#include <QTreeView>
+#include <QHeaderView>
 #include "common/windows/frmInfo.h"
 #include "common/windows/frmLaudatio.h"
 #include "common/windows/frmTip.h"
@@ -325,6 +327,18 @@ TEST(Hilfe, HilfeZeigenAusDemProgrammordnerUndFehlendeSammlung)
     EXPECT_TRUE(h->browser()->toPlainText().contains("Willkommen bei TormandPRO"));
     EXPECT_EQ(Hilfe_zeigen(nullptr, "optionen.html"), h.data());
     EXPECT_TRUE(h->browser()->toPlainText().contains("Stimme"));
+    {
+        // the contents show their entries whole
+        QTreeView *inhalt = h->findChild<QHelpContentWidget *>();
+        ASSERT_TRUE(inhalt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inhalt->model()->rowCount() > 0; }, 10000));
+        QTest::qWait(50);
+        const int noetig = inhalt->sizeHintForColumn(0);
+        EXPECT_GE(inhalt->header()->sectionSize(0), noetig);
+        EXPECT_GE(inhalt->viewport()->width(), std::min(noetig, h->width() / 2 - 40))
+            << "the pane as wide as its entries, up to half the window";
+        testenv::schirmbild("hilfe");
+    }
     h->close();
     QTest::qWait(1);
     EXPECT_FALSE(h);
