@@ -2,6 +2,7 @@
 #include "platform/doccontrol/DocControl.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "platform/ui/Twips.h"
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 
 #include <QCursor>

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 
 using ui::InteraktiveDialoge;

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 
 using agent::FakeAgentControl;

@@ -22,6 +22,7 @@
 #include "recorder/frmSettings.h"
 #include "recorder/frmTormandRecorder.h"
 #include "recorder/modWave.h"
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 

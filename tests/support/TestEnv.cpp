@@ -117,17 +117,4 @@ QList<qint64> notedIds(const QString &pidFile, int ms)
     return ids;
 }
 
-void schirmbild(const QString &name)
-{
-    const QString ordner = qEnvironmentVariable("TP_SCREENSHOT_DIR");
-    if (ordner.isEmpty())
-        return;
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
-                                                 QDir(ordner).filePath(name + QStringLiteral(".png"))});
-}
-
 } // namespace testenv

@@ -18,10 +18,6 @@ void clearSettings();
 struct KindLauf { int exitCode = -1; QString ausgabe; };
 KindLauf imKindAufDisplay(const QString &display, const QString &filter, const char *merkmal, int ms);
 
-// With TP_SCREENSHOT_DIR set: the whole screen, a moment after the call, as <name>.png there
-// (for looking at windows under a window manager); nothing otherwise.
-void schirmbild(const QString &name);
-
 // The whole file; empty when it cannot be read. writeFile() makes or replaces it; false on failure.
 QByteArray readFile(const QString &path);
 bool writeFile(const QString &path, const QByteArray &data);

@@ -7,6 +7,7 @@
 #include "common/windows/frmTip.h"
 #include "common/ProgrammInfo.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>

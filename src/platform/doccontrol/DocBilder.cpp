@@ -5,6 +5,7 @@
 #include "platform/doccontrol/Bilder.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -148,7 +149,10 @@ void DocControl::mouseReleaseEvent(QMouseEvent *e)
         QTextEdit::mouseReleaseEvent(e);
         // a click (no selection drawn) into a field
         if (e->button() == Qt::LeftButton && !textCursor().hasSelection()) {
-            if (const int n = FieldAtPoint(dokumentPunkt(e)); n > 0) {
+            // only a letter under the mouse counts: the empty space beside a line is no field,
+            // even where the caret lands at the end of one
+            const int unter = document()->documentLayout()->hitTest(dokumentPunkt(e), Qt::ExactHit);
+            if (const int n = unter < 0 ? 0 : FieldAtPosition(unter); n > 0) {
                 m_feld = n;
                 emit FieldClicked(n);
             }

@@ -115,8 +115,6 @@ public:
     // in the order of the text; 0 outside any), its text, and the current field: the one last
     // clicked (0 none).
     int FieldAtPosition(int docPos) const;
-    // The field whose text lies under a point of the document (0: none).
-    int FieldAtPoint(const QPointF &dokumentPunkt) const;
     QString FieldText(int number) const;
     int FieldCurrent() const { return m_feld; }
 

@@ -3,7 +3,6 @@
 
 #include "platform/richtext/Rtf.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <functional>
@@ -39,14 +38,6 @@ int DocControl::FieldAtPosition(int docPos) const
         return gefunden == 0 && f.position() <= docPos;
     });
     return gefunden;
-}
-
-int DocControl::FieldAtPoint(const QPointF &dokumentPunkt) const
-{
-    // only a letter under the point counts: the empty space beside a line is no field, even when
-    // the caret lands at the end of one
-    const int pos = document()->documentLayout()->hitTest(dokumentPunkt, Qt::ExactHit);
-    return pos < 0 ? 0 : FieldAtPosition(pos);
 }
 
 QString DocControl::FieldText(int number) const
