@@ -306,7 +306,9 @@ void Steuerung::poll()
     titel = w.WaveStatus;
     if (titel.contains(QLatin1String("STOP"))) {
         knoepfe.stop = false;
-        if (statistik.indexOf(QLatin1String("Beginn:")) > 0) {
+        // a programmed recording waiting or running; one that has ended (its message may still
+        // be open) keeps Play, so that it can be heard and Record asks before discarding it
+        if (statistik.indexOf(QLatin1String("Beginn:")) > 0 && !w.ZeitAufnahmeBeendet) {
             knoepfe.play = knoepfe.zurueck = knoepfe.vor = false;
         } else if (!knoepfe.record) {
             knoepfe.play = knoepfe.vor = knoepfe.zurueck = true;

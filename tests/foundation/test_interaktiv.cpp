@@ -214,8 +214,9 @@ TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
         QFile f(ordner.filePath("bericht.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(581632, 'x')); // 568 KiB
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 5)), QFileDevice::FileModificationTime));
         f.close();
-        f.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 5)), QFileDevice::FileModificationTime);
     }
     InteraktiveDialoge d;
     QString groesse, datum;
@@ -245,13 +246,16 @@ TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
         ungekuerzt = true;
         for (int spalte = 1; spalte <= 3; ++spalte) {
             const QString text = m->index(zeile.row(), spalte, zeile.parent()).data().toString();
-            if (liste->header()->sectionSize(spalte) < liste->fontMetrics().horizontalAdvance(text) + 8)
+            if (liste->header()->sectionSize(spalte) < liste->fontMetrics().horizontalAdvance(text) + 8) {
                 ungekuerzt = false;
+                ADD_FAILURE() << "column " << spalte << " " << liste->header()->sectionSize(spalte) << " for "
+                              << text.toStdString();
+            }
         }
         static_cast<QDialog *>(w)->reject();
     });
     d.oeffnen({.titel = "Öffnen", .ordner = ordner.path()});
-    EXPECT_EQ(groesse, "568,0 KB");
+    EXPECT_EQ(groesse, "568,0 kB");
     EXPECT_EQ(datum, "09.03.2026 14:05");
     EXPECT_TRUE(ungekuerzt);
 }

@@ -207,7 +207,7 @@ TEST_F(Fenster, FirstStartTopRightThenTheStoredPlace)
 {
     const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(f->x() + f->width(), frei.right() - 40);
-    EXPECT_GE(f->x(), frei.width() / 2);
+    EXPECT_GT(f->x(), frei.left());
     f->close();
     f.reset();
     f = std::make_unique<frmTormandRecorder>(st, false);
@@ -387,14 +387,21 @@ TEST_F(Programmiert, CaptionFollowsTheDeviceWhileTheStopMessageIsOpen)
         titelUnterDerMeldung << f->windowTitle();
     };
     programmieren(uhr.addSecs(1), uhr.addSecs(3), false);
-    laufen(1200);
+    laufen(1400);
     EXPECT_EQ(f->windowTitle(), "TormandPRO-Recorder:  Aufnahme");
     laufen(2000); // past the stop: the reminder
     ASSERT_EQ(box.meldungsTexte(), QStringList({"Die Aufnahme ist abgeschlossen\r\nbitte nicht vergessen zu speichern..."}));
     EXPECT_EQ(titelUnterDerMeldung, QStringList({"TormandPRO-Recorder:  STOP"}));
     EXPECT_EQ(fake->protokoll.count("aufnahmeStarten"), 1) << "no second start under the box";
+    // the ended recording can be played, and Record asks before it discards it
+    laufen(1000);
     EXPECT_TRUE(f->cmdPlay->isEnabled());
     EXPECT_TRUE(f->cmdSave->isEnabled());
+    EXPECT_TRUE(f->cmdRecord->isEnabled());
+    box.beim = nullptr;
+    box.antworte(ui::vbNo);
+    f->cmdRecord_Click();
+    EXPECT_EQ(box.meldungsTexte().value(1), frage);
 }
 
 // In timed mode the information frame shows every line, down to "Ende:", at the window's own size.

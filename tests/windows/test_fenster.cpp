@@ -334,7 +334,7 @@ TEST(Hilfe, HilfeZeigenAusDemProgrammordnerUndFehlendeSammlung)
         ASSERT_TRUE(inhalt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return inhalt->model()->rowCount() > 0; }, 10000));
         QTest::qWait(50);
-        const int noetig = inhalt->sizeHintForColumn(0);
+        const int noetig = static_cast<QAbstractItemView *>(inhalt)->sizeHintForColumn(0);
         EXPECT_GE(inhalt->header()->sectionSize(0), noetig);
         EXPECT_GE(inhalt->viewport()->width(), std::min(noetig, h->width() / 2 - 40))
             << "the pane as wide as its entries, up to half the window";

@@ -104,7 +104,7 @@ HilfeFenster::HilfeFenster(const QString &sammlung, QWidget *eltern)
     inhalt->setTextElideMode(Qt::ElideNone);
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, this, [this, teiler, inhalt] {
         inhalt->expandToDepth(0);
-        const int noetig = inhalt->sizeHintForColumn(0) + 2 * inhalt->frameWidth()
+        const int noetig = static_cast<QAbstractItemView *>(inhalt)->sizeHintForColumn(0) + 2 * inhalt->frameWidth()
                            + inhalt->verticalScrollBar()->sizeHint().width() + 8;
         const int breite = teiler->isVisible() ? teiler->width() : width();
         const int links = std::min(std::max(noetig, teiler->sizes().value(0)), breite / 2);

@@ -87,7 +87,12 @@ public:
         QRect r = liste->geometry();
         if (r.right() <= fenster.right())
             return;
-        r.setRight(std::max(fenster.right(), mapToGlobal(QPoint(width() - 1, 0)).x()));
+        // at its right edge; a box scrolled partly out of the window keeps a list of some width
+        r.setWidth(std::max(120, fenster.right() - r.left() + 1));
+        if (r.right() > fenster.right())
+            r.moveRight(fenster.right());
+        if (r.left() < fenster.left())
+            r.setLeft(fenster.left());
         liste->setGeometry(r);
     }
 };

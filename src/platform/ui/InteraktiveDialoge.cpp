@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -208,7 +209,8 @@ std::optional<DateiErgebnis> InteraktiveDialoge::datei(const DateiDialog &d, boo
     QFileDialog f(elternOder(d.eltern), d.titel);
     f.setOption(QFileDialog::DontUseNativeDialog);
     f.setProxyModel(new DeutscheDateiliste(&f));
-    spaltenBreitGenug(f);
+    // once it is open: the dialog brings back its stored column widths when it is shown
+    QTimer::singleShot(0, &f, [&f] { spaltenBreitGenug(f); });
     f.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     f.setFileMode(speichern ? QFileDialog::AnyFile
                             : (d.mehrfach ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
