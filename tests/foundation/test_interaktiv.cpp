@@ -229,9 +229,10 @@ TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
             if (t->isVisible() || !liste)
                 liste = t;
         ASSERT_TRUE(liste);
-        auto *details = dlg->findChild<QToolButton *>("detailModeButton");
-        if (details)
-            details->click();
+        dlg->setViewMode(QFileDialog::Detail); // the view with sizes and dates
+        liste = dlg->findChild<QTreeView *>("treeView");
+        ASSERT_TRUE(liste);
+        ASSERT_TRUE(waitForTrue([&] { return liste->isVisible(); }));
         QAbstractItemModel *m = liste->model();
         QModelIndex zeile;
         waitForTrue([&] {
@@ -241,17 +242,19 @@ TEST(InteraktiveDialoge, DateilisteAufDeutschUndUngekuerzt)
         ASSERT_TRUE(zeile.isValid());
         groesse = m->index(zeile.row(), 1, zeile.parent()).data().toString();
         datum = m->index(zeile.row(), 3, zeile.parent()).data().toString();
-        QCoreApplication::processEvents();
-        testenv::schirmbild("dateidialog");
-        ungekuerzt = true;
-        for (int spalte = 1; spalte <= 3; ++spalte) {
-            const QString text = m->index(zeile.row(), spalte, zeile.parent()).data().toString();
-            if (liste->header()->sectionSize(spalte) < liste->fontMetrics().horizontalAdvance(text) + 8) {
-                ungekuerzt = false;
-                ADD_FAILURE() << "column " << spalte << " " << liste->header()->sectionSize(spalte) << " for "
-                              << text.toStdString();
+        auto passt = [&] {
+            for (int spalte = 1; spalte <= 3; ++spalte) {
+                const QString text = m->index(zeile.row(), spalte, zeile.parent()).data().toString();
+                if (liste->header()->sectionSize(spalte) < liste->fontMetrics().horizontalAdvance(text) + 8)
+                    return false;
             }
-        }
+            return true;
+        };
+        ungekuerzt = waitForTrue(passt); // the list is laid out when it is painted
+        testenv::schirmbild("dateidialog");
+        for (int spalte = 1; spalte <= 3 && !ungekuerzt; ++spalte)
+            ADD_FAILURE() << "column " << spalte << ": " << liste->header()->sectionSize(spalte) << " for "
+                          << m->index(zeile.row(), spalte, zeile.parent()).data().toString().toStdString();
         static_cast<QDialog *>(w)->reject();
     });
     d.oeffnen({.titel = "Öffnen", .ordner = ordner.path()});

@@ -1,6 +1,7 @@
 #include "platform/ui/InteraktiveDialoge.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -103,8 +104,19 @@ void spaltenBreitGenug(QFileDialog &f)
 {
     for (auto *liste : f.findChildren<QTreeView *>()) {
         QHeaderView *kopf = liste->header();
-        for (int spalte = 1; spalte < kopf->count(); ++spalte)
-            kopf->setSectionResizeMode(spalte, QHeaderView::ResizeToContents);
+        const QAbstractItemModel *m = liste->model();
+        if (!m)
+            continue;
+        const QModelIndex wurzel = liste->rootIndex();
+        const QFontMetrics fm(liste->font());
+        const int zeilen = std::min(m->rowCount(wurzel), 2000);
+        for (int spalte = 1; spalte < kopf->count(); ++spalte) {
+            int breite = QFontMetrics(kopf->font()).horizontalAdvance(
+                             m->headerData(spalte, Qt::Horizontal).toString()) + 24;
+            for (int z = 0; z < zeilen; ++z)
+                breite = std::max(breite, fm.horizontalAdvance(m->index(z, spalte, wurzel).data().toString()) + 16);
+            kopf->resizeSection(spalte, breite);
+        }
     }
 }
 
@@ -211,6 +223,8 @@ std::optional<DateiErgebnis> InteraktiveDialoge::datei(const DateiDialog &d, boo
     f.setProxyModel(new DeutscheDateiliste(&f));
     // once it is open: the dialog brings back its stored column widths when it is shown
     QTimer::singleShot(0, &f, [&f] { spaltenBreitGenug(f); });
+    if (auto *dateien = f.findChild<QFileSystemModel *>())
+        QObject::connect(dateien, &QFileSystemModel::directoryLoaded, &f, [&f] { spaltenBreitGenug(f); });
     f.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     f.setFileMode(speichern ? QFileDialog::AnyFile
                             : (d.mehrfach ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
