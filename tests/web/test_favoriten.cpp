@@ -1,5 +1,6 @@
 // Addresses and the favourites' shortcut files: reading the address, listing a folder, the
 // picker's captions, names made from page titles, and which addresses are refused.
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 #include "web/Adressen.h"
 #include "web/Favoriten.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace web;
@@ -198,4 +200,7 @@ TEST(FavoritenWahl, ZweiteZeileBeginntUnterDemNamen)
     ASSERT_GE(unten, 0) << "the name goes on in a second line";
     EXPECT_GE(unten, oben + l->fontMetrics().horizontalAdvance("1") / 2) << "the second line starts under the name";
     EXPECT_EQ(l->text().left(5), "   1W");
+    p.show();
+    if (QTest::qWaitForWindowExposed(&p))
+        testenv::schirmbild("favoriten_lang");
 }
