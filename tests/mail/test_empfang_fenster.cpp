@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedDialoge.h"
 #include "platform/ui/Twips.h"
 #include "settings/OptionenKeys.h"
+#include "support/Schirmbild.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -284,6 +285,14 @@ TEST(frmRecieve, MisslungenerAbrufLaesstDenAssistentenOffen)
     QTest::mouseClick(w.cmdNext, Qt::LeftButton);
     ASSERT_TRUE(warteAufArbeit(w));
     ASSERT_EQ(w.lvwMails->topLevelItemCount(), 2);
+    {
+        // the date column as wide as a date: "Größe" stays in view
+        QHeaderView *kopf = w.lvwMails->header();
+        EXPECT_LE(kopf->sectionSize(0), w.lvwMails->fontMetrics().horizontalAdvance("00.00.0000 00:00:00") + 50);
+        EXPECT_LE(kopf->sectionViewportPosition(3) + kopf->fontMetrics().horizontalAdvance("Größe") + 8,
+                  w.lvwMails->viewport()->width());
+        testenv::schirmbild("empfang");
+    }
     QTest::mouseClick(w.cmdFetch, Qt::LeftButton);
     ASSERT_TRUE(warteAufArbeit(w));
     EXPECT_TRUE(w.isVisible()) << "the wizard stays open";
@@ -657,6 +666,10 @@ TEST(frmMessages, KlickAufDenSpaltenkopfSortiert)
     frmMessages w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // the folder chooser shows its names whole
+    EXPECT_GE(w.cmbFolder->width(), w.cmbFolder->sizeHint().width());
+    EXPECT_GE(w.cmbFolder->width(), w.cmbFolder->fontMetrics().horizontalAdvance("Posteingang") + 40);
+    testenv::schirmbild("nachrichtenliste");
     QHeaderView *kopf = w.lvwMessages->header();
     for (int ordner = 0; ordner < 2; ++ordner) {
         SCOPED_TRACE(ordner);
