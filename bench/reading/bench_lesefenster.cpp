@@ -9,7 +9,8 @@
 //   peak memory of a 10 MB text imported       vs a plain QTextEdit holding it (own processes)
 // Figures are medians of the pairs; "ratio" is window time / peer time (below 1: faster).
 // The window's import ends at its signal; "settled" also waits until the text field has no
-// pending format steps left (the window keeps painting meanwhile).
+// pending format steps left (the window keeps painting meanwhile); "idle" until the window has
+// nothing left to do: no work or timer of the import, no format steps, no steps of Qt's layout.
 #include "documents/DokumentImport.h"
 #include "platform/agent/FakeAgentControl.h"
 #include "platform/richtext/TextField.h"
@@ -25,6 +26,7 @@
 #include "support/RtfMuster.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <private/qtextdocumentlayout_p.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -202,6 +204,20 @@ struct Lesefenster {
         while (feld().formatStepsPending())
             warten();
     }
+    // The window idle: the import has no work or timers left, the field no format steps, and Qt's
+    // layout of the text no steps pending (it lays a long text out in steps from the event loop).
+    bool ruhig() const
+    {
+        if (import->laeuft() || feld().formatStepsPending())
+            return false;
+        const auto *lay = qobject_cast<const QTextDocumentLayout *>(feld().document()->documentLayout());
+        return !lay || lay->layoutStatus() >= 100;
+    }
+    void bisRuhig()
+    {
+        while (!ruhig())
+            warten();
+    }
     // What is still to lay out goes now, outside the timings (it is done in steps while the user
     // reads), so that it does not fall into the next import.
     void restLayout()
@@ -231,7 +247,7 @@ void paare(benchmark::State &state, const QString &pfad, const std::function<dou
     w.importieren(pfad);   // once before: fonts and the first layout are the program's start-up
     w.setzen();
     w.restLayout();
-    std::vector<double> eigen, gesetzt, andere;
+    std::vector<double> eigen, gesetzt, ruhig, andere;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -242,6 +258,8 @@ void paare(benchmark::State &state, const QString &pfad, const std::function<dou
         eigen.push_back(sekunden(t));
         w.setzen();
         gesetzt.push_back(sekunden(t));
+        w.bisRuhig();
+        ruhig.push_back(sekunden(t));
         w.restLayout();
         const double p = peer();
         if (p < 0) {
@@ -253,6 +271,7 @@ void paare(benchmark::State &state, const QString &pfad, const std::function<dou
     const double a = median(eigen), b = median(andere);
     state.counters["window_s"] = a;
     state.counters["window_settled_s"] = median(gesetzt);
+    state.counters["window_idle_s"] = median(ruhig);
     state.counters[std::string(peerName) + "_s"] = b;
     state.counters["ratio"] = a / b;
     state.counters["speed_vs_peer"] = b / a;
@@ -371,7 +390,7 @@ struct Wache {
 int zwanzig(const QString &wer, const QString &pfad)
 {
     Lesefenster &w = fenster();
-    double sekundenBis = 0;
+    double sekundenBis = 0, bisRuhig = 0;
     qint64 unbemalt = 0, gehalten = 0;
     if (wer == QLatin1String("fenster")) {
         Wache wache(w.feld().viewport(), w.fenster->lblZeichen);
@@ -381,7 +400,10 @@ int zwanzig(const QString &wer, const QString &pfad)
             return 1;
         w.setzen();
         sekundenBis = sekunden(t);
-        wache.weiter(10000);
+        while (!w.ruhig() && t.elapsed() < 60000)
+            wache.weiter(5);
+        bisRuhig = sekunden(t);
+        wache.weiter(std::max<qint64>(0, 10000 - qint64(1000 * (bisRuhig - sekundenBis))));
         unbemalt = wache.maler.laengstePause;
         gehalten = wache.langsam;
     } else {
@@ -400,16 +422,20 @@ int zwanzig(const QString &wer, const QString &pfad)
         edit.setPlainText(QString::fromUtf8(f.readAll()));
         QCoreApplication::processEvents();
         sekundenBis = sekunden(t);
-        wache.weiter(10000);
+        const auto *lay = qobject_cast<const QTextDocumentLayout *>(edit.document()->documentLayout());
+        while (lay && lay->layoutStatus() < 100 && t.elapsed() < 60000)
+            wache.weiter(5);
+        bisRuhig = sekunden(t);
+        wache.weiter(std::max<qint64>(0, 10000 - qint64(1000 * (bisRuhig - sekundenBis))));
         unbemalt = wache.maler.laengstePause;
         gehalten = wache.langsam;
     }
-    printf("%f %f %f\n", sekundenBis, double(unbemalt) / 1000, double(gehalten) / 1000);
+    printf("%f %f %f %f\n", sekundenBis, double(unbemalt) / 1000, double(gehalten) / 1000, bisRuhig);
     return 0;
 }
 
 // Runs a child; false when it did not end within its time (the event loop held for good).
-bool zwanzigKind(const QString &groesse, const QString &wer, const QString &pfad, double werte[3])
+bool zwanzigKind(const QString &groesse, const QString &wer, const QString &pfad, double werte[4])
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -422,7 +448,7 @@ bool zwanzigKind(const QString &groesse, const QString &wer, const QString &pfad
         return false;
     }
     const QList<QByteArray> t = p.readAllStandardOutput().trimmed().split(' ');
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         werte[i] = t.value(i).toDouble();
     return true;
 }
@@ -434,13 +460,14 @@ void BM_Lesefenster_Text20MB_vs_QTextEdit(benchmark::State &state)
 {
     const QString pfad = textDatei(20);
     const QString groesse = QString::number(state.range(0));
-    std::vector<double> eigen, andere;
+    std::vector<double> eigen, andere, eigenRuhig, andereRuhig;
     double unbemalt = 0, gehalten = 0, peerUnbemalt = 0, peerGehalten = 0;
     int haengt = 0, peerHaengt = 0;
     for (auto _ : state) {
-        double a[3], b[3];
+        double a[4], b[4];
         if (zwanzigKind(groesse, QStringLiteral("fenster"), pfad, a)) {
             eigen.push_back(a[0]);
+            eigenRuhig.push_back(a[3]);
             unbemalt = std::max(unbemalt, a[1]);
             gehalten = std::max(gehalten, a[2]);
         } else {
@@ -448,6 +475,7 @@ void BM_Lesefenster_Text20MB_vs_QTextEdit(benchmark::State &state)
         }
         if (zwanzigKind(groesse, QStringLiteral("qtextedit"), pfad, b)) {
             andere.push_back(b[0]);
+            andereRuhig.push_back(b[3]);
             peerUnbemalt = std::max(peerUnbemalt, b[1]);
             peerGehalten = std::max(peerGehalten, b[2]);
         } else {
@@ -455,6 +483,8 @@ void BM_Lesefenster_Text20MB_vs_QTextEdit(benchmark::State &state)
         }
     }
     state.counters["window_loaded_s"] = median(eigen);
+    state.counters["window_idle_s"] = median(eigenRuhig);
+    state.counters["qtextedit_idle_s"] = median(andereRuhig);
     state.counters["window_max_unpainted_s"] = unbemalt;
     state.counters["window_max_event_loop_pause_s"] = gehalten;
     state.counters["window_runs_held_over_90s"] = haengt;

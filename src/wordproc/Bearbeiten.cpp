@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -84,10 +85,27 @@ void ChooseColor(DocControl &tx, int kind, QWidget *parent)
     tx.mergeCurrentCharFormat(aenderung);
 }
 
+namespace {
+// The installed family the text is shown in, as the format bar and the font lists name it (with
+// its foundry where several have it): a name the system stands another family in for (a
+// document's "Times", say) is no entry of theirs.
+QString angezeigteFamilie(const QFont &schrift)
+{
+    const QString familie = QFontInfo(schrift).family();
+    return familie.isEmpty() ? schrift.family() : familie;
+}
+} // namespace
+
 void FormatCharacter(DocControl &tx, QWidget *parent)
 {
+    // the font at the caret as the text shows it: what the characters do not set themselves comes
+    // from the document's font (as in the format bar)
     const QTextCharFormat f = tx.textCursor().charFormat();
-    const std::optional<Schrift> s = dialoge().schrift(schriftVon(f.font(), f.foreground().color()), parent);
+    const QFont schrift = f.font().resolve(tx.document()->defaultFont());
+    const QColor farbe = f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(Qt::black);
+    Schrift start = schriftVon(schrift, farbe);
+    start.name = angezeigteFamilie(schrift);
+    const std::optional<Schrift> s = dialoge().schrift(start, parent);
     if (!s)
         return;
     QTextCharFormat neu;

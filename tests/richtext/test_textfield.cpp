@@ -1,4 +1,5 @@
 #include "platform/richtext/TextField.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/richtext/TextModel.h"
 #include "platform/ui/VbFarbe.h"
 #include "support/TestEnv.h"
@@ -701,4 +702,70 @@ TEST(TextField, ATextTallerThanEightMillionPixelsIsLaidOutWhole)
     // the lines follow each other down to the end
     const QTextBlock letzter = doc->lastBlock().previous();
     EXPECT_GT(doc->documentLayout()->blockBoundingRect(letzter).top(), 8400000);
+}
+
+// The same with hard page breaks (an imported letter has them): the field shows none of them, so
+// its text of some 9 million pixels is laid out whole in the field's own pages, without a gap at a
+// break, and the breaks are still there when the text is written out.
+TEST(TextField, ATallTextWithPageBreaksIsLaidOutWholeAndKeepsItsBreaks)
+{
+    auto machen = [](bool umbrueche) {
+        auto doc = std::make_unique<QTextDocument>();
+        QFont gross = doc->defaultFont();
+        gross.setPixelSize(200);
+        doc->setDefaultFont(gross);
+        QTextCursor c(doc.get());
+        for (int i = 0; i < 40000; ++i) {
+            if (i > 0) {
+                QTextBlockFormat f;
+                if (umbrueche && i == 3)
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                if (umbrueche && i == 30000)
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(f);
+            }
+            c.insertText(QStringLiteral("Zeile"));
+        }
+        return doc;
+    };
+    TextField f;
+    f.resize(400, 300);
+    f.show();
+    const auto ausgelegt = [&] {
+        const QTextBlock b = f.document()->lastBlock();
+        return b.layout() && b.layout()->lineCount() > 0;
+    };
+    // the height without breaks, to hold the one with breaks against
+    f.setTextDocument(machen(false));
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 120000);
+    const qreal ohne = f.document()->documentLayout()->documentSize().height();
+    ASSERT_GT(ohne, 8400000);
+
+    auto mitUmbruechen = machen(true);
+    const QByteArray rtfVorher = rtf::write(mitUmbruechen.get());
+    ASSERT_EQ(rtfVorher.count("\\page"), 2);
+    f.setTextDocument(std::move(mitUmbruechen));
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 120000);
+    QTextDocument *doc = f.document();
+    EXPECT_NEAR(doc->documentLayout()->documentSize().height(), ohne, 1000) << "a gap at a break";
+    const QTextBlock nachUmbruch = doc->findBlockByNumber(3);
+    EXPECT_LT(doc->documentLayout()->blockBoundingRect(nachUmbruch).top(), 4 * ohne / 40000);
+    // written out (and copied) with its breaks, and the view unchanged after it
+    EXPECT_EQ(f.TextRTF().toLatin1(), rtfVorher);
+    const QString datei = testenv::tempFolder() + QStringLiteral("/umbrueche.rtf");
+    ASSERT_TRUE(f.SaveFile(datei).ok());
+    EXPECT_EQ(testenv::readFile(datei), rtfVorher);
+    f.setSelStart(0);
+    f.setSelLength(int(QStringLiteral("Zeile\r\nZeile\r\nZeile\r\nZei").size()));
+    EXPECT_TRUE(f.SelRTF().contains(QStringLiteral("\\page")));
+    f.verticalScrollBar()->setValue(f.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(doc->documentLayout()->documentSize().height(), ohne, 1000);
+    // the text read back from the file has them too, and the field lays it out without gaps
+    ASSERT_TRUE(f.LoadFile(datei).ok());
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 120000);
+    // (in the field's own font, some 0.8 million pixels: a break kept for the layout would begin
+    // the next of the field's 4-million-pixel pages)
+    EXPECT_LT(f.document()->documentLayout()->documentSize().height(), 4000000);
+    EXPECT_EQ(f.TextRTF().toLatin1().count("\\page"), 2);
 }

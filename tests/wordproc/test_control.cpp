@@ -8,7 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
+#include <cmath>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -164,4 +168,51 @@ TEST(WpControl, TheScreenShowsThePagePainted)
         d.drawPage(&p, 1, 1.0);
     }
     EXPECT_EQ(screen, painted);
+}
+
+// A document over 8.4 million pixels tall with hard page breaks (Qt's layout loops for good where
+// a line reaches over that height in the text edit's "unlimited" page): the page view lays it out
+// whole in its real pages, also after the control sat hidden with it first.
+TEST(WpControl, ADocumentTallerThanEightMillionPixelsWithPageBreaksIsLaidOutWhole)
+{
+    wp::PageView v;
+    v.resize(900, 700);
+    DocControl &d = v.control();
+    {
+        QTextDocument *doc = d.document();
+        QFont gross = doc->defaultFont();
+        gross.setPixelSize(200);
+        doc->setDefaultFont(gross);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        for (int i = 0; i < 40000; ++i) {
+            if (i > 0) {
+                QTextBlockFormat f;
+                if (i % 5000 == 0)
+                    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(f);
+            }
+            c.insertText(QStringLiteral("Zeile"));
+        }
+        c.endEditBlock();
+    }
+    // hidden for a while, as a document window before it is shown
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(10);
+    v.show();
+    QTextDocument *doc = d.document();
+    const auto ausgelegt = [&] {
+        const QTextBlock b = doc->lastBlock();
+        return b.layout() && b.layout()->lineCount() > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ausgelegt(), 240000);
+    const qreal hoehe = doc->documentLayout()->documentSize().height();
+    EXPECT_GT(hoehe, 8400000);
+    const qreal seite = d.dokument().pageSize().height();
+    EXPECT_EQ(d.CurrentPages(), qRound(hoehe / seite));
+    // each break begins a page
+    const QTextBlock nachUmbruch = doc->findBlockByNumber(35000);
+    const qreal oben = doc->documentLayout()->blockBoundingRect(nachUmbruch).top();
+    EXPECT_GT(oben, 8400000);
+    EXPECT_LT(std::fmod(oben, seite), seite / 5);
 }

@@ -6,6 +6,7 @@
 #include "platform/doccontrol/PagePainter.h"
 #include "platform/richtext/TextField.h"
 #include "platform/richtext/TextModel.h"
+#include "platform/ui/Twips.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -18,6 +19,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
 
 using richtext::RichTextError;
 using richtext::TextField;
@@ -381,10 +385,64 @@ void DocControl::mousePressEvent(QMouseEvent *e)
     } else if (e->button() == Qt::MiddleButton) {
         e->accept(); // no X11 paste
     } else {
-        QTextEdit::mousePressEvent(e);
-        bildAnklicken(e);
+        const QPointF ziel = imText(e->position());
+        if (ziel == e->position()) {
+            QTextEdit::mousePressEvent(e);
+            bildAnklicken(e);
+        } else {
+            QMouseEvent imText(e->type(), ziel, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                               e->modifiers(), e->pointingDevice());
+            imText.setTimestamp(e->timestamp());
+            QTextEdit::mousePressEvent(&imText);
+            bildAnklicken(&imText);
+            e->setAccepted(imText.isAccepted());
+        }
     }
     emit MouseDown(button, shiftOf(e->modifiers()), p.x(), p.y());
+}
+
+QPointF DocControl::imText(QPointF punkt) const
+{
+    // Between the last line of a page and the first of the next the layout finds the place where
+    // the one line ends and the other begins, which the caret shows on the next page (out of
+    // view, the view follows it). A press into a page's top or bottom margin goes to the line
+    // nearest to it on that page instead, as a press beside the text goes to its line.
+    const QSizeF seite = m_dok->pageSize();
+    if (!m_dok->pagesOn() || seite.height() <= 0)
+        return punkt;
+    const QPointF versatz(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF p = punkt + versatz;
+    const qreal oben = std::floor(p.y() / seite.height()) * seite.height();
+    const qreal textOben = oben + ui::pixelAusTwips(PageMarginT());
+    const qreal textUnten = oben + seite.height() - ui::pixelAusTwips(PageMarginB());
+    if (p.y() >= textOben && p.y() < textUnten)
+        return punkt;
+    const bool unten = p.y() >= textUnten;
+    QAbstractTextDocumentLayout *lay = document()->documentLayout();
+    const int pos = lay->hitTest(QPointF(p.x(), unten ? textUnten - 0.5 : textOben + 0.5), Qt::FuzzyHit);
+    if (pos < 0)
+        return punkt;
+    const QTextBlock mitte = document()->findBlock(pos);
+    // the line on this page nearest to the margin, in the block found or the one beside it
+    qreal bestY = -1, bestMitte = 0;
+    for (const QTextBlock &b : {mitte.previous(), mitte, mitte.next()}) {
+        if (!b.isValid() || !b.layout())
+            continue;
+        const qreal blockOben = lay->blockBoundingRect(b).top();
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine z = b.layout()->lineAt(i);
+            const qreal y = blockOben + z.y();
+            if (y < textOben - 1 || y + z.height() > textUnten + 1)
+                continue;   // not on this page's text
+            if (bestY < 0 || (unten ? y > bestY : y < bestY)) {
+                bestY = y;
+                bestMitte = y + z.height() / 2;
+            }
+        }
+    }
+    if (bestY < 0)
+        return punkt;
+    return QPointF(punkt.x(), bestMitte - versatz.y());
 }
 
 void DocControl::focusInEvent(QFocusEvent *e)

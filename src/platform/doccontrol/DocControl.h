@@ -281,6 +281,9 @@ private:
     // Pictures and the mouse: Alt and the left button on a picture beside the text move it; a
     // click on a picture selects it.
     QPointF dokumentPunkt(const QMouseEvent *e) const;
+    // Where a press at a point of the text area takes effect: in a page's top or bottom margin on
+    // the nearest line of that page, else where it is.
+    QPointF imText(QPointF punkt) const;
     bool bildZiehenBeginnen(QMouseEvent *e);
     void bildAnklicken(QMouseEvent *e);
     void bilderZeichnen(QPainter &p) const;

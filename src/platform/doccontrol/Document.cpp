@@ -73,6 +73,71 @@ void copyResources(const QTextDocument &from, QTextDocument *to)
                 to->addResource(QTextDocument::ImageResource, name, r);
         }
 }
+
+bool imGleichenRahmen(const QTextBlock &a, const QTextBlock &b)
+{
+    return a.isValid() && b.isValid() && QTextCursor(a).currentFrame() == QTextCursor(b).currentFrame();
+}
+
+// Inserts a document read elsewhere at the cursor (one undo step). A document of one paragraph
+// goes into the paragraph at the cursor as its text. A document of several paragraphs keeps the
+// paragraph it goes into: the text behind the cursor stays a paragraph of its own with its format
+// (it does not run on in the last inserted paragraph, a list item say), and at the start of a
+// paragraph the first inserted paragraph keeps its own format too. The cursor ends where it
+// stood in the text it was inserted into, behind what came in.
+void dokumentEinfuegen(QTextCursor &c, QTextDocument &incoming)
+{
+    c.beginEditBlock();
+    if (c.hasSelection())
+        c.removeSelectedText();
+    {
+        // a paragraph end at the very end only closes the last paragraph
+        const QTextBlock letzter = incoming.lastBlock();
+        if (incoming.blockCount() > 1 && letzter.length() == 1 && imGleichenRahmen(letzter, letzter.previous())) {
+            QTextCursor ic(letzter);
+            ic.deletePreviousChar();
+        }
+    }
+    if (incoming.blockCount() <= 1) {
+        c.insertFragment(QTextDocumentFragment(&incoming));
+        c.endEditBlock();
+        return;
+    }
+    const bool amAnfang = c.atBlockStart();
+    int danach = -1;
+    if (!c.atBlockEnd()) {
+        // the text behind the cursor: its own paragraph, with the block and character format it has
+        c.insertBlock();
+        c.movePosition(QTextCursor::PreviousCharacter);
+        danach = c.document()->characterCount() - c.position(); // counted from the end, it stays
+    }
+    const int anfang = c.position();
+    if (amAnfang) {
+        // an empty paragraph in front, so that the first one comes in with its separator and its
+        // own block format (and list) rather than in the paragraph's format
+        QTextCursor ic(&incoming);
+        ic.insertBlock();
+    }
+    c.insertFragment(QTextDocumentFragment(&incoming));
+    if (amAnfang) {
+        // the now empty start of the paragraph gives way to the first inserted paragraph
+        QTextCursor k(c.document());
+        k.setPosition(anfang);
+        const QTextBlock leer = k.block();
+        const QTextBlock erster = leer.next();
+        if (leer.length() == 1 && imGleichenRahmen(leer, erster)) {
+            const QTextBlockFormat bf = erster.blockFormat();
+            const QTextCharFormat cf = erster.charFormat();
+            k.deleteChar();
+            k.setBlockFormat(bf);
+            k.setBlockCharFormat(cf);
+        }
+    }
+    if (danach >= 0)
+        c.setPosition(c.document()->characterCount() - danach + 1);
+    c.endEditBlock();
+}
+
 bool hasTable(const QTextDocument *doc)
 {
     const QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
@@ -470,9 +535,7 @@ RichTextError Document::deserialize(const QByteArray &data, int type, bool inser
         if (!at)
             c.movePosition(QTextCursor::End);
         copyResources(incoming, m_doc.get());
-        c.beginEditBlock();
-        c.insertFragment(QTextDocumentFragment(&incoming));
-        c.endEditBlock();
+        dokumentEinfuegen(c, incoming);
         if (at)
             *at = c;
     } else {

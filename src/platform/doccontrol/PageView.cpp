@@ -72,7 +72,38 @@ int PageView::zoomFuerGanzeBreite(int breite) const
 
 void PageView::showCaret()
 {
+    // Not while a press is handled: the view scrolled under a pressed button replays the press as
+    // a move to the point that now lies under it, and the editor selects up to there (a click near
+    // the window's edge selected a line the user never pointed at). The view follows the caret
+    // when the button is let go; a drag still scrolls (its moves are real ones).
+    if (m_druck) {
+        m_caretNachDruck = true;
+        return;
+    }
     ensureVisible(m_proxy->mapRectToScene(QRectF(m_control->cursorRect())), 20, 20);
+}
+
+void PageView::mousePressEvent(QMouseEvent *e)
+{
+    m_druck = true;
+    QGraphicsView::mousePressEvent(e);
+    m_druck = false;
+}
+
+void PageView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    m_druck = true;
+    QGraphicsView::mouseDoubleClickEvent(e);
+    m_druck = false;
+}
+
+void PageView::mouseReleaseEvent(QMouseEvent *e)
+{
+    QGraphicsView::mouseReleaseEvent(e);
+    if (m_caretNachDruck) {
+        m_caretNachDruck = false;
+        showCaret();
+    }
 }
 
 void PageView::focusInEvent(QFocusEvent *e)

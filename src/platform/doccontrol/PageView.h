@@ -23,6 +23,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
@@ -32,6 +35,9 @@ private:
 
     DocControl *m_control;
     QGraphicsProxyWidget *m_proxy;
+    // A press is being handled / it moved the caret: the view follows at the release.
+    bool m_druck = false;
+    bool m_caretNachDruck = false;
 };
 
 } // namespace wp

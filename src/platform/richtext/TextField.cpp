@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QAbstractTextDocumentLayout>
+#include <private/qtextdocument_p.h>
+#include <private/qtextformat_p.h>
 #include <algorithm>
 
 namespace richtext {
@@ -31,22 +33,70 @@ constexpr int kLongParagraph = 32768;
 // Qt's text layout (6.4) takes the "unlimited" page height the text edit gives its document as
 // pages 8,388,607 pixels tall, and a line that reaches over the end of such a page makes it loop
 // for ever: it cannot begin a new page there. A tall text (20 MB at 14 pt is some 12 million
-// pixels) hung the field. The field gives its document pages of this height instead; a line that
-// would reach over a page's end begins below it: a gap of at most one line every so many pixels.
+// pixels) hung the field. The field gives its document pages of this height instead, also to a
+// text with hard page breaks (see below); a line that would reach over a page's end begins below
+// it: a gap of at most one line every so many pixels.
 constexpr qreal kPageHeight = 4000000;
 // Above this scroll position the text edit's own relayout after a change of width would lay the
 // text out with its unlimited page height as far as the bound.
 constexpr int kFarScroll = 4000000;
 
-// A text with a page break keeps the unlimited height: with real pages the rest of the page
-// before each break would stay empty.
-bool hasPageBreaks(const QTextDocument *doc)
+// Hard page breaks (a paragraph that begins or ends a page) are no part of the field's view: with
+// the field's pages the layout would leave the rest of a page of that height empty at each break.
+// While the document is the field's, the paragraph formats that have one keep it in a property of
+// their own, out of the layout's sight, and get it back whenever the text is written out (RTF).
+// The formats are changed where the document keeps them, so the text, its undo steps and its
+// change count stay as they are.
+constexpr int kHiddenPageBreak = QTextFormat::UserProperty + 0x7e1;
+constexpr int kHardBreaks = QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter;
+
+// Moves the hard breaks of every paragraph format out of the layout's sight (hide) or back;
+// true when a format changed.
+bool movePageBreaks(QTextDocument *doc, bool hide)
 {
-    for (const QTextFormat &f : doc->allFormats())
-        if (f.isBlockFormat() && (f.toBlockFormat().pageBreakPolicy() & (QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter)))
-            return true;
-    return false;
+    QTextFormatCollection *formats = QTextDocumentPrivate::get(doc)->formatCollection();
+    bool changed = false;
+    for (QTextFormat &f : formats->formats) {
+        if (!f.isBlockFormat())
+            continue;
+        const int policy = f.intProperty(QTextFormat::PageBreakPolicy);
+        const int hidden = f.intProperty(kHiddenPageBreak);
+        if (hide && (policy & kHardBreaks)) {
+            f.setProperty(kHiddenPageBreak, policy & kHardBreaks);
+            if (policy & ~kHardBreaks)
+                f.setProperty(QTextFormat::PageBreakPolicy, policy & ~kHardBreaks);
+            else
+                f.clearProperty(QTextFormat::PageBreakPolicy);
+            changed = true;
+        } else if (!hide && hidden) {
+            f.setProperty(QTextFormat::PageBreakPolicy, policy | hidden);
+            f.clearProperty(kHiddenPageBreak);
+            changed = true;
+        }
+    }
+    return changed;
 }
+
+// The hard breaks back in their place while the document is written out.
+class PageBreaksShown
+{
+public:
+    explicit PageBreaksShown(const QTextDocument *doc)
+        : m_doc(const_cast<QTextDocument *>(doc)), m_shown(movePageBreaks(m_doc, false))
+    {
+    }
+    ~PageBreaksShown()
+    {
+        if (m_shown)
+            movePageBreaks(m_doc, true);
+    }
+    PageBreaksShown(const PageBreaksShown &) = delete;
+    PageBreaksShown &operator=(const PageBreaksShown &) = delete;
+
+private:
+    QTextDocument *m_doc;
+    bool m_shown;
+};
 
 bool hasLongParagraph(const QTextDocument *doc)
 {
@@ -121,6 +171,7 @@ int TextField::TextLength() const { return m_model->length(); }
 
 QString TextField::TextRTF() const
 {
+    const PageBreaksShown breaks(document());
     return QString::fromLatin1(rtf::write(document()));
 }
 
@@ -173,6 +224,7 @@ QString TextField::SelRTF() const
     rtf::WriteOptions o;
     o.from = c.selectionStart();
     o.to = c.selectionEnd();
+    const PageBreaksShown breaks(document());
     return QString::fromLatin1(rtf::write(document(), o));
 }
 
@@ -486,8 +538,10 @@ RichTextError TextField::LoadFile(const QString &path, int type)
 RichTextError TextField::SaveFile(const QString &path, int type) const
 {
     QByteArray data;
-    if (type == rtfRTF)
+    if (type == rtfRTF) {
+        const PageBreaksShown breaks(document());
         data = rtf::write(document());
+    }
     else if (type == rtfText)
         data = plaintext::encode(Text());
     else
@@ -629,8 +683,9 @@ void TextField::keepPageHeight()
     const QSizeF page = doc->pageSize();
     // only the text edit's own size (its width, unlimited height); without one the layout is held
     // back on purpose (layoutLater) and gets its size back
-    if (page.width() <= 0 || page.height() >= 0 || hasPageBreaks(doc))
+    if (page.width() <= 0 || page.height() >= 0)
         return;
+    movePageBreaks(doc, true);
     doc->setPageSize(QSizeF(page.width(), kPageHeight));
 }
 
