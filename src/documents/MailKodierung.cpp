@@ -162,7 +162,7 @@ struct Stueck {
 
 // An encoded word at s[i] ("=?charset?B?...?="): its bytes, its charset and where it ends; false
 // when none begins there. The word may hold blanks and 8-bit bytes, as some mailers write it.
-bool kodiertesWort(const QByteArray &s, qsizetype i, Stueck &w, qsizetype &ende)
+bool kodiertesWort(const QByteArray &s, qsizetype i, Stueck &w, qsizetype &ende, qsizetype &naechstesEnde)
 {
     const qsizetype n = s.size();
     if (i + 1 >= n || s[i] != '=' || s[i + 1] != '?')
@@ -181,16 +181,12 @@ bool kodiertesWort(const QByteArray &s, qsizetype i, Stueck &w, qsizetype &ende)
     if (art != 'b' && art != 'q')
         return false;
     const qsizetype anfang = j + 3;
-    // The word ends at the next "?=" (looked for within a bound, so a header full of "=?" stays
-    // quick).
-    const qsizetype grenze = std::min(n, anfang + 4096);
-    qsizetype schluss = -1;
-    for (qsizetype k = anfang; k + 1 < grenze; ++k)
-        if (s[k] == '?' && s[k + 1] == '=') {
-            schluss = k;
-            break;
-        }
-    if (schluss < 0)
+    // The word ends at the next "?=", within a bound. The caller keeps where the next one stands,
+    // so a header full of "=?" is read once.
+    if (naechstesEnde != -1 && naechstesEnde < anfang)
+        naechstesEnde = s.indexOf("?=", anfang);
+    const qsizetype schluss = naechstesEnde;
+    if (schluss < 0 || schluss - anfang > 4096)
         return false;
     const QByteArray inhalt = s.mid(anfang, schluss - anfang);
     w.kodiert = true;
@@ -251,7 +247,7 @@ std::vector<Stueck> stuecke(const QByteArray &wert)
 {
     std::vector<Stueck> r;
     const qsizetype n = wert.size();
-    qsizetype i = 0, klar = 0;
+    qsizetype i = 0, klar = 0, naechstesEnde = -2;
     auto klarBis = [&](qsizetype bis) {
         if (bis > klar) {
             Stueck p;
@@ -265,7 +261,7 @@ std::vector<Stueck> stuecke(const QByteArray &wert)
             break;
         Stueck w;
         qsizetype ende = 0;
-        if (!kodiertesWort(wert, j, w, ende)) {
+        if (!kodiertesWort(wert, j, w, ende, naechstesEnde)) {
             i = j + 1;
             continue;
         }

@@ -650,6 +650,7 @@ QString MimeMessage::HtmlToText(const QString &html)
     };
     const auto endTag = [&](const QString &name, qsizetype ab) { return finden(QStringLiteral("</") + name, ab, true); };
     const qsizetype letztesZitat[2] = {html.lastIndexOf(QLatin1Char('"')), html.lastIndexOf(QLatin1Char('\''))};
+    const qsizetype letztesGroesser = html.lastIndexOf(QLatin1Char('>'));
     QString zeichen;
     qsizetype i = 0;
     while (i < n) {
@@ -718,7 +719,7 @@ QString MimeMessage::HtmlToText(const QString &html)
             if (nachGleich && (d == QLatin1Char('"') || d == QLatin1Char('\''))) {
                 const qsizetype zu = j < letztesZitat[d == QLatin1Char('"') ? 0 : 1] ? html.indexOf(d, j + 1) : -1;
                 if (zu < 0 || QStringView(h + j + 1, zu - j - 1).contains(QLatin1Char('<'))) {
-                    const qsizetype gt = html.indexOf(QLatin1Char('>'), j + 1);
+                    const qsizetype gt = j < letztesGroesser ? html.indexOf(QLatin1Char('>'), j + 1) : -1;
                     j = gt < 0 ? n : gt;
                     break;
                 }
