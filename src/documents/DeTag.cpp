@@ -1,10 +1,9 @@
 #include "documents/DeTag.h"
 
-#include "platform/files/Textkodierung.h"
+#include "documents/HtmlZeichen.h"
 
 #include <QStringView>
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace dokumente {
@@ -70,157 +69,14 @@ QString Leerzeichen_entfernen(const QString &text)
     return r;
 }
 
-QString Alle_ersetzen(const QString &text, const QString &suchtext, const QString &ersatz)
-{
-    const qsizetype lf = suchtext.size(), lr = ersatz.size();
-    if (lf == 0 || !text.contains(suchtext))
-        return text;
-    // The search position moves on by the replacement's length from where it was, so it can stay
-    // behind a replacement and find an occurrence that the replacement formed. The text is built
-    // as "done part" + "rest of the input" so every step costs only its own length.
-    QString out;
-    out.reserve(text.size());
-    qsizetype i = 0;          // next unread character of the input
-    qsizetype s = 1;          // search position in the current text (from 1)
-    qsizetype zuletzt = -1;   // position of the last replacement (from 1)
-    auto laenge = [&] { return out.size() + (text.size() - i); };
-    auto zeichen = [&](qsizetype p0) { return p0 < out.size() ? out[p0] : text[i + p0 - out.size()]; };
-    while (s < laenge()) {
-        qsizetype m = -1;
-        if (zuletzt > 0) {
-            // Only an occurrence that overlaps the last replacement can start before the rest.
-            for (qsizetype x = std::max(s, zuletzt - lf + 1); x <= out.size(); ++x) {
-                if (x - 1 + lf > laenge())
-                    break;
-                bool gleich = true;
-                for (qsizetype k = 0; k < lf && gleich; ++k)
-                    gleich = zeichen(x - 1 + k) == suchtext[k];
-                if (gleich) {
-                    m = x;
-                    break;
-                }
-            }
-        }
-        if (m > 0) {
-            const qsizetype x0 = m - 1;
-            if (x0 + lf <= out.size()) {
-                out.replace(x0, lf, ersatz);
-            } else {
-                const qsizetype imFertigen = out.size() - x0;
-                out.truncate(x0);
-                out += ersatz;
-                i += lf - imFertigen;
-            }
-        } else {
-            const qsizetype j = text.indexOf(suchtext, i);
-            if (j < 0)
-                break;
-            out.append(QStringView(text).mid(i, j - i));
-            m = out.size() + 1;
-            out += ersatz;
-            i = j + lf;
-        }
-        zuletzt = m;
-        s += lr;
-    }
-    out.append(QStringView(text).mid(i));
-    return out;
-}
-
-QString Zahlen_Entities_umwandeln(const QString &text)
-{
-    // After each step the search goes on behind the "&" just looked at, so one pass suffices.
-    QString out;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    bool geaendert = false;
-    while (n - i > 1) {
-        const qsizetype j = text.indexOf(QLatin1Char('&'), i);
-        if (j < 0)
-            break;
-        if (j + 1 >= n || text[j + 1] != QLatin1Char('#')) {
-            if (geaendert)
-                out.append(QStringView(text).mid(i, j + 1 - i));
-            i = j + 1;
-            continue;
-        }
-        qsizetype m = -1;
-        for (qsizetype k = j + 2; k < n && k <= j + 5; ++k)
-            if (text[k] == QLatin1Char(';')) {
-                m = k;
-                break;
-            }
-        const qsizetype ziffern = m - j - 2;
-        int wert = 0;
-        bool gut = m > 0 && ziffern >= 1 && ziffern <= 3;
-        for (qsizetype k = j + 2; gut && k < m; ++k) {
-            const char16_t c = text[k].unicode();
-            if (c < u'0' || c > u'9')
-                gut = false;
-            else
-                wert = wert * 10 + (c - u'0');
-        }
-        if (gut && wert < 256) {
-            if (!geaendert) {
-                out.reserve(n);
-                out.append(QStringView(text).left(i));
-                geaendert = true;
-            }
-            out.append(QStringView(text).mid(i, j - i));
-            out += textkodierung::zeichen1252(uchar(wert));
-            i = m + 1;
-        } else {
-            if (geaendert)
-                out.append(QStringView(text).mid(i, j + 1 - i));
-            i = j + 1;
-        }
-    }
-    if (!geaendert)
-        return text;
-    out.append(QStringView(text).mid(i));
-    return out;
-}
-
 QString Entities_umwandeln(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    struct Eintrag {
-        QString entity, zeichen;
-    };
-    static const std::array<Eintrag, 14> tabelle = {{
-        {QStringLiteral("&nbsp;"), QStringLiteral(" ")},
-        {QStringLiteral("&quot;"), QStringLiteral("\"")},
-        {QStringLiteral("&auml;"), QString(QChar(0xE4))},
-        {QStringLiteral("&Auml;"), QString(QChar(0xC4))},
-        {QStringLiteral("&ouml;"), QString(QChar(0xF6))},
-        {QStringLiteral("&Ouml;"), QString(QChar(0xD6))},
-        {QStringLiteral("&uuml;"), QString(QChar(0xFC))},
-        {QStringLiteral("&Uuml;"), QString(QChar(0xDC))},
-        {QStringLiteral("&szlig;"), QString(QChar(0xDF))},
-        {QStringLiteral("&amp;"), QStringLiteral("&")},
-        {QStringLiteral("&lt;"), QStringLiteral("<")},
-        {QStringLiteral("&gt;"), QStringLiteral(">")},
-        {QStringLiteral("&copy;"), QStringLiteral("Copyright")},
-        {QStringLiteral("&reg;"), QStringLiteral("Eingetragenes Warenzeichen")},
-    }};
-    // Which entities stand in the text at all; "&amp;" can form the ones after it in the table.
-    bool da[14] = {};
-    bool ampDa = false;
-    for (qsizetype j = text.indexOf(QLatin1Char('&')); j >= 0; j = text.indexOf(QLatin1Char('&'), j + 1)) {
-        const QStringView rest = QStringView(text).mid(j);
-        for (size_t i = 0; i < tabelle.size(); ++i)
-            if (rest.startsWith(tabelle[i].entity)) {
-                da[i] = true;
-                if (i == 9)
-                    ampDa = true;
-            }
-    }
-    QString t = text;
-    for (size_t i = 0; i < tabelle.size(); ++i)
-        if (da[i] || (ampDa && i > 9))
-            t = Alle_ersetzen(t, tabelle[i].entity, tabelle[i].zeichen);
-    return Zahlen_Entities_umwandeln(t);
+    // The references of HTML as the mail's conversion reads them; a fixed blank becomes a blank.
+    QString t = htmlzeichen::entschluesseln(text);
+    t.replace(QChar::Nbsp, QLatin1Char(' '));
+    return t;
 }
 
 QString Titel_entfernen(const QString &text, bool strip)

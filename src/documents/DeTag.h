@@ -5,8 +5,9 @@
 namespace dokumente {
 
 // HTML text to plain text: the title is cut out, tags are dropped (they make no line breaks),
-// comments are skipped, malformed tags stand between marker lines, a fixed list of named
-// entities and small decimal ones are decoded, and line breaks are tidied chunk by chunk.
+// comments are skipped, malformed tags stand between marker lines, character references are
+// decoded with the table of the mail's conversion (HtmlZeichen: every named one, numbers as
+// browsers read them), and line breaks are tidied chunk by chunk.
 struct DeTagParameter {
     QString Text;            // the HTML text; left with its title removed
     int32_t ChunkSize = 850; // 1 to 500000
@@ -28,8 +29,6 @@ DeTagResult DeTag(DeTagParameter &parameter);
 namespace detager {
 QString Titel_entfernen(const QString &text, bool strip);
 QString Entities_umwandeln(const QString &text);
-QString Alle_ersetzen(const QString &text, const QString &suchtext, const QString &ersatz);
-QString Zahlen_Entities_umwandeln(const QString &text);
 QString Leerzeichen_entfernen(const QString &text);
 } // namespace detager
 

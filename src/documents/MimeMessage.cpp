@@ -1,5 +1,8 @@
 #include "documents/MimeMessage.h"
 
+#include "documents/HtmlZeichen.h"
+#include "documents/MailKodierung.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -36,7 +39,6 @@ QString einzeilig(const QString &text)
     return r;
 }
 
-QString ausUtf8(const char *s) { return s ? einzeilig(QString::fromUtf8(s)) : QString(); }
 
 } // namespace
 
@@ -44,37 +46,111 @@ QString MimeMessage::Einzeilig(const QString &text) { return einzeilig(text); }
 
 namespace {
 
-QByteArray entschluesselt(GMimePart *teil)
+QByteArray streamBytes(GMimeStream *strom)
 {
-    GMimeDataWrapper *inhalt = g_mime_part_get_content(teil);
-    if (!inhalt)
-        return {};
-    GMimeStream *strom = g_mime_stream_mem_new();
-    g_mime_data_wrapper_write_to_stream(inhalt, strom);
     GByteArray *bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(strom));
-    QByteArray r(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+    return QByteArray(reinterpret_cast<const char *>(bytes->data), qsizetype(bytes->len));
+}
+
+// The content of a part without its transfer encoding; an attached message as a message file.
+QByteArray entschluesselt(GMimeObject *teil)
+{
+    GMimeStream *strom = g_mime_stream_mem_new();
+    if (GMIME_IS_MESSAGE_PART(teil)) {
+        if (GMimeMessage *m = g_mime_message_part_get_message(GMIME_MESSAGE_PART(teil)))
+            g_mime_object_write_to_stream(GMIME_OBJECT(m), nullptr, strom);
+    } else if (GMIME_IS_PART(teil)) {
+        if (GMimeDataWrapper *inhalt = g_mime_part_get_content(GMIME_PART(teil)))
+            g_mime_data_wrapper_write_to_stream(inhalt, strom);
+    }
+    const QByteArray r = streamBytes(strom);
     g_object_unref(strom);
     return r;
 }
 
-QString adressen(InternetAddressList *liste)
+// A header's value as the message holds it (the first of that name); null when absent.
+QByteArray rohKopf(GMimeObject *objekt, const char *name)
 {
-    if (!liste || internet_address_list_length(liste) == 0)
-        return QString();
-    char *s = internet_address_list_to_string(liste, nullptr, FALSE);
-    QString r = ausUtf8(s);
-    g_free(s);
-    return r;
+    GMimeHeaderList *liste = g_mime_object_get_header_list(objekt);
+    GMimeHeader *kopf = liste ? g_mime_header_list_get_header(liste, name) : nullptr;
+    const char *roh = kopf ? g_mime_header_get_raw_value(kopf) : nullptr;
+    return roh ? QByteArray(roh) : QByteArray();
 }
 
+// A name as an address list shows it: quoted when it holds a character that ends a name.
+QString anzeigeName(const QString &name)
+{
+    static const QString besondere = QStringLiteral("()<>[]:;@\\,.\"");
+    if (!std::any_of(name.begin(), name.end(), [](QChar c) { return besondere.contains(c); }))
+        return name;
+    QString q = name;
+    q.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+void adressenText(InternetAddressList *liste, QStringList &teile)
+{
+    for (int i = 0, n = internet_address_list_length(liste); i < n; ++i) {
+        InternetAddress *a = internet_address_list_get_address(liste, i);
+        const QString name = QString::fromUtf8(internet_address_get_name(a)).trimmed();
+        if (INTERNET_ADDRESS_IS_GROUP(a)) {
+            QStringList mitglieder;
+            adressenText(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), mitglieder);
+            teile << anzeigeName(name) + QStringLiteral(": ") + mitglieder.join(QStringLiteral(", ")) + QLatin1Char(';');
+        } else if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
+            // the address as written, not in its ASCII form ("müller.de", not "xn--mller-kva.de")
+            const QString adresse = QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)));
+            if (name.isEmpty())
+                teile << adresse;
+            else if (adresse.isEmpty())
+                teile << anzeigeName(name);
+            else
+                teile << anzeigeName(name) + QStringLiteral(" <") + adresse + QLatin1Char('>');
+        }
+    }
+}
+
+// An address header as one line: names decoded, addresses as the mail writes them.
+QString adressen(GMimeObject *nachricht, const char *kopf)
+{
+    const QByteArray roh = rohKopf(nachricht, kopf);
+    if (roh.trimmed().isEmpty())
+        return QString();
+    const QByteArray wert = mailkodierung::kopfFuerAdressen(roh);
+    InternetAddressList *liste = internet_address_list_parse(nullptr, wert.constData());
+    if (!liste)
+        return QString();
+    QStringList teile;
+    adressenText(liste, teile);
+    g_object_unref(liste);
+    return einzeilig(teile.join(QStringLiteral(", ")));
+}
+
+// The file name a part carries (Content-Disposition's "filename", else Content-Type's "name");
+// null when it has none.
+QString dateiname(GMimeObject *teil)
+{
+    QString name = mailkodierung::parameter(rohKopf(teil, "Content-Disposition"), "filename");
+    if (name.isNull())
+        name = mailkodierung::parameter(rohKopf(teil, "Content-Type"), "name");
+    if (name.isNull() && GMIME_IS_PART(teil))
+        if (const char *g = g_mime_part_get_filename(GMIME_PART(teil)))
+            name = QString::fromUtf8(g);
+    return name.isNull() ? name : einzeilig(name);
+}
+
+// A Content-Type without "/" names no type; such a part is plain text (RFC 2045).
+bool ohneTyp(GMimeObject *teil)
+{
+    const QByteArray roh = rohKopf(teil, "Content-Type");
+    return !roh.isNull() && !roh.left(roh.indexOf(';') < 0 ? roh.size() : roh.indexOf(';')).contains('/');
+}
+
+// The text of a text part in its charset; bytes its charset does not hold are read as Windows-1252.
 QString teilText(GMimeObject *teil)
 {
-    if (!GMIME_IS_TEXT_PART(teil))
-        return QString();
-    char *s = g_mime_text_part_get_text(GMIME_TEXT_PART(teil));
-    QString r = s ? QString::fromUtf8(s) : QString();
-    g_free(s);
-    return r;
+    const char *zeichensatz = g_mime_object_get_content_type_parameter(teil, "charset");
+    return mailkodierung::text(entschluesselt(teil), zeichensatz ? QByteArray(zeichensatz) : QByteArray());
 }
 
 // Deepest nesting of multiparts and attached messages, counted without recursion; the count
@@ -115,6 +191,72 @@ bool hatRumpf(const QByteArray &data)
     return !data.mid(ende).trimmed().isEmpty();
 }
 
+// The mail as the parser gets it. Lines of blanks before the headers go (the parser finds no
+// message behind them). Of two or more Content-Type headers of the mail one stays: the first
+// multipart whose boundary the body uses, else the first (the others would hide the body's
+// structure or its text); `zeichensatz` then gets the charset a text type among them names.
+QByteArray vorbereitet(const QByteArray &data, bool &mehrereTypen, QByteArray &zeichensatz)
+{
+    mehrereTypen = false;
+    qsizetype start = 0;
+    for (qsizetype e = data.indexOf('\n'); e >= 0; e = data.indexOf('\n', start)) {
+        const QByteArrayView zeile = QByteArrayView(data).sliced(start, e - start);
+        // a line of blanks goes; an empty one stays (it ends a header block that is empty)
+        if (!zeile.trimmed().isEmpty() || (zeile.front() != ' ' && zeile.front() != '\t'))
+            break;
+        start = e + 1;
+    }
+    const QByteArrayView mail = QByteArrayView(data).sliced(start);
+    // the header block's lines: [begin, end) of each header with its continuation lines
+    struct Kopf { qsizetype anfang, ende; };
+    std::vector<Kopf> typen;
+    qsizetype i = 0, kopfEnde = mail.size();
+    while (i < mail.size()) {
+        qsizetype e = mail.indexOf('\n', i);
+        e = e < 0 ? mail.size() : e + 1;
+        const QByteArrayView zeile = mail.sliced(i, e - i);
+        if (zeile.trimmed().isEmpty()) {
+            kopfEnde = e;
+            break;
+        }
+        if (zeile.size() > 13 && zeile.first(13).compare("content-type:", Qt::CaseInsensitive) == 0)
+            typen.push_back({i, e});
+        else if ((zeile[0] == ' ' || zeile[0] == '\t') && !typen.empty() && typen.back().ende == i)
+            typen.back().ende = e;
+        i = e;
+    }
+    if (typen.size() < 2)
+        return start == 0 ? data : mail.toByteArray();
+    mehrereTypen = true;
+    const QByteArrayView rumpf = mail.sliced(std::min(kopfEnde, mail.size()));
+    size_t bleibt = 0;
+    for (size_t k = 0; k < typen.size(); ++k) {
+        const QByteArray wert = mail.sliced(typen[k].anfang + 13, typen[k].ende - typen[k].anfang - 13).toByteArray();
+        if (wert.trimmed().toLower().startsWith("multipart/")) {
+            const QString grenze = mailkodierung::parameter(wert, "boundary");
+            const QByteArray trenner = "--" + grenze.toUtf8();
+            if (!grenze.isEmpty() && (rumpf.startsWith(trenner) || rumpf.indexOf("\n" + trenner) >= 0)) {
+                bleibt = k;
+                break;
+            }
+        }
+    }
+    QByteArray r;
+    r.reserve(mail.size());
+    qsizetype bis = 0;
+    for (size_t k = 0; k < typen.size(); ++k) {
+        if (k == bleibt)
+            continue;
+        const QByteArray wert = mail.sliced(typen[k].anfang + 13, typen[k].ende - typen[k].anfang - 13).toByteArray();
+        if (wert.trimmed().toLower().startsWith("text/") && zeichensatz.isEmpty())
+            zeichensatz = mailkodierung::parameter(wert, "charset").toLatin1();
+        r += mail.sliced(bis, typen[k].anfang - bis);
+        bis = typen[k].ende;
+    }
+    r += mail.sliced(bis);
+    return r;
+}
+
 QString zeilenendenCrLf(const QString &text)
 {
     QString t = text;
@@ -130,7 +272,7 @@ struct MimeMessage::Daten {
     GMimeMessage *nachricht = nullptr;
     QString text, html;
     struct Anhang {
-        GMimePart *teil;
+        GMimeObject *teil;
         QString name;
         qint64 groesse = -1; // counted when first asked
     };
@@ -159,7 +301,10 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
     d = std::make_unique<Daten>();
     if (data.trimmed().isEmpty())
         return false;
-    GMimeStream *strom = g_mime_stream_mem_new_with_buffer(data.constData(), size_t(data.size()));
+    bool mehrereTypen = false;
+    QByteArray zeichensatz;
+    const QByteArray mail = vorbereitet(data, mehrereTypen, zeichensatz);
+    GMimeStream *strom = g_mime_stream_mem_new_with_buffer(mail.constData(), size_t(mail.size()));
     GMimeParser *parser = g_mime_parser_new_with_stream(strom);
     g_object_unref(strom);
     GMimeMessage *m = g_mime_parser_construct_message(parser, nullptr);
@@ -179,34 +324,74 @@ bool MimeMessage::LoadFromData(const QByteArray &data)
         d = std::make_unique<Daten>();
         return false;
     }
-    GMimePartIter *iter = g_mime_part_iter_new(wurzel);
+    // The mail's own parts in order; an attached message is an attachment, and its text is read
+    // only when the mail has none of its own (a mail forwarded as it is).
     int teile = 0;
-    auto ansehen = [this, &teile](GMimeObject *teil) {
+    std::vector<GMimeMessage *> angehaengt;
+    auto ansehen = [this, &teile, &angehaengt](GMimeObject *teil) {
+        if (GMIME_IS_MESSAGE_PART(teil)) {
+            ++teile;
+            GMimeMessage *innen = g_mime_message_part_get_message(GMIME_MESSAGE_PART(teil));
+            QString name = dateiname(teil);
+            if (name.isEmpty() && innen)
+                name = einzeilig(mailkodierung::kopfText(rohKopf(GMIME_OBJECT(innen), "Subject"))).trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("Nachricht");
+            if (!name.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive))
+                name += QStringLiteral(".eml");
+            d->anhaenge.push_back({teil, SichererName(name)});
+            if (innen)
+                angehaengt.push_back(innen);
+            return;
+        }
         if (!GMIME_IS_PART(teil))
             return;
         ++teile;
         GMimePart *p = GMIME_PART(teil);
         if (g_mime_part_is_attachment(p)) {
-            d->anhaenge.push_back({p, SichererName(ausUtf8(g_mime_part_get_filename(p)))});
+            d->anhaenge.push_back({teil, SichererName(dateiname(teil))});
             return;
         }
         GMimeContentType *typ = g_mime_object_get_content_type(teil);
-        if (g_mime_content_type_is_type(typ, "text", "plain") && d->text.isEmpty())
+        const bool klartext = g_mime_content_type_is_type(typ, "text", "plain") || ohneTyp(teil);
+        if (klartext && d->text.isEmpty())
             d->text = teilText(teil);
         else if (g_mime_content_type_is_type(typ, "text", "html") && d->html.isEmpty())
             d->html = teilText(teil);
-        else if (const char *name = g_mime_part_get_filename(p))
-            d->anhaenge.push_back({p, SichererName(ausUtf8(name))});
+        else if (const QString name = dateiname(teil); !name.isNull())
+            d->anhaenge.push_back({teil, SichererName(name)});
     };
-    if (!GMIME_IS_MULTIPART(wurzel) && !GMIME_IS_MESSAGE_PART(wurzel)) {
-        ansehen(wurzel);
-    } else {
-        do {
-            ansehen(g_mime_part_iter_get_current(iter));
-        } while (g_mime_part_iter_next(iter));
+    const auto gehen = [&ansehen](GMimeObject *wurzel) {
+        std::vector<GMimeObject *> offen{wurzel};
+        while (!offen.empty()) {
+            GMimeObject *teil = offen.back();
+            offen.pop_back();
+            if (GMIME_IS_MULTIPART(teil)) {
+                GMimeMultipart *mp = GMIME_MULTIPART(teil);
+                for (int i = g_mime_multipart_get_count(mp) - 1; i >= 0; --i)
+                    offen.push_back(g_mime_multipart_get_part(mp, i));
+            } else if (teil) {
+                ansehen(teil);
+            }
+        }
+    };
+    gehen(wurzel);
+    // A mail with two Content-Type headers whose text stands before its first part (where
+    // mailers put what no part holds): that text is its own.
+    if (mehrereTypen && d->text.isEmpty() && d->html.isEmpty() && GMIME_IS_MULTIPART(wurzel))
+        if (const char *vorn = g_mime_multipart_get_prologue(GMIME_MULTIPART(wurzel)))
+            if (!QByteArray(vorn).trimmed().isEmpty())
+                d->text = mailkodierung::text(QByteArray(vorn).trimmed(), zeichensatz);
+    // No text of its own: the text of the first attached message that has one.
+    for (size_t k = 0; k < angehaengt.size() && d->text.isEmpty() && d->html.isEmpty(); ++k) {
+        GMimeObject *innen = g_mime_message_get_mime_part(angehaengt[k]);
+        if (!innen)
+            continue;
+        const size_t anhaenge = d->anhaenge.size();
+        gehen(innen);
+        d->anhaenge.resize(anhaenge); // the list shows the mail's own attachments
     }
-    g_mime_part_iter_free(iter);
-    if (teile == 0 && hatRumpf(data)) {
+    if (teile == 0 && hatRumpf(mail)) {
         // A body came in, but no part of it could be told apart (a multipart without its
         // boundary, or with another one than its parts use): broken.
         d = std::make_unique<Daten>();
@@ -219,27 +404,27 @@ bool MimeMessage::isLoaded() const { return d->nachricht != nullptr; }
 
 QString MimeMessage::Subject() const
 {
-    return d->nachricht ? ausUtf8(g_mime_message_get_subject(d->nachricht)) : QString();
+    return d->nachricht ? einzeilig(mailkodierung::kopfText(rohKopf(GMIME_OBJECT(d->nachricht), "Subject"))) : QString();
 }
 QString MimeMessage::From() const
 {
     if (!d->nachricht)
         return {};
-    const QString von = adressen(g_mime_message_get_from(d->nachricht));
+    const QString von = adressen(GMIME_OBJECT(d->nachricht), "From");
     // a sender that cannot be read as addresses is shown as the header holds it
     return von.isEmpty() ? einzeilig(Header(QStringLiteral("From"))).trimmed() : von;
 }
 QString MimeMessage::To() const
 {
-    return d->nachricht ? adressen(g_mime_message_get_to(d->nachricht)) : QString();
+    return d->nachricht ? adressen(GMIME_OBJECT(d->nachricht), "To") : QString();
 }
 QString MimeMessage::Cc() const
 {
-    return d->nachricht ? adressen(g_mime_message_get_cc(d->nachricht)) : QString();
+    return d->nachricht ? adressen(GMIME_OBJECT(d->nachricht), "Cc") : QString();
 }
 QString MimeMessage::ReplyTo() const
 {
-    return d->nachricht ? adressen(g_mime_message_get_reply_to(d->nachricht)) : QString();
+    return d->nachricht ? adressen(GMIME_OBJECT(d->nachricht), "Reply-To") : QString();
 }
 QDateTime MimeMessage::Date() const
 {
@@ -254,13 +439,8 @@ QString MimeMessage::Header(const QString &name) const
 {
     if (!d->nachricht)
         return {};
-    const char *wert = g_mime_object_get_header(GMIME_OBJECT(d->nachricht), name.toUtf8().constData());
-    if (!wert)
-        return {};
-    char *dekodiert = g_mime_utils_header_decode_text(nullptr, wert);
-    QString r = ausUtf8(dekodiert);
-    g_free(dekodiert);
-    return r;
+    const QByteArray roh = rohKopf(GMIME_OBJECT(d->nachricht), name.toUtf8().constData());
+    return roh.isNull() ? QString() : einzeilig(mailkodierung::kopfText(roh));
 }
 
 QString MimeMessage::TextBody() const { return zeilenendenCrLf(d->text); }
@@ -386,40 +566,6 @@ QString MimeMessage::TextToHtml(const QString &text, const QString &schrift)
 
 namespace {
 
-// The named entities mails use; the others stay as they stand.
-const QHash<QString, char16_t> &entitaeten()
-{
-    static const QHash<QString, char16_t> tabelle = [] {
-        QHash<QString, char16_t> t;
-        const struct { const char *name; char16_t zeichen; } liste[] = {
-            {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00a0'},
-            {"auml", u'ä'}, {"ouml", u'ö'}, {"uuml", u'ü'}, {"Auml", u'Ä'}, {"Ouml", u'Ö'}, {"Uuml", u'Ü'},
-            {"szlig", u'ß'}, {"euro", u'€'}, {"copy", u'©'}, {"reg", u'®'}, {"trade", u'™'}, {"shy", 0},
-            {"ndash", u'–'}, {"mdash", u'—'}, {"hellip", u'…'}, {"laquo", u'«'}, {"raquo", u'»'},
-            {"bdquo", u'„'}, {"ldquo", u'“'}, {"rdquo", u'”'}, {"lsquo", u'‘'}, {"rsquo", u'’'},
-            {"sbquo", u'‚'}, {"bull", u'•'}, {"middot", u'·'}, {"deg", u'°'}, {"sect", u'§'}, {"para", u'¶'},
-            {"times", u'×'}, {"divide", u'÷'}, {"plusmn", u'±'}, {"micro", u'µ'}, {"cent", u'¢'},
-            {"pound", u'£'}, {"yen", u'¥'}, {"frac12", u'½'}, {"frac14", u'¼'}, {"frac34", u'¾'},
-            {"sup2", u'²'}, {"sup3", u'³'}, {"iexcl", u'¡'}, {"iquest", u'¿'}, {"ordf", u'ª'}, {"ordm", u'º'},
-            {"agrave", u'à'}, {"aacute", u'á'}, {"acirc", u'â'}, {"atilde", u'ã'}, {"aring", u'å'},
-            {"aelig", u'æ'}, {"ccedil", u'ç'}, {"egrave", u'è'}, {"eacute", u'é'}, {"ecirc", u'ê'},
-            {"euml", u'ë'}, {"igrave", u'ì'}, {"iacute", u'í'}, {"icirc", u'î'}, {"iuml", u'ï'},
-            {"ntilde", u'ñ'}, {"ograve", u'ò'}, {"oacute", u'ó'}, {"ocirc", u'ô'}, {"otilde", u'õ'},
-            {"oslash", u'ø'}, {"ugrave", u'ù'}, {"uacute", u'ú'}, {"ucirc", u'û'}, {"yacute", u'ý'},
-            {"yuml", u'ÿ'}, {"Agrave", u'À'}, {"Aacute", u'Á'}, {"Acirc", u'Â'}, {"Atilde", u'Ã'},
-            {"Aring", u'Å'}, {"AElig", u'Æ'}, {"Ccedil", u'Ç'}, {"Egrave", u'È'}, {"Eacute", u'É'},
-            {"Ecirc", u'Ê'}, {"Euml", u'Ë'}, {"Igrave", u'Ì'}, {"Iacute", u'Í'}, {"Icirc", u'Î'},
-            {"Iuml", u'Ï'}, {"Ntilde", u'Ñ'}, {"Ograve", u'Ò'}, {"Oacute", u'Ó'}, {"Ocirc", u'Ô'},
-            {"Otilde", u'Õ'}, {"Oslash", u'Ø'}, {"Ugrave", u'Ù'}, {"Uacute", u'Ú'}, {"Ucirc", u'Û'},
-            {"Yacute", u'Ý'}, {"thinsp", u' '}, {"ensp", u' '}, {"emsp", u' '}, {"zwnj", 0}, {"zwj", 0},
-        };
-        for (const auto &e : liste)
-            t.insert(QString::fromLatin1(e.name), e.zeichen);
-        return t;
-    }();
-    return tabelle;
-}
-
 bool istBlock(QStringView name)
 {
     static const QStringList bloecke = {
@@ -442,8 +588,9 @@ bool istBlock(QStringView name)
 } // namespace
 
 // One pass over the text, no tree and no stack: the time grows with the length only, and no
-// nesting can make it deeper. Blocks and <br> make line breaks, cells a tab; script, style, head
-// and title are left out; white space is collapsed outside <pre>; entities are decoded.
+// nesting can make it deeper. Blocks and <br> make line breaks, cells a tab; script, style, title,
+// template and noscript are left out; white space is collapsed outside <pre>; character
+// references are decoded as browsers do (HtmlZeichen).
 QString MimeMessage::HtmlToText(const QString &html)
 {
     const qsizetype n = html.size();
@@ -459,9 +606,12 @@ QString MimeMessage::HtmlToText(const QString &html)
             aus += QLatin1Char('\n');
         leerraum = false;
     };
+    const auto istLeer = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+               || c == QLatin1Char('\f');
+    };
     const auto text = [&](QChar c) {
-        if (pre == 0 && (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-                         || c == QLatin1Char('\r') || c == QLatin1Char('\f'))) {
+        if (pre == 0 && istLeer(c)) {
             leerraum = true;
             return;
         }
@@ -476,53 +626,51 @@ QString MimeMessage::HtmlToText(const QString &html)
         return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
                || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
     };
+    // Where the next tag begins ("<" and a letter, "</" or "<!") at or after `ab`; n when none.
+    const auto naechsterTag = [&](qsizetype ab) {
+        for (qsizetype k = html.indexOf(QLatin1Char('<'), ab); k >= 0 && k + 1 < n;
+             k = html.indexOf(QLatin1Char('<'), k + 1))
+            if (h[k + 1].isLetter() || h[k + 1] == QLatin1Char('/') || h[k + 1] == QLatin1Char('!'))
+                return k;
+        return n;
+    };
+    // Searches whose starting points only grow: the last answer per text searched is kept while
+    // it still holds, so many unclosed elements do not each search the rest of the mail again.
+    QHash<QString, std::pair<qsizetype, qsizetype>> gesucht; // text -> (from, found or -1)
+    const auto finden = [&](const QString &such, qsizetype ab, bool tagName) {
+        const auto it = gesucht.constFind(such);
+        if (it != gesucht.constEnd() && ab >= it->first && (it->second < 0 || ab <= it->second))
+            return it->second;
+        qsizetype k = html.indexOf(such, ab, Qt::CaseInsensitive);
+        // "</name" followed by a letter is another tag ("</names")
+        while (tagName && k >= 0 && k + such.size() < n && istBuchstabe(h[k + such.size()]))
+            k = html.indexOf(such, k + 1, Qt::CaseInsensitive);
+        gesucht.insert(such, {ab, k});
+        return k;
+    };
+    const auto endTag = [&](const QString &name, qsizetype ab) { return finden(QStringLiteral("</") + name, ab, true); };
+    const qsizetype letztesZitat[2] = {html.lastIndexOf(QLatin1Char('"')), html.lastIndexOf(QLatin1Char('\''))};
+    const qsizetype letztesGroesser = html.lastIndexOf(QLatin1Char('>'));
+    QString zeichen;
     qsizetype i = 0;
     while (i < n) {
         const QChar c = h[i];
         if (c == QLatin1Char('&')) {
-            // &name; &#123; &#x1F;  (at most 32 characters to the semicolon)
-            qsizetype e = i + 1;
-            while (e < n && e - i < 32 && h[e] != QLatin1Char(';') && (istBuchstabe(h[e]) || h[e] == QLatin1Char('#')))
-                ++e;
-            if (e < n && h[e] == QLatin1Char(';') && e > i + 1) {
-                const QStringView name(h + i + 1, e - i - 1);
-                char32_t z = 0;
-                bool gefunden = false;
-                if (name.startsWith(QLatin1Char('#'))) {
-                    bool ok = false;
-                    const uint wert = (name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X')))
-                                          ? name.mid(2).toUInt(&ok, 16)
-                                          : name.mid(1).toUInt(&ok, 10);
-                    if (ok && wert > 0 && wert <= 0x10FFFF && !(wert >= 0xD800 && wert <= 0xDFFF)) {
-                        z = char32_t(wert);
-                        gefunden = true;
-                    }
-                } else {
-                    const auto it = entitaeten().constFind(name.toString());
-                    if (it != entitaeten().constEnd()) {
-                        z = *it;
-                        gefunden = true;
-                    }
-                }
-                if (gefunden) {
-                    if (z != 0) {
-                        if (z < 0x20 && z != U'\t' && z != U'\n')
-                            z = U' ';
-                        if (z == U'\n') {
-                            umbruch(true);
-                        } else if (QChar::requiresSurrogates(z)) {
-                            text(QChar(QChar::highSurrogate(z)));
-                            aus += QChar(QChar::lowSurrogate(z));
-                        } else {
-                            text(QChar(char16_t(z)));
-                        }
-                    }
-                    i = e + 1;
-                    continue;
-                }
+            const qsizetype k = htmlzeichen::lesen(QStringView(h + i, n - i), zeichen);
+            if (k == 0) {
+                text(c);
+                ++i;
+                continue;
             }
-            text(c);
-            ++i;
+            for (QChar z : zeichen) {
+                if (z == QLatin1Char('\n'))
+                    umbruch(true);
+                else if (z.unicode() < 0x20 && z != QLatin1Char('\t'))
+                    text(QLatin1Char(' '));
+                else
+                    text(z);
+            }
+            i += k;
             continue;
         }
         if (c != QLatin1Char('<')) {
@@ -554,30 +702,53 @@ QString MimeMessage::HtmlToText(const QString &html)
             continue;
         }
         const QString name = QStringView(h + nameAnfang, j - nameAnfang).toString().toLower();
-        // The attributes up to ">", quotes respected.
-        QChar zitat;
+        // The attributes up to ">". As browsers read them, a quote opens a value only right after
+        // "=" ('<a href=x" title=y>' and '<td width="5"">' hold no quoted value); a value whose quote
+        // is never closed, or whose closing quote lies past the start of another tag, was a slip:
+        // the tag then ends at its first ">", so the rest of the mail stays text.
+        bool nachGleich = false;
         while (j < n) {
             const QChar d = h[j];
-            if (!zitat.isNull()) {
-                if (d == zitat)
-                    zitat = QChar();
-            } else if (d == QLatin1Char('"') || d == QLatin1Char('\'')) {
-                zitat = d;
-            } else if (d == QLatin1Char('>')) {
+            if (d == QLatin1Char('>'))
                 break;
+            if (d == QLatin1Char('=')) {
+                nachGleich = true;
+                ++j;
+                continue;
             }
+            if (nachGleich && (d == QLatin1Char('"') || d == QLatin1Char('\''))) {
+                const qsizetype zu = j < letztesZitat[d == QLatin1Char('"') ? 0 : 1] ? html.indexOf(d, j + 1) : -1;
+                if (zu < 0 || QStringView(h + j + 1, zu - j - 1).contains(QLatin1Char('<'))) {
+                    const qsizetype gt = j < letztesGroesser ? html.indexOf(QLatin1Char('>'), j + 1) : -1;
+                    j = gt < 0 ? n : gt;
+                    break;
+                }
+                j = zu + 1;
+                nachGleich = false;
+                continue;
+            }
+            if (!istLeer(d))
+                nachGleich = false;
             ++j;
         }
         i = j < n ? j + 1 : n;
-        if (!schliessend && (name == u"script" || name == u"style" || name == u"head" || name == u"title"
-                             || name == u"template" || name == u"noscript")) {
-            // Left out up to the closing tag (not found: the rest).
-            const qsizetype ende = html.indexOf(QStringLiteral("</") + name, i, Qt::CaseInsensitive);
-            if (ende < 0) {
-                i = n;
-            } else {
+        if (!schliessend && (name == u"script" || name == u"style" || name == u"title" || name == u"template"
+                             || name == u"noscript")) {
+            // Left out up to the closing tag. A title or style that is never closed ends where the
+            // next tag begins, a script at the end of the head (or else there too); a template or
+            // noscript that is never closed is read.
+            const qsizetype ende = endTag(name, i);
+            if (ende >= 0) {
                 const qsizetype zu = html.indexOf(QLatin1Char('>'), ende);
                 i = zu < 0 ? n : zu + 1;
+            } else if (name == u"script") {
+                qsizetype kopfEnde = endTag(QStringLiteral("head"), i);
+                const qsizetype rumpf = finden(QStringLiteral("<body"), i, false);
+                if (kopfEnde < 0 || (rumpf >= 0 && rumpf < kopfEnde))
+                    kopfEnde = rumpf;
+                i = kopfEnde >= 0 ? kopfEnde : naechsterTag(i);
+            } else if (name == u"title" || name == u"style") {
+                i = naechsterTag(i);
             }
             continue;
         }

@@ -10,7 +10,9 @@ namespace dokumente {
 
 // A saved e-mail (.eml, RFC 5322 with MIME) read through GMime: headers decoded, text and HTML
 // bodies in their own charsets, attachments by name. The reading window imports the body; the
-// mail client reads its stored messages with it.
+// mail client reads its stored messages with it. Header values, names and file names are decoded
+// from the raw bytes (MailKodierung), bodies in their label's charset with Windows-1252 for bytes
+// the label does not hold, so mail from careless mailers loses no character.
 class MimeMessage
 {
 public:
@@ -34,16 +36,20 @@ public:
     QString Cc() const;
     QString ReplyTo() const;
     QDateTime Date() const;            // invalid when the message has none
-    // A header value decoded (RFC 2047), unfolded and without control characters; empty when absent.
+    // A header value decoded (RFC 2047, also several words and 8-bit bytes), unfolded and without
+    // control characters; empty when absent. Addresses show as the mail writes them (no punycode).
     QString Header(const QString &name) const;
 
-    // The first text/plain and text/html parts that are not attachments; empty when absent.
+    // The first text/plain and text/html parts of the mail's own that are not attachments (a part
+    // whose Content-Type names no type counts as plain text); empty when absent. A mail with no
+    // text of its own has the text of the first mail it carries.
     QString TextBody() const;
     QString HtmlBody() const;
     QStringList AttachmentNames() const;
 
-    // Attachments, i from 0. The name is a safe base name (SichererName); the size counts the
-    // decoded bytes.
+    // Attachments, i from 0: parts marked so or carrying a file name, and attached mails (named
+    // by their file name, else their subject, with ".eml"; saved as a mail file). The name is a
+    // safe base name (SichererName); the size counts the decoded bytes.
     int AttachmentCount() const;
     QString AttachmentName(int i) const;
     qint64 AttachmentSize(int i) const;

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     p.Marker = QStringLiteral("###");
     const qsizetype eingabe = p.Text.size();
     const QString text = dokumente::DeTag(p).Text;
-    // Entities grow at most to "Eingetragenes Warenzeichen" (26 for 5), markers and breaks add
-    // a bounded amount per tag.
+    // A character reference is never shorter than what it stands for; markers and breaks add a
+    // bounded amount per tag.
     if (text.size() > eingabe * 6 + 16)
         std::abort();
     // The busy flag is clear again: a second call converts.

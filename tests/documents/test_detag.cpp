@@ -1,4 +1,6 @@
 #include "documents/DeTag.h"
+#include "documents/HtmlZeichen.h"
+#include "documents/MimeMessage.h"
 #include "platform/files/Textkodierung.h"
 #include "support/Faelle.h"
 #include "support/TestEnv.h"
@@ -112,19 +114,31 @@ TEST(DeTag, ParameterKeepsTextWithoutTitle)
     EXPECT_EQ(p.Text, "Text");
 }
 
-TEST(DeTag, ReplaceAllRules)
+// The import reads character references with the mail's table: every named one of HTML, the older
+// names also without ";", numbers 128 to 159 as Windows-1252; one pass, so "&amp;lt;" stays "&lt;".
+TEST(DeTag, ReferencesAsTheMailConversionReadsThem)
 {
-    using detager::Alle_ersetzen;
-    EXPECT_EQ(Alle_ersetzen("x&amp;amp;", "&amp;", "&"), "x&");
-    // The search position falls behind by one per step only: a triple escape decodes twice.
-    EXPECT_EQ(Alle_ersetzen("x&amp;amp;amp;", "&amp;", "&"), "x&amp;");
-    EXPECT_EQ(Alle_ersetzen("aaaa", "aa", "b"), "bb");
-    EXPECT_EQ(Alle_ersetzen("keins", "&lt;", "<"), "keins");
-    // Many occurrences in one long run stay correct.
-    QString lang;
-    for (int i = 0; i < 2000; ++i)
-        lang += "x&nbsp;";
-    EXPECT_EQ(Alle_ersetzen(lang, "&nbsp;", " "), QString("x ").repeated(2000));
+    const struct { const char *html, *text; } faelle[] = {
+        {"x&amp;amp;amp;", "x&amp;amp;"},
+        {"&#150; &#x96; &#128;&#8364;", "– – €€"},
+        {"Gr&uuml&szlig;e &copy 2026", "Grüße © 2026"},
+        {"&hellip;&rarr;&lrm;&unbekannt;", "…→\u200e&unbekannt;"},
+        {"a&nbsp;b", "a b"},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(conv(QString::fromUtf8(f.html)), QString::fromUtf8(f.text)) << f.html;
+    // Every name of the table reads the same in both conversions (names of white space aside,
+    // which each conversion lays out in its own way).
+    ASSERT_EQ(htmlzeichen::kTabellenGroesse, 2125u);
+    for (std::size_t i = 0; i < htmlzeichen::kTabellenGroesse; ++i) {
+        const auto &e = htmlzeichen::kTabelle[i];
+        if (QChar::isSpace(e.zeichen[0]) || e.zeichen[0] < 0x20)
+            continue;
+        const QString ref = QStringLiteral("x&") + QLatin1String(e.name) + QStringLiteral(";y");
+        const QString importText = conv(ref), mailText = MimeMessage::HtmlToText(ref);
+        EXPECT_EQ(importText, mailText) << e.name;
+        EXPECT_NE(importText, ref) << e.name;
+    }
 }
 
 TEST(DeTag, BytesAsText)

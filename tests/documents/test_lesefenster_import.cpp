@@ -226,3 +226,35 @@ TEST_F(LesefensterImport, TheWindowMayGoWhileTheImportWaitsForTheUser)
         dialoge.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
     }
 }
+
+// Saved mails as other mailers write them, opened with Enter in the reading window's file list: the
+// window shows the mail's own text (an HTML mail whose head is never closed; an HTML mail with a
+// forwarded mail attached; a Latin-1 body under a UTF-8 label).
+TEST_F(LesefensterImport, MailsAsOtherMailersWriteThem)
+{
+    const struct {
+        const char *datei;
+        QString text;
+    } faelle[] = {
+        {"html_kopf_offen.eml", QString::fromUtf8("Guten Tag,\r\nbis morgen – Ihr Team © 2026\r\nViele Grüße\r\nAnna")},
+        {"html_mit_weitergeleiteter.eml", "Hier die Mail von Bernd."},
+        {"latin1_als_utf8.eml", QString::fromUtf8("Grüße aus Köln")},
+    };
+    for (const auto &f : faelle)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TP_FIXTURES_DIR "/mail/") + f.datei, ordner + "/" + f.datei));
+    oeffnen();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.datei);
+        fenster->txtAnzeige().setText(kText);
+        const auto treffer = fenster->filDatei->findItems(f.datei, Qt::MatchExactly);
+        ASSERT_FALSE(treffer.isEmpty());
+        fenster->filDatei->setCurrentItem(treffer.first());
+        QTest::keyClick(fenster->filDatei, Qt::Key_Return);
+        QElapsedTimer uhr;
+        uhr.start();
+        while ((import->laeuft() || fenster->txtAnzeige().Text() == kText) && uhr.elapsed() < 20000)
+            QTest::qWait(20);
+        EXPECT_EQ(fenster->txtAnzeige().Text().trimmed(), f.text);
+    }
+    EXPECT_TRUE(dialoge.meldungsTexte().isEmpty()) << dialoge.meldungsTexte().join(" | ").toStdString();
+}

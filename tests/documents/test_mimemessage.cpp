@@ -73,8 +73,9 @@ TEST(MimeMessage, DeepOrBrokenStructureDoesNotLoad)
     }
 }
 
-// HTML to text: blocks and <br> break lines, cells are tab-separated, scripts, styles and the head
-// are left out, white space collapses outside <pre>, entities are decoded, a stray "<" is text.
+// HTML to text: blocks and <br> break lines, cells are tab-separated, scripts, styles and titles
+// are left out, white space collapses outside <pre>, references are decoded as HTML reads them, a
+// stray "<" is text.
 TEST(MimeMessage, HtmlToTextCases)
 {
     const struct { const char *html, *text; } faelle[] = {
@@ -91,7 +92,24 @@ TEST(MimeMessage, HtmlToTextCases)
         {"<a href=\"x>y\" title='a>b'>Link</a>", "Link"},
         {"<ul><li>eins</li><li>zwei</li></ul>", "eins\r\nzwei"},
         {"offen <b", "offen"},
-        {"&#0;&#xD800;&#1114112;", "&#0;&#xD800;&#1114112;"},
+        {"&#0;&#xD800;&#1114112;", "\uFFFD\uFFFD\uFFFD"},
+        // numbers 128 to 159 as Windows-1252, the older names without ";", every HTML name
+        {"&#150; &#x80; &#132;Zitat&#147;", "– € „Zitat“"},
+        {"Gr&uumlsse &copy 2026 &notit; &amp", "Grüsse © 2026 ¬it; &"},
+        {"&hellip;&rarr;&NotEqualTilde;&fjlig;", "…→≂̸fj"},
+        // elements that are never closed do not take the rest of the mail with them
+        {"<html><head><meta charset=\"utf-8\"><body><p>Guten Tag</p>", "Guten Tag"},
+        {"<title>Betreff<body><p>Text</p>", "Text"},
+        {"<style>p { color: red }<p>Text</p>", "Text"},
+        {"<noscript><p>Ohne Skript</p>", "Ohne Skript"},
+        {"<template><p>Vorlage</p>", "Vorlage"},
+        {"<head><script>if (a<b) x();<body><p>Text</p>", "Text"},
+        {"<noscript>weg</noscript><template>weg</template>Text", "Text"},
+        // stray quotes inside a tag
+        {"<a href=x\" target=_blank>Link</a> danach", "Link danach"},
+        {"<td width=\"50%\"\">Zelle</td> danach", "Zelle danach"},
+        {"<p class=\"gruss>Viele Gr&uuml;&szlig;e</p><p>Anna</p>", "Viele Grüße\r\nAnna"},
+        {"<p class=\"a>b\">Text</p>", "Text"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(MimeMessage::HtmlToText(QString::fromUtf8(f.html)), QString::fromUtf8(f.text)) << f.html;

@@ -151,3 +151,28 @@ TEST(Leser, HtmlViewLoadsNothingAndRunsNoScript)
     l.optMsgFormat[1]->click();
     EXPECT_EQ(l.browserTag(), "OK");
 }
+
+// Mail as other mailers write it, shown in the viewer: headers of several encoded words, the
+// attachment list with a forwarded mail, the HTML mail's own text in the plain view.
+TEST(Leser, ShowsMailAsOtherMailersWriteIt)
+{
+    Leser t;
+    Nachrichtenleser &l = *t.l;
+    const QString fixtures = QStringLiteral(TP_FIXTURES_DIR "/mail/");
+    ASSERT_TRUE(l.zeigen(fixtures + "kopf_mehrere_woerter.eml"));
+    EXPECT_EQ(l.txtSubject->text(), QString::fromUtf8("Grüße aus Berlin"));
+    EXPECT_EQ(l.txtFrom->text(), QString::fromUtf8("Jörg Müller <joerg@example.org>"));
+    EXPECT_EQ(l.txtTo->text(), QString::fromUtf8("Anna Bäcker <anna@example.org>"));
+    ASSERT_EQ(l.cmbAttachments->count(), 3);
+    EXPECT_TRUE(l.cmbAttachments->itemText(0).startsWith(QString::fromUtf8("Grüße aus Berlin.pdf ("))) << l.cmbAttachments->itemText(0).toStdString();
+
+    ASSERT_TRUE(l.zeigen(fixtures + "html_mit_weitergeleiteter.eml"));
+    EXPECT_EQ(l.txtMessage->toPlainText(), "Hier die Mail von Bernd.");
+    ASSERT_EQ(l.cmbAttachments->count(), 1);
+    EXPECT_TRUE(l.cmbAttachments->itemText(0).startsWith(QString::fromUtf8("Urlaub im März.eml ("))) << l.cmbAttachments->itemText(0).toStdString();
+    EXPECT_TRUE(l.cmdAttSave->isEnabled());
+
+    ASSERT_TRUE(l.zeigen(fixtures + "kopf_8bit.eml"));
+    EXPECT_EQ(l.txtFrom->text(), QString::fromUtf8("Jürgen Müller <info@müller.de>"));
+    EXPECT_EQ(l.txtCC->text(), QString::fromUtf8("Sabine Weiß <sabine@straße.example>"));
+}

@@ -1,3 +1,4 @@
+#include "documents/MailText.h"
 #include "documents/MimeMessage.h"
 #include "support/TestEnv.h"
 
@@ -128,4 +129,73 @@ TEST(Nachricht, SaveAttachmentWithProgressAndCancel)
     EXPECT_FALSE(m.SaveAttachment(0, testenv::tempFolder() + "/fehlt/x.bin"));
     EXPECT_FALSE(m.SaveError().isEmpty());
     EXPECT_FALSE(m.SaveAttachment(9, ziel));
+}
+
+namespace {
+QString weltFixture(const char *name) { return QStringLiteral(TP_FIXTURES_DIR "/mail/") + QLatin1String(name); }
+} // namespace
+
+// Mail as other mailers write it (tests/fixtures/mail/README.md): headers of several encoded
+// words, 8-bit bytes in headers, bodies whose label does not fit their bytes, a forwarded mail,
+// HTML that is never closed, careless Content-Type headers. What the viewer and the import show:
+// the headers, the attachment list and the text (Mail_Klartext).
+TEST(Nachricht, MailAsOtherMailersWriteIt)
+{
+    const struct {
+        const char *datei;
+        QString betreff, von, an, klartext;
+        QStringList anhaenge;
+    } faelle[] = {
+        {"kopf_mehrere_woerter.eml", u("Grüße aus Berlin"), u("Jörg Müller <joerg@example.org>"),
+         u("Anna Bäcker <anna@example.org>"), "Siehe Anlagen.",
+         {u("Grüße aus Berlin.pdf"), u("Straße und Plätze.txt"), u("Grüße aus Köln.zip")}},
+        {"kopf_8bit.eml", u("Grüße aus München"), u("Jürgen Müller <info@müller.de>"), u("Jürgen <juergen@example.org>"),
+         "Hallo\r\n", {}},
+        {"latin1_als_utf8.eml", "Zeichensatz", "a@example.org", "", u("Grüße aus Köln\r\n"), {}},
+        {"latin1_als_ascii.eml", "Zeichensatz", "a@example.org", "", u("Grüße aus Köln\r\n"), {}},
+        {"latin1_ohne_zeichensatz.eml", "Zeichensatz", "a@example.org", "", u("Grüße aus Köln\r\n"), {}},
+        {"windows1252_als_latin1.eml", "Preis", "a@example.org", "", u("„Angebot“: 5 € – nur heute\r\n"), {}},
+        {"utf8_als_windows1251.eml", "Etikett", "a@example.org", "", u("Grüße aus Köln\r\n"), {}},
+        {"gemischt_utf8_latin1.eml", "Zitat", "a@example.org", "", u("Schöne Grüße\r\n> Grüße zurück\r\n"), {}},
+        {"html_mit_weitergeleiteter.eml", "Fwd: Urlaub", "anna@example.org", "", "Hier die Mail von Bernd.",
+         {u("Urlaub im März.eml")}},
+        {"html_kopf_offen.eml", "Kopf offen", "a@example.org", "",
+         u("Guten Tag,\r\nbis morgen – Ihr Team © 2026\r\nViele Grüße\r\nAnna"), {}},
+        {"typ_ohne_schraegstrich.eml", "Typ", "a@example.org", "", "Der Text ist trotzdem da.\r\n", {}},
+        {"zwei_typen.eml", "Zwei Typen", "a@example.org", "", "Hallo Anna,\r\nanbei die Liste.", {"liste.txt"}},
+        {"zwei_typen_umgekehrt.eml", "Zwei Typen", "a@example.org", "", "Nur der Text.", {}},
+        {"leerzeile_vorn.eml", "Vorn leer", "a@example.org", "", "Text\r\n", {}},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.datei);
+        MimeMessage m;
+        ASSERT_TRUE(m.LoadFromFile(weltFixture(f.datei)));
+        EXPECT_EQ(m.Subject(), f.betreff);
+        EXPECT_EQ(m.From(), f.von);
+        EXPECT_EQ(m.To(), f.an);
+        EXPECT_EQ(dokumente::Mail_Klartext(m), f.klartext);
+        EXPECT_EQ(m.AttachmentNames(), f.anhaenge);
+    }
+}
+
+// Header details: a character split over two encoded words, raw Latin-1 in an address header, an
+// umlaut domain kept as written; the forwarded mail saved whole as an attachment.
+TEST(Nachricht, HeaderDetailsAndTheForwardedMailAsAttachment)
+{
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromFile(weltFixture("kopf_mehrere_woerter.eml")));
+    EXPECT_EQ(m.Header("X-Geteilt"), u("Straße"));
+    MimeMessage b;
+    ASSERT_TRUE(b.LoadFromFile(weltFixture("kopf_8bit.eml")));
+    EXPECT_EQ(b.Cc(), u("Sabine Weiß <sabine@straße.example>"));
+
+    MimeMessage w;
+    ASSERT_TRUE(w.LoadFromFile(weltFixture("html_mit_weitergeleiteter.eml")));
+    const QString ziel = testenv::tempFolder() + "/weiter.eml";
+    ASSERT_TRUE(w.SaveAttachment(0, ziel));
+    MimeMessage innen;
+    ASSERT_TRUE(innen.LoadFromFile(ziel));
+    EXPECT_EQ(innen.Subject(), u("Urlaub im März"));
+    EXPECT_EQ(innen.TextBody(), u("Ich bin im März nicht da."));
+    EXPECT_EQ(w.AttachmentSize(0), testenv::readFile(ziel).size());
 }

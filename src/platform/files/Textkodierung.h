@@ -14,4 +14,7 @@ int encode1252(char16_t c);
 // UTF-8 when the bytes carry its byte-order mark (dropped) or are valid UTF-8 (plain ASCII
 // included), else Windows-1252.
 QString utf8Oder1252(const QByteArray &bytes);
+// UTF-8 where the bytes are valid UTF-8 and every other byte as Windows-1252, for texts that mix
+// both (a mail that quotes an older one); the same as utf8Oder1252 for texts that are all one.
+QString utf8Und1252(const QByteArray &bytes);
 } // namespace textkodierung
