@@ -73,8 +73,12 @@ QString Entities_umwandeln(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
         return text;
-    // The references of HTML as the mail's conversion reads them; a fixed blank becomes a blank.
-    QString t = htmlzeichen::entschluesseln(text);
+    // Two signs are read out as words here, as the reading window has always spoken them; every
+    // other reference as the mail's conversion reads it; a fixed blank becomes a blank.
+    QString t = text;
+    t.replace(QStringLiteral("&copy;"), QStringLiteral("Copyright"));
+    t.replace(QStringLiteral("&reg;"), QStringLiteral("Eingetragenes Warenzeichen"));
+    t = htmlzeichen::entschluesseln(t);
     t.replace(QChar::Nbsp, QLatin1Char(' '));
     return t;
 }

@@ -124,15 +124,17 @@ TEST(DeTag, ReferencesAsTheMailConversionReadsThem)
         {"Gr&uuml&szlig;e &copy 2026", "Grüße © 2026"},
         {"&hellip;&rarr;&lrm;&unbekannt;", "…→\u200e&unbekannt;"},
         {"a&nbsp;b", "a b"},
+        {"&copy; 2026 &reg;", "Copyright 2026 Eingetragenes Warenzeichen"},
     };
     for (const auto &f : faelle)
         EXPECT_EQ(conv(QString::fromUtf8(f.html)), QString::fromUtf8(f.text)) << f.html;
     // Every name of the table reads the same in both conversions (names of white space aside,
-    // which each conversion lays out in its own way).
+    // which each conversion lays out in its own way, and the two signs the import reads as words).
     ASSERT_EQ(htmlzeichen::kTabellenGroesse, 2125u);
     for (std::size_t i = 0; i < htmlzeichen::kTabellenGroesse; ++i) {
         const auto &e = htmlzeichen::kTabelle[i];
-        if (QChar::isSpace(e.zeichen[0]) || e.zeichen[0] < 0x20)
+        if (QChar::isSpace(e.zeichen[0]) || e.zeichen[0] < 0x20 || qstrcmp(e.name, "copy") == 0
+            || qstrcmp(e.name, "reg") == 0)
             continue;
         const QString ref = QStringLiteral("x&") + QLatin1String(e.name) + QStringLiteral(";y");
         const QString importText = conv(ref), mailText = MimeMessage::HtmlToText(ref);
