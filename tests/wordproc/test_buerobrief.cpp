@@ -162,11 +162,12 @@ TEST_F(Buerobrief, HundredKeysAtRandomPlacesKeepThePagesOfAFreshLayout)
     }
 }
 
-// Saved as RTF and opened again, the letter has as many pages as before and its tables are as
-// tall; so after saving that file as RTF once more, and in the program's own format.
+// Saved as RTF and opened again, a document has as many pages as before and its tables are as
+// tall; so after saving that file as RTF once more, and in the program's own format. The office
+// letter, and a long document whose 3 x 3 tables have no padding and room between the cells (as
+// Qt's tables come, e.g. from a web page).
 TEST_F(Buerobrief, SaveAndReopenKeepPagesAndTableHeights)
 {
-    oeffnen("buero_brief.rtf");
     auto tabellenHoehen = [&] {
         QList<qreal> h;
         for (QTextFrame *f : tx().document()->rootFrame()->childFrames())
@@ -174,22 +175,46 @@ TEST_F(Buerobrief, SaveAndReopenKeepPagesAndTableHeights)
                 h.append(tx().document()->documentLayout()->frameBoundingRect(f).height());
         return h;
     };
-    const int seiten = tx().CurrentPages();
-    const QList<qreal> hoehen = tabellenHoehen();
-    ASSERT_GE(hoehen.size(), 2);
-    int runde = 0;
-    const int fenster = frame->dokumente().size();
-    for (const char *endung : {"rtf", "rtf", "txm"}) {
-        ++runde;
-        const QString datei = pfad(QStringLiteral("brief%1.").arg(runde) + QLatin1String(endung));
-        dialoge.antworteText(datei);
-        FileSaveAs(*frame);
-        ASSERT_EQ(aktiv()->pfad(), datei);
-        QString p = datei;
-        FileOpen(*frame, p);
-        ASSERT_EQ(frame->dokumente().size(), fenster + runde);
-        zeilen(*tx().document());
-        EXPECT_EQ(tx().CurrentPages(), seiten) << datei.toStdString();
-        EXPECT_EQ(tabellenHoehen(), hoehen) << datei.toStdString();
+    for (const bool brief : {false, true}) {
+        if (brief) {
+            oeffnen("buero_brief.rtf");
+        } else {
+            // typed into the new document the window starts with
+            QTextCursor c(tx().document());
+            const QString satz = QStringLiteral("Der Sprecher liest den Absatz vor, Wort für Wort, und die Figuren "
+                                                "zeigen dabei, wo er gerade ist. ");
+            for (int i = 0; i < 200; ++i) {
+                if (i > 0)
+                    c.insertBlock();
+                c.insertText(QStringLiteral("%1. ").arg(i + 1) + satz.repeated(5));
+                if (i % 40 == 39) {
+                    QTextTable *t = c.insertTable(3, 3);
+                    for (int z = 0; z < 9; ++z)
+                        t->cellAt(z / 3, z % 3).firstCursorPosition().insertText(QStringLiteral("Zelle %1").arg(z + 1));
+                    c.movePosition(QTextCursor::End);
+                }
+            }
+            zeilen(*tx().document());
+        }
+        const char *was = brief ? "letter" : "Qt's tables";
+        const int seiten = tx().CurrentPages();
+        const QList<qreal> hoehen = tabellenHoehen();
+        ASSERT_GE(hoehen.size(), 2) << was;
+        ASSERT_GE(seiten, 8) << was;
+        const int fenster = frame->dokumente().size();
+        int runde = 0;
+        for (const char *endung : {"rtf", "rtf", "txm"}) {
+            ++runde;
+            const QString datei = pfad(QStringLiteral("%1%2.").arg(brief ? "brief" : "tabellen").arg(runde) + QLatin1String(endung));
+            dialoge.antworteText(datei);
+            FileSaveAs(*frame);
+            ASSERT_EQ(aktiv()->pfad(), datei);
+            QString p = datei;
+            FileOpen(*frame, p);
+            ASSERT_EQ(frame->dokumente().size(), fenster + runde);
+            zeilen(*tx().document());
+            EXPECT_EQ(tx().CurrentPages(), seiten) << datei.toStdString();
+            EXPECT_EQ(tabellenHoehen(), hoehen) << datei.toStdString();
+        }
     }
 }
