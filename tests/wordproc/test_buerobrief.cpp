@@ -8,6 +8,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRandomGenerator>
+#include <QScreen>
+#include <QWindow>
+#include "platform/doccontrol/PageView.h"
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -217,4 +220,108 @@ TEST_F(Buerobrief, SaveAndReopenKeepPagesAndTableHeights)
             EXPECT_EQ(tabellenHoehen(), hoehen) << datei.toStdString();
         }
     }
+}
+
+// On a Qt other than the one the short way was checked on, every change goes Qt's own layout, and
+// that is said once on stderr (not once per document).
+TEST_F(Buerobrief, AnotherQtLaysOutEveryChangeItsOwnWayAndSaysSoOnce)
+{
+    static QStringList warnungen;
+    warnungen.clear();
+    const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &, const QString &m) {
+        if (t == QtWarningMsg && m.startsWith(QLatin1String("SeitenLayout:")))
+            warnungen.append(m);
+    });
+    const bool schonGewarnt = wp::SeitenLayout::qtGewarnt();
+    wp::SeitenLayout::laufendesQtFuerTests("6.5.0");
+    for (int i = 0; i < 2; ++i) {
+        oeffnen("buero_brief.rtf");
+        QTextDocument &doc = *tx().document();
+        const int kurz = layout()->kurzeWege(), ganz = layout()->ganzeWege();
+        for (const int pos : {0, doc.characterCount() / 2}) {
+            QTextCursor c(&doc);
+            c.setPosition(pos);
+            tx().setTextCursor(c);
+            QTest::keyClick(&tx(), Qt::Key_Return);
+        }
+        EXPECT_EQ(layout()->kurzeWege() - kurz, 0);
+        EXPECT_GE(layout()->ganzeWege() - ganz, 2);
+        vergleichen("another Qt");
+    }
+    wp::SeitenLayout::laufendesQtFuerTests(nullptr);
+    qInstallMessageHandler(vorher);
+    if (!schonGewarnt) {
+        ASSERT_EQ(warnungen.size(), 1);
+        EXPECT_TRUE(warnungen[0].contains(QLatin1String("6.5.0"))) << warnungen[0].toStdString();
+    }
+    EXPECT_TRUE(wp::SeitenLayout::qtGewarnt());
+}
+
+// What the window shows after keys (typed, Return, Backspace, the caret moved, a selection made)
+// is what it shows when it is painted whole: the parts a key paints anew leave nothing stale.
+TEST_F(Buerobrief, TheWindowAfterKeysShowsWhatAWholeRepaintShows)
+{
+    const int blinken = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the caret stays on
+    oeffnen("buero_brief.rtf");
+    frame->activateWindow();
+    tx().setFocus();
+    QTextDocument &doc = *tx().document();
+    QTextCursor c(&doc);
+    c.setPosition(doc.findBlockByNumber(3).position() + 10);
+    tx().setTextCursor(c);
+    tx().ensureCursorVisible();
+    auto bild = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return frame->windowHandle()->screen()->grabWindow(frame->winId()).toImage();
+    };
+    auto ganz = [&] {
+        for (QWidget *w : frame->findChildren<QWidget *>())
+            w->update();
+        frame->update();
+        return bild();
+    };
+    struct Schritt { const char *name; std::function<void()> tun; };
+    const QList<Schritt> schritte = {
+        {"typed", [&] { tippen(QStringLiteral("Markt")); }},
+        {"Return", [&] { QTest::keyClick(&tx(), Qt::Key_Return); }},
+        {"Backspace", [&] { QTest::keyClick(&tx(), Qt::Key_Backspace); }},
+        {"caret down", [&] { QTest::keyClick(&tx(), Qt::Key_Down); QTest::keyClick(&tx(), Qt::Key_Down); }},
+        {"selection", [&] { QTest::keyClick(&tx(), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier); }},
+        {"typed over it", [&] { tippen(QStringLiteral("x")); }},
+        {"caret up", [&] { QTest::keyClick(&tx(), Qt::Key_Up); }},
+    };
+    QImage davor = ganz();
+    for (const Schritt &s : schritte) {
+        s.tun();
+        const QImage nachTaste = bild();
+        ASSERT_FALSE(nachTaste.isNull());
+        EXPECT_FALSE(nachTaste == davor) << s.name << ": the key shows nothing";
+        davor = nachTaste;
+        EXPECT_TRUE(nachTaste == ganz()) << s.name << ": the window shows what a whole repaint does not";
+    }
+    QApplication::setCursorFlashTime(blinken);
+}
+
+// Typing within a paragraph keeps the text model's page breaks where they are; a new paragraph in
+// front of a page break moves it (the model's text shows a page break as a form feed).
+TEST_F(Buerobrief, PageBreaksOfTheTextModelFollowTyping)
+{
+    tippen(QStringLiteral("Eins"));
+    QTest::keyClick(&tx(), Qt::Key_Return);
+    tippen(QStringLiteral("Zwei"));
+    tx().InsertPageBreak();
+    tippen(QStringLiteral("Drei"));
+    const QString vorher = tx().Text();
+    ASSERT_TRUE(vorher.contains(QLatin1Char('\f'))) << vorher.toStdString();
+    QTextCursor c(tx().document());
+    c.setPosition(2);
+    tx().setTextCursor(c);
+    tippen(QStringLiteral("ns"));
+    EXPECT_EQ(tx().Text(), QString(vorher).insert(2, QStringLiteral("ns")));
+    QTest::keyClick(&tx(), Qt::Key_Return);
+    const QString danach = tx().Text();
+    EXPECT_EQ(danach.count(QLatin1Char('\f')), 1);
+    EXPECT_EQ(danach.indexOf(QLatin1Char('\f')), vorher.indexOf(QLatin1Char('\f')) + 4) << danach.toStdString();
 }

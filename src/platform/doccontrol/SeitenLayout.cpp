@@ -204,6 +204,21 @@ const char *SeitenLayout::geprueftesQt()
     return kGeprueftesQt;
 }
 
+namespace {
+const char *g_laufendesQt = nullptr; // tests only
+bool g_qtGewarnt = false;
+} // namespace
+
+void SeitenLayout::laufendesQtFuerTests(const char *version)
+{
+    g_laufendesQt = version;
+}
+
+bool SeitenLayout::qtGewarnt()
+{
+    return g_qtGewarnt;
+}
+
 void SeitenLayout::stufenFuerTests(int seiten, qint64 sofortNs, qint64 schrittNs)
 {
     m_sofortSeiten = seiten;
@@ -269,13 +284,13 @@ bool SeitenLayout::datenGeprueft()
         return false;
     auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     if (m_daten == 0) {
-        if (qstrcmp(qVersion(), kGeprueftesQt) != 0) {
+        const char *laufend = g_laufendesQt ? g_laufendesQt : qVersion();
+        if (qstrcmp(laufend, kGeprueftesQt) != 0) {
             // another Qt may lay out otherwise: its own layout for every change, said once
-            static bool gesagt = false;
-            if (!gesagt)
+            if (!g_qtGewarnt)
                 qWarning("SeitenLayout: Qt %s, checked against Qt %s: every change is laid out by Qt's own layout",
-                         qVersion(), kGeprueftesQt);
-            gesagt = true;
+                         laufend, kGeprueftesQt);
+            g_qtGewarnt = true;
             m_daten = -1;
             return false;
         }

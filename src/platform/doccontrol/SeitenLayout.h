@@ -34,6 +34,10 @@ public:
     // The Qt version the short way was checked against; on any other Qt every change goes Qt's
     // whole way (said once on stderr).
     static const char *geprueftesQt();
+    // for tests: the Qt version the layouts made from now on take as the running one (nullptr:
+    // qVersion()), and whether the warning has been given
+    static void laufendesQtFuerTests(const char *version);
+    static bool qtGewarnt();
 
     // A walk that reaches far lays out at once the changed paragraphs and what follows them for
     // two pages (and as much more as fits in 3 ms), the rest in steps of 4 ms on the event loop;
