@@ -13,9 +13,13 @@
 #include "platform/doccontrol/DocControl.h"
 #include "platform/doccontrol/PageView.h"
 #include "platform/doccontrol/SeitenLayout.h"
+#include "wordproc/Datei.h"
 #include "wordproc/frmMDIChild.h"
 #include "wordproc/frmMDIParent.h"
 #include "support/BenchMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -155,6 +159,16 @@ int zeilenGrenze(QTextEdit &edit)
 
 enum class Wo { Anfang, Ende, Zeilengrenze, Tabelle };
 
+// Until the window is idle: the rest of a walk laid out in steps, and Qt's own layout when it
+// lays out on a timer (both for the window and for the peer).
+void ruhig(QTextEdit &edit)
+{
+    auto *basis = qobject_cast<QTextDocumentLayout *>(edit.document()->documentLayout());
+    auto *layout = qobject_cast<wp::SeitenLayout *>(basis);
+    while ((layout && layout->wartet()) || (basis && basis->layoutStatus() < 100))
+        QCoreApplication::processEvents();
+}
+
 // One round: the caret to the start, the end or the end of the first paragraph, a character typed
 // (timed until the layout, also the steps it may leave to the event loop, has finished and the
 // window has painted; sichtbarMs: until the first round of the event loop after the key, which
@@ -181,13 +195,11 @@ double runde(QWidget *ziel, QTextEdit &edit, Wo wo, int grenze, bool absatz, dou
     if (sichtbarMs)
         *sichtbarMs = double(t.nsecsElapsed()) / 1e6;
     fertig();
-    while (layout && layout->wartet()) // the rest laid out in steps
-        QCoreApplication::processEvents();
+    ruhig(edit);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     taste(ziel, Qt::Key_Backspace, QString());
     fertig();
-    while (layout && layout->wartet())
-        QCoreApplication::processEvents();
+    ruhig(edit);
     return ms;
 }
 
@@ -258,6 +270,130 @@ BENCHMARK(BM_AbsatzAmAnfang)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Ite
 BENCHMARK(BM_TippenInTabelle)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbsatzAmAnfang)->Args({69, 0})->Args({271, 0})->Args({541, 0})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZeileMehrAmAnfang)->Args({69, 1})->Args({271, 1})->Args({541, 1})->Args({69, 0})->Args({271, 0})->Args({541, 0})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- letters as an office suite writes them ----
+// The letter tests/fixtures/wordproc/buero_brief.rtf (written by an office suite from
+// make_buero_brief.py: margins of 1134 twips = 2 cm, headings, a numbered list, 3 x 3 tables with
+// padding and lines; buero_brief_25.rtf the same with 1418 twips = 2.5 cm), its body repeated to
+// about the given number of pages, opened through the window as a user opens a file. The peer: a
+// plain QTextEdit holding a copy of the document the window read (same text, formats, margins).
+
+QByteArray briefRtf(const QString &vorlage, int mal)
+{
+    QFile f(vorlage);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("bench_wordproc: %s missing", qPrintable(vorlage));
+    const QByteArray rtf = f.readAll();
+    const int anfang = int(rtf.indexOf("\\pard\\plain", rtf.indexOf("\\sectd")));
+    const int ende = int(rtf.lastIndexOf('}'));
+    if (anfang < 0 || ende <= anfang)
+        qFatal("bench_wordproc: %s is no letter of the office suite", qPrintable(vorlage));
+    const QByteArray koerper = rtf.mid(anfang, ende - anfang);
+    return rtf.left(anfang) + koerper.repeated(mal) + "}";
+}
+
+QTemporaryDir &ordner()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+// The window with the letter (rand 20: 2 cm, 25: 2.5 cm) of about `seiten` pages, shown and laid out.
+Fenster &briefFenster(int seiten, int rand)
+{
+    const int schluessel = 100000 + seiten * 100 + rand;
+    Fenster &f = g_fenster[schluessel];
+    if (f.rahmen)
+        return f;
+    g_fenster.clear(); // one window at a time
+    g_peers.clear();
+    const QString vorlage = QStringLiteral(TP_FIXTURES_DIR "/wordproc/") + (rand == 25 ? "buero_brief_25.rtf" : "buero_brief.rtf");
+    auto oeffnen = [&](int mal) {
+        const QString pfad = ordner().filePath(QStringLiteral("brief_%1_%2.rtf").arg(rand).arg(mal));
+        QFile d(pfad);
+        if (!d.open(QIODevice::WriteOnly) || d.write(briefRtf(vorlage, mal)) < 0)
+            qFatal("bench_wordproc: cannot write %s", qPrintable(pfad));
+        d.close();
+        Fenster n;
+        n.rahmen = std::make_unique<wp::frmMDIParent>(nullptr);
+        n.rahmen->laden(QString());
+        n.rahmen->resize(1000, 760);
+        n.rahmen->show();
+        n.kind = wp::OpenDocument(*n.rahmen, pfad, 5);
+        if (!n.kind)
+            qFatal("bench_wordproc: %s not opened", qPrintable(pfad));
+        n.seiten = n.kind->TXTextControl1->CurrentPages();
+        return n;
+    };
+    // the pages of one letter, then as many letters as make about `seiten` pages
+    const int eine = oeffnen(1).seiten;
+    Fenster &n = g_fenster[schluessel];
+    n = oeffnen(std::max(1, int(std::lround(double(seiten) / eine))));
+    n.kind->TXTextControl1->document()->setModified(false);
+    n.kind->seiten()->setFocus();
+    fertig();
+    return n;
+}
+
+QTextEdit &briefPeer(int seiten, int rand, Fenster &f)
+{
+    const int schluessel = 100000 + seiten * 100 + rand;
+    auto &p = g_peers[schluessel];
+    if (p)
+        return *p;
+    p = std::make_unique<QTextEdit>();
+    p->setDocument(f.kind->TXTextControl1->document()->clone(p.get()));
+    p->resize(1000, 700);
+    p->show();
+    p->setFocus();
+    fertig();
+    ruhig(*p);
+    return *p;
+}
+
+void briefTippen(benchmark::State &state, Wo wo, bool absatz = false)
+{
+    const int seiten = int(state.range(0));
+    const int rand = int(state.range(1));
+    Fenster &f = briefFenster(seiten, rand);
+    wp::DocControl &tx = *f.kind->TXTextControl1;
+    QTextEdit &p = briefPeer(seiten, rand, f);
+    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : 0;
+    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : 0;
+    fertig();
+    std::vector<double> wir, sie, wirSichtbar;
+    auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
+    const int kurz = layout->kurzeWege(), ganz = layout->ganzeWege(), qt = layout->uebergaben();
+    const int gestuft = layout->gestufteWege();
+    for (auto _ : state) {
+        double sichtbar = 0;
+        const double a = runde(&tx, tx, wo, grenzeWir, absatz, &sichtbar);
+        const double b = runde(&p, p, wo, grenzeSie, absatz);
+        wirSichtbar.push_back(sichtbar);
+        wir.push_back(a);
+        sie.push_back(b);
+        state.SetIterationTime(a / 1000.0);
+    }
+    state.counters["Seiten"] = tx.CurrentPages();
+    state.counters["kurz"] = layout->kurzeWege() - kurz;
+    state.counters["ganz"] = layout->ganzeWege() - ganz;
+    state.counters["Qt"] = layout->uebergaben() - qt;
+    state.counters["gestuft"] = layout->gestufteWege() - gestuft;
+    state.counters["ms_Fenster"] = median(wir);
+    state.counters["ms_Fenster_sichtbar"] = median(wirSichtbar);
+    state.counters["ms_QTextEdit"] = median(sie);
+    state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
+}
+
+void BM_BriefAnfang(benchmark::State &state) { briefTippen(state, Wo::Anfang); }
+void BM_BriefAbsatzAnfang(benchmark::State &state) { briefTippen(state, Wo::Anfang, true); }
+void BM_BriefZeileMehr(benchmark::State &state) { briefTippen(state, Wo::Zeilengrenze); }
+void BM_BriefEnde(benchmark::State &state) { briefTippen(state, Wo::Ende); }
+
+BENCHMARK(BM_BriefAnfang)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Args({326, 25})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefAbsatzAnfang)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefZeileMehr)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefEnde)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

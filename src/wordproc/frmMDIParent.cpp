@@ -29,6 +29,8 @@
 #include <QDropEvent>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,6 +61,40 @@ static void symboleEinbinden()
 }
 
 namespace wp {
+
+// The status bar's text ("Seiten: … Zeile: … Spalte: …"), new with every key: it only paints itself
+// anew, where a label would have the status bar laid out anew each time (as long as the key).
+class Statuszeile : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        update();
+    }
+    void clear() { setText(QString()); }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Seiten: 0000    Zeile: 00000    Spalte: 0000    EINFG")),
+                fontMetrics().height() + 2};
+    }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        style()->drawItemText(&p, contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), m_text,
+                              foregroundRole());
+    }
+
+private:
+    QString m_text;
+};
 
 const QString frmMDIParent::Titel = QStringLiteral(" Textverarbeitung");
 
@@ -154,7 +190,8 @@ frmMDIParent::frmMDIParent(QWidget *lesefenster) : QMainWindow(nullptr), m_lesef
     formatleisteAufbauen();
     TXStatusBar1 = new QStatusBar(this);
     TXStatusBar1->setObjectName(QStringLiteral("TXStatusBar1"));
-    m_statusText = new QLabel(TXStatusBar1);
+    m_statusText = new Statuszeile(TXStatusBar1);
+    m_statusText->setObjectName(QStringLiteral("Statuszeile"));
     TXStatusBar1->addWidget(m_statusText, 1);
     setStatusBar(TXStatusBar1);
 
@@ -424,8 +461,19 @@ void frmMDIParent::leistenAktualisieren()
     };
     if (w) {
         DocControl *tx = w->TXTextControl1;
-        m_bindungen << connect(tx, &QTextEdit::cursorPositionChanged, this, zeigen)
-                    << connect(tx, &QTextEdit::currentCharFormatChanged, this, zeigen);
+        // once per turn of the event loop, after the key has been handled: a key moves the caret
+        // and may change the format at it, and a new status text lays the status bar out anew
+        auto spaeter = [this, zeigen] {
+            if (m_zeigenBestellt)
+                return;
+            m_zeigenBestellt = true;
+            QMetaObject::invokeMethod(this, [this, zeigen] {
+                m_zeigenBestellt = false;
+                zeigen();
+            }, Qt::QueuedConnection);
+        };
+        m_bindungen << connect(tx, &QTextEdit::cursorPositionChanged, this, spaeter)
+                    << connect(tx, &QTextEdit::currentCharFormatChanged, this, spaeter);
     }
     zeigen();
 }

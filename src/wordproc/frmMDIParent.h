@@ -25,6 +25,8 @@ class QToolBar;
 
 namespace wp {
 
+class Statuszeile;
+
 class frmMDIChild;
 
 // The settings the frame's one file dialog keeps from one use to the next.
@@ -116,9 +118,10 @@ private:
     QFontComboBox *m_schrift = nullptr;
     QComboBox *m_groesse = nullptr;
     QAction *m_fett = nullptr, *m_kursiv = nullptr, *m_unterstrichen = nullptr;
-    QLabel *m_statusText = nullptr;
+    Statuszeile *m_statusText = nullptr;
     QPointer<frmMDIChild> m_gebunden;     // the document the bars show
     QList<QMetaObject::Connection> m_bindungen;
+    bool m_zeigenBestellt = false; // the bars' update waits for the event loop
 };
 
 } // namespace wp

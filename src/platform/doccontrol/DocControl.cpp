@@ -60,8 +60,14 @@ DocControl::DocControl(QWidget *parent) : QTextEdit(parent), m_dok(std::make_uni
         }
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        // the caret shows at once where it now stands: its old and its new place are painted anew
+        // (what the change did to the text, the layout's own update paints; a whole page each
+        // key would cost more than the key)
         m_caretOn = true;
-        viewport()->update();
+        const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        viewport()->update(m_caretStelle.translated(-offset));
+        m_caretStelle = cursorRect().adjusted(-2, -2, 2, 2).translated(offset);
+        viewport()->update(m_caretStelle.translated(-offset));
     });
     connect(m_dok.get(), &wp::Document::pageChanged, this, &DocControl::kopfPlatzieren);
     connect(&m_dok->kopfzeilen(), &wp::Kopfzeilen::geaendert, this, [this] {
@@ -253,6 +259,7 @@ void DocControl::paintEvent(QPaintEvent *e)
     p.fillRect(exposed, m_viewMode == vmNormal ? Qt::white : palette().color(QPalette::Mid));
 
     QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = exposed; // the pages draw only what is painted anew
     ctx.palette = palette();
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor cur = textCursor();

@@ -304,6 +304,7 @@ private:
     bool m_controlChars = false;
     QBasicTimer m_blink;
     bool m_caretOn = true;
+    QRect m_caretStelle; // where the caret was last painted, in document pixels
     bool m_keepingPages = false;
     bool m_gridLines = true;
     int m_numbering = 3;

@@ -26,9 +26,13 @@ void paintPage(QPainter &painter, const Document &doc, int page, double scale,
         ctx = *editing;
     else
         ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = QRectF(0, top, ps.width(), ps.height());
-    d->documentLayout()->draw(&painter, ctx);
-    paintParagraphLines(painter, *d, ctx.clip);
+    // the page, or what of it the window paints anew (the layout walks only the lines there)
+    const QRectF seite(0, top, ps.width(), ps.height());
+    ctx.clip = editing && editing->clip.isValid() ? seite.intersected(editing->clip) : seite;
+    if (ctx.clip.isValid()) {
+        d->documentLayout()->draw(&painter, ctx);
+        paintParagraphLines(painter, *d, ctx.clip);
+    }
     painter.translate(0, top);
     doc.kopfzeilen().zeichnen(painter, page, ps, doc.PageMarginL());
     painter.restore();

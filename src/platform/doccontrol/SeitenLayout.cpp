@@ -21,8 +21,12 @@
 
 namespace wp {
 
-// A resting point of the layout, as Qt 6.4 keeps it.
-struct SeitenLayout::Ruhepunkt
+// The mirrors of Qt's own layout data below are those of Qt 6.4 (qtextdocumentlayout.cpp, whose
+// classes carry the names given here); the short way runs only on the Qt version they were checked
+// against (kGeprueftesQt), and the equality tests of the page layout are the gate for another.
+
+// A checkpoint of the layout: Qt's QCheckPoint.
+struct SeitenLayout::CheckPoint
 {
     QFixed y;
     QFixed frameY;
@@ -34,15 +38,19 @@ struct SeitenLayout::Ruhepunkt
 
 namespace {
 
-// The layout keeps a resting point (where the flow stood in front of a paragraph or a table) after
+// The layout keeps a checkpoint (where the flow stood in front of a paragraph or a table) after
 // more than this much height; it starts a later layout and its drawing from them.
-constexpr int kRuhepunktAbstand = 2000;
+constexpr int kCheckPointAbstand = 2000;
 
-using Ruhepunkt = SeitenLayout::Ruhepunkt;
+using CheckPoint = SeitenLayout::CheckPoint;
 
-// The data Qt 6.4's document layout keeps behind its private pointer, in its order. Used only
-// after a check against what the layout reports of itself (datenGeprueft).
-struct LayoutDaten : QAbstractTextDocumentLayoutPrivate
+// The Qt version whose layout the short way was checked against, line by line.
+constexpr const char *kGeprueftesQt = "6.4.2";
+
+// The data Qt's document layout keeps behind its private pointer, in its order: Qt's
+// QTextDocumentLayoutPrivate. Used only after a check against what the layout reports of itself
+// (datenGeprueft).
+struct LayoutPrivate : QAbstractTextDocumentLayoutPrivate
 {
     QTextOption::WrapMode wordWrapMode;
     int fixedColumnWidth;
@@ -59,20 +67,24 @@ struct LayoutDaten : QAbstractTextDocumentLayoutPrivate
     int lastPageCount;
     qreal idealWidth;
     bool contentHasAlignment;
-    QList<Ruhepunkt> checkPoints;
+    QList<CheckPoint> checkPoints;
 };
 
-// The beginning of what the layout keeps for a frame (the document's root frame, a table).
-struct RahmenDaten : QTextFrameLayoutData
+// The beginning of what the layout keeps for a frame (the document's root frame, a table): Qt's
+// QTextFrameData. Its margins are the frame format's as the layout took them (rounded to whole
+// pixels by Qt's layoutFrame); the page's flow is built from these, never from the format.
+struct FrameData : QTextFrameLayoutData
 {
     QFixedPoint position;
     QFixedSize size;
     QFixed topMargin, bottomMargin, leftMargin, rightMargin, border, padding;
+    QFixed contentsWidth, contentsHeight, oldContentsWidth;
+    QFixed effectiveTopMargin, effectiveBottomMargin;
 };
 
-RahmenDaten *rahmen(QTextFrame *f)
+FrameData *frameData(QTextFrame *f)
 {
-    return static_cast<RahmenDaten *>(f->layoutData());
+    return static_cast<FrameData *>(f->layoutData());
 }
 
 // A paragraph's line spacing, read once from its format (the format looks its properties up
@@ -134,33 +146,37 @@ bool ende(const QTextBlock &b, qreal scaling, QFixed *y, QFixed *letzteZeile)
 } // namespace
 
 // Where the flow of the main text stands: as the layout keeps it between paragraphs.
-struct SeitenLayout::Fluss
+// Where the flow of the main text stands between paragraphs: Qt's QTextLayoutStruct
+// (qtextdocumentlayout.cpp), with its field names, for the root frame (frameY is 0 there).
+struct SeitenLayout::LayoutStruct
 {
     QFixed y;          // from the top of the document
-    QFixed seitenEnde; // the bottom of the text area of the page y lies on
-    QFixed hoehe, oben, unten; // page height, top and bottom margin (with border and padding)
-    QFixed links, rechts;      // the text area's left and right edge
+    QFixed pageBottom; // the bottom of the text area of the page y lies on
+    QFixed pageHeight, pageTopMargin, pageBottomMargin; // with border and padding
+    QFixed x_left, x_right; // the text area's left and right edge
     qreal scaling = 1, randSkala = 1;
     bool geraet = false;
-    void neueSeite()
+    // Qt: QTextLayoutStruct::newPage
+    void newPage()
     {
-        seitenEnde += hoehe;
-        y = qMax(y, seitenEnde - hoehe + unten + oben);
+        pageBottom += pageHeight;
+        y = qMax(y, pageBottom - pageHeight + pageBottomMargin + pageTopMargin);
     }
-    void seiteNachY() { seitenEnde = ((y / hoehe).truncate() + 1) * hoehe - unten; }
+    // Qt: the pageBottom its layoutFlow computes after a frame from currentPage()
+    void pageBottomNachY() { pageBottom = ((y / pageHeight).truncate() + 1) * pageHeight - pageBottomMargin; }
 };
 
 // A walk behind a change: where it stands, and what it needs to go on.
 struct SeitenLayout::Gang
 {
-    Fluss fl;
+    LayoutStruct fl;
     QTextBlock b; // the next paragraph (or the first one of the next table)
     QTextBlockFormat vorFormat;
     bool vorAbsatz = false;
     QTextTable *vorTabelle = nullptr;
     int kind = 0;
     QList<QTextFrame *> kinder; // the tables of the main text
-    QList<Ruhepunkt> alt, neu;
+    QList<CheckPoint> alt, neu;
     int from = 0, oldLength = 0, length = 0, delta = 0, laenge = 0, aenderungsEnde = 0;
     QFixed hoeheAlt; // the document's height before the change
     qreal oben = 0;
@@ -182,6 +198,26 @@ SeitenLayout::SeitenLayout(QTextDocument *doc) : QTextDocumentLayout(doc)
 }
 
 SeitenLayout::~SeitenLayout() = default;
+
+const char *SeitenLayout::geprueftesQt()
+{
+    return kGeprueftesQt;
+}
+
+namespace {
+const char *g_laufendesQt = nullptr; // tests only
+bool g_qtGewarnt = false;
+} // namespace
+
+void SeitenLayout::laufendesQtFuerTests(const char *version)
+{
+    g_laufendesQt = version;
+}
+
+bool SeitenLayout::qtGewarnt()
+{
+    return g_qtGewarnt;
+}
 
 void SeitenLayout::stufenFuerTests(int seiten, qint64 sofortNs, qint64 schrittNs)
 {
@@ -209,13 +245,13 @@ void SeitenLayout::documentChanged(int from, int oldLength, int length)
             // Otherwise Qt's layout lays out from the change or from where the walk waited,
             // whichever comes first, to the end (behind that place the paragraphs still lie
             // where they lay before the walk's change).
-            auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+            auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
             const int start = qMin(from, g->wartetAb);
-            QList<Ruhepunkt> liste;
-            for (const Ruhepunkt &p : g->neu)
+            QList<CheckPoint> liste;
+            for (const CheckPoint &p : g->neu)
                 if (p.positionInFrame <= start)
                     liste.append(p);
-            Ruhepunkt schluss = g->neu.last();
+            CheckPoint schluss = g->neu.last();
             schluss.positionInFrame = document()->characterCount();
             liste.append(schluss);
             d->checkPoints = liste;
@@ -246,12 +282,31 @@ bool SeitenLayout::datenGeprueft()
 {
     if (m_daten < 0)
         return false;
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     if (m_daten == 0) {
+        const char *laufend = g_laufendesQt ? g_laufendesQt : qVersion();
+        if (qstrcmp(laufend, kGeprueftesQt) != 0) {
+            // another Qt may lay out otherwise: its own layout for every change, said once
+            if (!g_qtGewarnt)
+                qWarning("SeitenLayout: Qt %s, checked against Qt %s: every change is laid out by Qt's own layout",
+                         laufend, kGeprueftesQt);
+            g_qtGewarnt = true;
+            m_daten = -1;
+            return false;
+        }
         QTextFrame *root = document()->rootFrame();
-        const RahmenDaten *r = rahmen(root);
+        const FrameData *r = frameData(root);
         const QTextFrameFormat ff = root->frameFormat();
-        const bool gut = d->document == document() && d->cursorWidth == cursorWidth()
+        // the margins as the layout took them: the format's, to the pixel
+        auto nah = [](QFixed genommen, qreal format) { return qAbs(genommen.toReal() - format) <= 0.5 + 1.0 / 64; };
+        const QFixed rand = r ? r->border + r->padding : QFixed();
+        const bool gut = r && nah(r->topMargin, ff.topMargin()) && nah(r->bottomMargin, ff.bottomMargin())
+                         && nah(r->leftMargin, ff.leftMargin()) && nah(r->rightMargin, ff.rightMargin())
+                         && r->effectiveTopMargin == r->topMargin + rand
+                         && r->effectiveBottomMargin == r->bottomMargin + rand
+                         && r->oldContentsWidth == QFixed::fromReal(document()->pageSize().width()) - 2 * rand
+                                                       - r->leftMargin - r->rightMargin
+                         && d->document == document() && d->cursorWidth == cursorWidth()
                          && d->fixedColumnWidth == -1 && d->contentHasAlignment == contentHasAlignment()
                          && d->idealWidth == idealWidth() && d->currentLazyLayoutPosition == -1
                          && !d->checkPoints.isEmpty() && d->checkPoints.size() <= document()->characterCount() + 2
@@ -269,7 +324,7 @@ bool SeitenLayout::datenGeprueft()
 }
 
 // Qt's paragraph layout: the lines made anew, placed from the flow on, over page ends.
-void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl)
+void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, LayoutStruct &fl)
 {
     QTextDocument *doc = document();
     QTextLayout *tl = b.layout();
@@ -290,7 +345,7 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
     const QFixed linksGesamt = QFixed::fromReal(bf.leftMargin()) + (dir == Qt::RightToLeft ? extra : einzug);
     const QFixed rechtsGesamt = QFixed::fromReal(bf.rightMargin()) + (dir == Qt::RightToLeft ? einzug : extra);
 
-    tl->setPosition(QPointF(fl.links.toReal(), fl.y.toReal()));
+    tl->setPosition(QPointF(fl.x_left.toReal(), fl.y.toReal()));
     QTextOption option = doc->defaultTextOption();
     option.setTextDirection(dir);
     option.setTabs(bf.tabPositions());
@@ -305,8 +360,8 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
 
     const Zeilenabstand abstand(bf);
     const QFixed cy = fl.y;
-    const QFixed l = fl.links + linksGesamt;
-    const QFixed r = fl.rechts - rechtsGesamt;
+    const QFixed l = fl.x_left + linksGesamt;
+    const QFixed r = fl.x_right - rechtsGesamt;
     QFixed unten;
     tl->beginLayout();
     bool erste = true;
@@ -342,9 +397,9 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
         }
         QFixed anpassung, umbruch, hoehe, unterkante;
         zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
-        while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
-            fl.neueSeite();
-        line.setPosition(QPointF((left - fl.links).toReal(), (fl.y - cy - anpassung).toReal()));
+        while (fl.pageHeight > 0 && fl.y + umbruch > fl.pageBottom && fl.pageHeight >= umbruch)
+            fl.newPage();
+        line.setPosition(QPointF((left - fl.x_left).toReal(), (fl.y - cy - anpassung).toReal()));
         unten = fl.y + unterkante;
         fl.y += hoehe;
     }
@@ -355,7 +410,7 @@ void SeitenLayout::setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss
 // A paragraph that did not change, to the flow's place: its lines keep their breaks and go over
 // page ends by the layout's rules (the same width gives the same breaks, so nothing is shaped or
 // broken anew).
-void SeitenLayout::schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl)
+void SeitenLayout::schieben(const QTextBlock &b, const QTextBlockFormat &bf, LayoutStruct &fl)
 {
     QTextLayout *tl = b.layout();
     const int n = tl->lineCount();
@@ -368,18 +423,18 @@ void SeitenLayout::schieben(const QTextBlock &b, const QTextBlockFormat &bf, Flu
     // rectangle's: they lie in order)
     const QTextLine erste = tl->lineAt(0), letzte = tl->lineAt(n - 1);
     const qreal hoeheAlt = letzte.y() + letzte.height() - erste.y();
-    const bool neu = fl.y + QFixed::fromReal(hoeheAlt) > fl.seitenEnde;
-    tl->setPosition(QPointF(fl.links.toReal(), fl.y.toReal()));
+    const bool neu = fl.y + QFixed::fromReal(hoeheAlt) > fl.pageBottom;
+    tl->setPosition(QPointF(fl.x_left.toReal(), fl.y.toReal()));
     QFixed unten;
     for (int i = 0; i < n; ++i) {
         QTextLine line = tl->lineAt(i);
         QFixed anpassung, umbruch, hoehe, unterkante;
         zeilenMasse(abstand, line, fl.scaling, &anpassung, &umbruch, &hoehe, &unterkante);
         if (neu) {
-            while (fl.hoehe > 0 && fl.y + umbruch > fl.seitenEnde && fl.hoehe >= umbruch)
-                fl.neueSeite();
-        } else if (fl.y + umbruch > fl.seitenEnde) {
-            fl.neueSeite();
+            while (fl.pageHeight > 0 && fl.y + umbruch > fl.pageBottom && fl.pageHeight >= umbruch)
+                fl.newPage();
+        } else if (fl.y + umbruch > fl.pageBottom) {
+            fl.newPage();
         }
         line.setPosition(QPointF(line.position().x(), (fl.y - cy - anpassung).toReal()));
         unten = fl.y + unterkante;
@@ -398,12 +453,12 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         return false; // the whole document (page size, default font, text options)
     if (!datenGeprueft())
         return false;
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     if (d->fixedColumnWidth != -1)
         return false;
     const int delta = length - oldLength;
     const int laenge = doc->characterCount();
-    const QList<Ruhepunkt> alt = d->checkPoints;
+    const QList<CheckPoint> alt = d->checkPoints;
     if (alt.last().positionInFrame != laenge - delta)
         return false; // the layout did not see the document's last state to its end
 
@@ -456,40 +511,42 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     }
 
     const QPaintDevice *geraet = paintDevice();
-    Fluss fl;
+    LayoutStruct fl;
     fl.geraet = geraet != nullptr;
     fl.scaling = (geraet && geraet->logicalDpiY() != qt_defaultDpi()) ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
     fl.randSkala = geraet ? qreal(geraet->logicalDpiY()) / qreal(qt_defaultDpi()) : 1;
-    const QFixed rand = QFixed::fromReal(ff.border()) + QFixed::fromReal(ff.padding());
-    fl.links = QFixed::fromReal(ff.leftMargin()) + rand;
-    fl.rechts = fl.links + QFixed::fromReal(seite.width()) - 2 * rand - QFixed::fromReal(ff.leftMargin())
-                - QFixed::fromReal(ff.rightMargin());
-    fl.hoehe = QFixed::fromReal(seite.height());
-    fl.oben = QFixed::fromReal(ff.topMargin()) + rand;
-    fl.unten = QFixed::fromReal(ff.bottomMargin()) + rand;
+    // the text area as Qt's layoutFrame set it up for the root frame (its margins rounded)
+    const FrameData *rd = frameData(root);
+    if (!rd)
+        return false;
+    fl.x_left = rd->leftMargin + rd->border + rd->padding;
+    fl.x_right = fl.x_left + rd->oldContentsWidth;
+    fl.pageHeight = QFixed::fromReal(seite.height());
+    fl.pageTopMargin = rd->effectiveTopMargin;
+    fl.pageBottomMargin = rd->effectiveBottomMargin;
     if (!tabelle) {
         const QTextLayout *tl = erster.layout();
-        if (!tl || QFixed::fromReal(tl->position().x()) != fl.links)
+        if (!tl || QFixed::fromReal(tl->position().x()) != fl.x_left)
             return false;
     }
 
     // the flow behind the paragraph in front of the change, as the layout left it
     QTextBlockFormat vorFormat;
     if (tabelle) {
-        if (!rahmen(tabelle))
+        if (!frameData(tabelle))
             return false;
-        fl.y = rahmen(tabelle)->position.y;
+        fl.y = frameData(tabelle)->position.y;
     } else if (vor.isValid()) {
         QFixed letzte;
         if (!ende(vor, fl.scaling, &fl.y, &letzte))
             return false;
-        fl.seitenEnde = ((letzte / fl.hoehe).truncate() + 1) * fl.hoehe - fl.unten;
+        fl.pageBottom = ((letzte / fl.pageHeight).truncate() + 1) * fl.pageHeight - fl.pageBottomMargin;
         vorFormat = vor.blockFormat();
         if (vorFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-            fl.neueSeite();
+            fl.newPage();
     } else {
-        fl.y = fl.oben;
-        fl.seitenEnde = fl.hoehe - fl.unten;
+        fl.y = fl.pageTopMargin;
+        fl.pageBottom = fl.pageHeight - fl.pageBottomMargin;
     }
     auto gang = std::make_unique<Gang>();
     Gang &g = *gang;
@@ -506,11 +563,11 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     g.delta = delta;
     g.laenge = laenge;
     g.aenderungsEnde = aenderungsEnde;
-    g.hoeheAlt = rahmen(root)->size.height;
+    g.hoeheAlt = frameData(root)->size.height;
     g.oben = fl.y.toReal();
-    // the resting points in front of the change stay; behind it they are made anew while the
+    // the checkpoints in front of the change stay; behind it they are made anew while the
     // walk goes on, and where it stops the old ones follow (their places moved by the change)
-    for (const Ruhepunkt &p : alt) {
+    for (const CheckPoint &p : alt) {
         if (p.positionInFrame > (tabelle ? tabelle->firstPosition() : erster.position()))
             break;
         g.neu.append(p);
@@ -521,7 +578,7 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
         abschliessen(g);
         return true;
     }
-    if (gehen(g, m_sofortNs, fl.y + m_sofortSeiten * fl.hoehe)) {
+    if (gehen(g, m_sofortNs, fl.y + m_sofortSeiten * fl.pageHeight)) {
         abschliessen(g);
         return true;
     }
@@ -531,10 +588,10 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     return true;
 }
 
-void SeitenLayout::ruhepunkt(Gang &g, int pos)
+void SeitenLayout::checkPointSetzen(Gang &g, int pos)
 {
-    if (qAbs(g.fl.y - g.neu.last().y) > kRuhepunktAbstand) {
-        Ruhepunkt p = g.neu.last();
+    if (qAbs(g.fl.y - g.neu.last().y) > kCheckPointAbstand) {
+        CheckPoint p = g.neu.last();
         p.y = g.fl.y;
         p.frameY = 0;
         p.positionInFrame = pos;
@@ -542,14 +599,14 @@ void SeitenLayout::ruhepunkt(Gang &g, int pos)
     }
 }
 
-// The old resting points from pos on (pos behind the change), to the list; the one at pos with
+// The old checkpoints from pos on (pos behind the change), to the list; the one at pos with
 // the flow's y in front of it when y is given.
-void SeitenLayout::alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos, const QFixed *y) const
+void SeitenLayout::alteAnhaengen(const Gang &g, QList<CheckPoint> &liste, int pos, const QFixed *y) const
 {
-    for (const Ruhepunkt &p : g.alt) {
+    for (const CheckPoint &p : g.alt) {
         if (p.positionInFrame <= g.from + g.oldLength)
             continue;
-        Ruhepunkt q = p;
+        CheckPoint q = p;
         q.positionInFrame += g.delta;
         if (q.positionInFrame < pos || q.positionInFrame <= liste.last().positionInFrame)
             continue;
@@ -560,13 +617,13 @@ void SeitenLayout::alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos
 }
 
 // Qt's layout takes over at pos (a table in the change or one that crosses a page end, a hidden
-// paragraph): from the resting point in front of it to the first resting point a little behind
+// paragraph): from the checkpoint in front of it to the first checkpoint a little behind
 // it, where the walk goes on. True when it went to the end of the document.
 bool SeitenLayout::qtLegtAus(Gang &g, int pos)
 {
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     QTextDocument *doc = document();
-    Ruhepunkt schluss = g.alt.last();
+    CheckPoint schluss = g.alt.last();
     schluss.positionInFrame = g.laenge; // found behind pos; the layout cuts the list in front of pos
     g.neu.append(schluss);
     d->checkPoints = g.neu;
@@ -582,7 +639,7 @@ bool SeitenLayout::qtLegtAus(Gang &g, int pos)
     d->currentLazyLayoutPosition = -1;
     g.neu = d->checkPoints;
     g.fl.y = g.neu.last().y;
-    g.fl.seiteNachY();
+    g.fl.pageBottomNachY();
     g.b = doc->findBlock(weiter);
     g.kind = 0;
     while (g.kind < g.kinder.size() && g.kinder[g.kind]->lastPosition() < weiter)
@@ -600,14 +657,14 @@ bool SeitenLayout::qtLegtAus(Gang &g, int pos)
     return false;
 }
 
-// From pos on nothing moved: the old resting points follow.
+// From pos on nothing moved: the old checkpoints follow.
 void SeitenLayout::anhalten(Gang &g, int pos, QFixed vorY)
 {
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     alteAnhaengen(g, g.neu, pos, &vorY);
     d->checkPoints = g.neu;
     if (g.uebergeben)
-        rahmen(document()->rootFrame())->size.height = g.hoeheAlt;
+        frameData(document()->rootFrame())->size.height = g.hoeheAlt;
     emit update(QRectF(0, g.oben, qreal(INT_MAX), (g.gewartet ? qreal(INT_MAX) : g.fl.y.toReal()) - g.oben));
 }
 
@@ -617,22 +674,22 @@ void SeitenLayout::anhalten(Gang &g, int pos, QFixed vorY)
 // mindestY; false then.
 bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
 {
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     QTextDocument *doc = document();
-    Fluss &fl = g.fl;
+    LayoutStruct &fl = g.fl;
     QElapsedTimer uhr;
     uhr.start();
     while (true) {
         QTextBlock &b = g.b;
         if (!b.isValid()) {
             // the walk reached the end of the document: its height follows the flow
-            Ruhepunkt schluss = g.alt.last();
+            CheckPoint schluss = g.alt.last();
             schluss.y = fl.y;
             schluss.frameY = 0;
             schluss.positionInFrame = g.laenge;
             g.neu.append(schluss);
             d->checkPoints = g.neu;
-            rahmen(doc->rootFrame())->size.height = g.hoeheAlt + fl.y - g.alt.last().y;
+            frameData(doc->rootFrame())->size.height = g.hoeheAlt + fl.y - g.alt.last().y;
             emit update(QRectF(0, g.oben, qreal(INT_MAX), qreal(INT_MAX)));
             g.amEnde = true;
             return true;
@@ -652,10 +709,10 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
             // the rest later: what lies above the flow and above this item's old place is right
             g.gewartet = true;
             g.wartetAb = pos;
-            const QFixed altY = f ? (rahmen(f) ? rahmen(f)->position.y : fl.y)
+            const QFixed altY = f ? (frameData(f) ? frameData(f)->position.y : fl.y)
                                   : (b.layout() ? QFixed::fromReal(b.layout()->position().y()) : fl.y);
             g.sicherBis = qMin(fl.y, altY);
-            QList<Ruhepunkt> liste = g.neu;
+            QList<CheckPoint> liste = g.neu;
             alteAnhaengen(g, liste, pos + 1, nullptr);
             d->checkPoints = liste;
             emit update(QRectF(0, g.oben, qreal(INT_MAX), g.sicherBis.toReal() - g.oben));
@@ -664,7 +721,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
         if (f) {
             // a table: moved as a whole while it lies within one page before and after
             auto *t = qobject_cast<QTextTable *>(f);
-            RahmenDaten *td = rahmen(f);
+            FrameData *td = frameData(f);
             if (!t || !td) {
                 if (qtOderAbbruch())
                     return true;
@@ -676,13 +733,13 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
                 anhalten(g, pos, vorY);
                 return true;
             }
-            ruhepunkt(g, pos);
+            checkPointSetzen(g, pos);
             if (umbruchVor)
-                fl.neueSeite();
+                fl.newPage();
             const QFixed h = td->size.height;
             auto inEinerSeite = [&](QFixed y) {
-                const int s = (y / fl.hoehe).truncate();
-                return y >= s * fl.hoehe + fl.oben && y + h <= (s + 1) * fl.hoehe - fl.unten;
+                const int s = (y / fl.pageHeight).truncate();
+                return y >= s * fl.pageHeight + fl.pageTopMargin && y + h <= (s + 1) * fl.pageHeight - fl.pageBottomMargin;
             };
             if (td->position.y == fl.y) {
                 anhalten(g, pos, vorY);
@@ -695,9 +752,9 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
             }
             td->position.y = fl.y;
             fl.y += h;
-            fl.seiteNachY();
+            fl.pageBottomNachY();
             if (tf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-                fl.neueSeite();
+                fl.newPage();
             g.vorTabelle = t;
             g.vorAbsatz = false;
             b = doc->findBlock(f->lastPosition() + 1);
@@ -732,14 +789,14 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
             anhalten(g, pos, vorY);
             return true;
         }
-        ruhepunkt(g, pos);
+        checkPointSetzen(g, pos);
         if (umbruchVor)
-            fl.neueSeite();
+            fl.newPage();
         if (pruefen && umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {
             anhalten(g, pos, vorY);
             return true;
         }
-        const QFixed origY = fl.y, origEnde = fl.seitenEnde;
+        const QFixed origY = fl.y, origEnde = fl.pageBottom;
         fl.y += QFixed::fromReal(abstand);
         if (geaendert) {
             setzen(b, bf, fl);
@@ -749,17 +806,17 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
         }
         if (leerVorTabelle) {
             fl.y = origY + QFixed::fromReal(qMax(g.vorAbsatz ? g.vorFormat.bottomMargin() : qreal(0), bf.topMargin()));
-            fl.seitenEnde = origEnde;
+            fl.pageBottom = origEnde;
         } else {
             if (leerNachTabelle) {
-                const RahmenDaten *td = rahmen(g.vorTabelle);
+                const FrameData *td = frameData(g.vorTabelle);
                 tl->setPosition(QPointF((td->position.x + td->size.width).toReal(),
                                         (td->position.y + td->size.height).toReal() - tl->boundingRect().height()));
                 fl.y = origY;
-                fl.seitenEnde = origEnde;
+                fl.pageBottom = origEnde;
             }
             if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-                fl.neueSeite();
+                fl.newPage();
         }
         g.vorFormat = bf;
         g.vorAbsatz = true;
@@ -771,7 +828,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
 // The document's height and pages, as the layout reports them when it has finished.
 void SeitenLayout::abschliessen(Gang &g)
 {
-    auto *d = static_cast<LayoutDaten *>(d_ptr.data());
+    auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     if (g.uebergeben || g.amEnde || g.gewartet) {
         const QSizeF jetzt = dynamicDocumentSize();
         if (jetzt != d->lastReportedSize) {

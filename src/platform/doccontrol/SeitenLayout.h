@@ -15,10 +15,10 @@ namespace wp {
 // them only move (their lines keep their breaks and go down or up, over page ends as the layout's
 // page rules say) until one of them begins where it began before: from there on nothing moved
 // (a hard page break that takes the shift, a paragraph that pulls the next one up exactly, or a
-// typed character that left its paragraph as tall as it was). The layout's own resting points
+// typed character that left its paragraph as tall as it was). The layout's own checkpoints
 // and the document's height are brought up to date with it.
 // A change in a table or right behind one, and a table that crosses a page end on the walk, are
-// laid out by Qt's layout from the resting point in front of the table to the first one a little
+// laid out by Qt's layout from the checkpoint in front of the table to the first one a little
 // behind it; the walk goes on from there. Changes that reach into a table from outside, and
 // documents with pictures beside the text, go Qt's whole way (from the change to the end).
 class SeitenLayout : public QTextDocumentLayout
@@ -28,8 +28,16 @@ public:
     explicit SeitenLayout(QTextDocument *doc);
     ~SeitenLayout() override;
 
-    struct Ruhepunkt;
+    struct CheckPoint;
     struct Gang;
+
+    // The Qt version the short way was checked against; on any other Qt every change goes Qt's
+    // whole way (said once on stderr).
+    static const char *geprueftesQt();
+    // for tests: the Qt version the layouts made from now on take as the running one (nullptr:
+    // qVersion()), and whether the warning has been given
+    static void laufendesQtFuerTests(const char *version);
+    static bool qtGewarnt();
 
     // A walk that reaches far lays out at once the changed paragraphs and what follows them for
     // two pages (and as much more as fits in 3 ms), the rest in steps of 4 ms on the event loop;
@@ -61,18 +69,18 @@ protected:
     void documentChanged(int from, int oldLength, int length) override;
 
 private:
-    struct Fluss;
+    struct LayoutStruct;
     bool kurzerWeg(int from, int oldLength, int length);
     bool gehen(Gang &g, qint64 budgetNs, QFixed mindestY);
     bool qtLegtAus(Gang &g, int pos);
     void anhalten(Gang &g, int pos, QFixed vorY);
     void abschliessen(Gang &g);
-    void ruhepunkt(Gang &g, int pos);
-    void alteAnhaengen(const Gang &g, QList<Ruhepunkt> &liste, int pos, const QFixed *y) const;
+    void checkPointSetzen(Gang &g, int pos);
+    void alteAnhaengen(const Gang &g, QList<CheckPoint> &liste, int pos, const QFixed *y) const;
     void schritt();
     bool datenGeprueft();
-    void setzen(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
-    void schieben(const QTextBlock &b, const QTextBlockFormat &bf, Fluss &fl);
+    void setzen(const QTextBlock &b, const QTextBlockFormat &bf, LayoutStruct &fl);
+    void schieben(const QTextBlock &b, const QTextBlockFormat &bf, LayoutStruct &fl);
 
     int m_kurz = 0, m_schieben = 0, m_ganz = 0, m_uebergaben = 0, m_gestuft = 0, m_bisEnde = 0;
     std::unique_ptr<Gang> m_gang; // the walk that waits for the next step

@@ -280,6 +280,9 @@ private:
         int width = 0;        // twips, the widest
         bool open = false;    // the \brdr words that follow describe the line just named
     } m_cellLines;
+    // the room around the cells' text and between the cells (twips, -1 when not named): a
+    // cell's own padding before the row's
+    int m_cellPad = -1, m_rowPad = -1, m_cellSpace = -1;
 
     // Cells the tables may still take: bounded by the input's size, so a small file cannot
     // make millions of cells.
@@ -850,8 +853,9 @@ void Reader::enterTable()
     } else {
         tf.setBorder(0);
     }
-    tf.setCellPadding(2);
-    tf.setCellSpacing(0);
+    const int pad = m_cellPad >= 0 ? m_cellPad : m_rowPad;
+    tf.setCellPadding(pad >= 0 ? pixelAusTwips(pad) : 2);
+    tf.setCellSpacing(m_cellSpace >= 0 ? pixelAusTwips(m_cellSpace) : 0);
     // \cellx are the cells' right edges; a column's width is what is left of it beside the lines
     // and the space between the cells
     QList<QTextLength> widths;
@@ -1387,7 +1391,10 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     }
     if (IS("sect")) { paragraph(); return; }
     // Tables.
-    if (IS("trowd")) { m_cellX.clear(); m_cellLines = CellLines(); return; }
+    if (IS("trowd")) { m_cellX.clear(); m_cellLines = CellLines(); m_cellPad = m_rowPad = m_cellSpace = -1; return; }
+    if (IS("clpadl")) { m_cellPad = std::clamp(param, 0, 1440); return; }
+    if (IS("trpaddl")) { m_rowPad = std::clamp(param, 0, 1440); return; }
+    if (IS("trspdl") || IS("trspdr")) { m_cellSpace = std::max(m_cellSpace, 0) + std::clamp(param, 0, 1440); return; }
     if (IS("cellx")) { if (m_cellX.size() < 64) m_cellX.append(std::clamp(param, 0, 1 << 20)); return; }
     if (IS("cell")) { endCell(); return; }
     if (IS("row")) { endRow(); return; }

@@ -494,8 +494,17 @@ void Writer::writeTable(const QTextTable *t)
     const int cols = t->columns();
     const QVector<int> widths = columnWidths(t, m_textWidth);
     const QByteArray borders = cellBorders(tf);
+    // the room around the cells' text, and between the cells (half of it on either side)
+    const QByteArray pad = QByteArray::number(std::max(0, inTwips(tf.cellPadding())));
+    QByteArray row = "\\trowd\\trgaph" + pad + "\\trpaddl" + pad + "\\trpaddt" + pad + "\\trpaddr" + pad + "\\trpaddb" + pad
+                     + "\\trpaddfl3\\trpaddft3\\trpaddfr3\\trpaddfb3";
+    if (tf.cellSpacing() > 0) {
+        const QByteArray half = QByteArray::number(inTwips(tf.cellSpacing() / 2));
+        row += "\\trspdl" + half + "\\trspdt" + half + "\\trspdr" + half + "\\trspdb" + half
+               + "\\trspdfl3\\trspdft3\\trspdfr3\\trspdfb3";
+    }
     for (int r = 0; r < t->rows(); ++r) {
-        m_body.append("\\trowd\\trgaph108");
+        m_body.append(row);
         int x = 0;
         for (int c = 0; c < cols; ++c) {
             x += widths[c];

@@ -113,6 +113,7 @@ const QVector<int> &TextModel::breakBlocks() const
 {
     if (!m_breaksValid) {
         m_breaks = m_pageBreaks ? pageStarts(*document()) : QVector<int>();
+        m_breaksBlockCount = document()->blockCount();
         m_breaksValid = true;
     }
     return m_breaks;
@@ -564,11 +565,20 @@ void TextModel::setText(const QString &newText)
     placeCursor(0, 0);
 }
 
-void TextModel::onContentsChange(int, int removed, int added)
+void TextModel::onContentsChange(int from, int removed, int added)
 {
-    // A stale text is not kept: it is rebuilt when asked for.
+    // A stale text is not kept: it is rebuilt when asked for. The paragraphs that begin a page
+    // stay as they were after text typed or taken away within one paragraph (a key in a long
+    // document does not look at every paragraph).
     m_cacheValid = false;
-    m_breaksValid = false;
+    if (m_breaksValid) {
+        const QTextDocument *doc = document();
+        const QTextBlock b = doc->findBlock(from);
+        const bool imAbsatz = m_formatOnly == 0 && removed != added && doc->blockCount() == m_breaksBlockCount
+                              && b.isValid() && from + added < b.position() + b.length();
+        if (!imAbsatz)
+            m_breaksValid = false;
+    }
     m_cache = QString();
     m_hints[0] = m_hints[1] = BlockHint();
     if (m_formatOnly > 0 || (removed == 0 && added == 0))

@@ -138,6 +138,7 @@ private:
     bool m_pageBreaks = false;
     mutable QVector<int> m_breaks;
     mutable bool m_breaksValid = false;
+    mutable int m_breaksBlockCount = 0; // the document's paragraphs when m_breaks was made
     int m_formatOnly = 0;
     int m_ops = 0;
     bool m_pendingChange = false;
