@@ -261,7 +261,26 @@ frmTormandWEB::frmTormandWEB(QWidget *parent) : QWidget(parent, Qt::Window)
     Web->setObjectName(QStringLiteral("Web"));
     Web->setPage(new Webseite(profil(), [this] { ++m_abgelehnt; }, [this](const QUrl &) { ++m_verweigert; }, Web));
     // a page script cannot close the window: windowCloseRequested is not followed
-    connect(Web, &QWebEngineView::urlChanged, this, [this](const QUrl &url) { TxtUrl->setText(url.toString()); });
+    connect(Web, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
+        // The engine shows some pages without asking first (an empty page a link or a script
+        // opens): such a page does not stay, the window loads again the page it showed.
+        if (!url.isEmpty() && !Adresse_erlaubt(url)) {
+            ++m_verweigert;
+            // after the engine has finished with this change
+            QTimer::singleShot(0, this, [this] {
+                if (Adresse_erlaubt(Web->url()))
+                    return;
+                if (m_zuletztErlaubt.isValid())
+                    Web->load(m_zuletztErlaubt);
+                else
+                    Web->stop();
+            });
+            return;
+        }
+        if (!url.isEmpty())
+            m_zuletztErlaubt = url;
+        TxtUrl->setText(url.toString());
+    });
 
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);

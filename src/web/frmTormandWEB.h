@@ -58,7 +58,7 @@ public:
     QString auswahltext() const { return m_auswahl; }
     FrmBookmarks *favoritenwahl() const;
     int abgelehnteFenster() const { return m_abgelehnt; }
-    // Navigations refused for their scheme (qrc:, javascript:, blob:, about:blank, ...).
+    // Navigations refused for their scheme (qrc:, blob:, about:blank, ...).
     int verweigerteAdressen() const { return m_verweigert; }
 
     QPushButton *CmdCommand[Knopfzahl] = {};
@@ -90,6 +90,7 @@ private:
     QPointer<FrmBookmarks> m_favoriten;
     int m_abgelehnt = 0;
     int m_verweigert = 0;
+    QUrl m_zuletztErlaubt;   // the last address shown that the check of schemes lets through
     bool m_endet = false;
 };
 
