@@ -79,10 +79,10 @@ QStringList Wiederherstellung_offen()
 QString Wiederherstellung_Text(const QStringList &dateien)
 {
     QString t = dateien.size() == 1
-                    ? QStringLiteral("Beim letzten Beenden durch das System war ein Dokument der Textverarbeitung nicht "
-                                     "gespeichert. Es wurde hier gesichert:\n\n")
-                    : QStringLiteral("Beim letzten Beenden durch das System waren Dokumente der Textverarbeitung nicht "
-                                     "gespeichert. Sie wurden hier gesichert:\n\n");
+                    ? QStringLiteral("Beim letzten Beenden durch das System war ein Dokument der\n"
+                                     "Textverarbeitung nicht gespeichert. Es wurde hier gesichert:\n\n")
+                    : QStringLiteral("Beim letzten Beenden durch das System waren Dokumente der\n"
+                                     "Textverarbeitung nicht gespeichert. Sie wurden hier gesichert:\n\n");
     for (const QString &d : dateien)
         t += QDir::toNativeSeparators(d) + QLatin1Char('\n');
     t += QStringLiteral("\nIn der Textverarbeitung öffnen Sie eine solche Datei mit \"Öffnen\".");
