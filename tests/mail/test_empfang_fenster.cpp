@@ -12,6 +12,7 @@
 #include "mail/Onlinepruefung.h"
 #include "common/Beenden.h"
 #include "common/ProgrammInfo.h"
+#include "platform/files/SafeFile.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/InteraktiveDialoge.h"
 #include "platform/ui/ScriptedDialoge.h"
@@ -476,9 +477,10 @@ TEST(Empfang, StartRaeumtResteAuf)
 {
     testenv::clearSettings();
     Ordner_anlegen();
-    const QString lebend = Pfad_Versandt() + QStringLiteral(".1.eml.%1-AbC123").arg(QCoreApplication::applicationPid());
-    const QStringList tot = {Pfad_Posteingang() + ".abruf-2147483000-AbC123",
-                             Pfad_Versandt() + ".20261215_010203_0.eml.2147483000-AbC123"};
+    const QString maschine = dateien::SafeFile::ownerPart().section('-', 1, 1);
+    const QString lebend = Pfad_Versandt() + ".1.eml." + dateien::SafeFile::ownerPart() + "AbC123";
+    const QStringList tot = {Pfad_Posteingang() + ".abruf-2147483000-" + maschine + "-AbC123",
+                             Pfad_Versandt() + ".20261215_010203_0.eml.2147483000-" + maschine + "-AbC123"};
     for (const QString &p : tot + QStringList{lebend})
         ASSERT_TRUE(testenv::writeFile(p, "x"));
     Empfang_einrichten();
