@@ -66,9 +66,11 @@ void beenden()
     if (g_durchSignal)
         return;
     g_durchSignal = true;
-    // Ends the main loop and every loop inside it; a loop begun after this returns at once, so a
-    // question that a closing window or a cancelled dialog's caller still puts comes back
-    // unanswered instead of waiting. Before the main loop runs the program's main function asks
+    // Ends the main loop and every loop inside it; a loop begun after this, until the main loop
+    // has returned, returns at once, so a question that a closing window or a cancelled dialog's
+    // caller still puts comes back unanswered instead of waiting. A window must not ask at all
+    // (Beenden_durch_Signal()): one that stays open would ask again as it is destroyed, when a
+    // loop waits again. Before the main loop runs the program's main function asks
     // Beenden_durch_Signal() instead.
     QCoreApplication::exit(0);
     // Open dialogs give up first (a message box before the main loop, a file dialog, the options):
