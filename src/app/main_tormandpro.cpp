@@ -8,6 +8,7 @@
 #include "mail/senden/frmSend.h"
 #include "mail/ansicht/Nachrichtenleser.h"
 #include "wordproc/Uebergabe.h"
+#include "wordproc/Wiederherstellung.h"
 #include "common/Beenden.h"
 #include "common/Einstellungsfehler.h"
 #include "common/ProgrammInfo.h"
@@ -67,9 +68,22 @@ int main(int argc, char **argv)
     if (!instanz.ersteInstanz())
         return 0;   // the running program was asked to come to the front
     QObject::connect(&instanz, &Einzelinstanz::aktivieren, [] { startup::Fenster_nach_vorn(); });
+    // Ended by force (a hang after a signal): no lock or socket of ours stays behind.
+    gemeinsam::Beim_Notausgang_entfernen(instanz.sperrdatei());
+    gemeinsam::Beim_Notausgang_entfernen(instanz.socketPfad());
+    // After a signal the reading window's text and the settings are written before any other
+    // window closes (that window then closes the others in its order).
+    gemeinsam::Beenden_zuerst([] {
+        if (frmLesen *f = frmLesen::offen())
+            f->close();
+    });
     startup::Tonhinweis();   // without sound the characters speak unheard: say so once, then go on
     if (Beenden_durch_Signal())
         return 0;   // ended (logout, kill) while the notice was up
+    // Documents of the word processor kept at the last end by a signal: where they are.
+    wp::Wiederherstellung_melden();
+    if (Beenden_durch_Signal())
+        return 0;
 
     startup::frmStart::setInstallation([](long long startzahl) {
         if (startzahl == 1)

@@ -2,10 +2,10 @@
 
 #include "documents/HtmlZeichen.h"
 #include "documents/MailKodierung.h"
+#include "platform/files/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHash>
 #pragma push_macro("signals")
 #undef signals
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace dokumente {
+
+using dateien::SafeFile;
 
 namespace {
 
@@ -480,36 +482,33 @@ bool MimeMessage::SaveAttachment(int i, const QString &path, const Fortschritt &
         return false;
     }
     const QByteArray inhalt = entschluesselt(d->anhaenge[size_t(i)].teil);
-    // Written beside the target and renamed at the end: a cancel or a failure leaves no part of it.
-    QSaveFile datei(path);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(path, datei.errorString());
+    // Written beside the target and renamed at the end: a cancel or a failure leaves no part of
+    // it. What a killed save left in that folder (its owner surely gone) goes first.
+    SafeFile::removeAllLeftovers(QFileInfo(path).absolutePath());
+    SafeFile datei(path);
+    auto fehler = [&] {
+        d->speicherfehler =
+            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(path, datei.error());
         return false;
-    }
+    };
+    if (!datei.open())
+        return fehler();
     constexpr qint64 Stueck = 64 * 1024;
     const qint64 groesse = inhalt.size();
     qint64 pos = 0;
     do {
         const qint64 n = std::min(Stueck, groesse - pos);
-        if (n > 0 && datei.write(inhalt.constData() + pos, n) != n) {
-            d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                    .arg(path, datei.errorString());
-            datei.cancelWriting();
-            return false;
-        }
+        if (n > 0 && !datei.write(inhalt.constData() + pos, n))
+            return fehler();
         pos += n;
         if (fortschritt && fortschritt(pos, groesse)) {
             d->speicherfehler = QStringLiteral("Abgebrochen.");
-            datei.cancelWriting();
+            datei.discard();
             return false;
         }
     } while (pos < groesse);
-    if (!datei.commit()) {
-        d->speicherfehler = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(path, datei.errorString());
-        return false;
-    }
+    if (!datei.commit())
+        return fehler();
     return true;
 }
 

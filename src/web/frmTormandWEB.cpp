@@ -80,12 +80,16 @@ namespace web {
 namespace {
 QPointer<frmTormandWEB> g_offen;
 
-// The page of the web window: a request for a new window opens nothing.
+// The page of the web window: a request for a new window opens nothing, and every navigation
+// (typed, a favourite, a link, a script, a form, a redirect, back and forward) passes the check
+// of schemes that typed addresses pass.
 class Webseite : public QWebEnginePage
 {
 public:
-    Webseite(QWebEngineProfile *profil, std::function<void()> abgelehnt, QObject *parent)
-        : QWebEnginePage(profil, parent), m_abgelehnt(std::move(abgelehnt)) {}
+    Webseite(QWebEngineProfile *profil, std::function<void()> abgelehnt, std::function<void(const QUrl &)> verweigert,
+             QObject *parent)
+        : QWebEnginePage(profil, parent), m_abgelehnt(std::move(abgelehnt)), m_verweigert(std::move(verweigert))
+    {}
 
 protected:
     QWebEnginePage *createWindow(WebWindowType) override
@@ -95,8 +99,24 @@ protected:
         return nullptr;
     }
 
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool hauptrahmen) override
+    {
+        if (Adresse_erlaubt(url))
+            return true;
+        // A frame inside the page may hold what the page made itself (an empty frame, its own
+        // data); the window itself shows only what a typed address may show.
+        const QString schema = url.scheme().toLower();
+        if (!hauptrahmen
+            && (schema == QLatin1String("about") || schema == QLatin1String("data") || schema == QLatin1String("blob")))
+            return true;
+        if (m_verweigert)
+            m_verweigert(url);
+        return false;
+    }
+
 private:
     std::function<void()> m_abgelehnt;
+    std::function<void(const QUrl &)> m_verweigert;
 };
 
 // One browser profile for the program: cookies, cache and history kept in the user data folder.
@@ -239,9 +259,28 @@ frmTormandWEB::frmTormandWEB(QWidget *parent) : QWidget(parent, Qt::Window)
 
     Web = new QWebEngineView(this);
     Web->setObjectName(QStringLiteral("Web"));
-    Web->setPage(new Webseite(profil(), [this] { ++m_abgelehnt; }, Web));
+    Web->setPage(new Webseite(profil(), [this] { ++m_abgelehnt; }, [this](const QUrl &) { ++m_verweigert; }, Web));
     // a page script cannot close the window: windowCloseRequested is not followed
-    connect(Web, &QWebEngineView::urlChanged, this, [this](const QUrl &url) { TxtUrl->setText(url.toString()); });
+    connect(Web, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
+        // The engine shows some pages without asking first (an empty page a link or a script
+        // opens): such a page does not stay, the window loads again the page it showed.
+        if (!url.isEmpty() && !Adresse_erlaubt(url)) {
+            ++m_verweigert;
+            // after the engine has finished with this change
+            QTimer::singleShot(0, this, [this] {
+                if (Adresse_erlaubt(Web->url()))
+                    return;
+                if (m_zuletztErlaubt.isValid())
+                    Web->load(m_zuletztErlaubt);
+                else
+                    Web->stop();
+            });
+            return;
+        }
+        if (!url.isEmpty())
+            m_zuletztErlaubt = url;
+        TxtUrl->setText(url.toString());
+    });
 
     auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     f5->setContext(Qt::WindowShortcut);

@@ -58,6 +58,8 @@ public:
     QString auswahltext() const { return m_auswahl; }
     FrmBookmarks *favoritenwahl() const;
     int abgelehnteFenster() const { return m_abgelehnt; }
+    // Navigations refused for their scheme (qrc:, blob:, about:blank, ...).
+    int verweigerteAdressen() const { return m_verweigert; }
 
     QPushButton *CmdCommand[Knopfzahl] = {};
     QLineEdit *TxtUrl = nullptr;
@@ -87,6 +89,8 @@ private:
     QString m_auswahl;
     QPointer<FrmBookmarks> m_favoriten;
     int m_abgelehnt = 0;
+    int m_verweigert = 0;
+    QUrl m_zuletztErlaubt;   // the last address shown that the check of schemes lets through
     bool m_endet = false;
 };
 

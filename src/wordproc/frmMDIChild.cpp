@@ -1,5 +1,6 @@
 #include "wordproc/frmMDIChild.h"
 
+#include "common/Beenden.h"
 #include "common/NichtVorhanden.h"
 #include "common/Still.h"
 #include "platform/doccontrol/DocControl.h"
@@ -20,6 +21,7 @@
 #include "wordproc/frmSuchen.h"
 #include "wordproc/frmTabs.h"
 #include "wordproc/Uebergabe.h"
+#include "wordproc/Wiederherstellung.h"
 #include "wordproc/frmMDIParent.h"
 #include "wordproc/frmPageDlg.h"
 #include "wordproc/frmTabelleEinstellungen.h"
@@ -525,13 +527,28 @@ bool frmMDIChild::schliessenErlaubt()
 {
     if (!DirtyFlag)
         return true;
+    // Ended by the system (logout, kill), also while the question or the name dialog was up:
+    // nobody answers, the document is kept as a copy and the window closes.
+    auto durchSignal = [this] {
+        if (!gemeinsam::Beenden_durch_Signal())
+            return false;
+        if (!Wiederherstellung_sichern(*this).isEmpty())
+            DirtyFlag = false;
+        return true;
+    };
+    if (durchSignal())
+        return true;
     const MsgErgebnis antwort = MsgBox(schliessFrage(caption()), vbYesNoCancel | vbExclamation,
                                        frmMDIParent::Titel, this);
+    if (durchSignal())
+        return true;
     if (antwort == vbNo)
         return true;
     if (antwort != vbYes)
         return false;
     const QString name = SaveAsDialog(m_frame);
+    if (durchSignal())
+        return true;
     if (name.isEmpty())
         return false;
     // the window stays open when its document could not be saved

@@ -1,8 +1,10 @@
 // The programs started as users start them end within a few seconds of SIGTERM in every state,
 // the message boxes of the start and the dialogs of the reading window among them, and keep the
-// saved text (DuvoDUV.bin).
+// saved text (DuvoDUV.bin); a changed document of the word processor is kept as a copy.
 
 #include "E2E.h"
+
+#include "platform/doccontrol/Document.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -184,3 +186,129 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"Recorder", "TormandPRO-Recorder", false, false, true, "Recorder", nullptr, false},
         Fall{"RecorderOhneTon", "TormandPRO-Recorder", false, true, true, ".", nullptr, false}),
     [](const ::testing::TestParamInfo<Fall> &i) { return std::string(i.param.name); });
+
+// SIGTERM while the word processor holds a changed, untitled document: nobody answers its close
+// question, so none comes up; the program ends normally, the reading window's text is written
+// anew, the document is kept as a copy in the data folder, and neither lock nor socket of the
+// single instance stays. The next start tells where the copy is.
+TEST(SignaleTextverarbeitung, SigtermKeepsAChangedDocumentAsACopyAndTheTextAndAsksNothing)
+{
+    if (const QString fehlt = fehlendeUmgebung(false); !fehlt.isEmpty())
+        GTEST_SKIP() << fehlt.toStdString();
+    if (display().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no display with a window manager (TP_XVFB_WM_DISPLAY) or no xdotool";
+    EigeneSenke senke(QStringLiteral("signal_wp"));
+    ASSERT_TRUE(senke.ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prog = dir.path() + "/prog/";
+    ASSERT_TRUE(programmOrdner(prog));
+    const QString cfg = dir.path() + "/cfg";
+    QDir().mkpath(cfg);
+    const QString laufzeit = dir.path() + "/laufzeit";
+    QDir().mkpath(laufzeit);
+    QFile(laufzeit).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        const QByteArray vorher = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(cfg));
+        einstellungsspeicher::SettingsStore::reset();
+        einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "16", "1");
+        einstellungsspeicher::SettingsStore::Write("TormandPRO", "Options", "Show Tips at Startup", "0");
+        qputenv("XDG_CONFIG_HOME", vorher);
+        einstellungsspeicher::SettingsStore::reset();
+    }
+    QFile text(prog + "DuvoDUV.bin");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("{\\rtf1\\ansi " + kProbe + ".\\par}");
+    text.close();
+    const QDateTime geschrieben = QFileInfo(text).lastModified();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TP_TEST"));   // the real dialogs, as a user meets them
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display());
+    env.insert(QStringLiteral("TORMANDPRO_HOME"), prog);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), cfg);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit);
+    env.insert(QStringLiteral("TP_AUDIO_SINK"), senke.name);
+    auto starten = [&](QProcess &p) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(TP_BIN_DIR "/TormandPRO"), {});
+        return p.waitForStarted(10000);
+    };
+    QProcess p;
+    ASSERT_TRUE(starten(p));
+    const qint64 pid = p.processId();
+    // the word processor from the reading window (Ctrl+T), again until its frame shows
+    QElapsedTimer tastenUhr;
+    const bool offen = wartenBis(
+        [&] {
+            if (!tastenUhr.isValid() || tastenUhr.elapsed() > 1500) {
+                taste("ctrl+t");
+                tastenUhr.restart();
+            }
+            return fensterDa(pid, QStringLiteral("Textverarbeitung"));
+        },
+        40000);
+    if (!offen) {
+        p.kill();
+        p.waitForFinished(5000);
+        FAIL() << "the word processor never showed (shown: " << fenster(pid).join('|').toStdString() << ")\n"
+               << p.readAll().toStdString();
+    }
+    warten(1500);
+    const QByteArray brief = "Lieber Herr Meier ungesichert";
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QString::fromLatin1(brief)});
+    warten(1000);
+    ASSERT_FALSE(QDir(laufzeit).entryList(QDir::Files | QDir::System | QDir::Hidden).isEmpty())
+        << "the single instance holds its lock in the runtime folder";
+
+    p.terminate();
+    const bool beendet = p.waitForFinished(5000);
+    if (!beendet) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    const std::string aus = p.readAll().toStdString();
+    ASSERT_TRUE(beendet) << "still running 5 s after SIGTERM\n" << aus;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << aus;
+    EXPECT_EQ(p.exitCode(), 0) << aus;
+
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().contains(kProbe)) << "DuvoDUV.bin lost the text";
+    text.close();
+    EXPECT_NE(QFileInfo(text).lastModified(), geschrieben) << "the reading window saved its text on the signal";
+    const QString kopien = prog + "Wiederherstellung/";
+    const QStringList gesichert = QDir(kopien).entryList({QStringLiteral("*.txm")}, QDir::Files);
+    ASSERT_EQ(gesichert.size(), 1) << aus;
+    EXPECT_TRUE(gesichert[0].startsWith(QStringLiteral("Namenlos (gesichert "))) << gesichert[0].toStdString();
+    wp::Document kopie;
+    ASSERT_TRUE(kopie.LoadFile(kopien + gesichert[0]).ok());
+    EXPECT_TRUE(kopie.Text().contains(QString::fromLatin1(brief))) << kopie.Text().toStdString();
+    EXPECT_EQ(QDir(laufzeit).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList())
+        << "lock or socket left in the runtime folder";
+
+    // The next start says where the copy is, in a box before the start window.
+    QProcess zweiter;
+    ASSERT_TRUE(starten(zweiter));
+    const bool hinweis = wartenBis([&] { return fensterDa(zweiter.processId(), QStringLiteral("^TormandPRO$")); }, 40000);
+    if (hinweis) {
+        QProcess bild;
+        QProcessEnvironment be = QProcessEnvironment::systemEnvironment();
+        be.insert(QStringLiteral("DISPLAY"), display());
+        bild.setProcessEnvironment(be);
+        bild.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                              QStringLiteral(TP_BUILD_DIR "/tests/e2e_signal_wiederherstellung.png")});
+        bild.waitForFinished(10000);
+    }
+    zweiter.terminate();
+    const bool zweiterBeendet = zweiter.waitForFinished(5000);
+    if (!zweiterBeendet) {
+        zweiter.kill();
+        zweiter.waitForFinished(5000);
+    }
+    EXPECT_TRUE(hinweis) << "no notice at the next start";
+    EXPECT_TRUE(zweiterBeendet);
+    EXPECT_EQ(zweiter.exitCode(), 0);
+}

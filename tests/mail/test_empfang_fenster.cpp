@@ -10,8 +10,11 @@
 #include "FakeNetz.h"
 #include "Pop3Peers.h"
 #include "mail/Onlinepruefung.h"
+#include "common/Beenden.h"
 #include "common/ProgrammInfo.h"
+#include "platform/files/SafeFile.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/InteraktiveDialoge.h"
 #include "platform/ui/ScriptedDialoge.h"
 #include "platform/ui/Twips.h"
 #include "settings/OptionenKeys.h"
@@ -22,7 +25,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +39,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
 
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
@@ -477,9 +486,10 @@ TEST(Empfang, StartRaeumtResteAuf)
 {
     testenv::clearSettings();
     Ordner_anlegen();
-    const QString lebend = Pfad_Versandt() + QStringLiteral(".1.eml.%1-AbC123").arg(QCoreApplication::applicationPid());
-    const QStringList tot = {Pfad_Posteingang() + ".abruf-2147483000-AbC123",
-                             Pfad_Versandt() + ".20261215_010203_0.eml.2147483000-AbC123"};
+    const QString maschine = dateien::SafeFile::ownerPart().section('-', 1, 1);
+    const QString lebend = Pfad_Versandt() + ".1.eml." + dateien::SafeFile::ownerPart() + "AbC123";
+    const QStringList tot = {Pfad_Posteingang() + ".abruf-2147483000-" + maschine + "-AbC123",
+                             Pfad_Versandt() + ".20261215_010203_0.eml.2147483000-" + maschine + "-AbC123"};
     for (const QString &p : tot + QStringList{lebend})
         ASSERT_TRUE(testenv::writeFile(p, "x"));
     Empfang_einrichten();
@@ -834,4 +844,94 @@ TEST(EndeZuEndeKind, DISABLED_AufDemDisplay)
     QTest::qWait(100);
     EXPECT_TRUE(panel->isVisible()); // the panel comes back
     panel->close();
+}
+
+namespace {
+// A test of this program in a child process with the interactive dialogs, as the program has
+// them, and the program's handling of SIGTERM; it reports on its output when the state to end in
+// is reached, and gets SIGTERM then. Its exit code (-1 when it did not end) and output.
+struct SignalKind { int code = -1; QString ausgabe; };
+SignalKind mitSignal(const char *test, const QProcessEnvironment &zusatz)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(zusatz);
+    env.insert("TP_SIGNAL_KIND", "1");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=") + test, "--gtest_also_run_disabled_tests"});
+    SignalKind k;
+    if (!p.waitForStarted(10000))
+        return k;
+    QElapsedTimer t;
+    t.start();
+    while (!k.ausgabe.contains("E2E bereit=1") && p.state() == QProcess::Running && t.elapsed() < 90000) {
+        p.waitForReadyRead(100);
+        k.ausgabe += QString::fromLocal8Bit(p.readAll());
+    }
+    if (k.ausgabe.contains("E2E bereit=1"))
+        ::kill(pid_t(p.processId()), SIGTERM);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        k.code = p.exitCode();
+    else
+        p.kill(), p.waitForFinished(3000);
+    k.ausgabe += QString::fromLocal8Bit(p.readAll());
+    return k;
+}
+} // namespace
+
+// In a child: a fetch at two bytes a second with the program's dialogs and signal handling.
+TEST(frmRecieve, DISABLED_SignalImAbruf)
+{
+    if (qEnvironmentVariable("TP_SIGNAL_KIND") != "1")
+        GTEST_SKIP();
+    testenv::clearSettings();
+    CheckMail_schreiben("127.0.0.1|u|p|" + qEnvironmentVariable("TP_SIGNAL_PORT"));
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    ui::InteraktiveDialoge echte;
+    ui::setDialoge(&echte);
+    gemeinsam::Beenden_bei_Signal(gemeinsam::Notausgang_Ms);
+    {
+        frmRecieve w;
+        w.show();
+        w.cmdNext->click();
+        ASSERT_TRUE(warteAufArbeit(w, 60000));
+        ASSERT_EQ(w.lvwMails->topLevelItemCount(), 1);
+        w.cmdFetch->click();
+        QTimer pruefer;
+        QObject::connect(&pruefer, &QTimer::timeout, [&] {
+            if (w.lblStatus->text().startsWith("Lese Nachricht")) {
+                pruefer.stop();
+                std::printf("E2E bereit=1\n");
+                std::fflush(stdout);
+            }
+        });
+        pruefer.start(20);
+        w.exec();
+        EXPECT_TRUE(gemeinsam::Beenden_durch_Signal());
+    }
+    EXPECT_TRUE(QDir(Pfad_Posteingang()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ui::setDialoge(nullptr);
+}
+
+// SIGTERM while a message is being fetched: the fetch stops as after "Abbrechen", nothing asks,
+// and the program ends normally (not by the forced end); nothing was deleted on the server and no
+// part of the message is stored.
+TEST(frmRecieve, SignalStopsARunningFetchAsAbbrechenDoes)
+{
+    testpop3::FehlerPeer peer(R"({"user": "u", "pass": "p", "drop_retr": 0, "slow_retr": 2, "boxes": [[)"
+                              R"({"uid": "a", "data": "Subject: Langsam\r\n\r\n)" + QByteArray(2000, 'x') + R"(\r\n"}]]})");
+    ASSERT_TRUE(peer.laeuft());
+    QProcessEnvironment env;
+    env.insert("TP_SIGNAL_PORT", QString::number(peer.port));
+    const SignalKind k = mitSignal("frmRecieve.DISABLED_SignalImAbruf", env);
+    ASSERT_TRUE(k.ausgabe.contains("E2E bereit=1")) << k.ausgabe.toStdString();
+    EXPECT_EQ(k.code, 0) << k.ausgabe.toStdString();
+    EXPECT_TRUE(k.ausgabe.contains("[  PASSED  ] 1 test")) << k.ausgabe.toStdString();
+    EXPECT_FALSE(k.ausgabe.contains(QString::fromUtf8("ohne geordnetes Schließen"))) << "ended by force";
+    const QStringList log = peer.protokoll();
+    EXPECT_TRUE(log.filter(QRegularExpression(" RETR ")).size() >= 1) << log.join('|').toStdString();
+    EXPECT_TRUE(log.filter(QRegularExpression(" DELE ")).isEmpty()) << log.join('|').toStdString();
 }

@@ -2,9 +2,17 @@
 #include "documents/MimeMessage.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using dokumente::MimeMessage;
 
@@ -198,4 +206,53 @@ TEST(Nachricht, HeaderDetailsAndTheForwardedMailAsAttachment)
     EXPECT_EQ(innen.Subject(), u("Urlaub im März"));
     EXPECT_EQ(innen.TextBody(), u("Ich bin im März nicht da."));
     EXPECT_EQ(w.AttachmentSize(0), testenv::readFile(ziel).size());
+
+// In a child: saves the large attachment into the folder it is given and, halfway, notes that it
+// is writing and waits to be killed.
+TEST(Nachricht, DISABLED_SpeichernBisZumKill)
+{
+    const QString ordner = qEnvironmentVariable("TP_ANLAGE_ORDNER");
+    if (ordner.isEmpty())
+        GTEST_SKIP();
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromFile(fixture("anlagen.eml")));
+    m.SaveAttachment(0, ordner + "/daten.bin", [&](qint64, qint64) {
+        testenv::writeFile(ordner + "/schreibt", "1");
+        for (;;)
+            QThread::sleep(1);
+        return false;
+    });
+}
+
+// A save killed halfway leaves its temporary file hidden beside the target, named with its
+// process; the next attachment saved into that folder (another one) removes it.
+TEST(Nachricht, AKilledAttachmentSaveLeavesNothingForGood)
+{
+    QTemporaryDir d;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TP_ANLAGE_ORDNER", d.path());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Nachricht.DISABLED_SpeichernBisZumKill", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!QFile::exists(d.path() + "/schreibt") && p.state() == QProcess::Running && uhr.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(d.path() + "/schreibt")) << p.readAll().toStdString();
+    const qint64 pid = p.processId();
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    QFile::remove(d.path() + "/schreibt");
+    const QStringList rest = QDir(d.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(rest.size(), 1) << rest.join(' ').toStdString();
+    EXPECT_TRUE(rest[0].startsWith(QStringLiteral(".daten.bin.%1-").arg(pid))) << rest[0].toStdString();
+    EXPECT_GT(QFileInfo(d.path() + "/" + rest[0]).size(), 0);
+
+    MimeMessage m;
+    ASSERT_TRUE(m.LoadFromFile(fixture("anlagen.eml")));
+    ASSERT_TRUE(m.SaveAttachment(1, d.path() + "/klein.txt")) << m.SaveError().toStdString();
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"klein.txt"});
 }

@@ -2,6 +2,7 @@
 #include "mail/pop3/Postablage.h"
 
 #include "Pop3Peers.h"
+#include "platform/files/SafeFile.h"
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
@@ -555,9 +556,10 @@ TEST(Pop3Fehler, ResteEinesGetoetetenAbrufsGehen)
     ASSERT_TRUE(peer.laeuft());
     const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
     const QString eingang = frischerEingang();
-    // A process id nobody has (above the kernel's limit), and this process.
-    const QString tot = eingang + ".abruf-2147483000-AbC123";
-    const QString lebend = eingang + QStringLiteral(".abruf-%1-XyZ789").arg(QCoreApplication::applicationPid());
+    // A process id nobody has (above the kernel's limit) on this machine, and this process.
+    const QString maschine = dateien::SafeFile::ownerPart().section('-', 1, 1);
+    const QString tot = eingang + ".abruf-2147483000-" + maschine + "-AbC123";
+    const QString lebend = eingang + ".abruf-" + dateien::SafeFile::ownerPart() + "XyZ789";
     ASSERT_TRUE(testenv::writeFile(tot, "halb"));
     ASSERT_TRUE(testenv::writeFile(lebend, "laeuft"));
     Pop3Abruf abruf;

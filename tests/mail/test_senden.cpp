@@ -33,6 +33,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+
+#include "common/Beenden.h"
+#include "platform/ui/InteraktiveDialoge.h"
+
 namespace OptKey = optionen::OptKey;
 namespace Optionen = optionen::Optionen;
 
@@ -429,4 +435,76 @@ TEST(frmSend, OfflineGoesBackAndOffersToDial)
     EXPECT_EQ(seiteBeimWaehlen, 2);
     EXPECT_TRUE(netz.gewaehlt.isEmpty());
     waehlauswahl() = {};
+}
+
+// In a child: a send to a server that greets and then answers nothing, with the program's dialogs
+// and signal handling.
+TEST(frmSend, DISABLED_SignalImSenden)
+{
+    if (qEnvironmentVariable("TP_SIGNAL_KIND") != "1")
+        GTEST_SKIP();
+    testenv::clearSettings();
+    ui::InteraktiveDialoge echte;
+    ui::setDialoge(&echte);
+    gemeinsam::Beenden_bei_Signal(gemeinsam::Notausgang_Ms);
+    {
+        frmSend f;
+        option(OptKey::Router, "1");
+        f.txtSenderEMail->setText("a@example.org");
+        f.txtRecipient->setText("b@example.org");
+        f.txtServerName->setText("127.0.0.1");
+        f.txtServerPort->setText(qEnvironmentVariable("TP_SIGNAL_PORT"));
+        f.show();
+        QTimer::singleShot(300, &f, [] {
+            std::printf("E2E bereit=1\n");
+            std::fflush(stdout);
+        });
+        f.Seite_anzeigen(3);
+        EXPECT_TRUE(gemeinsam::Beenden_durch_Signal());
+        EXPECT_EQ(f.lblError->text(), "Der Vorgang wurde abgebrochen.");
+    }
+    EXPECT_TRUE(versandt().isEmpty());
+    ui::setDialoge(nullptr);
+}
+
+// SIGTERM during a send: it stops as after "Sendevorgang abbrechen", nothing asks, and the
+// program ends normally (not by the forced end); no copy is kept.
+TEST(frmSend, SignalStopsARunningSendAsTheAbortDoes)
+{
+    QProcess peer;
+    peer.start("/usr/bin/python3", {TP_MAIL_TESTS_DIR "/../../scripts/peers/skript_peer.py", "smtp", "stall"});
+    while (!peer.canReadLine() && peer.waitForReadyRead(10000)) {
+    }
+    const QString port = QString::fromLatin1(peer.readLine()).trimmed().section(' ', 1);
+    ASSERT_FALSE(port.isEmpty());
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TP_SIGNAL_KIND", "1");
+    env.insert("TP_SIGNAL_PORT", port);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=frmSend.DISABLED_SignalImSenden", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString aus;
+    QElapsedTimer t;
+    t.start();
+    while (!aus.contains("E2E bereit=1") && p.state() == QProcess::Running && t.elapsed() < 90000) {
+        p.waitForReadyRead(100);
+        aus += QString::fromLocal8Bit(p.readAll());
+    }
+    ASSERT_TRUE(aus.contains("E2E bereit=1")) << aus.toStdString();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool beendet = p.waitForFinished(60000);
+    if (!beendet)
+        p.kill(), p.waitForFinished(3000);
+    aus += QString::fromLocal8Bit(p.readAll());
+    peer.kill();
+    peer.waitForFinished();
+    ASSERT_TRUE(beendet) << aus.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << aus.toStdString();
+    EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
+    EXPECT_FALSE(aus.contains(QString::fromUtf8("ohne geordnetes Schließen"))) << "ended by force";
 }

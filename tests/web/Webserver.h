@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP server on the loopback interface for the web window's tests: it serves the pages it
-// was given (path -> HTML) and answers 404 for everything else.
+// was given (path -> HTML), sends the redirects it was given and answers 404 for everything else.
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -11,6 +11,7 @@ class Webserver : public QTcpServer
 {
 public:
     QHash<QString, QByteArray> seiten;
+    QHash<QString, QByteArray> umleitungen;   // path -> the address a 302 answer sends to
     QStringList anfragen;   // the paths asked for, in order
 
     bool starten() { return listen(QHostAddress::LocalHost, 0); }
@@ -34,6 +35,12 @@ protected:
             m_puffer.remove(s);
             const QString pfad = QString::fromUtf8(erste.value(1)).section(QLatin1Char('?'), 0, 0);
             anfragen << pfad;
+            if (umleitungen.contains(pfad)) {
+                s->write("HTTP/1.1 302 Found\r\nLocation: " + umleitungen.value(pfad)
+                         + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                s->disconnectFromHost();
+                return;
+            }
             const bool da = seiten.contains(pfad);
             const QByteArray rumpf = da ? seiten.value(pfad) : QByteArrayLiteral("<html><body>Nicht gefunden</body></html>");
             s->write((da ? QByteArrayLiteral("HTTP/1.1 200 OK\r\n") : QByteArrayLiteral("HTTP/1.1 404 Not Found\r\n"))

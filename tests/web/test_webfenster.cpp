@@ -369,6 +369,46 @@ TEST_F(Webfenster, NewWindowsAndScriptCloseAreRefused)
     EXPECT_EQ(fenster, 0);
 }
 
+// A page's script, a link and a server's redirect meet the same check of schemes as a typed
+// address: the window never shows a resource of the program, a page the script made itself or
+// an empty page; pages on the net still open by script.
+TEST_F(Webfenster, ScriptLinkAndRedirectNavigationsAreCheckedLikeTypedAddresses)
+{
+    oeffnen();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const struct {
+        const char *was;
+        QString skript;
+    } faelle[] = {
+        {"qrc", "location.href = 'qrc:/tormandpro/web/Home.svg';"},
+        {"blob", "location.href = URL.createObjectURL(new Blob(['<p>selbst gemacht</p>'], {type: 'text/html'}));"},
+        {"about:blank", "location.href = 'about:blank';"},
+        {"Formular nach qrc", "var f = document.createElement('form'); f.action = 'qrc:/'; document.body.appendChild(f); f.submit();"},
+        {"Link nach qrc", "var a = document.createElement('a'); a.href = 'qrc:/'; document.body.appendChild(a); a.click();"},
+    };
+    int verweigert = w->verweigerteAdressen();
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.was);
+        js(f.skript);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->verweigerteAdressen() > verweigert; }, 10000));
+        verweigert = w->verweigerteAdressen();
+        QTest::qWait(300);
+        EXPECT_EQ(w->Web->url().path(), "/wetter.html");
+        EXPECT_EQ(w->Web->url().scheme(), "http");
+        EXPECT_EQ(js("document.title").toString(), QString::fromUtf8("Wetter für Köln"));
+    }
+    // a redirect from the net to a resource of the program
+    server.umleitungen.insert("/weiter.html", "qrc:/tormandpro/web/Home.svg");
+    js("location.href = '/weiter.html';");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.anfragen.contains("/weiter.html"); }, 10000));
+    QTest::qWait(1000);
+    EXPECT_NE(w->Web->url().scheme(), "qrc");
+    // a page on the net, by script
+    js("location.href = '/ziel.html';");
+    EXPECT_TRUE(seite("/ziel.html"));
+}
+
 TEST_F(Webfenster, TypedAddressesLoadWithTheOnlineCheckForWebAddressesOnly)
 {
     oeffnen();

@@ -1,5 +1,6 @@
 #include "mail/empfang/frmRecieve.h"
 
+#include "common/Beenden.h"
 #include "common/CenterForm.h"
 #include "mail/MailOrdner.h"
 #include "mail/Onlinepruefung.h"
@@ -531,6 +532,19 @@ void frmRecieve::closeEvent(QCloseEvent *e)
         return;
     }
     e->ignore();
+    if (gemeinsam::Beenden_durch_Signal()) {
+        // Ended by the system (logout, kill): nobody answers; the running work stops as after
+        // "Abbrechen" and the window goes.
+        if (arbeitet()) {
+            m_schliessenNachArbeit = true;
+            if (!m_abgebrochen)
+                abbrechen();
+            return;
+        }
+        m_tag.clear();
+        schliessenDurchProgramm();
+        return;
+    }
     if (m_schliessenNachArbeit)
         return;
     if (!arbeitet() && !cmdCancel->isEnabled())

@@ -93,8 +93,8 @@ QString dateiname(const QDateTime &zeit, qint64 n)
 
 Eingangsdatei::Eingangsdatei(const QString &ordner) : m_ordner(mitTrenner(ordner))
 {
-    // ".abruf-<process id>-XXXXXX": the next fetch recognises one left by a killed program.
-    QByteArray muster = QFile::encodeName(m_ordner) + ".abruf-" + QByteArray::number(::getpid()) + "-XXXXXX";
+    // ".abruf-<process id>-<machine>-XXXXXX": the next fetch recognises one left by a killed program.
+    QByteArray muster = QFile::encodeName(m_ordner) + ".abruf-" + SafeFile::ownerPart().toLatin1() + "XXXXXX";
     m_fd = ::mkostemp(muster.data(), O_CLOEXEC);
     if (m_fd < 0)
         m_fehler = SafeFile::reason(errno);

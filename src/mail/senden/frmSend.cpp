@@ -1,5 +1,6 @@
 #include "mail/senden/frmSend.h"
 
+#include "common/Beenden.h"
 #include "common/CenterForm.h"
 #include "common/ProgrammInfo.h"
 #include "mail/Fortschritt.h"
@@ -580,6 +581,21 @@ void frmSend::closeEvent(QCloseEvent *e)
         return;
     }
     e->ignore();
+    if (gemeinsam::Beenden_durch_Signal()) {
+        // Ended by the system (logout, kill): nobody answers; a running send stops as after
+        // "Sendevorgang abbrechen" and the window goes when it has stopped.
+        if (m_sendet) {
+            if (!m_schliessenNachSenden) {
+                m_schliessenNachSenden = true;
+                cmdAbort->setEnabled(false);
+                m_client->abort();
+            }
+            return;
+        }
+        m_schliessenErlaubt = true;
+        reject();
+        return;
+    }
     if (m_sendet) {
         // During a send the title bar's close and Esc stop it and then close the window.
         if (!m_schliessenNachSenden

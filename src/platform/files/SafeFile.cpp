@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -31,12 +32,42 @@ QString resolveLinks(const QString &path)
     return p;
 }
 
-// "<process id>-" and six random letters or digits: a temporary file tells whose it is, so one
+// The host name and the process-id namespace, as twelve hex digits: process ids are only
+// comparable between processes that share both. Without /proc the namespace is unknown: a
+// random value then, so that no other process's file is ever taken for this one's.
+QString maschine()
+{
+    static const QString m = [] {
+        QByteArray kennung;
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) == 0)
+            kennung = host;
+        struct stat ns;
+        if (::stat("/proc/self/ns/pid", &ns) == 0)
+            kennung += '\n' + QByteArray::number(quint64(ns.st_dev)) + ':' + QByteArray::number(quint64(ns.st_ino));
+        else
+            kennung += '\n' + QByteArray::number(QRandomGenerator::system()->generate64());
+        return QString::fromLatin1(QCryptographicHash::hash(kennung, QCryptographicHash::Sha256).toHex().left(12));
+    }();
+    return m;
+}
+
+bool istMaschine(QStringView s)
+{
+    if (s.size() != 12)
+        return false;
+    for (QChar c : s)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
+
+// The owner part and six random letters or digits: a temporary file tells whose it is, so one
 // left by a process that no longer runs (a crash, a kill) can be recognised and removed.
 QString randomPart()
 {
     static const char zeichen[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString s = QString::number(::getpid()) + QLatin1Char('-');
+    QString s = SafeFile::ownerPart();
     for (int i = 0; i < 6; ++i)
         s += QLatin1Char(zeichen[QRandomGenerator::global()->bounded(int(sizeof zeichen - 1))]);
     return s;
@@ -179,20 +210,33 @@ void SafeFile::discard()
     }
 }
 
+QString SafeFile::ownerPart() { return QString::number(::getpid()) + QLatin1Char('-') + maschine() + QLatin1Char('-'); }
+
 bool SafeFile::leftoverOfDeadProcess(const QString &name, const QString &prefix)
 {
     if (!name.startsWith(prefix))
         return false;
+    // "<process id>-<machine>-XXXXXX"
     const QStringView rest = QStringView(name).mid(prefix.size());
     const qsizetype strich = rest.indexOf(QLatin1Char('-'));
-    if (strich < 1 || rest.size() - strich - 1 != 6)
+    if (strich < 1 || rest.size() - strich - 1 != 12 + 1 + 6 || rest[strich + 13] != QLatin1Char('-'))
         return false;
-    for (QChar c : rest.mid(strich + 1))
+    const QStringView wer = rest.mid(strich + 1, 12);
+    if (!istMaschine(wer))
+        return false;
+    for (QChar c : rest.last(6))
         if (!(c.isLetterOrNumber() && c.unicode() < 128))
             return false;
     bool ok = false;
-    const qint64 pid = rest.first(strich).toLongLong(&ok);
-    if (!ok || pid <= 0 || pid > 0x7fffffff || rest.first(strich).startsWith(QLatin1Char('+')))
+    const QStringView nummer = rest.first(strich);
+    for (QChar c : nummer)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const qint64 pid = nummer.toLongLong(&ok);
+    if (!ok || pid <= 0 || pid > 0x7fffffff)
+        return false;
+    // Another host or namespace: whether its process runs cannot be told from here.
+    if (wer != maschine())
         return false;
     // Still running (or not ours to ask): left alone.
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -214,7 +258,7 @@ int SafeFile::removeAllLeftovers(const QString &folder)
     int n = 0;
     const QDir ordner(folder);
     for (const QString &name : ordner.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        // ".<name>.<process id>-XXXXXX": the prefix is everything up to the last dot.
+        // ".<name>.<process id>-<machine>-XXXXXX": the prefix is everything up to the last dot.
         const qsizetype punkt = name.lastIndexOf(QLatin1Char('.'));
         if (!name.startsWith(QLatin1Char('.')) || punkt < 2)
             continue;

@@ -55,9 +55,16 @@ public:
     static bool writeAll(const QString &path, const QByteArray &data, QString *error = nullptr,
                          int newFileMode = 0666);
 
-    // Temporary files of a process that no longer runs (left by a crash or a kill), in `folder`
-    // and named `prefix` "<process id>-XXXXXX": removed; the number removed. open() does this for
-    // the file it writes (prefix "." + its name + "."); the mail store for its own temporaries.
+    // A temporary file is named `prefix` + ownerPart() + six random letters or digits:
+    // "<process id>-<machine>-", where <machine> (twelve hex digits) stands for the host name and
+    // the process-id namespace of the writer. A process can only tell whether a process of its
+    // own machine and namespace still runs: another one's file (a second computer sharing the
+    // home folder, a sandbox) is never taken for a leftover.
+    static QString ownerPart();
+    // Temporary files of a process that surely no longer runs (left by a crash or a kill: same
+    // host and namespace, the process gone), in `folder` and named `prefix` ownerPart() "XXXXXX":
+    // removed; the number removed. open() does this for the file it writes (prefix "." + its
+    // name + "."); the mail store for its own temporaries.
     static int removeLeftovers(const QString &folder, const QString &prefix);
     static bool leftoverOfDeadProcess(const QString &name, const QString &prefix);
     // Every such temporary file in `folder`, whatever file it was for (a folder of files that are
