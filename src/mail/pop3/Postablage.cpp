@@ -202,9 +202,10 @@ Uidliste::Uidliste(const QString &ordner, const QString &server, int port, const
         return;
     QHash<QString, QPair<qint64, QString>> vorgemerkt; // "?" lines without their "+" yet
     while (!f.atEnd()) {
-        const QList<QByteArray> teile = f.readLine(4096).trimmed().split(' ');
+        const QByteArray roh = f.readLine(4096);
+        const QList<QByteArray> teile = roh.trimmed().split(' ');
         qint64 g = 0;
-        if (teile.size() != 4 || teile[0].size() != 1 || !Pop3Client::zahlLesen(teile[2], std::numeric_limits<qint64>::max(), g))
+        if (!roh.endsWith('\n') || teile.size() != 4 || teile[0].size() != 1 || !Pop3Client::zahlLesen(teile[2], std::numeric_limits<qint64>::max(), g))
             continue; // a line cut off by a crash
         const QString uid = QString::fromLatin1(teile[1]), name = QString::fromLatin1(teile[3]);
         switch (teile[0][0]) {
