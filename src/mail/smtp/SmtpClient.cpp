@@ -428,10 +428,13 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
                     l->gemeldet = true;
                     emit l->client->sending(QStringLiteral("DATA"));
                 }
-                const size_t rest = size_t(l->daten->size() - l->pos);
-                if (rest == 0 && l->stand->load() != 2) {
-                    // Before the end mark everything sent must have reached the server: until
-                    // then a cancel still keeps the message from being delivered.
+                size_t rest = size_t(l->daten->size() - l->pos);
+                // The last byte is held back (libcurl sends the end mark right after the size it
+                // was given): before it, everything sent must have reached the server, and until
+                // then a cancel still keeps the message from being delivered.
+                if (rest > 1)
+                    --rest;
+                else if (rest == 1 && l->stand->load() != 2) {
                     QElapsedTimer still;
                     still.start();
                     int offen = -1;
