@@ -856,7 +856,7 @@ TEST(frmRecieve, KennwortImKlartextNurNachJa)
             ASSERT_TRUE(warteAufArbeit(w));
             EXPECT_EQ(d.boxen.size(), 1);
             EXPECT_EQ(peer.befehle("PASS"), 0);
-            EXPECT_TRUE(w.lblStatus->text().contains("festgelegt")) << w.lblStatus->text().toStdString();
+            EXPECT_EQ(peer.befehle("USER"), 0);
         } else {
             EXPECT_EQ(w.lvwMails->topLevelItemCount(), 1);
             EXPECT_EQ(peer.befehle("PASS"), 1);

@@ -429,12 +429,13 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
                     emit l->client->sending(QStringLiteral("DATA"));
                 }
                 size_t rest = size_t(l->daten->size() - l->pos);
-                // The last byte is held back (libcurl sends the end mark right after the size it
+                // The last line is held back (libcurl sends the end mark right after the size it
                 // was given): before it, everything sent must have reached the server, and until
                 // then a cancel still keeps the message from being delivered.
-                if (rest > 1)
-                    --rest;
-                else if (rest == 1 && l->stand->load() != 2) {
+                const qsizetype grenze = l->daten->lastIndexOf('\n', l->daten->size() - 3) + 1;
+                if (l->pos < grenze)
+                    rest = size_t(grenze - l->pos);
+                else if (rest > 0 && l->stand->load() != 2) {
                     QElapsedTimer still;
                     still.start();
                     int offen = -1;
