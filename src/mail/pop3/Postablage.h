@@ -1,7 +1,8 @@
 #pragma once
 // The mail store: one ".eml" file per message in the inbox and the sent folder, named
 // "yyyyMMdd_HHmmss_N.eml" (local time of writing), and beside an unread message an empty file of
-// the same name ending in ".new". There is nothing else: a folder's messages are its ".eml" files.
+// the same name ending in ".new". A folder's messages are its ".eml" files; beside them the inbox
+// keeps, hidden, the ids of the server messages it stores (Uidliste).
 
 #include <QDateTime>
 #include <QHash>
