@@ -241,8 +241,10 @@ bool Uidliste::anhaengen(const QByteArray &zeile, bool synchron, QString *fehler
 
 bool Uidliste::vormerken(const QString &uid, qint64 groesse, const QString &name, QString *fehler)
 {
-    // On the disk before the file has its name: after a crash the name tells whether it came.
-    return anhaengen("? " + uid.toLatin1() + ' ' + QByteArray::number(groesse) + ' ' + QFile::encodeName(name) + '\n', true,
+    // Written before the file has its name: after a crash the name tells whether it came. (Not
+    // synced one by one, which would cost the fetch a disk flush per message: sichern() makes
+    // the list durable with the folder, before the server deletes anything.)
+    return anhaengen("? " + uid.toLatin1() + ' ' + QByteArray::number(groesse) + ' ' + QFile::encodeName(name) + '\n', false,
                      fehler);
 }
 

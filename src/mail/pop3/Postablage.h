@@ -29,7 +29,7 @@ QString dateiname(const QDateTime &zeit, qint64 n);
 // Which messages of one account's server are stored: the server's unique ids of the messages
 // whose files went into the folder, with their sizes, as mail clients keep them. A hidden file of
 // the folder per account (".uids-" and a hash of server, port and user) takes a line per step, so
-// a program killed at any moment leaves it true: "? uid size name" (synced) before a fetched file
+// a program killed at any moment leaves it true: "? uid size name" before a fetched file
 // is given its name, "+ uid size name" after, "! uid size name" when the name was taken after all.
 // A "?" without its "+" counts exactly when its file exists. Deleting a stored message does not
 // take its id back: it is not fetched again.
