@@ -774,6 +774,9 @@ TEST(Pop3Skript, GetoeteterAbrufHinterlaesstKeineDoppelten)
     std::sort(dateien.begin(), dateien.end());
     std::sort(erwartet.begin(), erwartet.end());
     EXPECT_EQ(dateien, erwartet);
+    // none stored as read: each has its unread marker
+    for (const QString &name : QDir(eingang).entryList({"*.eml"}, QDir::Files))
+        EXPECT_TRUE(Postablage::Ist_neue_Mail(eingang, name)) << name.toStdString();
     EXPECT_TRUE(QDir(eingang).entryList({".abruf-*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -164,6 +164,9 @@ QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer, Uidliste *l
                 continue;
             if (!liste->vormerken(uid, groesse, name, &m_fehler))
                 return {};
+            // The unread marker first: a message never comes without it (a marker alone is
+            // never shown).
+            (void)ungelesenMarkieren(pfad, nullptr);
         }
         int rc = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, ziel.constData(), RENAME_NOREPLACE);
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
@@ -179,8 +182,10 @@ QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer, Uidliste *l
                 liste->bestaetigen(uid, groesse, name);
             return pfad;
         }
-        if (liste)
+        if (liste) {
             liste->verwerfen(uid, groesse, name);
+            ::unlink(QFile::encodeName(markerPfad(pfad)).constData());
+        }
         errno = fehlerNr;
         if (errno != EEXIST) {
             m_fehler = SafeFile::reason(errno);
