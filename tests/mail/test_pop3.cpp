@@ -732,8 +732,8 @@ TEST(Pop3Skript, GetoeteterAbrufHinterlaesstKeineDoppelten)
     testpop3::SkriptPeer peer("slow", n);
     ASSERT_TRUE(peer.laeuft());
     const QString eingang = frischerEingang();
-    // kill after the n-th RETR has begun, and a few milliseconds later
-    const int punkte[][2] = {{1, 0}, {3, 7}, {5, 20}, {8, 2}, {11, 14}, {14, 25}, {17, 5}, {20, 11}, {23, 30}};
+    // each child is killed once the server has seen its n-th RETR, and some milliseconds later
+    const int punkte[][2] = {{1, 0}, {1, 7}, {2, 20}, {1, 2}, {3, 14}, {1, 45}, {2, 5}, {1, 11}, {2, 30}, {1, 60}};
     int retrVorher = 0;
     QStringList getoetet; // the RETRs the server saw by each kill
     for (const auto &punkt : punkte) {
