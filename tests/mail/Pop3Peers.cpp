@@ -1,5 +1,7 @@
 #include "Pop3Peers.h"
 
+#include "mail/tls/Verbindungsschutz.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -100,6 +102,8 @@ FehlerPeer::FehlerPeer(const QByteArray &szenarioJson) : m_dir(std::make_unique<
         else
             QThread::msleep(25);
     }
+    if (port)
+        mail::Verbindungsschutz(mail::Dienst::Pop3, "127.0.0.1", port, "u").klartextMerken(true);
 }
 
 FehlerPeer::~FehlerPeer()
@@ -113,6 +117,69 @@ QStringList FehlerPeer::protokoll() const
     QFile f(m_dir->path() + "/log");
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+SkriptPeer::SkriptPeer(const QString &szenario, const QList<QByteArray> &nachrichten, bool klartextJa)
+    : m_dir(std::make_unique<QTemporaryDir>())
+{
+    const QString d = m_dir->path();
+    QStringList args = {QStringLiteral(TP_MAIL_TESTS_DIR "/../../scripts/peers/skript_peer.py"), QStringLiteral("pop3"),
+                        szenario};
+    for (int i = 0; i < nachrichten.size(); ++i) {
+        const QString pfad = d + QStringLiteral("/n%1.eml").arg(i + 1);
+        schreiben(pfad, nachrichten[i]);
+        args << pfad;
+    }
+    QProcess p;
+    p.setProgram(QStringLiteral("/usr/bin/python3"));
+    p.setArguments(args);
+    p.setStandardOutputFile(d + "/out");
+    p.setStandardErrorFile(d + "/log");
+    if (!p.startDetached(&m_pid))
+        return;
+    for (int i = 0; i < 400 && port == 0; ++i) {
+        QFile f(d + "/out");
+        QByteArray zeile;
+        if (f.open(QIODevice::ReadOnly))
+            zeile = f.readLine();
+        if (zeile.startsWith("port ") && zeile.endsWith('\n'))
+            port = zeile.mid(5).trimmed().toInt();
+        else
+            QThread::msleep(25);
+    }
+    if (port && klartextJa)
+        mail::Verbindungsschutz(mail::Dienst::Pop3, "127.0.0.1", port, "u").klartextMerken(true);
+}
+
+SkriptPeer::~SkriptPeer()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGTERM);
+}
+
+QStringList SkriptPeer::protokoll() const
+{
+    QFile f(m_dir->path() + "/log");
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QList<int> SkriptPeer::geloescht() const
+{
+    QList<int> r;
+    for (const QString &z : protokoll())
+        if (z.startsWith("DELETED "))
+            r << z.mid(8).toInt();
+    return r;
+}
+
+int SkriptPeer::befehle(const QString &befehl) const
+{
+    int n = 0;
+    for (const QString &z : protokoll())
+        if (z.startsWith('C') && z.section(": ", 1).section(' ', 0, 0).compare(befehl, Qt::CaseInsensitive) == 0)
+            ++n;
+    return n;
 }
 
 } // namespace testpop3

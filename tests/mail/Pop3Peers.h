@@ -28,6 +28,7 @@ public:
     QString caDatei;
 };
 
+// The fault peer offers no TLS; its user "u" has said yes to the password in the clear.
 class FehlerPeer
 {
 public:
@@ -35,6 +36,25 @@ public:
     ~FehlerPeer();
     bool laeuft() const { return port != 0; }
     QStringList protokoll() const; // "<session> <command>"
+    int port = 0;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    qint64 m_pid = 0;
+};
+
+// The scripted peer of scripts/peers (skript_peer.py pop3 SCENARIO messages...): every command it
+// got, and the deletions it made, from its log. It offers no TLS; its user "u" has said yes to the
+// password in the clear (Verbindungsschutz) unless `klartextJa` is false.
+class SkriptPeer
+{
+public:
+    SkriptPeer(const QString &szenario, const QList<QByteArray> &nachrichten, bool klartextJa = true);
+    ~SkriptPeer();
+    bool laeuft() const { return port != 0; }
+    QStringList protokoll() const;   // "C<session>: <command>", "DELETED <n>", "GONE <n>"
+    QList<int> geloescht() const;    // the messages (from 1) the server deleted
+    int befehle(const QString &befehl) const; // how many commands of that name it got
     int port = 0;
 
 private:

@@ -935,3 +935,86 @@ TEST(frmRecieve, SignalStopsARunningFetchAsAbbrechenDoes)
     EXPECT_TRUE(log.filter(QRegularExpression(" RETR ")).size() >= 1) << log.join('|').toStdString();
     EXPECT_TRUE(log.filter(QRegularExpression(" DELE ")).isEmpty()) << log.join('|').toStdString();
 }
+
+// A server that offers no TLS: the wizard asks once per account whether the password may go in
+// the clear, with "Nein" as the default. "Nein" sends no password and is kept with the account
+// (the next listing does not ask again); "Ja" lists that account's messages at once.
+TEST(frmRecieve, KennwortImKlartextNurNachJa)
+{
+    testenv::clearSettings();
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    for (const ui::MsgErgebnis antwort : {vbNo, vbYes}) {
+        SCOPED_TRACE(antwort == vbYes ? "Ja" : "Nein");
+        testpop3::SkriptPeer peer("ok", {testpop3::nachricht("a@example.org", "Eins", "eins")}, false);
+        ASSERT_TRUE(peer.laeuft());
+        CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+        ScriptedDialoge d;
+        frmRecieve w;
+        w.show();
+        d.antworte(antwort);
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        ASSERT_TRUE(warteAufArbeit(w));
+        ASSERT_EQ(d.boxen.size(), 1);
+        EXPECT_EQ(d.boxen[0].titel, QString::fromUtf8("Unverschlüsselte Verbindung"));
+        EXPECT_TRUE(d.boxen[0].text.contains("127.0.0.1")) << d.boxen[0].text.toStdString();
+        EXPECT_EQ(ui::msgVorgabeErgebnis(d.boxen[0].stil), vbNo);
+        if (antwort == vbNo) {
+            EXPECT_EQ(w.lvwMails->topLevelItemCount(), 0);
+            EXPECT_EQ(peer.befehle("PASS"), 0) << peer.protokoll().join('\n').toStdString();
+            EXPECT_EQ(peer.befehle("USER"), 0);
+            // kept: listed again, no question and no password
+            QTest::mouseClick(w.cmdBack, Qt::LeftButton);
+            QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+            ASSERT_TRUE(warteAufArbeit(w));
+            EXPECT_EQ(d.boxen.size(), 1);
+            EXPECT_EQ(peer.befehle("PASS"), 0);
+            EXPECT_EQ(peer.befehle("USER"), 0);
+        } else {
+            EXPECT_EQ(w.lvwMails->topLevelItemCount(), 1);
+            EXPECT_EQ(peer.befehle("PASS"), 1);
+            EXPECT_TRUE(w.lblStatus->text().contains(QString::fromUtf8("unverschlüsselt")))
+                << w.lblStatus->text().toStdString();
+        }
+        w.abbrechen();
+    }
+}
+
+// A message stored before is listed grey and unchecked, and "Abrufen" does not bring it again.
+TEST(frmRecieve, GespeicherteNachrichtWirdMarkiertUndNichtNochmalGeholt)
+{
+    testenv::clearSettings();
+    SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
+    leeren(Pfad_Posteingang());
+    const QList<QByteArray> post = {testpop3::nachricht("a@example.org", "Eins", "eins"),
+                                    testpop3::nachricht("b@example.org", "Zwei", "zwei")};
+    testpop3::SkriptPeer peer("ok", post);
+    ASSERT_TRUE(peer.laeuft());
+    CheckMail_schreiben("127.0.0.1|u|p|" + QString::number(peer.port));
+    for (int runde = 0; runde < 2; ++runde) {
+        ScriptedDialoge d;
+        frmRecieve w;
+        w.show();
+        QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+        ASSERT_TRUE(warteAufArbeit(w));
+        ASSERT_EQ(w.lvwMails->topLevelItemCount(), 2);
+        if (runde == 0) {
+            // only the first
+            w.lvwMails->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        } else {
+            QTreeWidgetItem *erste = w.lvwMails->topLevelItem(0);
+            EXPECT_EQ(erste->checkState(0), Qt::Unchecked);
+            EXPECT_EQ(erste->foreground(0).color(), QColor(Qt::gray));
+            EXPECT_EQ(erste->toolTip(0), "Bereits im Posteingang gespeichert");
+            EXPECT_EQ(w.lvwMails->topLevelItem(1)->checkState(0), Qt::Checked);
+            w.cmdCheck->click(); // unmark all
+            w.cmdCheck->click(); // mark all, the stored one too
+        }
+        QTest::mouseClick(w.cmdFetch, Qt::LeftButton);
+        ASSERT_TRUE(warteAufArbeit(w));
+        EXPECT_EQ(w.tag(), "OK") << w.lblStatus->text().toStdString();
+        EXPECT_TRUE(d.boxen.isEmpty());
+    }
+    EXPECT_EQ(peer.befehle("RETR"), 2);
+    EXPECT_EQ(Postablage::nachrichten(Pfad_Posteingang()).size(), 2);
+}

@@ -6,13 +6,18 @@
 #include "support/TestEnv.h"
 #include "support/VollerDatentraeger.h"
 
+#include "mail/tls/Verbindungsschutz.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include <signal.h>
 
 using namespace mail;
 
@@ -36,6 +41,8 @@ TEST(Pop3Lesen, ListenNurMitSauberenNummern)
         {"1 120\r\n", "1 ab cd\r\n", false},
         {"1 120\r\n", "x abc\r\n", false},
         {"1 120\r\n", "1 \r\n", false},
+        {"1 120\r\n2 5\r\n1 120\r\n", "", false},          // one number twice
+        {"1 120\r\n2 5\r\n", "1 a\r\n2 b\r\n1 c\r\n", false},
     };
     for (const Fall &f : faelle) {
         QList<Pop3Eintrag> l;
@@ -49,6 +56,21 @@ TEST(Pop3Lesen, ListenNurMitSauberenNummern)
     EXPECT_EQ(l[1].uid, "zwei");
     QList<Pop3Eintrag> lang;
     EXPECT_FALSE(Pop3Client::listeLesen("1 1\r\n", "1 " + QByteArray(71, 'u') + "\r\n", lang));
+}
+
+TEST(Pop3Lesen, IdsNurEindeutigWennSieNachrichtenBenennen)
+{
+    struct Fall { QList<Pop3Eintrag> liste; bool eindeutig; };
+    const Fall faelle[] = {
+        {{{1, 10, "a"}, {2, 10, "b"}}, true},
+        {{{1, 10, "a"}, {2, 10, "a"}}, false},   // repeated
+        {{{1, 10, "1"}, {2, 10, "2"}}, false},   // the message numbers
+        {{{1, 10, "2"}, {2, 10, "1"}}, true},
+        {{{1, 10, "a"}, {2, 10, ""}}, false},    // one without
+        {{}, true},
+    };
+    for (const Fall &f : faelle)
+        EXPECT_EQ(Pop3Client::uidsEindeutig(f.liste), f.eindeutig) << f.liste.size();
 }
 
 TEST(Pop3Lesen, PortsUndKeys)
@@ -349,7 +371,7 @@ TEST(Pop3Fehler, VeraendertesPostfachHoltUndLoeschtNichtsFalsches)
     EXPECT_TRUE(m.status.last().startsWith("Fehler: Das Postfach wurde inzwischen verändert"))
         << m.status.last().toStdString();
     EXPECT_TRUE(QDir(eingang).entryList(QDir::Files).isEmpty());
-    abruf.loeschen(m.zeilen, k);
+    abruf.loeschen(m.zeilen.mid(0, 1), k);
     EXPECT_EQ(m.fertig, 0);
     for (const QString &zeile : peer.protokoll()) {
         EXPECT_FALSE(zeile.contains("DELE")) << zeile.toStdString();
@@ -504,9 +526,10 @@ TEST(Pop3Fehler, EndloseListeEndetMitMeldung)
         << m.status.join(" | ").toStdString();
 }
 
-// The end of a message is found also when the next answer came in the same read; the delete of
-// the stored message then goes through.
-TEST(Pop3Fehler, EndeDerNachrichtMittenImGelesenen)
+// An answer that comes before its command (here DELE's, right behind the message) puts every
+// later answer out of step: the whole message is kept, the session ends without QUIT and nothing
+// is deleted.
+TEST(Pop3Fehler, AntwortVorDemBefehlBeendetDieSitzungOhneLoeschen)
 {
     testpop3::FehlerPeer peer(szenarioMit(zweiNachrichten, R"("answer_ahead": true)"));
     ASSERT_TRUE(peer.laeuft());
@@ -519,12 +542,16 @@ TEST(Pop3Fehler, EndeDerNachrichtMittenImGelesenen)
     QElapsedTimer uhr;
     uhr.start();
     abruf.abrufen(m.zeilen, k, true, eingang);
-    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    EXPECT_EQ(m.fertig, 0);
+    EXPECT_TRUE(m.status.join(" | ").contains("mehr gesendet als verlangt")) << m.status.join(" | ").toStdString();
     EXPECT_LT(uhr.elapsed(), 30000); // no stall until a time limit
-    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 2);
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml"), QList<QByteArray>({"Subject: A\r\n\r\n" + QByteArray(4000, 'a') + "\r\n"}));
+    const QStringList p = peer.protokoll();
+    EXPECT_EQ(zaehlen(p, "DELE"), 0) << p.join('\n').toStdString();
+    EXPECT_EQ(zaehlen(p, "QUIT"), 0) << p.join('\n').toStdString();
     m.zeilen.clear();
     abruf.auflisten(k, true);
-    EXPECT_TRUE(m.zeilen.isEmpty());
+    EXPECT_EQ(m.zeilen.size(), 2);
 }
 
 // A line that breaks off after the first message was stored and marked: the mark is made again in
@@ -573,4 +600,199 @@ TEST(Pop3Fehler, ResteEinesGetoetetenAbrufsGehen)
     ASSERT_EQ(eml.size(), 2);
     for (const QString &n : eml)
         EXPECT_EQ(QFile::permissions(eingang + n) & 0x0077, 0) << n.toStdString();
+}
+
+// ---- servers that misbehave: the scripted peer of scripts/peers -------------------------------
+
+namespace {
+
+QList<QByteArray> dreiNachrichten()
+{
+    return {testpop3::nachricht("a@example.org", "Eins", "Erste Nachricht"),
+            testpop3::nachricht("b@example.org", "Zwei", "Zeile davor\r\n.\r\nund der Rest der zweiten Nachricht"),
+            testpop3::nachricht("c@example.org", "Drei", "Dritte Nachricht")};
+}
+
+// What the inbox holds is only whole messages of the server, each once, and everything the
+// server deleted is among them.
+void heilerEingang(const QString &eingang, const QList<QByteArray> &nachrichten, const testpop3::SkriptPeer &peer)
+{
+    const QList<QByteArray> dateien = eingangsdateien(eingang, "*.eml");
+    QSet<QByteArray> gesehen;
+    for (const QByteArray &d : dateien) {
+        EXPECT_TRUE(nachrichten.contains(d)) << "kein ganzer Nachrichtentext: " << d.left(60).toStdString();
+        EXPECT_FALSE(gesehen.contains(d)) << "doppelt: " << d.left(60).toStdString();
+        gesehen.insert(d);
+    }
+    for (int n : peer.geloescht())
+        EXPECT_TRUE(gesehen.contains(nachrichten.value(n - 1))) << "gelöscht, aber nicht gespeichert: " << n;
+    EXPECT_EQ(eingangsdateien(eingang, "*.new").size(), dateien.size());
+}
+
+} // namespace
+
+// One row per fault: each fetch (with delete) and the one after it leave only whole messages,
+// each once, and delete nothing that is not stored whole.
+TEST(Pop3Skript, FehlerhafteServerLoeschenNurGanzGespeichertes)
+{
+    QList<QByteArray> mitLangerZeile = dreiNachrichten();
+    mitLangerZeile[2] = testpop3::nachricht("c@example.org", "Lang", QByteArray(100000, 'x') + "\r\nEnde");
+    struct Fall {
+        const char *szenario;
+        QList<QByteArray> nachrichten;
+        const char *fehler;         // in the status of the first fetch; empty: success
+        QList<int> geloescht;       // by the first fetch
+    };
+    const Fall faelle[] = {
+        {"extra-status", dreiNachrichten(), "mehr gesendet als verlangt", {}},
+        {"unescaped-dot", dreiNachrichten(), "nicht vollständig an", {}},
+        {"dup-list", dreiNachrichten(), "ungültige Nachrichtenliste", {}},
+        {"ok", mitLangerZeile, "", {1, 2, 3}},
+        {"drop-in-retr2", dreiNachrichten(), "brach während der Übertragung ab", {1}},
+        {"number-uids,changed,drop-in-retr2", dreiNachrichten(), "nicht gelöscht werden", {}},
+        {"same-uids,changed,drop-in-retr2", dreiNachrichten(), "nicht gelöscht werden", {}},
+    };
+    for (const Fall &f : faelle) {
+        SCOPED_TRACE(f.szenario);
+        testpop3::SkriptPeer peer(f.szenario, f.nachrichten);
+        ASSERT_TRUE(peer.laeuft());
+        const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+        const QString eingang = frischerEingang();
+        Pop3Abruf abruf;
+        Mitschrift m(abruf);
+        abruf.auflisten(k, true, eingang);
+        if (QByteArray(f.szenario) == "dup-list") {
+            EXPECT_TRUE(m.zeilen.isEmpty());
+            EXPECT_TRUE(m.status.join(" | ").contains(f.fehler)) << m.status.join(" | ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(m.zeilen.size(), 3);
+        abruf.abrufen(m.zeilen, k, true, eingang);
+        const QString alles = m.status.join(" | ");
+        EXPECT_EQ(m.fertig, QByteArray(f.fehler).isEmpty() ? 1 : 0) << alles.toStdString();
+        EXPECT_TRUE(alles.contains(QString::fromUtf8(f.fehler))) << alles.toStdString();
+        EXPECT_EQ(peer.geloescht(), f.geloescht) << peer.protokoll().join('\n').toStdString();
+        heilerEingang(eingang, f.nachrichten, peer);
+
+        // The next fetch: stored messages are marked and not fetched again.
+        m.zeilen.clear();
+        m.status.clear();
+        abruf.auflisten(k, true, eingang);
+        abruf.abrufen(m.zeilen, k, true, eingang);
+        heilerEingang(eingang, f.nachrichten, peer);
+    }
+}
+
+// Messages stored before are listed as such and not fetched again; with delete they are deleted
+// on the server without a second transfer.
+TEST(Pop3Skript, GespeichertesWirdNichtNochmalGeholt)
+{
+    const QList<QByteArray> n = dreiNachrichten();
+    testpop3::SkriptPeer peer("ok", n);
+    ASSERT_TRUE(peer.laeuft());
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    const QString eingang = frischerEingang();
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false, eingang);
+    ASSERT_EQ(m.zeilen.size(), 3);
+    for (const Pop3Zeile &z : std::as_const(m.zeilen))
+        EXPECT_FALSE(z.gespeichert);
+    abruf.abrufen(m.zeilen.mid(0, 2), k, false, eingang);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_EQ(peer.befehle("RETR"), 2);
+
+    m.zeilen.clear();
+    abruf.auflisten(k, false, eingang);
+    ASSERT_EQ(m.zeilen.size(), 3);
+    EXPECT_TRUE(m.zeilen[0].gespeichert);
+    EXPECT_TRUE(m.zeilen[1].gespeichert);
+    EXPECT_FALSE(m.zeilen[2].gespeichert);
+    abruf.abrufen(m.zeilen, k, false, eingang);
+    EXPECT_EQ(m.fertig, 1);
+    EXPECT_EQ(peer.befehle("RETR"), 3); // only the third
+    EXPECT_EQ(eingangsdateien(eingang, "*.eml").size(), 3);
+
+    m.zeilen.clear();
+    abruf.auflisten(k, true, eingang);
+    abruf.abrufen(m.zeilen, k, true, eingang);
+    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    EXPECT_EQ(peer.befehle("RETR"), 3);
+    EXPECT_EQ(peer.geloescht(), QList<int>({1, 2, 3}));
+    heilerEingang(eingang, n, peer);
+}
+
+// A fetch process killed with SIGKILL at many moments of a long fetch: each following fetch
+// goes on where it stopped, and in the end every message is in the inbox exactly once.
+TEST(Pop3Skript, GetoeteterAbrufHinterlaesstKeineDoppelten)
+{
+    if (!qEnvironmentVariableIsEmpty("TP_ABRUF_KIND"))
+        GTEST_SKIP() << "only in the parent";
+    QList<QByteArray> n;
+    for (int i = 1; i <= 30; ++i)
+        n << testpop3::nachricht("a@example.org", "Nachricht " + QByteArray::number(i), QByteArray(1500, 'a' + i % 26));
+    testpop3::SkriptPeer peer("slow", n);
+    ASSERT_TRUE(peer.laeuft());
+    const QString eingang = frischerEingang();
+    // each child is killed once the server has seen its n-th RETR, and some milliseconds later
+    const int punkte[][2] = {{1, 0}, {1, 7}, {2, 20}, {1, 2}, {3, 14}, {1, 45}, {2, 5}, {1, 11}, {2, 30}, {1, 60}};
+    int retrVorher = 0;
+    QStringList getoetet; // the RETRs the server saw by each kill
+    for (const auto &punkt : punkte) {
+        QProcess kind;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TP_ABRUF_KIND", eingang);
+        env.insert("TP_ABRUF_PORT", QString::number(peer.port));
+        kind.setProcessEnvironment(env);
+        kind.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Pop3Skript.AbrufImKindprozess"});
+        ASSERT_TRUE(kind.waitForStarted());
+        QElapsedTimer uhr;
+        uhr.start();
+        while (peer.befehle("RETR") < retrVorher + punkt[0] && !kind.waitForFinished(1) && uhr.elapsed() < 60000) {
+        }
+        QThread::msleep(punkt[1]);
+        if (kind.processId() > 0)
+            ::kill(pid_t(kind.processId()), SIGKILL);
+        kind.waitForFinished();
+        retrVorher = peer.befehle("RETR");
+        getoetet << QString::number(retrVorher);
+    }
+    // The last fetch in this process runs to its end.
+    Verbindungsschutz(Dienst::Pop3, "127.0.0.1", peer.port, "u").klartextMerken(true);
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(peer.port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false, eingang);
+    ASSERT_EQ(m.zeilen.size(), 30);
+    int gespeichert = 0;
+    for (const Pop3Zeile &z : std::as_const(m.zeilen))
+        gespeichert += z.gespeichert;
+    EXPECT_GT(gespeichert, 0);
+    RecordProperty("vorher_gespeichert", gespeichert);
+    RecordProperty("retr_bei_den_kills", getoetet.join(',').toStdString());
+    abruf.abrufen(m.zeilen, k, false, eingang);
+    EXPECT_EQ(m.fertig, 1) << m.status.join(" | ").toStdString();
+    QList<QByteArray> dateien = eingangsdateien(eingang, "*.eml"), erwartet = n;
+    std::sort(dateien.begin(), dateien.end());
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(dateien, erwartet);
+    // none stored as read: each has its unread marker
+    for (const QString &name : QDir(eingang).entryList({"*.eml"}, QDir::Files))
+        EXPECT_TRUE(Postablage::Ist_neue_Mail(eingang, name)) << name.toStdString();
+    EXPECT_TRUE(QDir(eingang).entryList({".abruf-*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The fetch the test above kills: lists and fetches every message not yet stored.
+TEST(Pop3Skript, AbrufImKindprozess)
+{
+    const QString eingang = qEnvironmentVariable("TP_ABRUF_KIND");
+    if (eingang.isEmpty())
+        GTEST_SKIP() << "started by GetoeteterAbrufHinterlaesstKeineDoppelten";
+    const int port = qEnvironmentVariableIntValue("TP_ABRUF_PORT");
+    Verbindungsschutz(Dienst::Pop3, "127.0.0.1", port, "u").klartextMerken(true);
+    const QList<Pop3Konto> k = {{"127.0.0.1", "u", "p", QString::number(port)}};
+    Pop3Abruf abruf;
+    Mitschrift m(abruf);
+    abruf.auflisten(k, false, eingang);
+    abruf.abrufen(m.zeilen, k, false, eingang);
 }

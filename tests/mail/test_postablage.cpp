@@ -116,3 +116,39 @@ TEST(Postablage, ZeilenAusDemKopf)
     EXPECT_FALSE(Postablage::zeileLesen(o, "leer.eml", z));
     EXPECT_FALSE(Postablage::zeileLesen(o, "fehlt.eml", z));
 }
+
+// The list of stored ids after a crash at each step of filing a message: before its "?" line,
+// between that and the rename, between the rename and its "+" line, and after.
+TEST(Postablage, GespeicherteIdsNachEinemAbsturzBeiJedemSchritt)
+{
+    const QString o = frischerOrdner();
+    const QDateTime t(QDate(2026, 12, 14), QTime(13, 5, 9));
+    {
+        Postablage::Uidliste liste(o, "mail.example.org", 110, "anna");
+        Postablage::Eingangsdatei f(o);
+        ASSERT_TRUE(f.schreiben("Subject: a\r\n\r\na\r\n", 17));
+        ASSERT_FALSE(f.ablegen(t, 1, &liste, "uid-a", 17).isEmpty());
+        EXPECT_TRUE(liste.enthaelt("uid-a"));
+        EXPECT_EQ(liste.groesse("uid-a"), 17);
+    }
+    const QStringList dateien = QDir(o).entryList({".uids-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(dateien.size(), 1);
+    const QString pfad = o + dateien[0];
+    const QByteArray ganz = testenv::readFile(pfad);
+    EXPECT_EQ(ganz, "? uid-a 17 20261214_130509_1.eml\n+ uid-a 17 20261214_130509_1.eml\n");
+    // killed between the "?" line and the rename: not stored (its file never got its name) ...
+    testenv::writeFile(pfad, "? uid-b 5 20261214_130509_2.eml\n");
+    EXPECT_FALSE(Postablage::Uidliste(o, "mail.example.org", 110, "anna").enthaelt("uid-b"));
+    // ... between the rename and the "+" line: stored
+    testenv::writeFile(o + "20261214_130509_2.eml", "x");
+    EXPECT_TRUE(Postablage::Uidliste(o, "mail.example.org", 110, "anna").enthaelt("uid-b"));
+    // a name taken after all, and a line cut off in the middle
+    testenv::writeFile(pfad, "? uid-b 5 20261214_130509_2.eml\n! uid-b 5 20261214_130509_2.eml\n+ uid-c 3 20261214_13");
+    const Postablage::Uidliste danach(o, "mail.example.org", 110, "anna");
+    EXPECT_FALSE(danach.enthaelt("uid-b"));
+    EXPECT_FALSE(danach.enthaelt("uid-c"));
+    // every account has its own list
+    testenv::writeFile(pfad, ganz);
+    EXPECT_TRUE(Postablage::Uidliste(o, "mail.example.org", 110, "anna").enthaelt("uid-a"));
+    EXPECT_FALSE(Postablage::Uidliste(o, "mail.example.org", 110, "bert").enthaelt("uid-a"));
+}

@@ -508,3 +508,157 @@ TEST(frmSend, SignalStopsARunningSendAsTheAbortDoes)
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
     EXPECT_FALSE(aus.contains(QString::fromUtf8("ohne geordnetes Schließen"))) << "ended by force";
 }
+
+namespace {
+
+// The scripted SMTP peer with these flags; its port, and its log read as it grows.
+struct SmtpPeer {
+    QProcess p;
+    QString port, log;
+    explicit SmtpPeer(const char *szenario)
+    {
+        p.start("/usr/bin/python3", {TP_MAIL_TESTS_DIR "/../../scripts/peers/skript_peer.py", "smtp", szenario});
+        while (!p.canReadLine() && p.waitForReadyRead(10000)) {
+        }
+        port = QString::fromLatin1(p.readLine()).trimmed().section(' ', 1);
+    }
+    ~SmtpPeer()
+    {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString &lesen()
+    {
+        log += QString::fromUtf8(p.readAllStandardError());
+        return log;
+    }
+};
+
+void fuerPeer(frmSend &f, const QString &port)
+{
+    option(OptKey::Router, "1");
+    f.txtSenderEMail->setText("a@example.org");
+    f.txtRecipient->setText("b@example.org");
+    f.txtSubject->setText("Abbruch");
+    f.txtServerName->setText("127.0.0.1");
+    f.txtServerPort->setText(port);
+    f.chkAutoZIP->setChecked(false);
+}
+
+} // namespace
+
+// "Sendevorgang abbrechen" and "Ja" while a slow server takes the data: the window says so, keeps
+// no copy, and the server never gets the end of the data, so it delivers nothing.
+TEST(frmSend, AbbruchGegenLangsamenServerStelltNichtsZu)
+{
+    testenv::clearSettings();
+    QDir(Pfad_Versandt()).removeRecursively();
+    SmtpPeer peer("slow");
+    ASSERT_FALSE(peer.port.isEmpty());
+    const QString anlage = testenv::tempFolder() + "/gross.bin";
+    QByteArray inhalt(1 << 20, 0);
+    for (qsizetype i = 0; i < inhalt.size(); ++i)
+        inhalt[i] = char((i * 7919) >> 3);
+    ASSERT_TRUE(testenv::writeFile(anlage, inhalt));
+    ScriptedDialoge d;
+    frmSend f;
+    fuerPeer(f, peer.port);
+    f.Anlage_hinzufuegen(anlage);
+    f.show();
+    QTimer warten;
+    bool geklickt = false;
+    QObject::connect(&warten, &QTimer::timeout, &f, [&] {
+        // once the data flows (and the server has some of it): the real button, then "Ja"
+        if (geklickt || !peer.lesen().contains("C: DATA"))
+            return;
+        geklickt = true;
+        d.antworte(vbYes);
+        QTest::mouseClick(f.cmdAbort, Qt::LeftButton);
+    });
+    warten.start(100);
+    f.Seite_anzeigen(3);
+    warten.stop();
+    ASSERT_TRUE(geklickt);
+    EXPECT_EQ(d.meldungsTexte(), QStringList({"Sendevorgang wirklich abbrechen?"}));
+    EXPECT_EQ(f.lblStatus->text(), "Fehler!");
+    EXPECT_EQ(f.lblError->text(), "Der Vorgang wurde abgebrochen.");
+    EXPECT_TRUE(versandt().isEmpty());
+    // The server sees the line end; the message never arrives whole.
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!peer.lesen().contains("CLOSED") && uhr.elapsed() < 120000)
+        QTest::qWait(50);
+    EXPECT_TRUE(peer.lesen().contains("CLOSED"));
+    EXPECT_FALSE(peer.lesen().contains("DELIVERED")) << peer.lesen().toStdString();
+}
+
+// A cancel after the end of the data has gone: the server has the message, so the window waits
+// for its answer, says that it was sent and keeps the copy.
+TEST(frmSend, AbbruchNachDemEndeDerDatenMeldetGesendet)
+{
+    testenv::clearSettings();
+    QDir(Pfad_Versandt()).removeRecursively();
+    SmtpPeer peer("late-ok");
+    ASSERT_FALSE(peer.port.isEmpty());
+    ScriptedDialoge d;
+    frmSend f;
+    fuerPeer(f, peer.port);
+    f.show();
+    QTimer warten;
+    QString statusNachKlick;
+    QObject::connect(&warten, &QTimer::timeout, &f, [&] {
+        if (!statusNachKlick.isEmpty() || !peer.lesen().contains("DELIVERED"))
+            return;
+        d.antworte(vbYes);
+        QTest::mouseClick(f.cmdAbort, Qt::LeftButton);
+        statusNachKlick = f.lblStatus->text();
+    });
+    warten.start(50);
+    f.Seite_anzeigen(3);
+    warten.stop();
+    EXPECT_TRUE(statusNachKlick.contains(QString::fromUtf8("bereits vollständig beim Server"))) << statusNachKlick.toStdString();
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Nachricht versandt (")) << f.lblStatus->text().toStdString();
+    EXPECT_EQ(versandt().size(), 1);
+}
+
+// With SMTP-AUTH against a server without TLS the window asks once (default "Nein"): "Nein"
+// sends nothing, not even the login; "Ja" is kept and sends.
+TEST(frmSend, KennwortImKlartextNurNachJa)
+{
+    testenv::clearSettings();
+    QDir(Pfad_Versandt()).removeRecursively();
+    SmtpPeer peer("ok");
+    ASSERT_FALSE(peer.port.isEmpty());
+    ScriptedDialoge d;
+    frmSend f;
+    fuerPeer(f, peer.port);
+    f.chkSMTPAUTH->setChecked(true);
+    f.txtUserName->setText("anna");
+    f.txtPassword->setText("geheim");
+    f.show();
+    d.antworte(vbNo);
+    f.Seite_anzeigen(3);
+    ASSERT_EQ(d.boxen.size(), 1);
+    EXPECT_EQ(d.boxen[0].titel, QString::fromUtf8("Unverschlüsselte Verbindung"));
+    EXPECT_EQ(ui::msgVorgabeErgebnis(d.boxen[0].stil), vbNo);
+    EXPECT_EQ(f.lblStatus->text(), "Fehler!");
+    EXPECT_TRUE(versandt().isEmpty());
+    EXPECT_FALSE(peer.lesen().contains("C: MAIL")) << peer.lesen().toStdString();
+    EXPECT_FALSE(peer.lesen().contains("C: AUTH")) << peer.lesen().toStdString();
+
+    // "Nein" is kept: "Erneut senden" does not ask again and sends nothing
+    f.cmdAbort->click();
+    EXPECT_EQ(d.boxen.size(), 1);
+    EXPECT_TRUE(f.lblError->text().contains("festgelegt")) << f.lblError->text().toStdString();
+
+    // another account (user) says "Ja": sent, and the note says it went in the clear
+    f.txtUserName->setText("bert");
+    d.antworte(vbYes);
+    f.Seite_anzeigen(3);
+    EXPECT_EQ(d.boxen.size(), 2);
+    EXPECT_TRUE(f.lblStatus->text().startsWith("Nachricht versandt (")) << f.lblError->text().toStdString();
+    EXPECT_EQ(versandt().size(), 1);
+    d.antworte(vbYes);
+    f.Seite_anzeigen(3);
+    EXPECT_EQ(d.boxen.size(), 2) << "asked once";
+}

@@ -6,6 +6,7 @@
 #include "mail/Onlinepruefung.h"
 #include "mail/MailFunktionen.h"
 #include "mail/frmMailKonten.h"
+#include "mail/tls/Verbindungsschutz.h"
 #include "mail/empfang/frmMessages.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
@@ -31,6 +32,7 @@ using einstellungsspeicher::SettingsStore;
 using gemeinsam::CenterForm;
 
 using ui::MsgBox;
+using ui::vbDefaultButton2;
 using ui::vbExclamation;
 using ui::vbInformation;
 using ui::vbOKOnly;
@@ -204,10 +206,21 @@ frmRecieve::frmRecieve(QWidget *eltern) : QDialog(eltern)
         item->setText(2, z.kopf.betreff);
         item->setText(3, FormatKB(z.eintrag.groesse));
         item->setData(0, Qt::UserRole, z.key);
-        item->setCheckState(0, Qt::Checked);
+        // A message stored before is shown, but not checked: it is not fetched again.
+        item->setCheckState(0, z.gespeichert ? Qt::Unchecked : Qt::Checked);
+        if (z.gespeichert) {
+            for (int s = 0; s < 4; ++s) {
+                item->setForeground(s, QBrush(Qt::gray));
+                item->setToolTip(s, QStringLiteral("Bereits im Posteingang gespeichert"));
+            }
+        }
         m_zeilen.insert(z.key, z);
     });
     connect(m_abruf, &Pop3Abruf::fertig, this, &frmRecieve::fertig);
+    connect(m_abruf, &Pop3Abruf::klartextFrage, this, [this](int konto) {
+        if (konto >= 0 && !m_klartextOffen.contains(konto))
+            m_klartextOffen << konto;
+    });
     // A program that ends does not wait for a server.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_abruf->abbrechen(); });
 
@@ -389,7 +402,11 @@ void frmRecieve::Nachrichten_auflisten()
     sperren(Arbeit::Liste);
     const QList<Pop3Konto> konten = kontenFuerAbruf();
     const bool loeschen = chkDeleteFromServer->isChecked();
-    QMetaObject::invokeMethod(m_abruf, [a = m_abruf, konten, loeschen] { a->auflisten(konten, loeschen); });
+    QString grund;
+    Ordner_anlegen(&grund);
+    const QString eingang = Pfad_Posteingang();
+    m_klartextOffen.clear();
+    QMetaObject::invokeMethod(m_abruf, [a = m_abruf, konten, loeschen, eingang] { a->auflisten(konten, loeschen, eingang); });
 }
 
 void frmRecieve::fertig(bool erfolg)
@@ -405,6 +422,11 @@ void frmRecieve::fertig(bool erfolg)
     }
     if (m_abgebrochen)
         lblStatus->setText(QStringLiteral("Abgebrochen."));
+    if (war == Arbeit::Liste && !m_abgebrochen && klartextFragen()) {
+        // A yes for an account without TLS: listed again, that account now with its messages.
+        Nachrichten_auflisten();
+        return;
+    }
     cmdCheck->setEnabled(true);
     if (war == Arbeit::Abruf && erfolg) {
         m_tag = QStringLiteral("OK");
@@ -425,6 +447,26 @@ void frmRecieve::fertig(bool erfolg)
         seiteZeigen(0);
         QTimer::singleShot(0, this, &frmRecieve::cmdNext_Click);
     }
+}
+
+bool frmRecieve::klartextFragen()
+{
+    const QList<Pop3Konto> konten = kontenFuerAbruf();
+    bool ja = false;
+    for (int k : std::as_const(m_klartextOffen)) {
+        int port = 0;
+        if (k >= konten.size() || !portLesen(konten[k].port, port))
+            continue;
+        const Verbindungsschutz schutz(Dienst::Pop3, konten[k].server, port, konten[k].user);
+        if (schutz.klartext() != Verbindungsschutz::Klartext::Offen)
+            continue;
+        const bool antwort = MsgBox(schutz.frage(), vbYesNo | vbQuestion | vbDefaultButton2, Verbindungsschutz::frageTitel(), this)
+                             == vbYes;
+        schutz.klartextMerken(antwort);
+        ja = ja || antwort;
+    }
+    m_klartextOffen.clear();
+    return ja;
 }
 
 QList<Pop3Zeile> frmRecieve::markierte(const QString &wozu, const QString &titelVerb)

@@ -79,6 +79,9 @@ private:
     QList<Pop3Zeile> markierte(const QString &wozu, const QString &titelVerb);
     QList<Pop3Konto> kontenFuerAbruf() const;
     void schliessenDurchProgramm();
+    // Asks for each account whose server offers no TLS whether its password may go in the clear;
+    // true when one answer was yes.
+    bool klartextFragen();
 
     QStackedWidget *m_seiten = nullptr;
     int m_seite = 0;
@@ -93,6 +96,7 @@ private:
     QThread m_thread;
     Pop3Abruf *m_abruf = nullptr;
     QHash<QString, Pop3Zeile> m_zeilen;
+    QList<int> m_klartextOffen; // accounts whose question is open after a listing
 };
 
 } // namespace mail

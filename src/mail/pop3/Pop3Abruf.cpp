@@ -44,6 +44,26 @@ Pop3Abruf::Pop3Abruf(QObject *parent) : QObject(parent)
     qRegisterMetaType<mail::Pop3Zeile>();
 }
 
+Pop3Abruf::~Pop3Abruf() = default;
+
+Postablage::Uidliste &Pop3Abruf::uidliste(const Pop3Konto &konto, int index, const QString &ordner)
+{
+    std::shared_ptr<Postablage::Uidliste> &l = m_uidlisten[index];
+    if (!l) {
+        int port = 0;
+        portLesen(konto.port, port);
+        l = std::make_shared<Postablage::Uidliste>(ordner, konto.server, port, konto.user);
+    }
+    return *l;
+}
+
+void Pop3Abruf::verbindungsFehler(int konto)
+{
+    emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+    if (m_client.klartextFrage())
+        emit klartextFrage(konto);
+}
+
 bool Pop3Abruf::einstellen(const Pop3Konto &konto)
 {
     int port = 0;
@@ -63,9 +83,10 @@ void Pop3Abruf::neueArbeit()
 {
     m_abgebrochen = false;
     m_client.fortsetzen();
+    m_uidlisten.clear(); // read again: another fetch may have stored since
 }
 
-void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf)
+void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf, const QString &posteingang)
 {
     neueArbeit();
     int zeilen = 0;
@@ -77,7 +98,7 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
         m_client.setDeleteAfterRetrieve(loeschenNachAbruf);
         emit status(QStringLiteral("Anmelden an ") + konto.server);
         if (!m_client.connected() && !m_client.connect())
-            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+            verbindungsFehler(a);
         if (!m_client.connected())
             continue;
         qint64 gesamt = 0;
@@ -97,6 +118,8 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
             continue;
         }
         m_listenSitzung[a] = m_client.sitzung();
+        const bool eindeutig = Pop3Client::uidsEindeutig(liste);
+        Postablage::Uidliste *gespeichert = posteingang.isEmpty() ? nullptr : &uidliste(konto, a, posteingang);
         emit fortschritt(0);
         for (int i = 0; i < liste.size() && !m_abgebrochen; ++i) {
             emit fortschritt(prozent(i, anzahl));
@@ -104,6 +127,8 @@ void Pop3Abruf::auflisten(const QList<Pop3Konto> &konten, bool loeschenNachAbruf
             z.key = zeilenKey(a, liste[i].nummer);
             z.konto = a;
             z.eintrag = liste[i];
+            z.uidEindeutig = eindeutig;
+            z.gespeichert = eindeutig && gespeichert && gespeichert->enthaelt(z.eintrag.uid);
             // Once the session is gone (the server broke it off, or sent too much), the other
             // rows come without their headers rather than with a login each.
             if (m_client.connected() && !m_client.messageHeader(liste[i], z.kopf) && !m_client.connected()
@@ -134,9 +159,23 @@ bool Pop3Abruf::verbindenFuer(const Pop3Konto &konto)
     if (!einstellen(konto))
         return false;
     if (!m_client.connect()) {
-        emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+        verbindungsFehler(-1);
         return false;
     }
+    return true;
+}
+
+bool Pop3Abruf::sitzungsListe(QList<Pop3Eintrag> *&liste)
+{
+    if (m_sitzungsListeVon != m_client.sitzung() || !m_client.connected()) {
+        m_sitzungsListe.clear();
+        qint64 gesamt = 0;
+        m_client.messageCount(gesamt);
+        if (m_client.errorNumber() != 0 || !m_client.listMessages(m_sitzungsListe))
+            return false;
+        m_sitzungsListeVon = m_client.sitzung();
+    }
+    liste = &m_sitzungsListe;
     return true;
 }
 
@@ -153,13 +192,26 @@ bool Pop3Abruf::sitzungBeenden()
                 m_client.reset();
             m_markiert.clear();
             ok = false;
+        } else if (m_client.taktVerloren()) {
+            // The server's answers went out of step: nothing of that session is marked again.
+            m_markiert.clear();
+            ok = false;
         } else if (!m_client.connected() && !m_abgebrochen) {
             // The session broke off with its marks: the stored messages are marked again in a
-            // new one, each only while it still carries its listed unique id.
-            if (m_client.connect()) {
-                for (const Pop3Zeile &z : std::as_const(m_markiert))
-                    if (!z.eintrag.uid.isEmpty() && m_client.uid(z.eintrag.nummer) == z.eintrag.uid)
-                        m_client.remove(z.eintrag.nummer);
+            // new one, each found by its unique id and its size, and only on a server whose ids
+            // name its messages for good.
+            QList<Pop3Eintrag> *jetzt = nullptr;
+            if (m_client.connect() && sitzungsListe(jetzt) && Pop3Client::uidsEindeutig(*jetzt)) {
+                for (const Pop3Zeile &z : std::as_const(m_markiert)) {
+                    if (!z.uidEindeutig)
+                        continue;
+                    for (const Pop3Eintrag &e : std::as_const(*jetzt))
+                        if (e.uid == z.eintrag.uid && e.groesse == z.eintrag.groesse)
+                            m_client.remove(e.nummer);
+                }
+            } else {
+                ok = false;
+                emit status(QStringLiteral("Fehler: Die gespeicherten Nachrichten konnten auf dem Server nicht gelöscht werden."));
             }
         }
     }
@@ -171,24 +223,31 @@ bool Pop3Abruf::sitzungBeenden()
 }
 
 bool Pop3Abruf::beginnen(const Pop3Zeile &z, const QList<Pop3Konto> &konten, int &zaehler, int gesamt,
-                         const QString &muster)
+                         const QString &muster, Pop3Zeile &aktuell)
 {
     if (z.konto < 0 || z.konto >= konten.size() || !verbindenFuer(konten[z.konto]))
         return false;
     ++zaehler;
     emit status(muster.arg(zaehler).arg(gesamt));
-    return pruefen(z);
+    return pruefen(z, aktuell);
 }
 
-// Message numbers hold only for one session: in any other the number must still carry the
-// listed unique id.
-bool Pop3Abruf::pruefen(const Pop3Zeile &z)
+// Message numbers hold only for one session: in any other the message is looked up by its unique
+// id and size, on a server whose ids name its messages for good.
+bool Pop3Abruf::pruefen(const Pop3Zeile &z, Pop3Zeile &aktuell)
 {
+    aktuell = z;
     if (z.konto >= 0 && z.konto < 100 && m_listenSitzung[z.konto] == m_client.sitzung())
         return true;
-    const QString jetzt = m_client.uid(z.eintrag.nummer);
-    if (!z.eintrag.uid.isEmpty() && jetzt == z.eintrag.uid)
-        return true;
+    QList<Pop3Eintrag> *jetzt = nullptr;
+    if (z.uidEindeutig && sitzungsListe(jetzt) && Pop3Client::uidsEindeutig(*jetzt)) {
+        for (const Pop3Eintrag &e : std::as_const(*jetzt)) {
+            if (e.uid == z.eintrag.uid && e.groesse == z.eintrag.groesse) {
+                aktuell.eintrag.nummer = e.nummer;
+                return true;
+            }
+        }
+    }
     if (m_client.errorNumber() != 0)
         emit status(QStringLiteral("Fehler: ") + m_client.errorText());
     else
@@ -206,39 +265,71 @@ void Pop3Abruf::abrufen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> &
     m_eingang = posteingang;
     Postablage::aufraeumen(posteingang);
     QString grund;
+    QSet<int> ausDemTakt; // accounts whose server's answers went out of step: not asked again
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size() && !m_abgebrochen; ++i) {
         const Pop3Zeile &z = zeilen[i];
-        if (!beginnen(z, konten, gelesen, int(zeilen.size()), QStringLiteral("Lese Nachricht %1 von %2..."))) {
+        if (ausDemTakt.contains(z.konto)) {
             erfolg = false;
             continue;
         }
-        Postablage::Eingangsdatei datei(posteingang);
-        const bool geholt = m_client.retrieve(z.eintrag.nummer, [&](const char *p, size_t n) {
-            if (datei.schreiben(p, qint64(n)))
-                return true;
-            m_client.setSenkenfehler(datei.fehler());
-            return false;
-        }, z.eintrag.groesse);
-        if (!geholt) {
-            emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+        Postablage::Uidliste *liste = z.uidEindeutig && z.konto >= 0 && z.konto < konten.size()
+                                          ? &uidliste(konten[z.konto], z.konto, posteingang)
+                                          : nullptr;
+        const bool schonDa = liste && liste->enthaelt(z.eintrag.uid);
+        if (schonDa && !loeschen) {
+            emit fortschritt(prozent(i, int(zeilen.size())));
+            continue; // stored before: never a second copy
+        }
+        Pop3Zeile aktuell;
+        if (!beginnen(z, konten, gelesen, int(zeilen.size()), QStringLiteral("Lese Nachricht %1 von %2..."), aktuell)) {
             erfolg = false;
             continue;
         }
-        const QString pfad = datei.ablegen(QDateTime::currentDateTime(), z.eintrag.nummer);
-        if (pfad.isEmpty() || !Postablage::ungelesenMarkieren(pfad, &grund)) {
-            emit status(QStringLiteral("Fehler: ") + (pfad.isEmpty() ? datei.fehler() : grund));
+        bool gespeichert = schonDa;
+        if (schonDa && liste->groesse(z.eintrag.uid) != aktuell.eintrag.groesse) {
+            emit status(QStringLiteral("Fehler: Nachricht %1 ist bereits gespeichert, aber mit einer anderen Größe; sie bleibt "
+                                       "auf dem Server.").arg(aktuell.eintrag.nummer));
             erfolg = false;
-            if (pfad.isEmpty())
+            continue;
+        }
+        if (!schonDa) {
+            Postablage::Eingangsdatei datei(posteingang);
+            const bool geholt = m_client.retrieve(aktuell.eintrag.nummer, [&](const char *p, size_t n) {
+                if (datei.schreiben(p, qint64(n)))
+                    return true;
+                m_client.setSenkenfehler(datei.fehler());
+                return false;
+            }, aktuell.eintrag.groesse);
+            if (!geholt) {
+                emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+                erfolg = false;
+                if (m_client.taktVerloren())
+                    ausDemTakt.insert(z.konto);
                 continue;
+            }
+            const QString pfad = datei.ablegen(QDateTime::currentDateTime(), aktuell.eintrag.nummer, liste, z.eintrag.uid,
+                                               aktuell.eintrag.groesse);
+            if (pfad.isEmpty() || !Postablage::ungelesenMarkieren(pfad, &grund)) {
+                emit status(QStringLiteral("Fehler: ") + (pfad.isEmpty() ? datei.fehler() : grund));
+                erfolg = false;
+                if (pfad.isEmpty())
+                    continue;
+            }
+            gespeichert = true;
         }
-        // Marked now, deleted by the server only when the session ends after the sync below.
-        if (loeschen) {
-            if (m_client.remove(z.eintrag.nummer)) {
-                m_markiert << z;
+        // Marked now, deleted by the server only when the session ends after the sync below;
+        // only a message stored whole with its listed size gets here.
+        if (loeschen && gespeichert) {
+            if (m_client.remove(aktuell.eintrag.nummer)) {
+                m_markiert << aktuell;
+            } else if (m_client.taktVerloren()) {
+                emit status(QStringLiteral("Fehler: ") + m_client.errorText());
+                erfolg = false;
+                ausDemTakt.insert(z.konto);
             } else if (!m_client.connected()) {
                 // The line broke off with the mark: it is made again before the session ends.
-                m_markiert << z;
+                m_markiert << aktuell;
             } else {
                 emit status(QStringLiteral("Fehler: ") + m_client.errorText());
                 erfolg = false;
@@ -268,11 +359,12 @@ void Pop3Abruf::loeschen(const QList<Pop3Zeile> &zeilen, const QList<Pop3Konto> 
     emit fortschritt(0);
     for (int i = 0; i < zeilen.size() && !m_abgebrochen; ++i) {
         const Pop3Zeile &z = zeilen[i];
-        if (!beginnen(z, konten, geloescht, int(zeilen.size()), QStringLiteral("Lösche Nachricht %1 von %2..."))) {
+        Pop3Zeile aktuell;
+        if (!beginnen(z, konten, geloescht, int(zeilen.size()), QStringLiteral("Lösche Nachricht %1 von %2..."), aktuell)) {
             erfolg = false;
             continue;
         }
-        if (m_client.remove(z.eintrag.nummer)) {
+        if (m_client.remove(aktuell.eintrag.nummer)) {
             emit status(QStringLiteral("Nachricht %1 erfolgreich gelöscht!").arg(geloescht));
         } else {
             emit status(QStringLiteral("Fehler: ") + m_client.errorText());

@@ -2,17 +2,16 @@
 
 #include "documents/MimeMessage.h"
 
-#include "platform/settings/SettingsStore.h"
+#include "mail/tls/Verbindungsschutz.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <curl/curl.h>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
-
-using einstellungsspeicher::SettingsStore;
 
 namespace mail {
 
@@ -57,26 +56,14 @@ void Pop3Client::fehler(int nummer, const QString &text)
     m_fehlerText = text;
 }
 
-namespace {
-// Per account: server, port and user, hashed so any text makes a valid settings key.
-QString tlsSchluessel(const QString &server, int port, const QString &user)
-{
-    const QByteArray konto = (server + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + user).toUtf8();
-    return QStringLiteral("pop3_") + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex());
-}
-} // namespace
-
 bool Pop3Client::tlsBekannt(const QString &server, int port, const QString &user)
 {
-    return SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), tlsSchluessel(server, port, user),
-                               QString())
-           == QLatin1String("1");
+    return Verbindungsschutz(Dienst::Pop3, server, port, user).tlsBekannt();
 }
 
 void Pop3Client::tlsMerken(const QString &server, int port, const QString &user)
 {
-    SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("POP3TLS"), tlsSchluessel(server, port, user),
-                         QStringLiteral("1"));
+    Verbindungsschutz(Dienst::Pop3, server, port, user).tlsMerken();
 }
 
 void Pop3Client::schliessen(bool hoeflich)
@@ -89,7 +76,7 @@ void Pop3Client::schliessen(bool hoeflich)
             // after a cancel between two commands (the session is then still in step).
             m_verbunden = false;
             m_beimQuit = true;
-            m_befehlsStart = QDateTime::currentMSecsSinceEpoch();
+            m_befehlsUhr.start();
             m_befehlsFrist = m_abbrechen ? 2000 : 10000;
             QByteArray zeile;
             m_quitOk = senden("QUIT") && zeileLesen(zeile, m_befehlsFrist) && zeile.startsWith("+OK");
@@ -119,6 +106,8 @@ bool Pop3Client::anmelden(bool ohneTls)
     m_capa.clear();
     m_puffer.clear();
     m_ohneTop = false;
+    m_stlsAngeboten = false;
+    m_taktVerloren = false; // a new session
     if (m_server.isEmpty() || !sicherFuerBefehl(m_server) || !sicherFuerBefehl(m_user)
         || !sicherFuerBefehl(m_passwort)) {
         fehler(CURLE_URL_MALFORMAT, QStringLiteral("Server, Benutzername oder Kennwort ist ungültig."));
@@ -145,11 +134,8 @@ bool Pop3Client::anmelden(bool ohneTls)
     const QByteArray user = m_user.toUtf8(), passwort = m_passwort.toUtf8();
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, passwort.constData());
-    // TLS or nothing; without it only when the server offers none and never gave this account any.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(ohneTls ? CURLUSESSL_NONE : CURLUSESSL_ALL));
-    const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
-    if (!ca.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+    // TLS or nothing; in the clear only as the account's rule allows (bereit()).
+    Verbindungsschutz(Dienst::Pop3, m_server, m_port, m_user).einrichten(c, ohneTls);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -183,6 +169,7 @@ bool Pop3Client::anmelden(bool ohneTls)
         QString text;
         if (rc == CURLE_USE_SSL_FAILED) {
             const bool angeboten = QByteArray(fehlerPuffer).contains("denied") || m_capa.contains("STLS");
+            m_stlsAngeboten = angeboten;
             text = angeboten
                 ? QStringLiteral("Der Server %1 bietet eine verschlüsselte Verbindung (STLS) an, hat sie aber verweigert. "
                                  "Das Kennwort wurde nicht gesendet.").arg(m_server) + server
@@ -226,17 +213,29 @@ bool Pop3Client::bereit()
         return false;
     }
     m_hinweis.clear();
+    m_klartextFrage = false;
     schliessen(false);
-    const bool frueherTls = tlsBekannt(m_server, m_port, m_user);
+    const Verbindungsschutz schutz(Dienst::Pop3, m_server, m_port, m_user);
     if (anmelden(false)) {
-        if (!frueherTls)
-            tlsMerken(m_server, m_port, m_user);
+        schutz.tlsMerken();
         return true;
     }
-    // Without TLS only for a server that offers none and never gave this account any.
-    const bool angeboten = m_capa.contains("STLS");
-    if (m_fehlerNummer != CURLE_USE_SSL_FAILED || frueherTls || angeboten || m_port == tlsPort)
+    if (m_fehlerNummer != CURLE_USE_SSL_FAILED)
         return false;
+    switch (schutz.ohneTls(m_stlsAngeboten, m_port == tlsPort, true)) {
+    case Verbindungsschutz::Weiter::Nein:
+        return false;
+    case Verbindungsschutz::Weiter::Abgelehnt:
+        fehler(CURLE_USE_SSL_FAILED, schutz.abgelehntText());
+        return false;
+    case Verbindungsschutz::Weiter::Fragen:
+        // The window asks the user and tries again.
+        m_klartextFrage = true;
+        fehler(CURLE_USE_SSL_FAILED, schutz.offenText());
+        return false;
+    case Verbindungsschutz::Weiter::Klartext:
+        break;
+    }
     if (!anmelden(true))
         return false;
     m_hinweis = QStringLiteral("Hinweis: Der Server %1 bietet keine Verschlüsselung an; Benutzername und Kennwort "
@@ -244,9 +243,38 @@ bool Pop3Client::bereit()
     return true;
 }
 
+bool Pop3Client::imTakt()
+{
+    if (!m_puffer.isEmpty())
+        return false;
+    char probe[4096];
+    size_t n = 0;
+    const CURLcode rc = curl_easy_recv(static_cast<CURL *>(m_curl), probe, sizeof probe, &n);
+    if (rc == CURLE_OK && n > 0) {
+        m_puffer.append(probe, qsizetype(n));
+        return false;
+    }
+    return true;
+}
+
+void Pop3Client::ausDemTakt(const QString &text)
+{
+    // Without QUIT: the server forgets every mark of this session.
+    schliessen(false);
+    m_taktVerloren = true;
+    fehler(CURLE_WEIRD_SERVER_REPLY, text + QStringLiteral(" Die Sitzung wurde beendet; auf dem Server wurde nichts gelöscht."));
+}
+
 bool Pop3Client::senden(const QByteArray &zeile)
 {
     CURL *c = static_cast<CURL *>(m_curl);
+    // Before a command the server has nothing more to say: anything waiting is an answer too
+    // many, and every later one would belong to the wrong command.
+    if (!imTakt()) {
+        ausDemTakt(QStringLiteral("Der Server %1 hat mehr gesendet als verlangt (vor dem Befehl %2 lagen noch Daten an).")
+                       .arg(m_server, QString::fromLatin1(zeile.split(' ').value(0))));
+        return false;
+    }
     const QByteArray daten = zeile + "\r\n";
     qsizetype gesendet = 0;
     curl_socket_t sock = CURL_SOCKET_BAD;
@@ -262,7 +290,7 @@ bool Pop3Client::senden(const QByteArray &zeile)
         if (rc == CURLE_AGAIN) {
             pollfd pfd{sock, POLLOUT, 0};
             ::poll(&pfd, 1, 100);
-            if (QDateTime::currentMSecsSinceEpoch() - m_befehlsStart > m_befehlsFrist) {
+            if (m_befehlsUhr.elapsed() > m_befehlsFrist) {
                 schliessen(false);
                 fehler(CURLE_OPERATION_TIMEDOUT, QStringLiteral("Der Server %1 nimmt keine Befehle mehr an.").arg(m_server));
                 return false;
@@ -279,19 +307,29 @@ bool Pop3Client::senden(const QByteArray &zeile)
     return true;
 }
 
-bool Pop3Client::zeileLesen(QByteArray &zeile, qint64 stilleMs)
+bool Pop3Client::zeileLesen(QByteArray &zeile, qint64 stilleMs, bool *ganz)
 {
     CURL *c = static_cast<CURL *>(m_curl);
     curl_socket_t sock = CURL_SOCKET_BAD;
     curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &sock);
-    qint64 letzteDaten = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer stille;
+    stille.start();
     char puffer[65536];
+    if (ganz)
+        *ganz = true;
     for (;;) {
         // The line may stand anywhere in what was read: take it, keep the rest for the next one.
         const qsizetype ende = m_puffer.indexOf('\n');
         if (ende >= 0) {
             zeile = m_puffer.left(ende + 1);
             m_puffer.remove(0, ende + 1);
+            return true;
+        }
+        if (ganz && m_puffer.size() > MaxZeile) {
+            // A message's line of any length: handed on in pieces.
+            zeile = m_puffer.left(MaxZeile);
+            m_puffer.remove(0, MaxZeile);
+            *ganz = false;
             return true;
         }
         if (m_puffer.size() > MaxZeile) {
@@ -304,15 +342,14 @@ bool Pop3Client::zeileLesen(QByteArray &zeile, qint64 stilleMs)
             fehler(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("Abgebrochen."));
             return false;
         }
-        const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
-        if (jetzt - m_befehlsStart > m_befehlsFrist) {
+        if (m_befehlsUhr.elapsed() > m_befehlsFrist) {
             schliessen(false);
             fehler(CURLE_OPERATION_TIMEDOUT,
                    QStringLiteral("Der Server %1 hat nicht in der vorgesehenen Zeit geantwortet (%2 Sekunden).")
                        .arg(m_server).arg(m_befehlsFrist / 1000));
             return false;
         }
-        if (jetzt - letzteDaten > stilleMs) {
+        if (stille.elapsed() > stilleMs) {
             schliessen(false);
             fehler(CURLE_OPERATION_TIMEDOUT, QStringLiteral("Der Server %1 antwortet nicht mehr.").arg(m_server));
             return false;
@@ -330,7 +367,7 @@ bool Pop3Client::zeileLesen(QByteArray &zeile, qint64 stilleMs)
                    QStringLiteral("Die Verbindung zum Server brach während der Übertragung ab."));
             return false;
         }
-        letzteDaten = QDateTime::currentMSecsSinceEpoch();
+        stille.restart();
         m_empfangen += qint64(n);
         m_puffer.append(puffer, qsizetype(n));
         if (m_fortschritt)
@@ -348,7 +385,7 @@ bool Pop3Client::befehl(const QByteArray &text, QByteArray *antwort)
 {
     if (!bereit())
         return false;
-    m_befehlsStart = QDateTime::currentMSecsSinceEpoch();
+    m_befehlsUhr.start();
     m_befehlsFrist = fristFuer(0);
     m_empfangen = 0;
     QByteArray zeile;
@@ -373,19 +410,25 @@ bool Pop3Client::befehl(const QByteArray &text, QByteArray *antwort)
     return false;
 }
 
-bool Pop3Client::mehrzeilig(const QByteArray &text, qint64 erwartet, const std::function<bool(const QByteArray &)> &nimm)
+bool Pop3Client::mehrzeilig(const QByteArray &text, qint64 erwartet, const std::function<bool(const QByteArray &)> &nimm,
+                            bool langeZeilen)
 {
     if (!befehl(text))
         return false;
     m_befehlsFrist = fristFuer(erwartet);
     QByteArray zeile;
+    bool anfang = true; // the piece starts a line
     for (;;) {
-        if (!zeileLesen(zeile, Stille))
+        bool ganz = true;
+        if (!zeileLesen(zeile, Stille, langeZeilen ? &ganz : nullptr))
             return false;
-        if (zeile == ".\r\n" || zeile == ".\n")
-            return true;
-        if (zeile.startsWith('.'))
-            zeile.remove(0, 1);
+        if (anfang) {
+            if (zeile == ".\r\n" || zeile == ".\n")
+                return true;
+            if (zeile.startsWith('.'))
+                zeile.remove(0, 1);
+        }
+        anfang = ganz;
         if (!nimm(zeile)) {
             // The rest of the answer is of no use: the session cannot go on in step.
             schliessen(false);
@@ -505,7 +548,7 @@ QString Pop3Client::uid(int nummer)
     return e[0].uid;
 }
 
-bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke, qint64 angekuendigt)
+bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, size_t)> &senke, qint64 groesse)
 {
     const quint64 vorher = m_sitzung;
     if (!bereit())
@@ -514,18 +557,35 @@ bool Pop3Client::retrieve(int nummer, const std::function<bool(const char *, siz
         fehler(CURLE_RECV_ERROR, QStringLiteral("Die Verbindung zum Server wurde unterbrochen."));
         return false;
     }
-    // The size the server announced lengthens the time limit (not trusted beyond 2 GB).
-    const qint64 groesse = qBound<qint64>(0, angekuendigt, qint64(1) << 31);
-    bool senkeFehler = false;
-    const bool ok = mehrzeilig("RETR " + QByteArray::number(nummer), groesse, [&](const QByteArray &zeile) {
+    // The listed size lengthens the time limit and is the message's size: a message that comes
+    // shorter or longer is not the one listed (a line out of step, an unescaped end mark).
+    const qint64 erwartet = qBound<qint64>(0, groesse, MaxNachricht);
+    qint64 bytes = 0;
+    bool senkeFehler = false, zuLang = false;
+    const bool ok = mehrzeilig("RETR " + QByteArray::number(nummer), erwartet, [&](const QByteArray &zeile) {
+        bytes += zeile.size();
+        if ((groesse >= 0 && bytes > groesse) || bytes > MaxNachricht) {
+            zuLang = true;
+            return false;
+        }
         if (senke(zeile.constData(), size_t(zeile.size())))
             return true;
         senkeFehler = true;
         return false;
-    });
+    }, true);
+    if (!ok && zuLang) {
+        ausDemTakt(QStringLiteral("Die Nachricht %1 ist länger, als der Server angekündigt hat (%2 Bytes); sie wurde nicht "
+                                  "gespeichert.").arg(nummer).arg(groesse));
+        return false;
+    }
     if (!ok && senkeFehler) {
         const QString grund = m_fehlerText;
         fehler(CURLE_WRITE_ERROR, grund.isEmpty() ? QStringLiteral("Die Nachricht konnte nicht gespeichert werden.") : grund);
+    }
+    if (ok && groesse >= 0 && bytes != groesse) {
+        ausDemTakt(QStringLiteral("Die Nachricht %1 kam nicht vollständig an (%2 von %3 Bytes); sie wurde nicht gespeichert.")
+                       .arg(nummer).arg(bytes).arg(groesse));
+        return false;
     }
     return ok;
 }
@@ -577,8 +637,11 @@ bool Pop3Client::listeLesen(const QByteArray &list, const QByteArray &uidl, QLis
         for (char c : uid)
             if (c < 0x21 || c > 0x7e)
                 return false;
+        if (uids.contains(int(n)))
+            return false; // one number twice
         uids.insert(int(n), QString::fromLatin1(uid));
     }
+    QSet<int> nummern;
     for (const QByteArray &roh : list.split('\n')) {
         const QByteArray zeile = roh.endsWith('\r') ? roh.chopped(1) : roh;
         if (zeile.isEmpty())
@@ -588,9 +651,27 @@ bool Pop3Client::listeLesen(const QByteArray &list, const QByteArray &uidl, QLis
         if (teile.size() != 2 || !zahlLesen(teile[0], 2147483647, n) || n == 0
             || !zahlLesen(teile[1], std::numeric_limits<qint64>::max(), groesse))
             return false;
+        if (nummern.contains(int(n)))
+            return false; // one number twice: one message would be fetched twice
+        nummern.insert(int(n));
         liste.append({int(n), groesse, uids.value(int(n))});
     }
     return true;
+}
+
+bool Pop3Client::uidsEindeutig(const QList<Pop3Eintrag> &liste)
+{
+    QSet<QString> gesehen;
+    bool alleNummern = !liste.isEmpty();
+    for (const Pop3Eintrag &e : liste) {
+        if (e.uid.isEmpty() || gesehen.contains(e.uid))
+            return false;
+        gesehen.insert(e.uid);
+        if (e.uid != QString::number(e.nummer))
+            alleNummern = false;
+    }
+    // Ids that are the message numbers name another message once one before it is gone.
+    return !alleNummern;
 }
 
 Pop3Kopf Pop3Client::kopfLesen(const QByteArray &kopf)

@@ -4,7 +4,9 @@
 #include "mail/pop3/Pop3Client.h"
 #include "platform/files/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <cerrno>
@@ -139,8 +141,10 @@ bool Eingangsdatei::leeren()
     return true;
 }
 
-QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer)
+QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer, Uidliste *liste, const QString &uid, qint64 groesse)
 {
+    if (uid.isEmpty())
+        liste = nullptr;
     if (m_fd < 0 || !leeren())
         return {};
     const bool zu = ::close(m_fd) == 0;
@@ -153,6 +157,17 @@ QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer)
     for (qint64 n = nummer; n < nummer + 100000; ++n) {
         const QString pfad = m_ordner + dateiname(zeit, n);
         const QByteArray ziel = QFile::encodeName(pfad);
+        const QString name = dateiname(zeit, n);
+        if (liste) {
+            struct stat st;
+            if (::lstat(ziel.constData(), &st) == 0)
+                continue;
+            if (!liste->vormerken(uid, groesse, name, &m_fehler))
+                return {};
+            // The unread marker first: a message never comes without it (a marker alone is
+            // never shown).
+            (void)ungelesenMarkieren(pfad, nullptr);
+        }
         int rc = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, ziel.constData(), RENAME_NOREPLACE);
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
             // A file system without that rename: a hard link fails the same way on an existing name.
@@ -160,10 +175,18 @@ QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer)
             if (rc == 0)
                 ::unlink(temp.constData());
         }
+        const int fehlerNr = errno;
         if (rc == 0) {
             m_temp.clear();
+            if (liste)
+                liste->bestaetigen(uid, groesse, name);
             return pfad;
         }
+        if (liste) {
+            liste->verwerfen(uid, groesse, name);
+            ::unlink(QFile::encodeName(markerPfad(pfad)).constData());
+        }
+        errno = fehlerNr;
         if (errno != EEXIST) {
             m_fehler = SafeFile::reason(errno);
             return {};
@@ -171,6 +194,74 @@ QString Eingangsdatei::ablegen(const QDateTime &zeit, qint64 nummer)
     }
     m_fehler = QStringLiteral("Im Posteingang ist kein freier Dateiname mehr.");
     return {};
+}
+
+Uidliste::Uidliste(const QString &ordner, const QString &server, int port, const QString &user)
+    : m_ordner(mitTrenner(ordner))
+{
+    const QByteArray konto = (server + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + user).toUtf8();
+    m_pfad = m_ordner + QStringLiteral(".uids-")
+             + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex().left(32));
+    QFile f(m_pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QHash<QString, QPair<qint64, QString>> vorgemerkt; // "?" lines without their "+" yet
+    while (!f.atEnd()) {
+        const QByteArray roh = f.readLine(4096);
+        const QList<QByteArray> teile = roh.trimmed().split(' ');
+        qint64 g = 0;
+        if (!roh.endsWith('\n') || teile.size() != 4 || teile[0].size() != 1 || !Pop3Client::zahlLesen(teile[2], std::numeric_limits<qint64>::max(), g))
+            continue; // a line cut off by a crash
+        const QString uid = QString::fromLatin1(teile[1]), name = QString::fromLatin1(teile[3]);
+        switch (teile[0][0]) {
+        case '?': vorgemerkt.insert(uid + QLatin1Char(' ') + name, {g, uid}); break;
+        case '+':
+            vorgemerkt.remove(uid + QLatin1Char(' ') + name);
+            m_gespeichert.insert(uid, g);
+            break;
+        case '!': vorgemerkt.remove(uid + QLatin1Char(' ') + name); break;
+        default: break;
+        }
+    }
+    for (auto it = vorgemerkt.cbegin(); it != vorgemerkt.cend(); ++it)
+        if (QFileInfo::exists(m_ordner + it.key().section(QLatin1Char(' '), 1)))
+            m_gespeichert.insert(it.value().second, it.value().first);
+}
+
+bool Uidliste::anhaengen(const QByteArray &zeile, bool synchron, QString *fehler)
+{
+    const int fd = ::open(QFile::encodeName(m_pfad).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (fehler)
+            *fehler = SafeFile::reason(errno);
+        return false;
+    }
+    const ssize_t n = ::write(fd, zeile.constData(), size_t(zeile.size()));
+    const bool ok = n == zeile.size() && (!synchron || ::fdatasync(fd) == 0);
+    if (!ok && fehler)
+        *fehler = SafeFile::reason(n < 0 || n == zeile.size() ? errno : ENOSPC);
+    ::close(fd);
+    return ok;
+}
+
+bool Uidliste::vormerken(const QString &uid, qint64 groesse, const QString &name, QString *fehler)
+{
+    // Written before the file has its name: after a crash the name tells whether it came. (Not
+    // synced one by one, which would cost the fetch a disk flush per message: sichern() makes
+    // the list durable with the folder, before the server deletes anything.)
+    return anhaengen("? " + uid.toLatin1() + ' ' + QByteArray::number(groesse) + ' ' + QFile::encodeName(name) + '\n', false,
+                     fehler);
+}
+
+void Uidliste::bestaetigen(const QString &uid, qint64 groesse, const QString &name)
+{
+    m_gespeichert.insert(uid, groesse);
+    anhaengen("+ " + uid.toLatin1() + ' ' + QByteArray::number(groesse) + ' ' + QFile::encodeName(name) + '\n', false, nullptr);
+}
+
+void Uidliste::verwerfen(const QString &uid, qint64 groesse, const QString &name)
+{
+    anhaengen("! " + uid.toLatin1() + ' ' + QByteArray::number(groesse) + ' ' + QFile::encodeName(name) + '\n', false, nullptr);
 }
 
 bool sichern(const QString &ordner, QString *fehler)

@@ -1,9 +1,11 @@
 #pragma once
 // The mail store: one ".eml" file per message in the inbox and the sent folder, named
 // "yyyyMMdd_HHmmss_N.eml" (local time of writing), and beside an unread message an empty file of
-// the same name ending in ".new". There is nothing else: a folder's messages are its ".eml" files.
+// the same name ending in ".new". A folder's messages are its ".eml" files; beside them the inbox
+// keeps, hidden, the ids of the server messages it stores (Uidliste).
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,30 @@ namespace Postablage {
 // "yyyyMMdd_HHmmss_N.eml"
 QString dateiname(const QDateTime &zeit, qint64 n);
 
+// Which messages of one account's server are stored: the server's unique ids of the messages
+// whose files went into the folder, with their sizes, as mail clients keep them. A hidden file of
+// the folder per account (".uids-" and a hash of server, port and user) takes a line per step, so
+// a program killed at any moment leaves it true: "? uid size name" before a fetched file
+// is given its name, "+ uid size name" after, "! uid size name" when the name was taken after all.
+// A "?" without its "+" counts exactly when its file exists. Deleting a stored message does not
+// take its id back: it is not fetched again.
+class Uidliste
+{
+public:
+    Uidliste(const QString &ordner, const QString &server, int port, const QString &user);
+    bool enthaelt(const QString &uid) const { return m_gespeichert.contains(uid); }
+    // The stored size of a stored message; -1 when none is stored.
+    qint64 groesse(const QString &uid) const { return m_gespeichert.value(uid, -1); }
+    bool vormerken(const QString &uid, qint64 groesse, const QString &name, QString *fehler);
+    void bestaetigen(const QString &uid, qint64 groesse, const QString &name);
+    void verwerfen(const QString &uid, qint64 groesse, const QString &name);
+
+private:
+    bool anhaengen(const QByteArray &zeile, bool synchron, QString *fehler);
+    QString m_ordner, m_pfad;
+    QHash<QString, qint64> m_gespeichert;
+};
+
 // A fetched message on its way into the inbox: written to a temporary file in the folder, then
 // given the described name, or on a clash the next free number; an existing file is never
 // replaced. The file is not synced here: sichern() makes the whole folder durable at once, before
@@ -37,8 +63,11 @@ public:
     Eingangsdatei &operator=(const Eingangsdatei &) = delete;
 
     bool schreiben(const char *daten, qint64 laenge);
-    // The full path the message now has; empty (with fehler()) on failure.
-    QString ablegen(const QDateTime &zeit, qint64 nummer);
+    // The full path the message now has; empty (with fehler()) on failure. With a list, the
+    // message's id goes into it around the naming, so a crash never leaves a message stored and
+    // not known as stored.
+    QString ablegen(const QDateTime &zeit, qint64 nummer, Uidliste *liste = nullptr, const QString &uid = QString(),
+                    qint64 groesse = 0);
     const QString &fehler() const { return m_fehler; }
 
 private:

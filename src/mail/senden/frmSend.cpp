@@ -12,6 +12,7 @@
 #include "mail/pop3/Postablage.h"
 #include "mail/smtp/Antwort.h"
 #include "mail/smtp/SmtpClient.h"
+#include "mail/tls/Verbindungsschutz.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Dialoge.h"
 #include "settings/OptionenKeys.h"
@@ -51,6 +52,7 @@ using ui::DateiDialog;
 using ui::DateiErgebnis;
 using ui::MsgBox;
 using ui::dialoge;
+using ui::vbDefaultButton2;
 using ui::vbQuestion;
 using ui::vbYes;
 using ui::vbYesNo;
@@ -487,6 +489,18 @@ void frmSend::Nachricht_senden()
     m_sendet = true;
     bool verbunden = false;
     imHintergrund([&c, &verbunden] { verbunden = c.connect(); });
+    if (!verbunden && c.klartextFrage() && !m_schliessenNachSenden) {
+        // The server offers no TLS: the password goes in the clear only with the user's yes,
+        // kept with this account.
+        QApplication::restoreOverrideCursor();
+        const Verbindungsschutz schutz(Dienst::Smtp, c.serverName.trimmed(), c.port, c.userName);
+        const bool ja = MsgBox(schutz.frage(), vbYesNo | vbQuestion | vbDefaultButton2, Verbindungsschutz::frageTitel(), this)
+                        == vbYes;
+        schutz.klartextMerken(ja);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (ja && !m_schliessenNachSenden)
+            imHintergrund([&c, &verbunden] { verbunden = c.connect(); });
+    }
     if (verbunden) {
         lblStatus->setText(QStringLiteral("Angemeldet an ") + c.serverName);
         QApplication::processEvents();
@@ -559,7 +573,8 @@ void frmSend::cmdAbort_Click()
     // A send that ended while the question was open stays as it is.
     if (ja && m_sendet) {
         cmdAbort->setEnabled(false);
-        m_client->abort();
+        if (!m_client->abort())
+            lblStatus->setText(QStringLiteral("Die Nachricht ist bereits vollständig beim Server; seine Bestätigung wird abgewartet."));
     }
 }
 
@@ -605,7 +620,8 @@ void frmSend::closeEvent(QCloseEvent *e)
             && m_sendet) {
             m_schliessenNachSenden = true;
             cmdAbort->setEnabled(false);
-            m_client->abort();
+            if (!m_client->abort())
+                lblStatus->setText(QStringLiteral("Die Nachricht ist bereits vollständig beim Server; seine Bestätigung wird abgewartet."));
         }
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "documents/MimeMessage.h"
 
+#include "mail/tls/Verbindungsschutz.h"
 #include "platform/files/SafeFile.h"
-#include "platform/settings/SettingsStore.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -18,9 +18,12 @@
 #include <gmime/gmime.h>
 #pragma pop_macro("signals")
 #include <zip.h>
+#include <linux/sockios.h>
 #include <mutex>
-
-using einstellungsspeicher::SettingsStore;
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace mail {
 
@@ -169,9 +172,13 @@ GMimeTextPart *textTeil(const char *art, const QString &text)
 struct Lesen {
     SmtpClient *client;
     const QByteArray *daten;
+    std::atomic<int> *stand;
+    long frist = 60;             // seconds the server may take no byte
     qsizetype pos = 0;
     bool gemeldet = false;
     int prozent = -1;
+    bool zeit = false;           // the server stopped taking the data
+    curl_socket_t sock = CURL_SOCKET_BAD;
 };
 
 } // namespace
@@ -341,13 +348,10 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
         m_fehler = QStringLiteral("Der Servername \"%1\" ist ungültig.").arg(server);
         return false;
     }
-    const QByteArray konto = (server + QLatin1Char('\n') + QString::number(port) + QLatin1Char('\n') + userName).toUtf8();
-    const QString schluessel = QStringLiteral("smtp_")
-                               + QString::fromLatin1(QCryptographicHash::hash(konto, QCryptographicHash::Sha256).toHex());
-    const bool frueherTls = SettingsStore::Read(QStringLiteral("TormandPRO"), QStringLiteral("SMTPTLS"), schluessel, QString())
-                            == QLatin1String("1");
+    const Verbindungsschutz schutz(Dienst::Smtp, server, port, userName);
     bool ohneTls = false;
     m_hinweis.clear();
+    m_klartextFrage = false;
     for (;;) {
         CURL *c = curl_easy_init();
         curl_easy_setopt(c, CURLOPT_CURLU, url);
@@ -356,11 +360,8 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
             curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
             curl_easy_setopt(c, CURLOPT_PASSWORD, pass.constData());
         }
-        // TLS or nothing; without it only when the server offers none and never gave this account any.
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(ohneTls ? CURLUSESSL_NONE : CURLUSESSL_ALL));
-        const QByteArray ca = qgetenv("TORMANDPRO_CA_FILE");
-        if (!ca.isEmpty())
-            curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
+        // TLS or nothing; in the clear only as the account's rule allows (below).
+        schutz.einrichten(c, ohneTls);
         const long frist = std::max(1, timeoutSeconds);
         curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, frist);
@@ -388,7 +389,27 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
         });
 
         curl_slist *rcpt = nullptr;
-        Lesen lesen{this, &nachricht};
+        Lesen lesen{this, &nachricht, &m_stand, frist};
+        // The socket, to see what the server has not taken yet, and to take the line down at a
+        // cancel without a word more.
+        curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &lesen);
+        curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, +[](void *u, curl_socket_t fd, curlsocktype) -> int {
+            static_cast<Lesen *>(u)->sock = fd;
+            return CURL_SOCKOPT_OK;
+        });
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &lesen);
+        curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, +[](void *u, curl_socket_t fd) -> int {
+            auto *l = static_cast<Lesen *>(u);
+            if (l->stand->load() == 1) {
+                // Cancelled: what the server has not read yet is thrown away, not sent on.
+                linger weg = {};
+                weg.l_onoff = 1;
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &weg, sizeof weg);
+            }
+            if (fd == l->sock)
+                l->sock = CURL_SOCKET_BAD;
+            return ::close(fd);
+        });
         if (nurAnmelden) {
             curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
         } else {
@@ -401,11 +422,42 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
             curl_easy_setopt(c, CURLOPT_READDATA, &lesen);
             curl_easy_setopt(c, CURLOPT_READFUNCTION, +[](char *p, size_t g, size_t n, void *u) -> size_t {
                 auto *l = static_cast<Lesen *>(u);
+                if (l->stand->load() == 1)
+                    return CURL_READFUNC_ABORT;
                 if (!l->gemeldet) {
                     l->gemeldet = true;
                     emit l->client->sending(QStringLiteral("DATA"));
                 }
-                const size_t rest = size_t(l->daten->size() - l->pos);
+                size_t rest = size_t(l->daten->size() - l->pos);
+                // The last line is held back (libcurl sends the end mark right after the size it
+                // was given): before it, everything sent must have reached the server, and until
+                // then a cancel still keeps the message from being delivered.
+                const qsizetype grenze = l->daten->lastIndexOf('\n', l->daten->size() - 3) + 1;
+                if (l->pos < grenze)
+                    rest = size_t(grenze - l->pos);
+                else if (rest > 0 && l->stand->load() != 2) {
+                    QElapsedTimer still;
+                    still.start();
+                    int offen = -1;
+                    for (;;) {
+                        int jetzt = 0;
+                        if (l->sock == CURL_SOCKET_BAD || ::ioctl(l->sock, SIOCOUTQ, &jetzt) != 0 || jetzt == 0)
+                            break;
+                        if (l->stand->load() == 1)
+                            return CURL_READFUNC_ABORT;
+                        if (jetzt != offen) {
+                            offen = jetzt;
+                            still.restart();
+                        } else if (still.elapsed() > l->frist * 1000) {
+                            l->zeit = true;
+                            return CURL_READFUNC_ABORT;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    int laeuft = 0;
+                    if (!l->stand->compare_exchange_strong(laeuft, 2))
+                        return CURL_READFUNC_ABORT; // cancelled just now
+                }
                 const size_t k = std::min(rest, g * n);
                 memcpy(p, l->daten->constData() + l->pos, k);
                 l->pos += qsizetype(k);
@@ -424,18 +476,29 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
                                      emit l->client->progress(p);
                                  }
                              }
-                             return l->client->m_abbrechen ? 1 : 0;
+                             // After the end mark the message is the server's: its answer is awaited.
+                             return l->stand->load() == 1 ? 1 : 0;
                          });
         char fehlerPuffer[CURL_ERROR_SIZE] = {};
         curl_easy_setopt(c, CURLOPT_ERRORBUFFER, fehlerPuffer);
 
         const CURLcode rc = curl_easy_perform(c);
+        if (rc != CURLE_OK) {
+            // Broken off: the line goes down before libcurl's farewell, which would wait for an
+            // answer; a message without its end mark is not delivered.
+            curl_socket_t sock = CURL_SOCKET_BAD;
+            if (curl_easy_getinfo(c, CURLINFO_ACTIVESOCKET, &sock) == CURLE_OK && sock != CURL_SOCKET_BAD)
+                ::shutdown(sock, SHUT_RDWR);
+            else if (lesen.sock != CURL_SOCKET_BAD)
+                ::shutdown(lesen.sock, SHUT_RDWR);
+            curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+        }
         curl_easy_cleanup(c);
         curl_slist_free_all(rcpt);
         if (rc == CURLE_OK) {
             curl_url_cleanup(url);
-            if (!ohneTls && !frueherTls)
-                SettingsStore::Write(QStringLiteral("TormandPRO"), QStringLiteral("SMTPTLS"), schluessel, QStringLiteral("1"));
+            if (!ohneTls)
+                schutz.tlsMerken();
             if (ohneTls)
                 m_hinweis = QStringLiteral("Hinweis: Der Server %1 bietet keine Verschlüsselung an; die Nachricht%2 wurde "
                                            "unverschlüsselt gesendet.")
@@ -443,10 +506,24 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
             return true;
         }
         const bool angeboten = antworten.starttls || QByteArray(fehlerPuffer).contains("denied");
-        if (rc == CURLE_USE_SSL_FAILED && !ohneTls && !angeboten && !frueherTls && port != tlsPort) {
-            // A server that never offered TLS: once more, in the clear.
-            ohneTls = true;
-            continue;
+        if (rc == CURLE_USE_SSL_FAILED && !ohneTls) {
+            switch (schutz.ohneTls(angeboten, port == tlsPort, useAuthentication)) {
+            case Verbindungsschutz::Weiter::Klartext:
+                // A server that never offered TLS, and no password or the user's yes: once more, in the clear.
+                ohneTls = true;
+                continue;
+            case Verbindungsschutz::Weiter::Fragen:
+                curl_url_cleanup(url);
+                m_klartextFrage = true;
+                m_fehler = schutz.offenText();
+                return false;
+            case Verbindungsschutz::Weiter::Abgelehnt:
+                curl_url_cleanup(url);
+                m_fehler = schutz.abgelehntText();
+                return false;
+            case Verbindungsschutz::Weiter::Nein:
+                break;
+            }
         }
         curl_url_cleanup(url);
         const QByteArray letzteAntwort = antworten.abgelehnt;
@@ -457,6 +534,8 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
                       + (letzteAntwort.isEmpty() ? QString() : QStringLiteral(" Der Server sagt: ") + QString::fromUtf8(letzteAntwort))
                 : QStringLiteral("Der Server %1 bietet keine verschlüsselte Verbindung mehr an, obwohl er sie diesem Konto "
                                  "früher gegeben hat. Es wurde nichts gesendet.").arg(server);
+        else if (rc == CURLE_ABORTED_BY_CALLBACK && lesen.zeit)
+            m_fehler = QStringLiteral("Der Server antwortet nicht (Zeitüberschreitung nach %1 Sekunden).").arg(frist);
         else if (rc == CURLE_ABORTED_BY_CALLBACK)
             m_fehler = QStringLiteral("Der Vorgang wurde abgebrochen.");
         else if (rc == CURLE_OPERATION_TIMEDOUT)
@@ -472,7 +551,7 @@ bool SmtpClient::sitzung(bool nurAnmelden, const QByteArray &nachricht, const QB
 
 bool SmtpClient::connect()
 {
-    m_abbrechen = false;
+    m_stand = Laeuft;
     m_verbunden = sitzung(true, {}, {}, {});
     return m_verbunden;
 }
@@ -481,14 +560,14 @@ void SmtpClient::disconnect() { m_verbunden = false; }
 
 int SmtpClient::send()
 {
-    m_abbrechen = false;
+    m_stand = Laeuft;
     m_kopieFehler.clear();
     emit sendStart();
     QByteArray nachricht, absender;
     QList<QByteArray> empfaenger;
     if (!buildMessage(nachricht, absender, empfaenger))
         return -1;
-    if (m_abbrechen) {
+    if (m_stand == Abgebrochen) {
         m_fehler = QStringLiteral("Der Vorgang wurde abgebrochen.");
         return -1;
     }

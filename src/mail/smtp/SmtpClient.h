@@ -1,8 +1,14 @@
 #pragma once
 // The SMTP client of the send window, over libcurl; GMime builds the message. send() blocks, so
-// the window runs it in a worker thread; the signals then come from that thread. Port 465 speaks
-// TLS from the start, every other port switches to TLS when the server offers STARTTLS.
-// Certificates are checked against the system store, or against TORMANDPRO_CA_FILE.
+// the window runs it in a worker thread; the signals then come from that thread. TLS follows the
+// mail clients' one rule (Verbindungsschutz): port 465 speaks it from the start, every other port
+// switches with STARTTLS; a password goes in the clear only where the server offers no TLS, never
+// gave this account any, and the user said yes for the account (klartextFrage()).
+//
+// A cancel holds until the end of the data: the end mark goes out only after everything before
+// it has reached the server, and a cancel until then takes the connection down without it, so
+// the server delivers nothing. After the end mark the message is the server's, and its answer
+// is awaited.
 //
 // Header texts lose line breaks and other control characters and are encoded when not ASCII;
 // every address goes through GMime's address parser, and an invalid one stops the send. Blind
@@ -47,13 +53,21 @@ public:
     // Builds and sends the message; the number of bytes sent, or -1 (errorText()).
     int send();
     void disconnect();
-    // From any thread: the running connect or send breaks off as soon as possible.
-    void abort() { m_abbrechen = true; }
+    // From any thread: the running connect or send breaks off as soon as possible. false when
+    // the message's end has already gone to the server: the send then runs to its answer.
+    bool abort()
+    {
+        int stand = Laeuft;
+        return m_stand.compare_exchange_strong(stand, Abgebrochen) || stand == Abgebrochen;
+    }
     bool isConnected() const { return m_verbunden; }
 
     const QString &errorText() const { return m_fehler; }
     // Set when the last session ran without TLS (the server offers none): a German note.
     const QString &hinweis() const { return m_hinweis; }
+    // Set when the last connect stopped because the server offers no TLS and the user has not
+    // said whether this account's password may go in the clear (Verbindungsschutz).
+    bool klartextFrage() const { return m_klartextFrage; }
     // Why the copy file could not be written after a successful send; empty when it was.
     const QString &copyError() const { return m_kopieFehler; }
 
@@ -77,7 +91,9 @@ private:
     QStringList m_anhaenge;
     QString m_fehler, m_kopieFehler, m_hinweis;
     bool m_verbunden = false;
-    std::atomic<bool> m_abbrechen{false};
+    bool m_klartextFrage = false;
+    enum { Laeuft, Abgebrochen, EndeGesendet };
+    std::atomic<int> m_stand{Laeuft};
 };
 
 } // namespace mail
