@@ -938,7 +938,9 @@ DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFo
             }
             nehmen(stueck);
         },
-        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes);
+        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes,
+        // The converter writes its layout's head and its pages in two openings of its output.
+        [&] { return art == 0 || (art == 1 && !layout.vollstaendig()); });
     switch (ende) {
     case Ausgaberohr::Ende::Fertig:
         break;

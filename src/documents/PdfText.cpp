@@ -204,6 +204,10 @@ void PdfLayoutText::zeileLesen(QByteArrayView z)
     z = z.sliced(i);
     if (z.size() < 5 || z[0] != '<')
         return;
+    if (z.startsWith("</doc>") || z.startsWith("</html>")) {
+        m_vollstaendig = true;
+        return;
+    }
     if (z.startsWith("<word")) {
         if (!m_inZeile)
             return;

@@ -27,6 +27,9 @@ public:
     static bool istLayout(QByteArrayView anfang);
     // The next piece of the output, split anywhere.
     void lesen(QByteArrayView stueck);
+    // True once the end of the layout has come (the converter writes it in several openings of
+    // its output file).
+    bool vollstaendig() const { return m_vollstaendig; }
     // The text, once all pieces have been read.
     QString text();
 
@@ -55,6 +58,7 @@ private:
     bool m_inZeile = false;
     float m_blockX1 = 0;
     int m_seite = 0, m_block = 0;
+    bool m_vollstaendig = false;
 };
 
 } // namespace dokumente

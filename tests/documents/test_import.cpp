@@ -348,6 +348,14 @@ TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei ist zu groß (mehr als 64 MB).")},
         {"output kept open", "printf 'Ein Text\\r\\n' > \"$5\"; sleep 600 > \"$5\" & echo $! > '" + halter + "'",
          DokumentImport::Ausgang::Geladen, {}},
+        // pdftotext writes its layout's head and then its pages in a second opening of the file
+        {"layout in two openings",
+         R"(printf '<!DOCTYPE html>\n<html><body>\n<doc>\n' > "$5"; sleep 0.5; printf '<page>\n)"
+         R"(<block xMin="50" yMin="50" xMax="200" yMax="62">\n<line xMin="50" yMin="50" xMax="200" yMax="62">\n)"
+         R"(<word xMin="50" yMin="50" xMax="100" yMax="62">Zweiter</word>\n)"
+         R"(<word xMin="103" yMin="50" xMax="200" yMax="62">Teil</word>\n</line>\n</block>\n</page>\n)"
+         R"(</doc>\n</body></html>\n' >> "$5")",
+         DokumentImport::Ausgang::Geladen, {}},
     };
     for (const auto &f : faelle) {
         SCOPED_TRACE(f.name);
@@ -367,6 +375,8 @@ TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
             EXPECT_TRUE(text.startsWith("Anfang\r\n")) << text.left(40).toStdString();
             EXPECT_TRUE(text.endsWith("\r\nEnde")) << text.right(40).toStdString();
             EXPECT_EQ(text.count("Eine Zeile des Textes."), 80000);
+        } else if (QLatin1String(f.name) == QLatin1String("layout in two openings")) {
+            EXPECT_EQ(text, "Zweiter Teil");
         } else if (f.ausgang == DokumentImport::Ausgang::Fehler) {
             EXPECT_EQ(text, "bleibt");
         } else {
