@@ -939,7 +939,7 @@ DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFo
             nehmen(stueck);
         },
         stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes,
-        // The converter writes its layout's head and its pages in two openings of its output.
+        // The converter writes its layout in two openings of its output file.
         [&] { return art == 0 || (art == 1 && !layout.vollstaendig()); });
     switch (ende) {
     case Ausgaberohr::Ende::Fertig:

@@ -204,7 +204,9 @@ void PdfLayoutText::zeileLesen(QByteArrayView z)
     z = z.sliced(i);
     if (z.size() < 5 || z[0] != '<')
         return;
-    if (z.startsWith("</doc>") || z.startsWith("</html>")) {
+    // The converter writes its layout up to "</doc>" and then, in a second opening of its output,
+    // the document's last lines: only "</html>" ends it.
+    if (z.startsWith("</html>")) {
         m_vollstaendig = true;
         return;
     }
@@ -241,6 +243,7 @@ void PdfLayoutText::zeileLesen(QByteArrayView z)
         m_zeile.y1 = attribut(z, "yMax=\"");
         m_zeile.blockX1 = std::max(m_blockX1, m_zeile.x1);
         m_zeile.seite = m_seite;
+        m_zeile.seitenHoehe = m_seitenHoehe;
         m_zeile.block = m_block;
         m_zeile.anfang = m_utf8.size();
         m_inZeile = true;
@@ -262,8 +265,10 @@ void PdfLayoutText::zeileLesen(QByteArrayView z)
         m_blockX1 = attribut(z, "xMax=\"");
         return;
     }
-    if (z.startsWith("<page"))
+    if (z.startsWith("<page")) {
         ++m_seite;
+        m_seitenHoehe = attribut(z, "height=\"");
+    }
 }
 
 // Whether line n begins a new paragraph after line v (vErsteZeile: v began its paragraph).
@@ -280,6 +285,9 @@ bool PdfLayoutText::neuerAbsatz(const Zeile &v, const Zeile &n, bool vErsteZeile
         return true;
     // a new page or column: the text goes on at its top
     const bool weiterOben = n.seite != v.seite || n.y0 < v.y0 - 0.5f * h;
+    // a page that ends well above its foot was ended before it was full
+    if (n.seite != v.seite && v.seitenHoehe > 0 && v.y1 < 0.75f * v.seitenHoehe)
+        return true;
     if (!weiterOben) {
         // more room between the lines than the text has between its lines
         if (n.y0 - v.y1 > ueblicheLuecke + std::max(2.0f, 0.3f * h))
@@ -369,7 +377,8 @@ QString PdfLayoutText::text()
         if (i > 0) {
             const Zeile &v = m_zeilen[i - 1];
             if (neuerAbsatz(v, n, ersteZeile, ueblich(std::min(v.hoehe(), n.hoehe())))) {
-                aus.append("\r\n");
+                // a page that ends with its paragraph is set apart by an empty line
+                aus.append(n.seite != v.seite ? "\r\n\r\n" : "\r\n");
                 ersteZeile = true;
             } else {
                 // A word hyphenated at the line end is joined when it goes on in small letters

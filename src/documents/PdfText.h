@@ -19,7 +19,8 @@ QString Pdf_Text_bereinigen(const QString &text);
 // letters); a paragraph ends at a gap larger than the text's line spacing, at a change of the
 // font size, at a change of indent (a list item's hanging lines and a first-line indent aside), at
 // a list mark, and where the next line's first word would have fitted on the line (its short
-// last line). A page end alone ends no paragraph. Paragraphs are ended by CR LF.
+// last line). A page end alone ends no paragraph (a page whose text ends in its upper three
+// quarters does). Paragraphs are ended by CR LF, the last one of a page by an empty line too.
 class PdfLayoutText
 {
 public:
@@ -27,8 +28,8 @@ public:
     static bool istLayout(QByteArrayView anfang);
     // The next piece of the output, split anywhere.
     void lesen(QByteArrayView stueck);
-    // True once the end of the layout has come (the converter writes it in several openings of
-    // its output file).
+    // True once the end of the layout ("</html>") has come: the converter writes it in two
+    // openings of its output file, and a reader that stopped between them would leave it waiting.
     bool vollstaendig() const { return m_vollstaendig; }
     // The text, once all pieces have been read.
     QString text();
@@ -40,6 +41,7 @@ private:
         float blockX1 = 0;          // its block's right edge
         float rand = 0;             // the right edge of the text it stands in (see text())
         int seite = 0, block = 0;
+        float seitenHoehe = 0;      // its page's height
         qsizetype anfang = 0, ende = 0;   // its words in m_utf8, joined by blanks
         float erstesWortBreite = 0;
         float zweitesWortX = -1;    // where its second word begins (-1: it has one)
@@ -57,6 +59,7 @@ private:
     Zeile m_zeile;
     bool m_inZeile = false;
     float m_blockX1 = 0;
+    float m_seitenHoehe = 0;
     int m_seite = 0, m_block = 0;
     bool m_vollstaendig = false;
 };

@@ -348,13 +348,14 @@ TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei ist zu groß (mehr als 64 MB).")},
         {"output kept open", "printf 'Ein Text\\r\\n' > \"$5\"; sleep 600 > \"$5\" & echo $! > '" + halter + "'",
          DokumentImport::Ausgang::Geladen, {}},
-        // pdftotext writes its layout's head and then its pages in a second opening of the file
+        // pdftotext writes its layout up to its last page and then, in a second opening of the
+        // file, the last lines; a reader that stopped between them would leave it waiting
         {"layout in two openings",
-         R"(printf '<!DOCTYPE html>\n<html><body>\n<doc>\n' > "$5"; sleep 0.5; printf '<page>\n)"
+         R"(printf '<!DOCTYPE html>\n<html><body>\n<doc>\n<page>\n)"
          R"(<block xMin="50" yMin="50" xMax="200" yMax="62">\n<line xMin="50" yMin="50" xMax="200" yMax="62">\n)"
          R"(<word xMin="50" yMin="50" xMax="100" yMax="62">Zweiter</word>\n)"
-         R"(<word xMin="103" yMin="50" xMax="200" yMax="62">Teil</word>\n</line>\n</block>\n</page>\n)"
-         R"(</doc>\n</body></html>\n' >> "$5")",
+         R"(<word xMin="103" yMin="50" xMax="200" yMax="62">Teil</word>\n</line>\n</block>\n</page>\n</doc>\n' > "$5"; )"
+         R"(sleep 0.5; printf '</body>\n</html>\n' >> "$5")",
          DokumentImport::Ausgang::Geladen, {}},
     };
     for (const auto &f : faelle) {

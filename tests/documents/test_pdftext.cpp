@@ -91,7 +91,8 @@ namespace {
 
 // The converter's layout output for lines given as (page, x, y, height, text, full): words 6
 // points a letter wide, 3 points apart (a double blank leaves 6 points more); a full line is set
-// out to the right edge at 400 points, as justified text is. Each page is one block.
+// out to the right edge at 400 points, as justified text is. Each page is one block, 380 points
+// high (the text of page 1 reaches its foot).
 struct LayoutZeile {
     int seite;
     double x, y, h;
@@ -109,7 +110,7 @@ QByteArray layoutAusgabe(const QList<LayoutZeile> &zeilen)
             if (seite)
                 aus += "    </flow>\n  </page>\n";
             seite = z.seite;
-            aus += "  <page width=\"595\" height=\"842\">\n    <flow>\n";
+            aus += "  <page width=\"595\" height=\"380\">\n    <flow>\n";
             aus += "      <block xMin=\"50\" yMin=\"50\" xMax=\"400\" yMax=\"800\">\n";
         }
         struct Wort { double x0, x1; QString text; };
