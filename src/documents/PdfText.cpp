@@ -219,8 +219,10 @@ void PdfLayoutText::zeileLesen(QByteArrayView z)
             return;
         const float x0 = attribut(z, "xMin=\""), x1 = attribut(z, "xMax=\"");
         Zeile &l = m_zeile;
-        if (l.woerter > 0)
+        // Words that touch (an index, a subscript set as a word of its own) stay together.
+        if (l.woerter > 0 && x0 - m_letztesX1 > 0.1f * l.hoehe())
             m_utf8.append(' ');
+        m_letztesX1 = x1;
         const qsizetype wortAnfang = m_utf8.size();
         wortAnhaengen(m_utf8, z.sliced(a + 1, e - a - 1));
         if (l.woerter == 0) {

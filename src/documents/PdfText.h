@@ -60,6 +60,7 @@ private:
     bool m_inZeile = false;
     float m_blockX1 = 0;
     float m_seitenHoehe = 0;
+    float m_letztesX1 = 0;   // where the line's last word ended
     int m_seite = 0, m_block = 0;
     bool m_vollstaendig = false;
 };
