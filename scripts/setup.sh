@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n
   libespeak-ng-dev espeak-ng espeak-ng-data
   libcurl4-openssl-dev libgmime-3.0-dev libzip-dev libfontconfig-dev fontconfig
-  poppler-utils antiword
+  poppler-utils antiword catdoc
   libpulse-dev pulseaudio pulseaudio-utils sox libsox-fmt-all xvfb xauth xclip x11-utils imagemagick
   openbox pavucontrol
   libgtest-dev libgmock-dev googletest libbenchmark-dev

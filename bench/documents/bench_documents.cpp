@@ -1,6 +1,7 @@
 // HTML to text in MB/s beside html2text on the same page, the PDF import of a 100-page document
 // beside the bare converter, the RTF import as a whole process beside unrtf, and a 20 MB text
-// imported into a shown window (how long, and how often the window is painted meanwhile).
+// imported into a shown window (how long, and how often the window is painted meanwhile), and an
+// office-suite letter in each format beside the peer that reads it.
 // The imports here go into a stand-in window (a bare text field; its colour and count steps do
 // nothing), so they measure the readers alone; those benchmarks say so by "_Ersatzfenster" in
 // their names. The reading window itself is measured in bench/reading (bench_lesefenster).
@@ -353,6 +354,50 @@ void BM_Text20MBImFenster_Ersatzfenster(benchmark::State &state)
     state.counters["max_event_loop_pause_s"] = double(schleifenPause) / 1000;
 }
 BENCHMARK(BM_Text20MBImFenster_Ersatzfenster)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The letter an office suite wrote (tests/fixtures/documents/office, two pages with a picture, a
+// numbered list and headings) in each format the window imports, beside the peer that reads it:
+// LibreOffice's own text output for RTF, .docx and .doc, pdftotext for the PDF. Counters: the
+// import's and the peer's seconds, and the paragraphs the import found (the letter has 22).
+void BM_BueroBrief_Ersatzfenster(benchmark::State &state)
+{
+    static const char *endungen[] = {"rtf", "docx", "doc", "pdf"};
+    const QString endung = QLatin1String(endungen[state.range(0)]);
+    const QString pfad = QStringLiteral(TP_SOURCE_DIR "/tests/fixtures/documents/office/brief.") + endung;
+    BenchFenster w;
+    DokumentImport imp(w);
+    importieren(w, imp, pfad);
+    const QString profil = ordner().filePath(QStringLiteral("lo-profil"));
+    double eigen = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (!importieren(w, imp, pfad)) {
+            state.SkipWithError("Import fehlgeschlagen");
+            return;
+        }
+        eigen += t.nsecsElapsed() / 1e9;
+        const double p = endung == QLatin1String("pdf")
+                             ? prozessSekunden(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pfad,
+                                                                             QStringLiteral("-")})
+                             : prozessSekunden(QStringLiteral("soffice"),
+                                               {QStringLiteral("-env:UserInstallation=file://") + profil,
+                                                QStringLiteral("--headless"), QStringLiteral("--cat"), pfad});
+        if (p < 0) {
+            state.SkipWithError("Vergleichsprogramm fehlt");
+            return;
+        }
+        peer += p;
+    }
+    int absaetze = 0;
+    for (const QString &z : w.feld.Text().split(QStringLiteral("\r\n")))
+        absaetze += z.trimmed().isEmpty() ? 0 : 1;
+    state.SetLabel(endung.toStdString());
+    state.counters["import_s"] = eigen / double(state.iterations());
+    state.counters["peer_s"] = peer / double(state.iterations());
+    state.counters["absaetze"] = absaetze;
+}
+BENCHMARK(BM_BueroBrief_Ersatzfenster)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The import alone, as a program: a shown text field, the file imported into it, the end.
 int importiereAllein(int argc, char **argv)

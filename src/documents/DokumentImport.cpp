@@ -68,6 +68,8 @@ struct DokumentImport::Umwandlung {
     QString ausgabe;                         // its output file in there
     std::shared_ptr<Ausgaberohr> rohr;       // the output file is a pipe, read while it is written (until the reading takes it)
     std::optional<Laden> gelesen;            // the output, read and made into the document before the converter's end came
+    QString datei;                           // the file converted (Word: for a second converter)
+    std::optional<ProzessErgebnis> erster;   // Word: the refusal of the first converter, when this is the second
     DokumentImport::Ergebnis ergebnis;       // the import so far
     Sanduhr sanduhr;
     explicit Umwandlung(ImportFenster &f) : sanduhr(f) {}
@@ -446,6 +448,25 @@ void DokumentImport::umwandlungFertig(const ProzessErgebnis &r)
     const Ergebnis e = u->ergebnis;
     if (e.art == Art::PDF)
         m_fenster.dateilisteAktualisieren();
+    if (e.art == Art::Word && !u->erster && wordimport::needsSecondConverter(r)) {
+        // antiword refused the file: the second converter tries it.
+        auto z = std::make_unique<Umwandlung>(m_fenster);
+        z->ergebnis = e;
+        z->datei = u->datei;
+        z->erster = r;
+        u.reset();
+        const wordimport::AntiwordCall c = wordimport::catdocCall(z->datei);
+        umwandeln(std::move(z), c.program, c.arguments, c.options);
+        return;
+    }
+    // The second converter could not read it either: the first one's reason stands.
+    const ProzessErgebnis r2 = u->erster && !r.ok() ? *u->erster : r;
+    umwandlungAuswerten(std::move(u), r2);
+}
+
+void DokumentImport::umwandlungAuswerten(std::unique_ptr<Umwandlung> u, const ProzessErgebnis &r)
+{
+    const Ergebnis e = u->ergebnis;
     if (u->gelesen) {
         // Its output has been read and made into the document already.
         Laden l = pdfZusammen(r, std::move(*u->gelesen));
@@ -497,7 +518,7 @@ DokumentImport::Laden DokumentImport::auswerten(const Umwandlung &u, const Proze
         m_fenster.dateilisteAktualisieren();
         return pdfAuswerten(r, u.ausgabe);
     }
-    return antiwordAuswerten(r);
+    return antiwordAuswerten(u.erster && !r.ok() ? *u.erster : r);
 }
 
 DokumentImport::Laden DokumentImport::antiwordAuswerten(const ProzessErgebnis &r)
@@ -770,6 +791,7 @@ DokumentImport::Ergebnis DokumentImport::wordStarten(Ergebnis e, const QString &
 {
     auto u = std::make_unique<Umwandlung>(m_fenster);
     u->ergebnis = e;
+    u->datei = pfad;
     const wordimport::AntiwordCall c = wordimport::antiwordCall(pfad);
     return umwandeln(std::move(u), c.program, c.arguments, c.options);
 }
@@ -818,8 +840,10 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
-    const QStringList argumente = {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-eol"),
-                                   QStringLiteral("dos"), QFileInfo(pfad).absoluteFilePath(), u->ausgabe};
+    // The layout (pages, blocks, lines, words and their boxes): paragraphs are found by the gaps,
+    // indents and list marks that the plain text does not show.
+    const QStringList argumente = {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                   QFileInfo(pfad).absoluteFilePath(), u->ausgabe};
     return umwandeln(std::move(u), programm, argumente, o);
 }
 
@@ -836,8 +860,18 @@ DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, con
         l.grund = ImportMeldung::ZuGross();
         return l;
     }
-    l.text = Pdf_Text_bereinigen(QString::fromUtf8(f.readAll()));
+    l.text = pdfText(f.readAll());
     return l;
+}
+
+QString DokumentImport::pdfText(const QByteArray &ausgabe)
+{
+    if (PdfLayoutText::istLayout(ausgabe)) {
+        PdfLayoutText layout;
+        layout.lesen(ausgabe);
+        return layout.text();
+    }
+    return Pdf_Text_bereinigen(QString::fromUtf8(ausgabe));
 }
 
 DokumentImport::Laden DokumentImport::pdfFehler(const ProzessErgebnis &r)
@@ -876,15 +910,37 @@ DokumentImport::Laden DokumentImport::pdfZusammen(const ProzessErgebnis &r, Lade
 DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand)
 {
     Laden l;
+    // The layout is read piece by piece while the converter writes it; plain text (another
+    // converter) is cleaned at the end.
     QStringDecoder dekodierer(QStringDecoder::Utf8);
     QString text;
+    PdfLayoutText layout;
+    QByteArray anfang;
+    int art = 0;   // 0 not known yet, 1 layout, 2 plain text
     qint64 bytes = 0;
+    auto nehmen = [&](QByteArrayView stueck) {
+        if (art == 1)
+            layout.lesen(stueck);
+        else
+            text += QString(dekodierer.decode(stueck));
+    };
     const Ausgaberohr::Ende ende = rohr.lesen(
         [&](QByteArrayView stueck) {
             bytes += stueck.size();
-            text += QString(dekodierer.decode(stueck));
+            if (art == 0) {
+                anfang.append(stueck);
+                if (anfang.size() < 16)
+                    return;
+                art = PdfLayoutText::istLayout(anfang) ? 1 : 2;
+                nehmen(anfang);
+                anfang.clear();
+                return;
+            }
+            nehmen(stueck);
         },
-        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes);
+        stand->fortschritt.cancel, stand->quelleZu, ImportMeldung::MaxBytes,
+        // The converter writes its layout in two openings of its output file.
+        [&] { return art == 0 || (art == 1 && !layout.vollstaendig()); });
     switch (ende) {
     case Ausgaberohr::Ende::Fertig:
         break;
@@ -907,7 +963,9 @@ DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFo
         l.leer = true;
         return l;
     }
-    l.text = Pdf_Text_bereinigen(text);
+    if (art == 0)
+        art = PdfLayoutText::istLayout(anfang) ? 1 : 2, nehmen(anfang);
+    l.text = art == 1 ? layout.text() : Pdf_Text_bereinigen(text);
     text = QString();
     textZuDokument(l, schrift, stand);
     return l;

@@ -173,10 +173,13 @@ private:
     Ergebnis umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm, const QStringList &argumente,
                        const systemnah::ProzessOptionen &optionen);
     void umwandlungFertig(const systemnah::ProzessErgebnis &r);
+    void umwandlungAuswerten(std::unique_ptr<Umwandlung> u, const systemnah::ProzessErgebnis &r);
     Laden auswerten(const Umwandlung &u, const systemnah::ProzessErgebnis &r);
     // The converters' output read (any thread).
     static Laden pdfAuswerten(const systemnah::ProzessErgebnis &r, const QString &ausgabe);
     static Laden pdfFehler(const systemnah::ProzessErgebnis &r);
+    // The text of the converter's whole output (its layout, or plain text).
+    static QString pdfText(const QByteArray &ausgabe);
     // The converter's output read from its pipe while it writes, and made into the
     // document (any thread); pdfZusammen() then weighs it with the converter's end.
     static Laden pdfStromLesen(systemnah::Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand);

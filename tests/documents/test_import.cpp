@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -301,8 +302,8 @@ TEST(DokumentImport, SlowConverterLeavesTheTextUntilItsTextIsReady)
     const QString o = ordner("langsam");
     const QString pdf = pdfSchreiben(o + "/a.pdf", {"x"});
     const QString ids = o + "/ids";
-    // $6 is the output file: two lines of one paragraph
-    const QString konverter = testenv::standInConverter(o + "/pdftotext", ids, 0.5, "printf 'Neuer\\r\\nText\\r\\n' > \"$6\"");
+    // $5 is the output file: two lines of one paragraph
+    const QString konverter = testenv::standInConverter(o + "/pdftotext", ids, 0.5, "printf 'Neuer\\r\\nText\\r\\n' > \"$5\"");
     TestFenster w;
     w.feld.setText("bleibt");
     int aenderungen = 0;
@@ -341,11 +342,20 @@ TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
         QString meldung;
     } faelle[] = {
         {"in pieces",
-         "{ printf 'Anfang\\r\\n\\r\\n'; for i in 1 2 3 4; do " + zeilen + "; sleep 0.1; done; printf '\\r\\nEnde\\r\\n'; } > \"$6\"",
+         "{ printf 'Anfang\\r\\n\\r\\n'; for i in 1 2 3 4; do " + zeilen + "; sleep 0.1; done; printf '\\r\\nEnde\\r\\n'; } > \"$5\"",
          DokumentImport::Ausgang::Geladen, {}},
-        {"too much", "yes 'Eine Zeile des Textes.' | head -c 70000000 > \"$6\"", DokumentImport::Ausgang::Fehler,
+        {"too much", "yes 'Eine Zeile des Textes.' | head -c 70000000 > \"$5\"", DokumentImport::Ausgang::Fehler,
          QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die Datei ist zu groß (mehr als 64 MB).")},
-        {"output kept open", "printf 'Ein Text\\r\\n' > \"$6\"; sleep 600 > \"$6\" & echo $! > '" + halter + "'",
+        {"output kept open", "printf 'Ein Text\\r\\n' > \"$5\"; sleep 600 > \"$5\" & echo $! > '" + halter + "'",
+         DokumentImport::Ausgang::Geladen, {}},
+        // pdftotext writes its layout up to its last page and then, in a second opening of the
+        // file, the last lines; a reader that stopped between them would leave it waiting
+        {"layout in two openings",
+         R"(printf '<!DOCTYPE html>\n<html><body>\n<doc>\n<page>\n)"
+         R"(<block xMin="50" yMin="50" xMax="200" yMax="62">\n<line xMin="50" yMin="50" xMax="200" yMax="62">\n)"
+         R"(<word xMin="50" yMin="50" xMax="100" yMax="62">Zweiter</word>\n)"
+         R"(<word xMin="103" yMin="50" xMax="200" yMax="62">Teil</word>\n</line>\n</block>\n</page>\n</doc>\n' > "$5"; )"
+         R"(sleep 0.5; printf '</body>\n</html>\n' >> "$5")",
          DokumentImport::Ausgang::Geladen, {}},
     };
     for (const auto &f : faelle) {
@@ -366,6 +376,8 @@ TEST(DokumentImport, ConverterOutputIsTakenWhileItWrites)
             EXPECT_TRUE(text.startsWith("Anfang\r\n")) << text.left(40).toStdString();
             EXPECT_TRUE(text.endsWith("\r\nEnde")) << text.right(40).toStdString();
             EXPECT_EQ(text.count("Eine Zeile des Textes."), 80000);
+        } else if (QLatin1String(f.name) == QLatin1String("layout in two openings")) {
+            EXPECT_EQ(text, "Zweiter Teil");
         } else if (f.ausgang == DokumentImport::Ausgang::Fehler) {
             EXPECT_EQ(text, "bleibt");
         } else {
@@ -632,4 +644,102 @@ TEST(DokumentImport, FilesBeyondTheLimitAreRefused)
         EXPECT_FALSE(imp.laeuft());
         QFile::remove(o + name);
     }
+}
+
+namespace {
+
+// The paragraphs of the office letter as its source (brief.fodt) holds them.
+QStringList briefAbsaetze()
+{
+    QFile f(QStringLiteral(TP_FIXTURES_DIR "/documents/office/brief.fodt"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString quelle = QString::fromUtf8(f.readAll());
+    QStringList absaetze;
+    static const QRegularExpression absatz(QStringLiteral("<text:(p|h) [^>]*>(.*?)</text:\\1>"));
+    for (auto it = absatz.globalMatch(quelle); it.hasNext();) {
+        QString t = it.next().captured(2);
+        t.remove(QRegularExpression(QStringLiteral("<draw:frame.*</draw:frame>")));
+        t.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        if (!t.trimmed().isEmpty())
+            absaetze << t.trimmed();
+    }
+    return absaetze;
+}
+
+// The paragraphs of an imported text: empty ones and list numbers aside.
+QStringList absaetzeDesTextes(const QString &text)
+{
+    QStringList aus;
+    static const QRegularExpression nummer(QStringLiteral("^\\d+\\.\\s*"));
+    for (QString z : text.split(QStringLiteral("\r\n"))) {
+        z = z.normalized(QString::NormalizationForm_KC).simplified();
+        z.remove(nummer);
+        if (!z.isEmpty())
+            aus << z;
+    }
+    return aus;
+}
+
+} // namespace
+
+// A two-page letter that an office suite wrote in each format the window imports (a picture, a
+// heading wrapped over two lines, a numbered list, a paragraph across the page end): every format
+// gives exactly the letter's paragraphs, nothing of the picture read aloud.
+TEST(DokumentImport, OfficeLetterInEveryFormat)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("antiword").isEmpty())
+        GTEST_SKIP() << "pdftotext or antiword missing";
+    ScriptedDialoge dlg;
+    const QStringList erwartet = briefAbsaetze();
+    ASSERT_EQ(erwartet.size(), 22);
+    for (const char *endung : {"rtf", "docx", "doc", "pdf"}) {
+        SCOPED_TRACE(endung);
+        TestFenster w;
+        DokumentImport imp(w);
+        const QString datei = QStringLiteral(TP_FIXTURES_DIR "/documents/office/brief.") + endung;
+        const auto e = ende(imp, imp.Datei_oeffnen(datei));
+        ASSERT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << e.meldung.toStdString();
+        const QString text = w.feld.Text();
+        EXPECT_FALSE(text.contains(QStringLiteral("[pic]")));
+        EXPECT_EQ(absaetzeDesTextes(text), erwartet) << text.toStdString();
+    }
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+}
+
+// Files as other writers make them, each read as a careful reader would: RTF with Word's plain
+// fallback for a nested table, with more than 256 nested groups (HTML in RTF), with text behind
+// its end, in Mac character sets and the Symbol font; a .docx with a text box, a tracked move and
+// Symbol characters; a small .doc that antiword refuses.
+TEST(DokumentImport, FilesAsTheirWritersMakeThem)
+{
+    ScriptedDialoge dlg;
+    const QString o = ordner("welt");
+    const QString rtfFaelle = QStringLiteral(TP_FIXTURES_DIR "/richtext/rtf-faelle/");
+    const QString dok = QStringLiteral(TP_FIXTURES_DIR "/documents/");
+    const struct {
+        QString datei;
+        QString erwartet;
+    } faelle[] = {
+        {rtfFaelle + "tabelle-verschachtelt-mit-ersatztext/input.rtf", "vorher\r\naussen\r\ninnen1\tinnen2\t\r\nnachher"},
+        {rtfFaelle + "ziel-hinter-256-gruppen/input.rtf", "fett weiter danach"},
+        {rtfFaelle + "ende-text-nach-letzter-klammer/input.rtf", "Brief"},
+        {rtfFaelle + "mac-zeichensaetze/input.rtf", QString::fromUtf8("日本 Grüße あ")},
+        {rtfFaelle + "symbolschrift/input.rtf", QString::fromUtf8("Winkel α und ≥ 5 → Ende")},
+        {dok + "welt.docx", QString::fromUtf8("Anfang\r\n Text im Kasten Neben dem Kasten\r\nBleibt stehen.\r\n"
+                                              "Neuer Ort: Verschobener Satz.\r\nWinkel α und ≥ 5 → Ende")},
+        {dok + "office/kurz.doc", "Kurz."},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.datei.toStdString());
+        // under a name of its kind in a folder of the test's own
+        const QString datei = o + "/" + QFileInfo(f.datei).dir().dirName() + "-" + QFileInfo(f.datei).fileName();
+        QFile::remove(datei);
+        ASSERT_TRUE(QFile::copy(f.datei, datei));
+        TestFenster w;
+        DokumentImport imp(w);
+        const auto e = ende(imp, imp.Datei_oeffnen(datei));
+        ASSERT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << e.meldung.toStdString();
+        EXPECT_EQ(w.feld.Text().trimmed(), f.erwartet);
+    }
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
 }

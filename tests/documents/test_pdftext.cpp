@@ -86,3 +86,126 @@ TEST(PdfText, ParagraphsOfALetterWithoutSpaceBetweenThem)
         z = z.normalized(QString::NormalizationForm_KC).simplified();   // the converter's ligatures
     EXPECT_EQ(erhalten, kopf + absaetze + schluss) << roh.toStdString();
 }
+
+namespace {
+
+// The converter's layout output for lines given as (page, x, y, height, text, full): words 6
+// points a letter wide, 3 points apart (a double blank leaves 6 points more); a full line is set
+// out to the right edge at 400 points, as justified text is. Each page is one block, 380 points
+// high (the text of page 1 reaches its foot).
+struct LayoutZeile {
+    int seite;
+    double x, y, h;
+    QString text;
+    bool voll = false;
+};
+
+QByteArray layoutAusgabe(const QList<LayoutZeile> &zeilen)
+{
+    QByteArray aus = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\">\n<html><body>\n<doc>\n";
+    int seite = 0;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        const LayoutZeile &z = zeilen[i];
+        if (z.seite != seite) {
+            if (seite)
+                aus += "    </flow>\n  </page>\n";
+            seite = z.seite;
+            aus += "  <page width=\"595\" height=\"380\">\n    <flow>\n";
+            aus += "      <block xMin=\"50\" yMin=\"50\" xMax=\"400\" yMax=\"800\">\n";
+        }
+        struct Wort { double x0, x1; QString text; };
+        QList<Wort> woerter;
+        double x = z.x;
+        for (const QString &w : z.text.split(' ')) {
+            if (w.isEmpty()) {
+                x += 6;
+                continue;
+            }
+            woerter.append({x, x + 6.0 * w.size(), w});
+            x += 6.0 * w.size() + 3;
+        }
+        // the blanks widened until the last word ends at the edge (a list mark's tab stays)
+        const int fest = z.text.contains(QStringLiteral("  ")) ? 1 : 0;
+        if (z.voll && woerter.size() > 1 + fest) {
+            const double mehr = (400 - woerter.last().x1) / (woerter.size() - 1 - fest);
+            for (qsizetype k = 1 + fest; k < woerter.size(); ++k) {
+                woerter[k].x0 += mehr * (k - fest);
+                woerter[k].x1 += mehr * (k - fest);
+            }
+        }
+        aus += QStringLiteral("        <line xMin=\"%1\" yMin=\"%2\" xMax=\"%3\" yMax=\"%4\">\n")
+                   .arg(z.x).arg(z.y).arg(woerter.last().x1).arg(z.y + z.h).toUtf8();
+        for (const Wort &w : woerter)
+            aus += QStringLiteral("          <word xMin=\"%1\" yMin=\"%2\" xMax=\"%3\" yMax=\"%4\">%5</word>\n")
+                       .arg(w.x0).arg(z.y).arg(w.x1).arg(z.y + z.h).arg(w.text.toHtmlEscaped()).toUtf8();
+        aus += "        </line>\n";
+        if (i + 1 == zeilen.size() || zeilen[i + 1].seite != seite)
+            aus += "      </block>\n";
+    }
+    aus += "    </flow>\n  </page>\n</doc>\n</body>\n</html>\n";
+    return aus;
+}
+
+QString layoutText(const QByteArray &ausgabe, int stueck)
+{
+    PdfLayoutText l;
+    for (qsizetype i = 0; i < ausgabe.size(); i += stueck)
+        l.lesen(ausgabe.mid(i, stueck));
+    return l.text();
+}
+
+} // namespace
+
+// Paragraphs from the layout: a gap larger than the line spacing, another font size, a change of
+// indent and a list mark end a paragraph; a heading wrapped over two lines, a list item's hanging
+// lines, a first-line indent and a page end do not; a short last line does.
+TEST(PdfText, ParagraphsFromTheLayout)
+{
+    const double h = 12, z = 14;   // line height, line pitch
+    const QString voll = QStringLiteral("Dies ist eine volle Zeile des Textes mit vielen Worten");
+    const QList<LayoutZeile> zeilen = {
+        {1, 50, 50, 18, "Eine lange Überschrift die über zwei", true},
+        {1, 50, 50 + 20, 18, "Zeilen geht"},
+        {1, 50, 100, h, voll, true},
+        {1, 50, 100 + z, h, "und endet hier."},
+        {1, 50, 100 + 2 * z, h, voll, true},                 // no gap: the short line ended the paragraph
+        {1, 50, 100 + 3 * z, h, "Wort"},
+        {1, 50, 100 + 5 * z, h, "Nach einer Lücke."},       // a gap
+        {1, 70, 100 + 6 * z, h, "1.    Erster Punkt der Liste mit einem langen Text der", true},
+        {1, 103, 100 + 7 * z, h, "weiterläuft"},
+        {1, 70, 100 + 8 * z, h, "2.    Zweiter Punkt"},
+        {1, 70, 100 + 9 * z, h, "3.    Dritter Punkt der Liste mit einem langen Text der", true},
+        {1, 103, 100 + 10 * z, h, "auch weiterläuft"},
+        {1, 70, 100 + 11 * z, h, "Eingerückte erste Zeile eines Absatzes der", true},
+        {1, 50, 100 + 12 * z, h, voll, true},
+        {1, 50, 100 + 13 * z, h, "Die Trenn- und Seitenregel: am Ende der Seite ein Wort der Tren-", true},
+        {2, 50, 60, h, "nung und ein Absatz, der über das Seitenende läuft und", true},
+        {2, 50, 60 + z, h, "hier endet."},
+        {2, 50, 60 + 2 * z, h, "E-Mail-Adresse und ein Strich am Ende im E-Mail-", true},
+        {2, 50, 60 + 3 * z, h, "Adresse. Und <Zeichen> & mehr."},
+    };
+    const QStringList erwartet = {
+        "Eine lange Überschrift die über zwei Zeilen geht",
+        voll + " und endet hier.",
+        voll + " Wort",
+        "Nach einer Lücke.",
+        "1. Erster Punkt der Liste mit einem langen Text der weiterläuft",
+        "2. Zweiter Punkt",
+        "3. Dritter Punkt der Liste mit einem langen Text der auch weiterläuft",
+        "Eingerückte erste Zeile eines Absatzes der " + voll
+            + " Die Trenn- und Seitenregel: am Ende der Seite ein Wort der Trennung und ein Absatz, der über das "
+              "Seitenende läuft und hier endet.",
+        "E-Mail-Adresse und ein Strich am Ende im E-Mail-Adresse. Und <Zeichen> & mehr.",
+    };
+    const QByteArray ausgabe = layoutAusgabe(zeilen);
+    ASSERT_TRUE(PdfLayoutText::istLayout(ausgabe));
+    for (int stueck : {1, 7, 4096}) {
+        const QString text = layoutText(ausgabe, stueck);
+        QStringList absaetze = text.split(QStringLiteral("\r\n"));
+        for (QString &a : absaetze)
+            a = a.simplified();
+        EXPECT_EQ(absaetze, erwartet) << stueck << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(PdfLayoutText::istLayout("Nur Text\r\n"));
+    EXPECT_EQ(PdfLayoutText().text(), QString());
+}

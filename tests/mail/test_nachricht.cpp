@@ -206,6 +206,7 @@ TEST(Nachricht, HeaderDetailsAndTheForwardedMailAsAttachment)
     EXPECT_EQ(innen.Subject(), u("Urlaub im März"));
     EXPECT_EQ(innen.TextBody(), u("Ich bin im März nicht da."));
     EXPECT_EQ(w.AttachmentSize(0), testenv::readFile(ziel).size());
+}
 
 // In a child: saves the large attachment into the folder it is given and, halfway, notes that it
 // is writing and waits to be killed.

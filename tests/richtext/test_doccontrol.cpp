@@ -341,6 +341,36 @@ TEST(DocControl, WordFilesByTheirContent)
     EXPECT_TRUE(d.Text().startsWith(QString::fromUtf8("Привет")));
 }
 
+// Word files as Word and other writers make them: a text box stands in the file twice (a drawing
+// and its fallback form) and is read once; text moved with tracked changes is read at its new
+// place only; the Symbol font's letters are Greek letters and signs. Binary files: antiword's
+// picture marks are not text, and a small file antiword refuses is read by the second converter.
+TEST(DocControl, WordFilesAsTheirWritersMakeThem)
+{
+    const QString dok = QStringLiteral(TP_FIXTURES_DIR "/documents/");
+    DocControl d;
+    ASSERT_TRUE(d.Load(dok + "welt.docx", 0, DocControl::stWord).ok());
+    const QString welt = d.Text();
+    EXPECT_EQ(welt.count(QStringLiteral("Text im Kasten")), 1) << welt.toStdString();
+    EXPECT_EQ(welt.count(QStringLiteral("Verschobener Satz.")), 1) << welt.toStdString();
+    EXPECT_TRUE(welt.contains(QStringLiteral("Bleibt stehen.\r\nNeuer Ort: Verschobener Satz.")));
+    EXPECT_TRUE(welt.endsWith(QString::fromUtf8("Winkel α und ≥ 5 → Ende"))) << welt.toStdString();
+
+    ASSERT_TRUE(d.Load(dok + "office/brief.doc", 0, DocControl::stWord).ok());
+    EXPECT_FALSE(d.Text().contains(QStringLiteral("[pic]")));
+    EXPECT_TRUE(d.Text().startsWith(QString::fromUtf8("Heizung Berger GmbH"))) << d.Text().left(80).toStdString();
+
+    const auto kurz = d.Load(dok + "office/kurz.doc", 0, DocControl::stWord);
+    ASSERT_TRUE(kurz.ok()) << kurz.description.toStdString();
+    EXPECT_EQ(d.Text(), QStringLiteral("Kurz."));
+    // Without the second converter the refusal stands, in German.
+    wordimport::setCatdocProgram(QStringLiteral("/nonexistent/catdoc"));
+    const auto ohne = d.Load(dok + "office/kurz.doc", 0, DocControl::stWord);
+    wordimport::setCatdocProgram(QStringLiteral("catdoc"));
+    EXPECT_TRUE(ohne.failed());
+    EXPECT_FALSE(ohne.description.isEmpty());
+}
+
 // Word tables are made with their rows counted before. Tables in paragraphs or cells are read as
 // text, row elements where the reader does not look (in run properties, inside text) are no rows,
 // and a row longer than the grid adds columns: each table has exactly the rows it shows.
@@ -408,6 +438,8 @@ TEST(DocControl, WordTextAloneIsTheTextOfTheDocument)
         return m.text();
     };
     for (const QString &datei : {kFix + "sample.docx", QStringLiteral(TP_FIXTURES_DIR "/documents/brief.docx"),
+                                 QStringLiteral(TP_FIXTURES_DIR "/documents/welt.docx"),
+                                 QStringLiteral(TP_FIXTURES_DIR "/documents/office/brief.docx"),
                                  QStringLiteral(TP_FIXTURES_DIR "/wordproc/angebot.docx")}) {
         const QByteArray daten = readAll(datei);
         ASSERT_FALSE(daten.isEmpty()) << datei.toStdString();

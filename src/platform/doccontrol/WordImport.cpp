@@ -1,11 +1,13 @@
 #include "platform/doccontrol/WordImport.h"
 
+#include "platform/richtext/CodePage.h"
 #include "platform/richtext/TextModel.h"
 #include "platform/system/Prozess.h"
 #include "platform/ui/Twips.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +31,7 @@ namespace wordimport {
 
 namespace {
 QString g_antiword = QStringLiteral("antiword");
+QString g_catdoc = QStringLiteral("catdoc");
 int g_timeoutMs = 30000;
 // Bounds against packed archives that unpack to huge documents: an unpacked document.xml larger
 // than this is refused, and paragraphs and table cells beyond these counts are not made.
@@ -281,6 +284,7 @@ private:
     const QByteArray *m_xml = nullptr;
     int m_paragraphs = 0;
     int m_cells = 0;
+    bool m_blankPending = false;
 };
 
 int DocxWalk::countedRows(const DocxTable &t)
@@ -296,9 +300,11 @@ void DocxWalk::startParagraph()
 {
     ++m_pDepth;
     if (m_pDepth > 1) {
+        m_blankPending = false;
         text(QStringLiteral(" "));
         return;
     }
+    m_blankPending = false;
     if (!m_firstInContainer) {
         if (++m_paragraphs > kMaxParagraphs) {
             text(QStringLiteral(" "));
@@ -312,6 +318,8 @@ void DocxWalk::startParagraph()
 
 void DocxWalk::endParagraph()
 {
+    // A paragraph inside a paragraph (a text box's) is set apart from the text that follows it.
+    m_blankPending = m_pDepth > 1;
     if (m_pDepth == 1)
         m_sink.paragraphEnds(!m_tables.isEmpty());
     m_pDepth = std::max(0, m_pDepth - 1);
@@ -321,6 +329,8 @@ void DocxWalk::text(const QString &t)
 {
     if (t.isEmpty())
         return;
+    if (std::exchange(m_blankPending, false) && !t.startsWith(QLatin1Char(' ')))
+        m_sink.insert(QStringLiteral(" "));
     // Line ends and the document's own frame marks become blanks; most runs have none.
     const bool plain = std::none_of(t.cbegin(), t.cend(), [](QChar c) {
         return c == u'\r' || c == u'\n' || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1;
@@ -339,8 +349,11 @@ bool DocxWalk::run(const QByteArray &xml)
     QXmlStreamReader x(&in);
     bool inRunProps = false, inParaProps = false, inSectProps = false;
     bool inTableLines = false; // in a table's tblBorders
-    bool skipText = false; // deleted text, field codes
+    bool skipText = false; // deleted text, text moved away, field codes
     int delDepth = 0;
+    // mc:AlternateContent: one of its choices is read (the first; the fallback only when it has
+    // none). Word writes every text box twice, as a drawing and as its older fallback form.
+    std::vector<bool> alternativeRead;
     while (!x.atEnd()) {
         const auto tok = x.readNext();
         if (tok == QXmlStreamReader::StartElement) {
@@ -369,8 +382,15 @@ bool DocxWalk::run(const QByteArray &xml)
                 m_sink.runBegins();
             } else if (n == QLatin1String("sectPr")) {
                 inSectProps = true;
+            } else if (n == QLatin1String("AlternateContent")) {
+                alternativeRead.push_back(false);
+            } else if ((n == QLatin1String("Choice") || n == QLatin1String("Fallback")) && !alternativeRead.empty()) {
+                if (alternativeRead.back())
+                    x.skipCurrentElement();
+                else
+                    alternativeRead.back() = true;
             } else if (n == QLatin1String("del") || n == QLatin1String("instrText")
-                       || n == QLatin1String("delText")) {
+                       || n == QLatin1String("delText") || n == QLatin1String("moveFrom")) {
                 ++delDepth;
                 skipText = true;
             } else if (inRunProps) {
@@ -398,10 +418,15 @@ bool DocxWalk::run(const QByteArray &xml)
                 text(QString(QChar(0xAD)));
             } else if (n == QLatin1String("sym")) {
                 bool ok = false;
-                const uint c = x.attributes().value(QLatin1String("w:char")).toUInt(&ok, 16);
-                if (ok && c >= 0x20 && c < 0xFFFE) {
-                    // Symbol-font characters sit in the private area at F0xx.
-                    text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
+                const QXmlStreamAttributes a = x.attributes();
+                const uint c = a.value(QLatin1String("w:char")).toUInt(&ok, 16);
+                if (ok && c >= 0x20 && c < 0xFFFE && !skipText) {
+                    // Symbol-font characters sit in the private area at F0xx; the Symbol font's
+                    // own are Greek letters and signs.
+                    if (codepage::isSymbolFont(a.value(QLatin1String("w:font"))))
+                        text(QString(codepage::symbolChar(c)));
+                    else
+                        text(QString(QChar(char16_t(c >= 0xF020 && c <= 0xF0FF ? c - 0xF000 : c))));
                 }
             } else if (n == QLatin1String("tbl")) {
                 if (!m_tables.isEmpty() || m_pDepth > 0 || m_nestedTables > 0) {
@@ -475,7 +500,11 @@ bool DocxWalk::run(const QByteArray &xml)
                 inRunProps = false;
             } else if (n == QLatin1String("sectPr")) {
                 inSectProps = false;
-            } else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")) {
+            } else if (n == QLatin1String("AlternateContent")) {
+                if (!alternativeRead.empty())
+                    alternativeRead.pop_back();
+            } else if (n == QLatin1String("del") || n == QLatin1String("instrText") || n == QLatin1String("delText")
+                       || n == QLatin1String("moveFrom")) {
                 if (--delDepth <= 0) {
                     delDepth = 0;
                     skipText = false;
@@ -893,6 +922,11 @@ void setAntiwordProgram(const QString &program, int timeoutMs)
     g_timeoutMs = timeoutMs;
 }
 
+void setCatdocProgram(const QString &program)
+{
+    g_catdoc = program;
+}
+
 namespace {
 // The main part of a .docx and, when asked for, its numberings (empty when it has none).
 RichTextError unpackDocx(const QByteArray &data, QByteArray *xml, QByteArray *numbering = nullptr)
@@ -974,6 +1008,25 @@ AntiwordCall antiwordCall(const QString &file)
     return c;
 }
 
+AntiwordCall catdocCall(const QString &file)
+{
+    AntiwordCall c;
+    c.program = g_catdoc;
+    // UTF-8 output, one line per paragraph; the path is absolute, so never taken for an option.
+    c.arguments = {QStringLiteral("-d"), QStringLiteral("utf-8"), QStringLiteral("-w"), QFileInfo(file).absoluteFilePath()};
+    c.options.zeitlimitMs = g_timeoutMs;
+    c.options.ausgabeErfassen = true;
+    c.options.ausgabeGrenze = kMaxPartBytes;
+    return c;
+}
+
+bool needsSecondConverter(const ProzessErgebnis &antiword)
+{
+    // antiword refused the file (small files of some writers, files it does not know): catdoc
+    // reads them. A run that was ended, or did not start, is not tried again.
+    return antiword.status == ProzessErgebnis::Beendet && !antiword.ok();
+}
+
 RichTextError readAntiwordResult(const ProzessErgebnis &r, QTextDocument *doc)
 {
     switch (r.status) {
@@ -992,6 +1045,14 @@ RichTextError readAntiwordResult(const ProzessErgebnis &r, QTextDocument *doc)
     // antiword starts its output with an empty line.
     if (text.startsWith(QLatin1Char('\n')))
         text.remove(0, 1);
+    // antiword's mark for a picture is nothing to read: a line of its own goes whole.
+    if (text.contains(QLatin1String("[pic]"))) {
+        static const QRegularExpression bildZeile(QStringLiteral("(^|\n)[ \t]*\[pic\][ \t]*(?=\n|\f|$)"));
+        text.replace(bildZeile, QString());
+        text.remove(QLatin1String("[pic]"));
+        if (text.startsWith(QLatin1Char('\n')))
+            text.remove(0, 1);
+    }
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     doc->clear();
@@ -1021,11 +1082,19 @@ RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocum
             return unreadable();
         path = tmp.fileName();
     }
-    const AntiwordCall c = antiwordCall(path);
-    ProzessLauf run;
-    if (!run.starten(c.program, c.arguments, c.options))
-        return readAntiwordResult(run.ergebnis(), doc);
-    return readAntiwordResult(run.abwarten(), doc);
+    auto runOnce = [](const AntiwordCall &c) {
+        ProzessLauf run;
+        if (!run.starten(c.program, c.arguments, c.options))
+            return run.ergebnis();
+        return run.abwarten();
+    };
+    const ProzessErgebnis first = runOnce(antiwordCall(path));
+    if (needsSecondConverter(first)) {
+        const ProzessErgebnis second = runOnce(catdocCall(path));
+        if (second.ok())
+            return readAntiwordResult(second, doc);
+    }
+    return readAntiwordResult(first, doc);
 }
 
 RichTextError read(const QByteArray &data, const QString &file, QTextDocument *doc, rtf::PageSetup *page)

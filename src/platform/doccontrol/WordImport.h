@@ -38,7 +38,14 @@ struct AntiwordCall {
     systemnah::ProzessOptionen options;
 };
 AntiwordCall antiwordCall(const QString &file);
+// Where antiword refuses a file (it ended with an error), catdoc is run on it; its output is read
+// as antiword's is.
+AntiwordCall catdocCall(const QString &file);
+bool needsSecondConverter(const systemnah::ProzessErgebnis &antiword);
+// The converter's text (antiword's or catdoc's) as a document: paragraphs by line, pages by form
+// feed; antiword's picture marks are left out.
 richtext::RichTextError readAntiwordResult(const systemnah::ProzessErgebnis &result, QTextDocument *doc);
-// The antiword program and its time limit (tests may point it elsewhere).
+// The antiword program and its time limit, the catdoc program (tests may point them elsewhere).
 void setAntiwordProgram(const QString &program, int timeoutMs = 30000);
+void setCatdocProgram(const QString &program);
 } // namespace wordimport

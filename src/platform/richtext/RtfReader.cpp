@@ -160,7 +160,8 @@ void readControlWord(const char *data, int size, int &pos, ControlWord &w)
         ++pos;
 }
 
-bool isSkippedDestination(const char *word, int len);
+
+enum class DestWord;
 
 // Input bytes between two looks at progress and cancelling.
 constexpr int kCheckEvery = 1 << 16;
@@ -200,6 +201,8 @@ private:
     void cursorMoved();
     QTextBlockFormat blockFormat() const;
     QString decoderName() const;
+    // The current font is the Symbol font: its bytes are Greek letters and signs.
+    bool symbolFont();
     void enterTable();
     bool cellLineWord(const char *word, int len, bool hasParam, int param);
     void startFieldResult();
@@ -225,10 +228,14 @@ private:
 
     QVector<State> m_stack;
     State m_st;
-    int m_flatDepth = 0; // groups beyond maxDepth, read flat
+    // Groups beyond maxDepth keep only their destination (a byte each, as many as the input has
+    // braces): their formatting is read flat, but text after a skipped group inside them is read.
+    std::vector<Dest> m_flatDests;
     int m_skipUc = 0;    // characters still to skip after \uN
 
     int m_ansiCpg = 1252;
+    int m_symbolFontId = -2147483647;
+    bool m_symbolFontIs = false;
     int m_defFont = 0;
     QHash<int, Font> m_fonts;
     int m_fontEntryIndex = 0;
@@ -301,7 +308,7 @@ private:
     } m_pn;
     QTextList *m_list = nullptr;
     void joinList();
-    bool ownDestination(const char *word, int len);
+    bool ownDestination(DestWord d);
     int listKind(const ParaProps &p) const;
     // The list table: the numbering of each level (\levelnfc) by \listid; \ls to \listid.
     struct ListDef
@@ -336,6 +343,9 @@ void Reader::run()
         case '}':
             flushBytes();
             popGroup();
+            // The document ends with its own group: what follows is no part of it.
+            if (m_stack.isEmpty() && m_flatDests.empty())
+                m_pos = m_size;
             break;
         case '\\': {
             const int d = peek();
@@ -375,7 +385,7 @@ void Reader::pushGroup()
     if (m_skipUc > 0)
         m_skipUc = 0;
     if (int(m_stack.size()) >= m_opt.maxDepth) {
-        ++m_flatDepth;
+        m_flatDests.push_back(m_st.dest);
         return;
     }
     m_stack.push_back(m_st);
@@ -384,8 +394,11 @@ void Reader::pushGroup()
 void Reader::popGroup()
 {
     m_skipUc = 0;
-    if (m_flatDepth > 0) {
-        --m_flatDepth;
+    if (!m_flatDests.empty()) {
+        if (m_st.dest != m_flatDests.back())
+            flushText();
+        m_st.dest = m_flatDests.back();
+        m_flatDests.pop_back();
         return;
     }
     if (m_stack.isEmpty())
@@ -431,6 +444,17 @@ QString Reader::decoderName() const
     if (it != m_fonts.constEnd() && it->codePage > 0)
         cp = it->codePage;
     return codepage::icuName(cp);
+}
+
+bool Reader::symbolFont()
+{
+    const int f = m_st.chr.font >= 0 ? m_st.chr.font : m_defFont;
+    if (f != m_symbolFontId) {
+        m_symbolFontId = f;
+        auto it = m_fonts.constFind(f);
+        m_symbolFontIs = it != m_fonts.constEnd() && codepage::isSymbolFont(it->name);
+    }
+    return m_symbolFontIs;
 }
 
 void Reader::flushBytes()
@@ -520,7 +544,10 @@ void Reader::textByte(uchar b)
         m_fontEntryName.append(char(b));
         return;
     case Dest::Text:
-        if (b >= 0x80) {
+        if (b >= 0x20 && symbolFont()) {
+            flushBytes();
+            appendChar(codepage::symbolChar(b));
+        } else if (b >= 0x80) {
             m_bytes.append(char(b));
         } else {
             flushBytes();
@@ -546,6 +573,7 @@ void Reader::finishFontEntry()
     }
     m_fontEntryName.clear();
     m_fontEntryCpg = 0;
+    m_symbolFontId = -2147483647;
 }
 
 void Reader::appendChar(QChar c)
@@ -1031,6 +1059,8 @@ void Reader::unicodeChar(int code)
         m_fontEntryName += QString(QChar(char16_t(code))).toUtf8();
     } else if (code == 0x2029 || code == 0xFDD0 || code == 0xFDD1 || code == 0xFFFC) {
         appendChar(u' ');
+    } else if (code >= 0xF020 && code <= 0xF0FF && m_st.dest == Dest::Text && symbolFont()) {
+        appendChar(codepage::symbolChar(uint(code)));
     } else if (code >= 0x20 || code == 9) {
         appendChar(QChar(char16_t(code)));
     }
@@ -1079,6 +1109,11 @@ void Reader::controlSymbol(int c)
                     appendChar(QChar(v));
                 return;
             }
+            if (m_st.dest == Dest::Text && symbolFont()) {
+                flushBytes();
+                appendChar(codepage::symbolChar(uint(v)));
+                return;
+            }
             m_bytes.append(char(v));
         }
         return;
@@ -1111,37 +1146,85 @@ void Reader::controlSymbol(int c)
 // Control words by name.
 #define IS(w) (len == int(sizeof(w) - 1) && std::memcmp(word, w, sizeof(w) - 1) == 0)
 
-// Optional destinations (behind \*) whose text is read.
-bool isReadOptionalDestination(const char *word, int len)
+// The destinations the reader knows by their control word, in one table for the reader and for
+// its look ahead over a table's rows.
+enum class DestWord {
+    None,
+    Skip,          // text not read
+    ReadOptional,  // read, also behind \*
+    FieldResult,   // read, also behind \*
+    FontTable,
+    ColorTable,
+    FieldInst,
+    Picture,
+    ListNumber,    // \pn, \listtable, \listoverridetable: read by the reader itself in the
+    ListTable,     // document's own group, skipped elsewhere
+    ListOverride,
+};
+
+struct DestEntry
 {
-    return IS("shppict") || IS("fldrslt");
+    const char *word;
+    DestWord kind;
+};
+
+constexpr DestEntry kDestinations[] = {
+    {"shppict", DestWord::ReadOptional},
+    {"fldrslt", DestWord::FieldResult},
+    {"fonttbl", DestWord::FontTable},
+    {"colortbl", DestWord::ColorTable},
+    {"fldinst", DestWord::FieldInst},
+    {"pict", DestWord::Picture},
+    {"pn", DestWord::ListNumber},
+    {"listtable", DestWord::ListTable},
+    {"listoverridetable", DestWord::ListOverride},
+    // Text that is not part of the document's reading text: styles, document information, headers,
+    // footers and notes, lists' own number texts, objects and pictures' alternatives, the plain
+    // fallback Word writes after each nested table for readers without nested tables.
+    {"stylesheet", DestWord::Skip}, {"info", DestWord::Skip}, {"header", DestWord::Skip},
+    {"footer", DestWord::Skip}, {"headerl", DestWord::Skip}, {"headerr", DestWord::Skip},
+    {"headerf", DestWord::Skip}, {"footerl", DestWord::Skip}, {"footerr", DestWord::Skip},
+    {"footerf", DestWord::Skip}, {"footnote", DestWord::Skip}, {"annotation", DestWord::Skip},
+    {"revtbl", DestWord::Skip}, {"rsidtbl", DestWord::Skip}, {"generator", DestWord::Skip},
+    {"xmlnstbl", DestWord::Skip}, {"themedata", DestWord::Skip}, {"colorschememapping", DestWord::Skip},
+    {"latentstyles", DestWord::Skip}, {"datastore", DestWord::Skip}, {"nonshppict", DestWord::Skip},
+    {"object", DestWord::Skip}, {"bkmkstart", DestWord::Skip}, {"bkmkend", DestWord::Skip},
+    {"pgdsctbl", DestWord::Skip}, {"filetbl", DestWord::Skip}, {"template", DestWord::Skip},
+    {"author", DestWord::Skip}, {"operator", DestWord::Skip}, {"title", DestWord::Skip},
+    {"subject", DestWord::Skip}, {"doccomm", DestWord::Skip}, {"keywords", DestWord::Skip},
+    {"comment", DestWord::Skip}, {"atnid", DestWord::Skip}, {"atnauthor", DestWord::Skip},
+    {"objdata", DestWord::Skip}, {"txe", DestWord::Skip}, {"xe", DestWord::Skip}, {"tc", DestWord::Skip},
+    {"rxe", DestWord::Skip}, {"shpinst", DestWord::Skip}, {"sp", DestWord::Skip},
+    {"pntext", DestWord::Skip}, {"listtext", DestWord::Skip}, {"nesttableprops", DestWord::Skip},
+    {"nonesttables", DestWord::Skip},
+};
+
+DestWord destinationWord(const char *word, int len)
+{
+    for (const DestEntry &e : kDestinations) {
+        if (int(std::strlen(e.word)) == len && std::memcmp(word, e.word, len) == 0)
+            return e.kind;
+    }
+    return DestWord::None;
 }
 
-// Destinations whose text is not read.
-bool isSkippedDestination(const char *word, int len)
+// A destination whose text is not read where it stands (the reader's own list groups among them,
+// which are no reading text either).
+bool isTextlessDestination(DestWord d)
 {
-    return IS("stylesheet") || IS("info") || IS("header") || IS("footer") || IS("headerl") || IS("headerr")
-        || IS("headerf") || IS("footerl") || IS("footerr") || IS("footerf") || IS("footnote")
-        || IS("annotation") || IS("listtable") || IS("listoverridetable") || IS("revtbl") || IS("rsidtbl")
-        || IS("generator") || IS("xmlnstbl") || IS("themedata") || IS("colorschememapping")
-        || IS("latentstyles") || IS("datastore") || IS("pn") || IS("nonshppict") || IS("object")
-        || IS("bkmkstart") || IS("bkmkend") || IS("pgdsctbl") || IS("filetbl") || IS("template")
-        || IS("author") || IS("operator") || IS("title") || IS("subject") || IS("doccomm")
-        || IS("keywords") || IS("comment") || IS("atnid") || IS("atnauthor") || IS("objdata")
-        || IS("txe") || IS("xe") || IS("tc") || IS("rxe") || IS("shpinst") || IS("sp")
-        || IS("pntext") || IS("listtext");
+    return d != DestWord::None && d != DestWord::ReadOptional && d != DestWord::FieldResult;
 }
 
-bool Reader::ownDestination(const char *word, int len)
+bool Reader::ownDestination(DestWord w)
 {
     if (m_stack.isEmpty() || m_stack.back().dest != Dest::Text)
         return false;
     Dest d;
-    if (IS("pn"))
+    if (w == DestWord::ListNumber)
         d = Dest::ListNumber;
-    else if (IS("listtable"))
+    else if (w == DestWord::ListTable)
         d = Dest::ListTable;
-    else if (IS("listoverridetable"))
+    else if (w == DestWord::ListOverride)
         d = Dest::ListOverride;
     else
         return false;
@@ -1158,17 +1241,18 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         --m_skipUc;
         return;
     }
+    const DestWord dw = destinationWord(word, len);
     if (m_star) {
         m_star = false;
-        if (isReadOptionalDestination(word, len)) {
+        if (dw == DestWord::ReadOptional || dw == DestWord::FieldResult) {
             m_st.dest = Dest::Text;
-            if (IS("fldrslt"))
+            if (dw == DestWord::FieldResult)
                 startFieldResult();
             return;
         }
-        if (ownDestination(word, len))
+        if (ownDestination(dw))
             return;
-        if (IS("fldinst") && m_stack.size() > 0 && m_stack.back().dest == Dest::Text) {
+        if (dw == DestWord::FieldInst && m_stack.size() > 0 && m_stack.back().dest == Dest::Text) {
             startFieldInst();
             return;
         }
@@ -1224,24 +1308,44 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
         return;
     }
     // Destinations.
-    if (m_st.dest == Dest::Text && ownDestination(word, len))
+    if (m_st.dest == Dest::Text && ownDestination(dw))
         return;
-    if (IS("fonttbl")) { flushBytes(); flushText(); m_st.dest = Dest::FontTable; m_fontEntryName.clear(); return; }
-    if (IS("colortbl")) { flushText(); m_st.dest = Dest::ColorTable; m_colors.clear(); m_formatCount = 0; return; }
-    if (isSkippedDestination(word, len)) {
+    switch (dw) {
+    case DestWord::FontTable:
+        flushBytes();
+        flushText();
+        m_st.dest = Dest::FontTable;
+        m_fontEntryName.clear();
+        return;
+    case DestWord::ColorTable:
+        flushText();
+        m_st.dest = Dest::ColorTable;
+        m_colors.clear();
+        m_formatCount = 0;
+        return;
+    case DestWord::Skip:
+    case DestWord::ListNumber:
+    case DestWord::ListTable:
+    case DestWord::ListOverride:
         flushBytes();
         flushText();
         m_st.dest = Dest::Skip;
         return;
-    }
-    if (IS("fldinst")) { startFieldInst(); return; }
-    if (IS("fldrslt")) { startFieldResult(); return; }
-    if (IS("pict")) {
+    case DestWord::FieldInst:
+        startFieldInst();
+        return;
+    case DestWord::FieldResult:
+        startFieldResult();
+        return;
+    case DestWord::Picture:
         flushBytes();
         flushText();
         m_st.dest = Dest::Picture;
         m_pict = Picture();
         return;
+    case DestWord::ReadOptional:
+    case DestWord::None:
+        break;
     }
 
     switch (m_st.dest) {
@@ -1400,7 +1504,6 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("row")) { endRow(); return; }
     if (IS("nestcell")) { appendChar(u'\t'); return; }
     if (IS("nestrow")) { appendChar(QChar::LineSeparator); return; }
-    if (IS("nesttableprops")) { m_st.dest = Dest::Skip; return; }
     // Special characters.
     if (IS("emdash")) { appendChar(QChar(0x2014)); return; }
     if (IS("endash")) { appendChar(QChar(0x2013)); return; }
@@ -1433,7 +1536,8 @@ int Reader::rowsAhead() const
     Group g{m_st.dest == Dest::Text, m_st.par.inTable, m_st.uc};
     std::vector<Group> opened;           // groups opened while reading ahead
     qsizetype outer = m_stack.size();    // groups of the reader, closed while reading ahead
-    int flat = m_flatDepth;
+    std::vector<bool> deep;              // groups opened beyond the depth limit: their text flag only
+    qsizetype flat = qsizetype(m_flatDests.size());   // the reader's flat groups, closed while reading ahead
     int skipUc = m_skipUc;
     bool star = m_star;
     bool afterRow = false;
@@ -1457,16 +1561,19 @@ int Reader::rowsAhead() const
         if (c == '{') {
             skipUc = 0;
             if (qsizetype(opened.size()) + outer >= m_opt.maxDepth)
-                ++flat;
+                deep.push_back(g.text);
             else
                 opened.push_back(g);
         } else if (c == '}') {
             skipUc = 0;
-            if (flat > 0) {
-                --flat;
+            if (!deep.empty()) {
+                g.text = deep.back();
+                deep.pop_back();
             } else if (!opened.empty()) {
                 g = opened.back();
                 opened.pop_back();
+            } else if (flat > 0) {
+                g.text = m_flatDests[--flat] == Dest::Text;
             } else if (outer > 0) {
                 const State &s = m_stack[--outer];
                 g = {s.dest == Dest::Text, s.par.inTable, s.uc};
@@ -1484,7 +1591,8 @@ int Reader::rowsAhead() const
                     --skipUc;
                     continue;
                 }
-                if (std::exchange(star, false) && isReadOptionalDestination(word, len)) {
+                const DestWord dw = destinationWord(word, len);
+                if (std::exchange(star, false) && (dw == DestWord::ReadOptional || dw == DestWord::FieldResult)) {
                     g.text = true;
                     continue;
                 }
@@ -1494,7 +1602,7 @@ int Reader::rowsAhead() const
                 }
                 if (!g.text)
                     continue;
-                if (IS("fonttbl") || IS("colortbl") || IS("fldinst") || IS("pict") || isSkippedDestination(word, len)) {
+                if (isTextlessDestination(dw)) {
                     g.text = false;
                 } else if (IS("u") && w.hasParam) {
                     const int code = w.param < 0 ? w.param + 65536 : w.param;

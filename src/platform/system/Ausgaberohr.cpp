@@ -32,7 +32,7 @@ bool Ausgaberohr::anlegen(const QString &pfad)
 
 Ausgaberohr::Ende Ausgaberohr::lesen(const std::function<void(QByteArrayView)> &stueck,
                                      const std::atomic<bool> &abbruch, const std::atomic<bool> &programmZu,
-                                     qint64 grenze)
+                                     qint64 grenze, const std::function<bool()> &weiter)
 {
     if (m_fd < 0)
         return Ende::Fehler;
@@ -59,6 +59,12 @@ Ausgaberohr::Ende Ausgaberohr::lesen(const std::function<void(QByteArrayView)> &
                 return Ende::ZuViel;
             }
             stueck(QByteArrayView(puffer, gelesen));
+            continue;
+        }
+        if (gelesen == 0 && !zu && weiter && weiter()) {
+            // Closed between two parts: the pipe reports the hang-up until the program opens it
+            // again, so the next look comes a moment later.
+            ::usleep(1000);
             continue;
         }
         if (gelesen == 0 || zu)

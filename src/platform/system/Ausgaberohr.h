@@ -37,8 +37,11 @@ public:
     // Reads what comes, piece by piece, into stueck (any thread; blocks until one of the ends).
     // programmZu: set once the program has ended; then whatever it left is taken and the reading
     // ends, even if it never opened the pipe or something it started holds it open.
+    // weiter: asked when the program has closed its end; true while what came so far is not the
+    // whole output (a program that opens its output file again for each part, as pdftotext does
+    // for its layout): the reading then waits for its next opening, or for its end.
     Ende lesen(const std::function<void(QByteArrayView)> &stueck, const std::atomic<bool> &abbruch,
-               const std::atomic<bool> &programmZu, qint64 grenze);
+               const std::atomic<bool> &programmZu, qint64 grenze, const std::function<bool()> &weiter = {});
 
 private:
     int m_fd = -1;
