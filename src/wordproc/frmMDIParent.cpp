@@ -8,6 +8,8 @@
 #include "platform/ui/Dialoge.h"
 #include "settings/frmOptionen.h"
 #include "speech/Sprachsteuerung.h"
+#include "speech/SprachFenster.h"
+#include "platform/agent/AgentControl.h"
 #include "wordproc/Bearbeiten.h"
 #include "wordproc/Datei.h"
 #include "wordproc/Global.h"
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -159,11 +162,32 @@ frmMDIParent *frmMDIParent::zeigen(QWidget *lesefenster)
         auto *f = new frmMDIParent(lesefenster);
         f->laden(befehlszeile());
         f->showMaximized();
+        // once the window manager has given the frame its size
+        QTimer::singleShot(200, f, [f] { f->figurBeiseite(); });
     }
     s_offen->show();
     s_offen->raise();
     s_offen->activateWindow();
     return s_offen;
+}
+
+void frmMDIParent::figurBeiseite()
+{
+    sprache::SprachFenster *sf = sprache::offenesSprachFenster();
+    if (!sf || !isVisible())
+        return;
+    const QRect flaeche(m_mdi->mapToGlobal(QPoint(0, 0)), m_mdi->size());
+    for (agent::AgentCharacter *c : {sf->peedy, sf->zozu}) {
+        if (!c || !c->Visible())
+            continue;
+        const QRect figur(c->Left(), c->Top(), c->Width(), c->Height());
+        if (!figur.intersects(flaeche))
+            continue;
+        // left of the vertical scroll bar, above the bottom edge
+        const int rand = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+        c->setLeft(std::max(flaeche.left(), flaeche.right() - rand - figur.width()));
+        c->setTop(std::max(flaeche.top(), flaeche.bottom() - rand - figur.height()));
+    }
 }
 
 QIcon frmMDIParent::symbolBild(const QString &name)

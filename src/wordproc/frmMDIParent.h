@@ -54,6 +54,10 @@ public:
 
     // The frame's load: the command line's document or a new one, then the orientation buttons.
     void laden(const QString &befehlszeile);
+    // A speaking character that stands over the document area (the reading window leaves Peedy at
+    // the screen's left edge, Girl in its middle) goes to the area's bottom right corner, where it
+    // covers neither the ruler nor the page's left margin.
+    void figurBeiseite();
 
     QMdiArea *mdiArea() const { return m_mdi; }
     QToolBar *Toolbar1 = nullptr;

@@ -6,6 +6,7 @@
 #include "mail/frm_eMail.h"
 #include "mail/frmMailKonten.h"
 #include "mail/pop3/Postablage.h"
+#include "mail/tls/Verbindungsschutz.h"
 
 #include "FakeNetz.h"
 #include "Pop3Peers.h"
@@ -888,6 +889,9 @@ TEST(frmRecieve, DISABLED_SignalImAbruf)
         GTEST_SKIP();
     testenv::clearSettings();
     CheckMail_schreiben("127.0.0.1|u|p|" + qEnvironmentVariable("TP_SIGNAL_PORT"));
+    // the peer offers no TLS: this account's user has said yes to the password in the clear
+    mail::Verbindungsschutz(mail::Dienst::Pop3, "127.0.0.1", qEnvironmentVariable("TP_SIGNAL_PORT").toInt(), "u")
+        .klartextMerken(true);
     SettingsStore::Write(ProgrammName(), QString::fromLatin1(Optionen::Abschnitt), QString::fromLatin1(OptKey::Router), "1");
     leeren(Pfad_Posteingang());
     ui::InteraktiveDialoge echte;

@@ -190,6 +190,7 @@ TEST_F(WordProcFixture, CharacterDialogOpensWithTheFormatAtTheCaret)
         QTextCursor c(tx().document());
         c.setPosition(f.stelle);
         tx().setTextCursor(c);
+        QCoreApplication::processEvents(); // the format bar follows the caret on the event loop
         const int zuvor = dialoge.boxen.size();
         dialoge.antworteAbbrechen();
         aktiv()->punkt("mnuZeichen")->trigger();

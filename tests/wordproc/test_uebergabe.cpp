@@ -9,6 +9,11 @@
 #include "wordproc/Datei.h"
 #include "wordproc/Uebergabe.h"
 #include "wordproc/Vorlesen.h"
+#include "speech/SprachFenster.h"
+#include "platform/agent/FakeAgentControl.h"
+#include "wordproc/frmMDIChild.h"
+#include "wordproc/Lineal.h"
+#include "platform/doccontrol/DocControl.h"
 
 #include <QAction>
 #include <QFile>
@@ -262,4 +267,33 @@ TEST_F(Uebergabe, EmailImportReplacesTheDocumentAndMarksItChanged)
     aktiv()->punkt("mnuEMail")->trigger();
     EXPECT_FALSE(aktiv()->DirtyFlag);
     EXPECT_EQ(dialoge.boxen.size(), 1);
+}
+
+// The word processor's frame fills the screen; a character left standing over its ruler and the
+// page's left margin (where the reading window puts Peedy) steps aside to the document area's
+// bottom right corner. A character outside the area stays where it is.
+TEST_F(Uebergabe, CharacterStepsAsideFromTheRulerAndTheMargin)
+{
+    frame->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QCoreApplication::processEvents();
+    sprache::SprachFenster *sf = sprache::offenesSprachFenster();
+    ASSERT_TRUE(sf && sf->peedy && sf->zozu);
+    auto *peedy = static_cast<agent::FakeAgentCharacter *>(sf->peedy);
+    auto *girl = static_cast<agent::FakeAgentCharacter *>(sf->zozu);
+    peedy->setVisible(true);
+    peedy->setWidth(136);
+    peedy->setHeight(140);
+    const QRect lineal(aktiv()->TXRuler1->mapToGlobal(QPoint(0, 0)), aktiv()->TXRuler1->size());
+    peedy->setLeft(lineal.left() + 8);
+    peedy->setTop(lineal.top());
+    girl->setVisible(false);
+    girl->setLeft(5);
+    girl->setTop(5);
+    frame->figurBeiseite();
+    const QRect figur(peedy->Left(), peedy->Top(), peedy->Width(), peedy->Height());
+    EXPECT_FALSE(figur.intersects(lineal)) << figur.x() << "," << figur.y();
+    const QRect seite(tx().mapToGlobal(QPoint(0, 0)), tx().size());
+    EXPECT_GT(figur.left(), seite.left() + seite.width() / 2) << "right half of the document area";
+    EXPECT_EQ(girl->Left(), 5) << "a hidden character stays";
 }
