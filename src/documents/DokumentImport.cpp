@@ -24,8 +24,13 @@
 #include <QTemporaryDir>
 #include <QFutureWatcher>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <thread>
+#include <unistd.h>
 
 using gemeinsam::AppPfad;
 
@@ -59,6 +64,20 @@ struct Sanduhr {
     Sanduhr &operator=(const Sanduhr &) = delete;
 };
 
+// The number of pages of a PDF file, read from the file (0: not known).
+int pdfSeitenzahl(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(256) << 20))
+        return 0;
+    const uchar *daten = f.map(0, f.size());
+    if (!daten)
+        return 0;
+    const int n = Pdf_Seitenzahl(QByteArrayView(daten, f.size()));
+    f.unmap(const_cast<uchar *>(daten));
+    return n;
+}
+
 } // namespace
 
 // A converter that runs for an import, with what the import needs when it has ended.
@@ -66,7 +85,11 @@ struct DokumentImport::Umwandlung {
     ProzessLauf *lauf = new ProzessLauf;
     std::unique_ptr<QTemporaryDir> ordner;   // the converter's output folder (PDF)
     QString ausgabe;                         // its output file in there
-    std::shared_ptr<Ausgaberohr> rohr;       // the output file is a pipe, read while it is written (until the reading takes it)
+    std::vector<std::shared_ptr<Ausgaberohr>> rohre;   // the output files are pipes, read while they are written (until the reading takes them)
+    // PDF of many pages: more converters beside lauf, each on pages of its own, in page order
+    std::vector<QStringList> weitereArgumente;
+    std::vector<ProzessLauf *> weitere;
+    std::vector<std::optional<ProzessErgebnis>> enden;   // the ends of lauf and weitere so far
     std::optional<Laden> gelesen;            // the output, read and made into the document before the converter's end came
     QString datei;                           // the file converted (Word: for a second converter)
     std::optional<ProzessErgebnis> erster;   // Word: the refusal of the first converter, when this is the second
@@ -78,6 +101,10 @@ struct DokumentImport::Umwandlung {
         lauf->abbrechen();
         // this may run inside the run's own signal
         lauf->deleteLater();
+        for (ProzessLauf *w : weitere) {
+            w->abbrechen();
+            w->deleteLater();
+        }
     }
 };
 
@@ -415,6 +442,19 @@ void DokumentImport::abbrechen()
     emit importBeendet(e);
 }
 
+// The end of a conversion by several converters: the first that did not end by itself, else the
+// first that ended with an error, else the first one's.
+ProzessErgebnis DokumentImport::gesamtEnde(const std::vector<std::optional<ProzessErgebnis>> &enden)
+{
+    for (const auto &r : enden)
+        if (r->status != ProzessErgebnis::Beendet)
+            return *r;
+    for (const auto &r : enden)
+        if (r->exitCode != 0)
+            return *r;
+    return *enden.front();
+}
+
 DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u, const QString &programm,
                                                    const QStringList &argumente, const ProzessOptionen &optionen)
 {
@@ -424,15 +464,40 @@ DokumentImport::Ergebnis DokumentImport::umwandeln(std::unique_ptr<Umwandlung> u
         u.reset();
         return abschliessen(e, std::move(l));
     }
-    connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
+    for (const QStringList &a : u->weitereArgumente) {
+        u->weitere.push_back(new ProzessLauf);
+        if (!u->weitere.back()->starten(programm, a, optionen)) {
+            Laden l = auswerten(*u, u->weitere.back()->ergebnis());
+            const Ergebnis e = u->ergebnis;
+            u.reset();   // the converters started so far end
+            return abschliessen(e, std::move(l));
+        }
+    }
+    if (u->weitere.empty()) {
+        connect(u->lauf, &ProzessLauf::fertig, this, &DokumentImport::umwandlungFertig);
+    } else {
+        // The conversion has ended once every converter has.
+        u->enden.resize(u->weitere.size() + 1);
+        for (size_t i = 0; i <= u->weitere.size(); ++i) {
+            ProzessLauf *lauf = i == 0 ? u->lauf : u->weitere[i - 1];
+            connect(lauf, &ProzessLauf::fertig, this, [this, lauf, i](const ProzessErgebnis &r) {
+                if (!m_umwandlung || (i == 0 ? m_umwandlung->lauf : m_umwandlung->weitere[i - 1]) != lauf)
+                    return;
+                std::vector<std::optional<ProzessErgebnis>> &enden = m_umwandlung->enden;
+                enden[i] = r;
+                if (std::all_of(enden.begin(), enden.end(), [](const auto &x) { return x.has_value(); }))
+                    umwandlungFertig(gesamtEnde(enden));
+            });
+        }
+    }
     m_umwandlung = std::move(u);
     Ergebnis e = m_umwandlung->ergebnis;
-    if (m_umwandlung->rohr) {
+    if (!m_umwandlung->rohre.empty()) {
         // The output is read beside the window while the converter writes it, and made into the
         // document as soon as it is complete: the import ends right after the converter.
-        std::shared_ptr<Ausgaberohr> rohr = std::move(m_umwandlung->rohr);
+        std::vector<std::shared_ptr<Ausgaberohr>> rohre = std::move(m_umwandlung->rohre);
         const QFont schrift = m_fenster.Textschrift();
-        aufbauBeginnen([rohr, schrift](AufbauStand *stand) { return pdfStromLesen(*rohr, schrift, stand); },
+        aufbauBeginnen([rohre, schrift](AufbauStand *stand) { return pdfStromLesen(rohre, schrift, stand); },
                        false, false);
         m_aufbau->ergebnis = e;
     }
@@ -834,9 +899,25 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     u->ausgabe = u->ordner->filePath(QStringLiteral("text.txt"));
     // The output file is a pipe that is read while the converter writes (else a plain file,
     // read once it has ended).
-    u->rohr = std::make_shared<Ausgaberohr>();
-    if (!u->rohr->anlegen(u->ausgabe))
-        u->rohr.reset();
+    auto rohr = std::make_shared<Ausgaberohr>();
+    if (rohr->anlegen(u->ausgabe))
+        u->rohre.push_back(std::move(rohr));
+    // A document of many pages goes to several converters side by side, each on pages of its own
+    // and into a pipe of its own; their output is read in page order. Writing the layout takes
+    // the converter about half as long again as its plain text: so it takes no longer.
+    int teile = 1, seiten = 0;
+    if (!u->rohre.empty()) {
+        seiten = pdfSeitenzahl(pfad);
+        teile = m_pdfTeile > 0 ? std::min(m_pdfTeile, seiten)
+                               : std::min({std::max(1, QThread::idealThreadCount() / 2), 4, seiten / 2});
+        for (int i = 2; i <= teile; ++i) {
+            auto r = std::make_shared<Ausgaberohr>();
+            if (!r->anlegen(u->ordner->filePath(QStringLiteral("text-%1.txt").arg(i))))
+                break;
+            u->rohre.push_back(std::move(r));
+        }
+        teile = int(u->rohre.size());
+    }
     ProzessOptionen o;
     o.zeitlimitMs = m_zeitlimitMs;
     o.ausgabeErfassen = true;
@@ -844,7 +925,22 @@ DokumentImport::Ergebnis DokumentImport::pdfStarten(Ergebnis e, const QString &p
     // indents and list marks that the plain text does not show.
     const QStringList argumente = {QStringLiteral("-bbox-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                    QFileInfo(pfad).absoluteFilePath(), u->ausgabe};
-    return umwandeln(std::move(u), programm, argumente, o);
+    if (teile <= 1)
+        return umwandeln(std::move(u), programm, argumente, o);
+    QStringList erste;
+    for (int i = 0; i < teile; ++i) {
+        QStringList a = {QStringLiteral("-f"), QString::number(i * seiten / teile + 1)};
+        // the last one goes on to the end
+        if (i + 1 < teile)
+            a << QStringLiteral("-l") << QString::number((i + 1) * seiten / teile);
+        a << argumente.mid(0, 4)
+          << (i == 0 ? u->ausgabe : u->ordner->filePath(QStringLiteral("text-%1.txt").arg(i + 1)));
+        if (i == 0)
+            erste = a;
+        else
+            u->weitereArgumente.push_back(a);
+    }
+    return umwandeln(std::move(u), programm, erste, o);
 }
 
 DokumentImport::Laden DokumentImport::pdfAuswerten(const ProzessErgebnis &r, const QString &ausgabe)
@@ -907,9 +1003,44 @@ DokumentImport::Laden DokumentImport::pdfZusammen(const ProzessErgebnis &r, Lade
     return gelesen;
 }
 
-DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand)
+DokumentImport::Laden DokumentImport::pdfStromLesen(const std::vector<std::shared_ptr<Ausgaberohr>> &rohre,
+                                                     const QFont &schrift, AufbauStand *stand)
 {
     Laden l;
+    // The later pages' converters (when there are several) are read beside this one, each into
+    // memory, and their layout follows the first one's in page order: the reader sees one
+    // document, so a paragraph that goes on over the page where one converter hands over to the
+    // next is joined as ever.
+    struct Weiterer {
+        QByteArray daten;
+        Ausgaberohr::Ende ende = Ausgaberohr::Ende::Fertig;
+        std::atomic<bool> fertig{false};
+        std::thread faden;
+    };
+    std::atomic<bool> halt{false};
+    std::vector<std::unique_ptr<Weiterer>> weitere;
+    for (size_t i = 1; i < rohre.size(); ++i) {
+        weitere.push_back(std::make_unique<Weiterer>());
+        Weiterer *w = weitere.back().get();
+        Ausgaberohr *rohr = rohre[i].get();
+        w->faden = std::thread([w, rohr, &halt, stand] {
+            w->ende = rohr->lesen([w](QByteArrayView stueck) { w->daten.append(stueck); }, halt, stand->quelleZu,
+                                  ImportMeldung::MaxBytes, [w] {
+                                      const QByteArrayView d(w->daten);
+                                      return !d.last(std::min<qsizetype>(d.size(), 32)).contains("</html>");
+                                  });
+            w->fertig = true;
+        });
+    }
+    // Every reader beside this one has ended when this returns, and their pipes are closed: a
+    // converter whose output is no longer wanted (the first one's was too much, say) ends.
+    const auto aufraeumen = qScopeGuard([&] {
+        halt = true;
+        for (size_t i = 0; i < weitere.size(); ++i) {
+            weitere[i]->faden.join();
+            rohre[i + 1]->schliessen();
+        }
+    });
     // The layout is read piece by piece while the converter writes it; plain text (another
     // converter) is cleaned at the end.
     QStringDecoder dekodierer(QStringDecoder::Utf8);
@@ -924,7 +1055,7 @@ DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFo
         else
             text += QString(dekodierer.decode(stueck));
     };
-    const Ausgaberohr::Ende ende = rohr.lesen(
+    const Ausgaberohr::Ende ende = rohre.front()->lesen(
         [&](QByteArrayView stueck) {
             bytes += stueck.size();
             if (art == 0) {
@@ -965,6 +1096,33 @@ DokumentImport::Laden DokumentImport::pdfStromLesen(Ausgaberohr &rohr, const QFo
     }
     if (art == 0)
         art = PdfLayoutText::istLayout(anfang) ? 1 : 2, nehmen(anfang);
+    for (auto &w : weitere) {
+        while (!w->fertig) {
+            if (stand->fortschritt.cancel)
+                return l;   // nobody waits for it
+            ::usleep(2000);
+        }
+        bytes += w->daten.size();
+        if (w->ende == Ausgaberohr::Ende::ZuViel || bytes > ImportMeldung::MaxBytes) {
+            l.ok = false;
+            l.nummer = 7;
+            l.grund = ImportMeldung::ZuGross();
+            return l;
+        }
+        if (w->ende != Ausgaberohr::Ende::Fertig) {
+            l.ok = false;
+            l.nummer = 52;
+            l.grund = QStringLiteral("Die Ausgabe des PDF-Konverters konnte nicht gelesen werden.");
+            return l;
+        }
+        if (w->daten.isEmpty()) {
+            l.ok = false;
+            l.leer = true;
+            return l;
+        }
+        nehmen(w->daten);
+        w->daten = QByteArray();
+    }
     l.text = art == 1 ? layout.text() : Pdf_Text_bereinigen(text);
     text = QString();
     textZuDokument(l, schrift, stand);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/richtext/RichTextError.h"
 #include "platform/system/Prozess.h"
@@ -134,6 +135,9 @@ public:
     QString pdfKonverter() const;
     void setPdfKonverter(const QString &programm) { m_konverter = programm; m_konverterGesetzt = true; }
     void setZeitlimitMs(int ms) { m_zeitlimitMs = ms; }
+    // At most this many converters side by side on a PDF's pages (0: as many as pay on this
+    // machine, one for a PDF of one to three pages).
+    void setPdfTeile(int n) { m_pdfTeile = n; }
     // Files from this size on are read beside the window.
     static constexpr qint64 GrossAbBytes = qint64(1) << 20;
     // The private folder of the last PDF import (gone once the import has ended).
@@ -182,7 +186,10 @@ private:
     static QString pdfText(const QByteArray &ausgabe);
     // The converter's output read from its pipe while it writes, and made into the
     // document (any thread); pdfZusammen() then weighs it with the converter's end.
-    static Laden pdfStromLesen(systemnah::Ausgaberohr &rohr, const QFont &schrift, AufbauStand *stand);
+    // Several converters (each on pages of its own): their pipes in page order.
+    static Laden pdfStromLesen(const std::vector<std::shared_ptr<systemnah::Ausgaberohr>> &rohre,
+                               const QFont &schrift, AufbauStand *stand);
+    static systemnah::ProzessErgebnis gesamtEnde(const std::vector<std::optional<systemnah::ProzessErgebnis>> &enden);
     static Laden pdfZusammen(const systemnah::ProzessErgebnis &r, Laden gelesen);
     static Laden antiwordAuswerten(const systemnah::ProzessErgebnis &r);
     static Laden wordText(const QTextDocument &doc, const richtext::RichTextError &err);
@@ -209,6 +216,7 @@ private:
     QString m_konverter;
     bool m_konverterGesetzt = false;
     int m_zeitlimitMs = 120000;
+    int m_pdfTeile = 0;
     bool m_laeuft = false;            // inside an import's own steps
     std::unique_ptr<Umwandlung> m_umwandlung;   // the converter that runs
     std::unique_ptr<Aufbau> m_aufbau;           // the large file being read

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -161,6 +162,51 @@ bool istListenzeichen(QByteArrayView wort)
 }
 
 } // namespace
+
+int Pdf_Seitenzahl(QByteArrayView d)
+{
+    // The page tree may stand in a compressed object stream, or encrypted: not to be seen here.
+    if (d.indexOf("/ObjStm") >= 0 || d.indexOf("/Encrypt") >= 0)
+        return 0;
+    auto leer = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
+    int zahl = 0;
+    for (qsizetype i = d.indexOf("/Type"); i >= 0; i = d.indexOf("/Type", i + 5)) {
+        qsizetype j = i + 5;
+        while (j < d.size() && leer(d[j]))
+            ++j;
+        if (!d.sliced(j).startsWith("/Pages"))
+            continue;
+        j += 6;
+        if (j < d.size() && std::isalnum(static_cast<unsigned char>(d[j])))
+            continue;   // another name that begins so
+        // The object around it; the root of the tree has no parent. Every revision's root must
+        // give the same count (a later revision that added or removed pages has its own).
+        const qsizetype anfang = std::max<qsizetype>(0, d.lastIndexOf("obj", i));
+        qsizetype ende = d.indexOf("endobj", i);
+        if (ende < 0)
+            ende = d.size();
+        const QByteArrayView objekt = d.sliced(anfang, ende - anfang);
+        if (objekt.indexOf("/Parent") >= 0)
+            continue;
+        qsizetype k = objekt.indexOf("/Count");
+        if (k < 0)
+            return 0;
+        k += 6;
+        while (k < objekt.size() && leer(objekt[k]))
+            ++k;
+        int n = 0;
+        const auto [p, fehler] = std::from_chars(objekt.data() + k, objekt.data() + objekt.size(), n);
+        if (fehler != std::errc() || p == objekt.data() + k || n <= 0 || (zahl != 0 && n != zahl))
+            return 0;
+        qsizetype nach = p - objekt.data();
+        while (nach < objekt.size() && leer(objekt[nach]))
+            ++nach;
+        if (nach < objekt.size() && std::isdigit(static_cast<unsigned char>(objekt[nach])))
+            return 0;   // "n 0 R": a reference, not the count itself
+        zahl = n;
+    }
+    return zahl;
+}
 
 bool PdfLayoutText::istLayout(QByteArrayView anfang)
 {

@@ -13,6 +13,11 @@ namespace dokumente {
 // the text's full lines (a paragraph's end, an address line) ends its paragraph.
 QString Pdf_Text_bereinigen(const QString &text);
 
+// The number of pages of a PDF file's content, read from its page tree without a converter; 0 when
+// that cannot be told for sure by a plain look (compressed objects, an encrypted file, revisions
+// whose page trees disagree, no page tree found).
+int Pdf_Seitenzahl(QByteArrayView datei);
+
 // The text of a PDF from the converter's layout ("pdftotext -bbox-layout": pages, blocks, lines
 // and words with their boxes), read piece by piece while the converter writes it. The lines of a
 // paragraph are joined (a word hyphenated at a line end is joined when it goes on in small

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -704,6 +705,154 @@ TEST(DokumentImport, OfficeLetterInEveryFormat)
         EXPECT_EQ(absaetzeDesTextes(text), erwartet) << text.toStdString();
     }
     EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+}
+
+// A PDF of many pages goes to several converters side by side, each on pages of its own: the text
+// is exactly the one converter's, paragraphs that go on over the page where one converter hands
+// over to the next among it (the letter's paragraph across its page end; a long text set by a
+// word processor, paragraphs across most of its page ends).
+TEST(DokumentImport, SeveralConvertersGiveTheTextOfOne)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    ScriptedDialoge dlg;
+    const QString o = ordner("teile");
+    const QString lang = o + "/lang.pdf";
+    {
+        QString html = "<html><body>";
+        for (int i = 1; i <= 60; ++i) {
+            html += QString("<p>Absatz %1: ").arg(i);
+            for (int k = 0; k < 4 + i % 9; ++k)
+                html += QString::fromUtf8("Die Straße führt am Fluss entlang bis zur Brücke, dort biegt sie ab. ");
+            html += "</p>";
+        }
+        QTextDocument d;
+        d.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        d.setHtml(html + "</body></html>");
+        // page by page, as the document lays itself out on them (without page numbers)
+        QPdfWriter w(lang);
+        w.setResolution(96);
+        const QSizeF seite(w.width(), w.height());
+        d.setPageSize(seite);
+        QPainter p(&w);
+        for (int i = 0; i < d.pageCount(); ++i) {
+            if (i > 0)
+                w.newPage();
+            p.save();
+            p.translate(0, -i * seite.height());
+            d.drawContents(&p, QRectF(QPointF(0, i * seite.height()), seite));
+            p.restore();
+        }
+    }
+    auto seitenzahl = [](const QString &pdf) {
+        QProcess p;
+        p.start("pdfinfo", {pdf});
+        p.waitForFinished();
+        const auto m = QRegularExpression("Pages: *(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput()));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    ASSERT_GE(seitenzahl(lang), 6);
+    // the converter as a script that notes how it was called
+    const QString aufrufe = o + "/aufrufe";
+    const QString konverter = o + "/pdftotext";
+    schreiben(konverter, ("#!/bin/sh\necho \"$@\" >> '" + aufrufe + "'\nexec '" + pdftotext + "' \"$@\"\n").toUtf8());
+    QFile::setPermissions(konverter, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString &datei : {QStringLiteral(TP_FIXTURES_DIR "/documents/office/brief.pdf"), lang}) {
+        SCOPED_TRACE(datei.toStdString());
+        QString einer;
+        for (int teile : {1, 2, 3, 7}) {
+            SCOPED_TRACE(teile);
+            QFile::remove(aufrufe);
+            TestFenster w;
+            DokumentImport imp(w);
+            imp.setPdfKonverter(konverter);
+            imp.setPdfTeile(teile);
+            const auto e = ende(imp, imp.Datei_oeffnen(datei));
+            ASSERT_EQ(e.ausgang, DokumentImport::Ausgang::Geladen) << e.meldung.toStdString();
+            QFile f(aufrufe);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().count('\n'), std::min(teile, seitenzahl(datei)));
+            if (teile == 1) {
+                einer = w.feld.Text();
+                if (datei == lang)   // the paragraphs come whole, those across a page end among them
+                    EXPECT_EQ(einer.split("\r\n", Qt::SkipEmptyParts).size(), 60) << einer.toStdString();
+            } else
+                EXPECT_EQ(w.feld.Text(), einer);
+        }
+    }
+    EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();
+}
+
+// Several converters end as one: cancelling ends them all, and the error of any of them (a part
+// that will not convert, a password asked for) gives the message one converter would.
+TEST(DokumentImport, SeveralConvertersEndAsOne)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext missing";
+    const QString o = ordner("teile-enden");
+    const QString pdf = pdfSchreiben(o + "/acht.pdf", {"1", "2", "3", "4", "5", "6", "7", "8"});
+    const QString ids = o + "/ids";
+    const struct {
+        const char *name;
+        QString skript;   // $2: the first page of the part
+        DokumentImport::Ausgang ausgang;
+        QString meldung;
+    } faelle[] = {
+        {"cancelled", "sleep 30 & echo $! >> '" + ids + "'; wait", DokumentImport::Ausgang::Abgebrochen, {}},
+        {"a part fails", "[ \"$2\" = 5 ] && exit 1; exec '" + pdftotext + "' \"$@\"", DokumentImport::Ausgang::Fehler,
+         QString::fromUtf8("Die Textdatei konnte nicht geladen werden. Grund: Die PDF Datei ist beschädigt oder keine PDF Datei.")},
+        {"a part asks for a password",
+         "[ \"$2\" = 7 ] && { echo 'Command Line Error: Incorrect password' >&2; exit 1; }; exec '" + pdftotext + "' \"$@\"",
+         DokumentImport::Ausgang::Verschluesselt,
+         QString::fromUtf8("Diese Datei kann leider nicht geladen werden. Grund: PDF Datei ist verschlüsselt!")},
+    };
+    for (const auto &f : faelle) {
+        SCOPED_TRACE(f.name);
+        QFile::remove(ids);
+        ScriptedDialoge dlg;
+        dlg.beiFehlenderAntwort = [](const ScriptedDialoge::Box &) {};
+        const QString konverter = schreiben(o + "/pdftotext", ("#!/bin/sh\n" + f.skript + "\n").toUtf8());
+        QFile::setPermissions(konverter, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        TestFenster w;
+        w.feld.setText("bleibt");
+        DokumentImport imp(w);
+        imp.setPdfKonverter(konverter);
+        imp.setPdfTeile(4);
+        const auto lauf = imp.Datei_oeffnen(pdf);
+        ASSERT_EQ(lauf.ausgang, DokumentImport::Ausgang::Laeuft);
+        const QString tempOrdner = imp.letzterTempOrdner();
+        DokumentImport::Ergebnis e;
+        QList<qint64> pids;
+        if (f.ausgang == DokumentImport::Ausgang::Abgebrochen) {
+            QByteArray noted;
+            for (int i = 0; i < 500 && noted.count('\n') < 4; ++i) {
+                QTest::qWait(10);
+                QFile n(ids);
+                noted = n.open(QIODevice::ReadOnly) ? n.readAll() : QByteArray();
+            }
+            for (const QByteArray &z : noted.split('\n'))
+                if (!z.isEmpty())
+                    pids << z.toLongLong();
+            ASSERT_EQ(pids.size(), 4);
+            std::optional<DokumentImport::Ergebnis> r;
+            QObject::connect(&imp, &DokumentImport::importBeendet, [&](const DokumentImport::Ergebnis &x) { r = x; });
+            imp.abbrechen();
+            ASSERT_TRUE(r.has_value());
+            e = *r;
+        } else {
+            e = ende(imp, lauf);
+        }
+        EXPECT_EQ(e.ausgang, f.ausgang);
+        EXPECT_EQ(e.meldung, f.meldung);
+        EXPECT_FALSE(imp.laeuft());
+        EXPECT_EQ(w.feld.Text(), "bleibt");
+        for (qint64 pid : pids)
+            EXPECT_TRUE(testenv::waitEnded(pid)) << pid;
+        EXPECT_FALSE(QFileInfo::exists(tempOrdner));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 // Files as other writers make them, each read as a careful reader would: RTF with Word's plain

@@ -209,3 +209,46 @@ TEST(PdfText, ParagraphsFromTheLayout)
     EXPECT_FALSE(PdfLayoutText::istLayout("Nur Text\r\n"));
     EXPECT_EQ(PdfLayoutText().text(), QString());
 }
+
+// The page count read from the file: a page tree in the open is counted; where the file could
+// hide or contradict it, the count is unknown (0) and the import keeps one converter.
+TEST(PdfText, PageCountFromTheFile)
+{
+    const QString ordner = testenv::tempFolder();
+    const QString pdf = ordner + QStringLiteral("/drei.pdf");
+    {
+        QPdfWriter w(pdf);
+        QPainter p(&w);
+        for (int s = 0; s < 3; ++s) {
+            if (s > 0)
+                w.newPage();
+            p.drawText(100, 100, QStringLiteral("Seite %1").arg(s + 1));
+        }
+    }
+    auto datei = [](const QString &pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char *name;
+        QByteArray inhalt;
+        int seiten;
+    } faelle[] = {
+        {"Qt's writer", datei(pdf), 3},
+        {"a letter from a word processor", datei(QStringLiteral(TP_FIXTURES_DIR "/documents/office/brief.pdf")), 2},
+        {"root and a node below it",
+         "1 0 obj\n<< /Type /Pages /Kids [2 0 R] /Count 7 >>\nendobj\n"
+         "2 0 obj\n<</Type/Pages/Parent 1 0 R/Kids[3 0 R]/Count 3>>\nendobj\n", 7},
+        {"two revisions that agree",
+         "1 0 obj<</Type/Pages/Count 4>>endobj\n%%EOF\n1 0 obj<</Type/Pages/Count 4/Kids[]>>endobj\n%%EOF\n", 4},
+        {"two revisions that disagree",
+         "1 0 obj<</Type/Pages/Count 4>>endobj\n%%EOF\n1 0 obj<</Type/Pages/Count 5>>endobj\n%%EOF\n", 0},
+        {"count by reference", "1 0 obj<</Type/Pages/Count 5 0 R>>endobj\n", 0},
+        {"compressed objects", "1 0 obj<</Type/Pages/Count 4>>endobj\n2 0 obj<</Type/ObjStm/N 3>>stream\n", 0},
+        {"encrypted", "1 0 obj<</Type/Pages/Count 4>>endobj\ntrailer<</Encrypt 5 0 R>>\n", 0},
+        {"no page tree", "1 0 obj<</Type/Page>>endobj\n", 0},
+        {"nothing", "", 0},
+    };
+    for (const auto &f : faelle)
+        EXPECT_EQ(Pdf_Seitenzahl(f.inhalt), f.seiten) << f.name;
+}

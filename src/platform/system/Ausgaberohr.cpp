@@ -16,6 +16,13 @@ Ausgaberohr::~Ausgaberohr()
         ::close(m_fd);
 }
 
+void Ausgaberohr::schliessen()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 bool Ausgaberohr::anlegen(const QString &pfad)
 {
     const QByteArray name = QFile::encodeName(pfad);

@@ -27,6 +27,9 @@ public:
     // is then the way); nothing is left at pfad.
     bool anlegen(const QString &pfad);
     bool offen() const { return m_fd >= 0; }
+    // Closes the reading end: a program still writing finds the pipe closed and ends (not while
+    // lesen() runs).
+    void schliessen();
 
     enum class Ende {
         Fertig,        // the program closed its end, or it has ended (programmZu) and nothing more waits
