@@ -266,6 +266,21 @@ TEST(RtfWrite, CharactersOutsideTheCodePage)
     EXPECT_EQ(back.toPlainText(), d.toPlainText());
 }
 
+// Text in a symbol font reads back as it stands: its bytes would be read as the font's signs
+// ("\\'ae" is an arrow there, "a" an alpha), so its characters go as Unicode values.
+TEST(RtfWrite, SymbolFontTextReadsBackAsItStands)
+{
+    QTextDocument d;
+    QTextCursor c(&d);
+    QTextCharFormat symbol;
+    symbol.setFontFamilies({QStringLiteral("Symbol")});
+    c.insertText(QString::fromUtf8("® ab → α \\{}"), symbol);
+    c.insertText(QStringLiteral(" Arial"), QTextCharFormat());
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(rtf::write(&d), &back).ok());
+    EXPECT_EQ(back.toPlainText(), d.toPlainText());
+}
+
 TEST(RtfWrite, SelectionOnly)
 {
     QTextDocument d;

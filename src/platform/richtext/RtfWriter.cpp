@@ -56,7 +56,9 @@ private:
     void writeBlock(const QTextBlock &b, bool inTable, bool last);
     void writeParaProps(const QTextBlockFormat &f, bool inTable, const QTextList *list = nullptr);
     void writeCharProps(const QTextCharFormat &f);
-    void writeText(const QString &s);
+    // `symbol`: the run is in a symbol font, whose bytes a reader takes as that font's signs; every
+    // character then goes as its Unicode value.
+    void writeText(const QString &s, bool symbol = false);
     void writeImage(const QTextImageFormat &f);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &c);
@@ -135,13 +137,17 @@ int Writer::colorIndex(const QColor &c)
     return i;
 }
 
-void Writer::writeText(const QString &s)
+void Writer::writeText(const QString &s, bool symbol)
 {
     QByteArray &o = m_body;
     const int n = int(s.size());
     for (int i = 0; i < n; ++i) {
         const char16_t c = s.at(i).unicode();
-        if (c == '\\' || c == '{' || c == '}') {
+        if (symbol && c >= 0x20 && c != QChar::ObjectReplacementCharacter && c != QChar::LineSeparator) {
+            o.append("\\u");
+            o.append(QByteArray::number(int(qint16(c))));
+            o.append('?');
+        } else if (c == '\\' || c == '{' || c == '}') {
             o.append('\\');
             o.append(char(c));
         } else if (c == '\t') {
@@ -368,7 +374,9 @@ void Writer::writeBlock(const QTextBlock &b, bool inTable, bool last)
                 if (c == QChar::ObjectReplacementCharacter)
                     writeImage(cf.toImageFormat());
         } else {
-            writeText(frag.text());
+            const QStringList fam = cf.fontFamilies().toStringList();
+            const QString family = !fam.isEmpty() ? fam.first() : m_doc->defaultFont().family();
+            writeText(frag.text(), codepage::isSymbolFont(family));
         }
     }
     if (field != 0)
