@@ -5,6 +5,9 @@
 #include "platform/doccontrol/SeitenLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QClipboard>
 #include <QImage>
 #include <QPainter>
@@ -437,4 +440,76 @@ TEST_F(Umbruch, KeysAtManyPlacesKeepThePagesOfAFreshLayout)
             vergleichen(stufen ? "keys, walks waiting" : "keys");
         }
     }
+}
+
+// Single keys in the table, with the table and the paragraphs below it in sight: a character,
+// one that gives the cell a line more (the paragraphs behind the table move down as far as the page
+// break, which takes the shift), the Backspace that takes it back, the first cell emptied and
+// filled again. After each key the window shows what a whole repaint shows, and the pages are
+// those of a fresh layout.
+TEST_F(Umbruch, KeysInATableShowWhatAWholeRepaintShows)
+{
+    const int blinken = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the caret stays on
+    frame->activateWindow();
+    tx().setFocus();
+    QTextDocument &doc = *tx().document();
+    QAbstractTextDocumentLayout *l = doc.documentLayout();
+    auto *tabelle = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().first());
+    ASSERT_TRUE(tabelle);
+    auto bild = [&] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return frame->windowHandle()->screen()->grabWindow(frame->winId()).toImage();
+    };
+    auto ganz = [&] {
+        for (QWidget *w : frame->findChildren<QWidget *>())
+            w->update();
+        frame->update();
+        return bild();
+    };
+    // the caret into a cell, the view showing the table and the lines below it
+    auto inZelle = [&](int zeile, int spalte) {
+        QTextCursor unten(&doc);
+        unten.setPosition(l->hitTest(QPointF(100, l->frameBoundingRect(tabelle).bottom() + 250), Qt::FuzzyHit));
+        tx().setTextCursor(unten);
+        tx().ensureCursorVisible();
+        QCoreApplication::processEvents();
+        tx().setTextCursor(tabelle->cellAt(zeile, spalte).lastCursorPosition());
+        tx().ensureCursorVisible();
+    };
+    auto zeilenDerZelle = [&] { return doc.findBlock(tabelle->cellAt(0, 0).firstPosition()).layout()->lineCount(); };
+    struct Schritt { const char *name; std::function<void()> vorher; int taste; };
+    const QList<Schritt> schritte = {
+        {"character", [&] { inZelle(0, 0); }, Qt::Key_X},
+        {"a line more in the cell", [&] {
+             // words typed until one more letter wraps the last one
+             inZelle(0, 0);
+             const int zeilen = zeilenDerZelle();
+             for (int i = 0; i < 400 && zeilenDerZelle() == zeilen; ++i)
+                 QTest::keyClick(&tx(), i % 6 == 5 ? Qt::Key_Space : Qt::Key_X);
+             QTest::keyClick(&tx(), Qt::Key_Backspace);
+             ASSERT_EQ(zeilenDerZelle(), zeilen);
+         }, Qt::Key_X},
+        {"and back", [] {}, Qt::Key_Backspace},
+        {"the first cell emptied", [&] {
+             inZelle(0, 0);
+             QTextCursor c = tx().textCursor();
+             c.setPosition(tabelle->cellAt(0, 0).firstPosition() + 1, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+             tx().setTextCursor(c);
+         }, Qt::Key_Backspace},
+        {"filled again", [] {}, Qt::Key_Z},
+    };
+    for (const Schritt &s : schritte) {
+        s.vorher();
+        const QImage davor = ganz();
+        QTest::keyClick(&tx(), Qt::Key(s.taste));
+        const QImage nachTaste = bild();
+        ASSERT_FALSE(nachTaste.isNull());
+        EXPECT_FALSE(nachTaste == davor) << s.name << ": the key shows nothing";
+        EXPECT_TRUE(nachTaste == ganz()) << s.name << ": the window shows what a whole repaint does not";
+        vergleichen(s.name);
+    }
+    QApplication::setCursorFlashTime(blinken);
 }

@@ -14,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <functional>
+
 using ui::pixelAusTwips;
 
 namespace wp {
@@ -149,12 +151,18 @@ void paintParagraphLines(QPainter &painter, const QTextDocument &doc, const QRec
     // followed back as far as its top would show.
     // how far a box reaches beyond its text, at most, in this document
     qreal weit = 1;
-    for (const QTextFormat &f : doc.allFormats())
+    bool irgendeiner = false;
+    const QList<QTextFormat> formate = doc.allFormats(); // shared, not copied
+    for (const QTextFormat &f : formate)
         if (f.isBlockFormat()) {
             const Rahmen r = lesen(f.toBlockFormat());
-            if (r.sichtbar())
+            if (r.sichtbar()) {
                 weit = std::max(weit, pixelAusTwips(r.abstand) + 3 * pixelAusTwips(r.breite) + 2);
+                irgendeiner = true;
+            }
         }
+    if (!irgendeiner)
+        return; // no paragraph of this document has a box
     QTextBlock b = abHoehe(doc, clip.top() - weit);
     for (QTextBlock v = b.previous(); v.isValid(); v = v.previous()) {
         const Rahmen r = lesen(b.blockFormat());
@@ -197,6 +205,19 @@ void paintParagraphLines(QPainter &painter, const QTextDocument &doc, const QRec
 void paintTableGrid(QPainter &painter, const QTextDocument &doc, const QRectF &clip)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    // only tables without borders get the grid: none in the document, nothing to look for
+    const std::function<bool(const QTextFrame *)> ohneRand = [&](const QTextFrame *f) {
+        const QList<QTextFrame *> kinder = f->childFrames();
+        for (const QTextFrame *k : kinder) {
+            if (auto *t = qobject_cast<const QTextTable *>(k); t && t->format().border() <= 0)
+                return true;
+            if (ohneRand(k))
+                return true;
+        }
+        return false;
+    };
+    if (!ohneRand(doc.rootFrame()))
+        return;
     // the tables of the paragraphs in sight, each found by the paragraph's place
     QList<QTextTable *> tabellen;
     for (QTextBlock b = abHoehe(doc, clip.top()); b.isValid(); b = b.next()) {

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -17,6 +18,7 @@
 #include <QTextTable>
 #include <QElapsedTimer>
 #include <QtDebug>
+#include <algorithm>
 #include <climits>
 
 namespace wp {
@@ -188,6 +190,9 @@ struct SeitenLayout::Gang
     // then meets something for Qt's layout, it gives up (abbruch)
     int versatz = 0;
     bool abbruch = false;
+    // where Qt's layout stopped after a table behind which nothing moved, and the table's bottom
+    int qtHalt = -1;
+    QFixed qtUnten;
 };
 
 SeitenLayout::SeitenLayout(QTextDocument *doc) : QTextDocumentLayout(doc)
@@ -466,29 +471,33 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     const QTextFrameFormat ff = root->frameFormat();
     if (ff.width().type() != QTextLength::VariableLength || ff.height().type() != QTextLength::VariableLength)
         return false;
-    for (const QTextFormat &f : doc->allFormats())
+    const QList<QTextFormat> formate = doc->allFormats(); // shared, not copied
+    for (const QTextFormat &f : formate)
         if (f.isFrameFormat() && f.toFrameFormat().position() != QTextFrameFormat::InFlow)
             return false; // pictures beside the text: the lines go around them
-    // the tables (and other frames) of the main text; none may be touched by the change
+    // the tables (and other frames) of the main text, in the order of their places; none may be
+    // touched by the change
     const QList<QTextFrame *> kinder = root->childFrames();
+    // the first of them that ends at pos or behind it (found by halving: a key costs the same in
+    // a document of many tables)
+    auto ersterAb = [&](int pos) {
+        return int(std::lower_bound(kinder.begin(), kinder.end(), pos,
+                                    [](const QTextFrame *f, int p) { return f->lastPosition() < p; })
+                   - kinder.begin());
+    };
     const int aenderungsEnde = from + length;
-    int kind = 0;
+    const int kind = ersterAb(from); // the frames wholly in front of the change
     QTextFrame *tabelle = nullptr; // the table the change lies in
-    for (QTextFrame *f : kinder) {
-        if (qobject_cast<QTextTable *>(f) && from >= f->firstPosition() && aenderungsEnde <= f->lastPosition()) {
+    for (int i = kind; i < kinder.size() && kinder[i]->firstPosition() - 1 <= aenderungsEnde; ++i) {
+        QTextFrame *f = kinder[i];
+        if (qobject_cast<QTextTable *>(f) && from >= f->firstPosition() && aenderungsEnde <= f->lastPosition())
             tabelle = f;
-            continue;
-        }
-        if (f->firstPosition() - 1 <= aenderungsEnde && f->lastPosition() >= from)
+        else
             return false;
-        if (f->lastPosition() < from)
-            ++kind;
     }
     auto inRahmen = [&](const QTextBlock &b) -> bool {
-        for (QTextFrame *f : kinder)
-            if (b.position() >= f->firstPosition() && b.position() <= f->lastPosition())
-                return true;
-        return false;
+        const int i = ersterAb(b.position());
+        return i < kinder.size() && kinder[i]->firstPosition() <= b.position();
     };
 
     // a change in a table is laid out by Qt's layout (from the table to a little behind it), the
@@ -574,7 +583,25 @@ bool SeitenLayout::kurzerWeg(int from, int oldLength, int length)
     }
     if (g.neu.isEmpty())
         return false;
-    if (tabelle && qtLegtAus(g, tabelle->firstPosition())) {
+    // where the flow stands in front of the table: below the paragraph before it (one with text
+    // and no page break behind it), or where the table lies unless it went to a new page
+    bool vorBekannt = false;
+    QFixed tabellenVorY;
+    if (tabelle && !(tabelle->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) {
+        const QTextBlock davor = doc->findBlock(tabelle->firstPosition()).previous();
+        QFixed letzte;
+        if (davor.isValid() && davor.length() > 1 && davor.isVisible() && !inRahmen(davor)
+            && !(davor.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)) {
+            vorBekannt = ende(davor, fl.scaling, &tabellenVorY, &letzte);
+        }
+        const FrameData *td = frameData(tabelle);
+        if (!vorBekannt && td
+            && td->position.y != (td->position.y / fl.pageHeight).truncate() * fl.pageHeight + fl.pageTopMargin) {
+            tabellenVorY = td->position.y;
+            vorBekannt = true;
+        }
+    }
+    if (tabelle && qtLegtAus(g, tabelle->firstPosition(), vorBekannt ? &tabellenVorY : nullptr)) {
         abschliessen(g);
         return true;
     }
@@ -619,31 +646,79 @@ void SeitenLayout::alteAnhaengen(const Gang &g, QList<CheckPoint> &liste, int po
 // Qt's layout takes over at pos (a table in the change or one that crosses a page end, a hidden
 // paragraph): from the checkpoint in front of it to the first checkpoint a little behind
 // it, where the walk goes on. True when it went to the end of the document.
-bool SeitenLayout::qtLegtAus(Gang &g, int pos)
+// With vorY, where the flow stands in front of the item at pos, it begins at pos itself: Qt's
+// layout begins at the last checkpoint in front of the place it is given, so it gets a checkpoint
+// at pos and is given pos + 1 (not for a changed empty paragraph at pos, which it would then only
+// move). The paragraphs it would otherwise lay out again in front of pos come out as they lie.
+bool SeitenLayout::qtLegtAus(Gang &g, int pos, const QFixed *vorY)
 {
     auto *d = static_cast<LayoutPrivate *>(d_ptr.data());
     QTextDocument *doc = document();
+    int von = pos;
+    if (vorY && g.neu.last().positionInFrame <= pos) {
+        const QTextBlock erster = doc->findBlock(pos);
+        const bool leerGeaendert = erster.length() == 1 && erster.position() + 1 > g.from
+                                   && erster.position() <= g.aenderungsEnde;
+        if (!leerGeaendert) {
+            if (g.neu.last().positionInFrame < pos) {
+                CheckPoint p = g.neu.last();
+                p.y = *vorY;
+                p.frameY = 0;
+                p.positionInFrame = pos;
+                g.neu.append(p);
+            }
+            von = pos + 1;
+        }
+    }
+    // a table at pos: the paragraph behind it, unchanged, shows afterwards whether anything behind
+    // the table moved (then the repaint ends with the table)
+    g.qtHalt = -1;
+    const int k = int(std::lower_bound(g.kinder.begin(), g.kinder.end(), pos,
+                                       [](const QTextFrame *f, int p) { return f->lastPosition() < p; })
+                      - g.kinder.begin());
+    QTextFrame *rahmen = k < g.kinder.size() && g.kinder[k]->firstPosition() == pos ? g.kinder[k] : nullptr;
+    const FrameData *rd = rahmen ? frameData(rahmen) : nullptr;
+    const QTextBlock nach = rd ? doc->findBlock(rahmen->lastPosition() + 1) : QTextBlock();
+    const bool nachPruefen = nach.isValid() && nach.layout() && nach.layout()->lineCount() > 0
+                             && !(nach.position() + nach.length() > g.from && nach.position() <= g.aenderungsEnde);
+    const QPointF nachAlt = nachPruefen ? nach.layout()->position() : QPointF();
+    const QFixed rahmenOben = rd ? rd->position.y : QFixed(), rahmenUnten = rd ? rd->position.y + rd->size.height : QFixed();
+
     CheckPoint schluss = g.alt.last();
     schluss.positionInFrame = g.laenge; // found behind pos; the layout cuts the list in front of pos
     g.neu.append(schluss);
     d->checkPoints = g.neu;
     d->showLayoutProgress = false; // no height of half the document reported on the way
-    d->currentLazyLayoutPosition = pos;
-    const int bis = qMax(pos, g.aenderungsEnde);
-    QTextDocumentLayout::documentChanged(pos, bis - pos, bis - pos);
+    d->currentLazyLayoutPosition = von;
+    const int bis = qMax(von, g.aenderungsEnde);
+    {
+        // Qt's layout asks to paint the whole document anew; the walk says what changed (from
+        // its beginning down to where it stops)
+        const QSignalBlocker still(this);
+        QTextDocumentLayout::documentChanged(von, bis - von, bis - von);
+    }
     g.uebergeben = true;
-    if (d->currentLazyLayoutPosition == -1)
+    if (d->currentLazyLayoutPosition == -1) {
+        emit update(QRectF(0, g.oben, qreal(INT_MAX), qreal(INT_MAX)));
         return true;
+    }
     d->layoutTimer.stop();
     const int weiter = d->currentLazyLayoutPosition;
     d->currentLazyLayoutPosition = -1;
+    // (an empty paragraph right behind a table lies at the table's right edge, within its height:
+    // only its height counts)
+    if (nachPruefen && nach.layout()->lineCount() > 0 && nach.layout()->position().y() == nachAlt.y()
+        && rd->position.y == rahmenOben) {
+        g.qtHalt = weiter;
+        g.qtUnten = qMax(rahmenUnten, rd->position.y + rd->size.height);
+    }
     g.neu = d->checkPoints;
     g.fl.y = g.neu.last().y;
     g.fl.pageBottomNachY();
     g.b = doc->findBlock(weiter);
-    g.kind = 0;
-    while (g.kind < g.kinder.size() && g.kinder[g.kind]->lastPosition() < weiter)
-        ++g.kind;
+    g.kind = int(std::lower_bound(g.kinder.begin(), g.kinder.end(), weiter,
+                                  [](const QTextFrame *f, int p) { return f->lastPosition() < p; })
+                 - g.kinder.begin());
     const QTextBlock davor = g.b.previous();
     g.vorTabelle = nullptr;
     g.vorAbsatz = false;
@@ -665,7 +740,10 @@ void SeitenLayout::anhalten(Gang &g, int pos, QFixed vorY)
     d->checkPoints = g.neu;
     if (g.uebergeben)
         frameData(document()->rootFrame())->size.height = g.hoeheAlt;
-    emit update(QRectF(0, g.oben, qreal(INT_MAX), (g.gewartet ? qreal(INT_MAX) : g.fl.y.toReal()) - g.oben));
+    // down to where the walk stopped; right where Qt's layout stopped, when nothing behind its
+    // table moved: down to the table
+    const QFixed unten = (!g.gewartet && pos == g.qtHalt) ? g.qtUnten : g.fl.y;
+    emit update(QRectF(0, g.oben, qreal(INT_MAX), (g.gewartet ? qreal(INT_MAX) : unten.toReal()) - g.oben));
 }
 
 // The walk, item by item: paragraphs laid out (the changed ones) or moved, tables moved or laid
@@ -703,7 +781,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
                 g.abbruch = true;
                 return true;
             }
-            return qtLegtAus(g, pos);
+            return qtLegtAus(g, pos, &vorY);
         };
         if (budgetNs >= 0 && pos > g.aenderungsEnde && fl.y > mindestY && uhr.nsecsElapsed() > budgetNs) {
             // the rest later: what lies above the flow and above this item's old place is right
@@ -789,7 +867,7 @@ bool SeitenLayout::gehen(Gang &g, qint64 budgetNs, QFixed mindestY)
             anhalten(g, pos, vorY);
             return true;
         }
-        checkPointSetzen(g, pos);
+            checkPointSetzen(g, pos);
         if (umbruchVor)
             fl.newPage();
         if (pruefen && umbruchVor && QFixed::fromReal(tl->position().y()) == fl.y + QFixed::fromReal(abstand)) {

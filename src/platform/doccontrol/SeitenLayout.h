@@ -72,7 +72,7 @@ private:
     struct LayoutStruct;
     bool kurzerWeg(int from, int oldLength, int length);
     bool gehen(Gang &g, qint64 budgetNs, QFixed mindestY);
-    bool qtLegtAus(Gang &g, int pos);
+    bool qtLegtAus(Gang &g, int pos, const QFixed *vorY);
     void anhalten(Gang &g, int pos, QFixed vorY);
     void abschliessen(Gang &g);
     void checkPointSetzen(Gang &g, int pos);
