@@ -19,6 +19,7 @@
 #include "support/BenchMain.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QAbstractTextDocumentLayout>
@@ -36,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include <zip.h>
 
 namespace {
 
@@ -298,22 +300,82 @@ QTemporaryDir &ordner()
     return d;
 }
 
-// The window with the letter (rand 20: 2 cm, 25: 2.5 cm) of about `seiten` pages, shown and laid out.
-Fenster &briefFenster(int seiten, int rand)
+// The .docx letter with its body repeated: word/document.xml gets the paragraphs and tables
+// between <w:body> and the section's properties `mal` times, the other parts are copied.
+void docxWiederholt(const QString &vorlage, int mal, const QString &ziel)
 {
-    const int schluessel = 100000 + seiten * 100 + rand;
+    int fehler = 0;
+    zip_t *ein = zip_open(QFile::encodeName(vorlage).constData(), ZIP_RDONLY, &fehler);
+    zip_t *aus = zip_open(QFile::encodeName(ziel).constData(), ZIP_CREATE | ZIP_TRUNCATE, &fehler);
+    if (!ein || !aus)
+        qFatal("bench_wordproc: %s not read or %s not written", qPrintable(vorlage), qPrintable(ziel));
+    for (zip_int64_t i = 0; i < zip_get_num_entries(ein, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(ein, zip_uint64_t(i), 0, &st);
+        QByteArray daten(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t *f = zip_fopen_index(ein, zip_uint64_t(i), 0);
+        if (!f || zip_fread(f, daten.data(), st.size) != zip_int64_t(st.size))
+            qFatal("bench_wordproc: %s: %s unreadable", qPrintable(vorlage), st.name);
+        zip_fclose(f);
+        if (qstrcmp(st.name, "word/document.xml") == 0) {
+            const int anfang = int(daten.indexOf("<w:body>")) + 8;
+            const int ende = int(daten.lastIndexOf("<w:sectPr"));
+            if (anfang < 8 || ende <= anfang)
+                qFatal("bench_wordproc: %s is no letter of the office suite", qPrintable(vorlage));
+            daten = daten.left(anfang) + daten.mid(anfang, ende - anfang).repeated(mal) + daten.mid(ende);
+        }
+        void *kopie = malloc(size_t(daten.size()));
+        memcpy(kopie, daten.constData(), size_t(daten.size()));
+        zip_source_t *quelle = zip_source_buffer(aus, kopie, zip_uint64_t(daten.size()), 1);
+        if (!quelle || zip_file_add(aus, st.name, quelle, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
+            qFatal("bench_wordproc: %s not written", qPrintable(ziel));
+    }
+    if (zip_close(aus) != 0)
+        qFatal("bench_wordproc: %s not written", qPrintable(ziel));
+    zip_discard(ein);
+}
+
+// The kinds of letters: the office suite's RTF with 2 cm and 2.5 cm margins, its .docx (2 cm),
+// and its Word 97 file (.doc; read as text, as the window reads such files).
+enum Art { Rtf20 = 20, Rtf25 = 25, Docx = 1, Doc = 2 };
+
+// The .doc letters come in three lengths (a binary file cannot be repeated): made by the office
+// suite from make_buero_brief.py with that many paragraphs, packed with xz.
+QString docVorlage(int seiten)
+{
+    const int absaetze = seiten <= 100 ? 350 : seiten <= 300 ? 1400 : 2800;
+    return QStringLiteral(TP_FIXTURES_DIR "/wordproc/buero_brief_%1.doc.xz").arg(absaetze);
+}
+
+// The window with the letter of about `seiten` pages, shown and laid out.
+Fenster &briefFenster(int seiten, int art)
+{
+    const int schluessel = 100000 + seiten * 100 + art;
     Fenster &f = g_fenster[schluessel];
     if (f.rahmen)
         return f;
     g_fenster.clear(); // one window at a time
     g_peers.clear();
-    const QString vorlage = QStringLiteral(TP_FIXTURES_DIR "/wordproc/") + (rand == 25 ? "buero_brief_25.rtf" : "buero_brief.rtf");
+    const QString ordnerPfad = QStringLiteral(TP_FIXTURES_DIR "/wordproc/");
     auto oeffnen = [&](int mal) {
-        const QString pfad = ordner().filePath(QStringLiteral("brief_%1_%2.rtf").arg(rand).arg(mal));
-        QFile d(pfad);
-        if (!d.open(QIODevice::WriteOnly) || d.write(briefRtf(vorlage, mal)) < 0)
-            qFatal("bench_wordproc: cannot write %s", qPrintable(pfad));
-        d.close();
+        QString pfad;
+        if (art == Docx) {
+            pfad = ordner().filePath(QStringLiteral("brief_docx_%1.docx").arg(mal));
+            docxWiederholt(ordnerPfad + QStringLiteral("buero_brief.docx"), mal, pfad);
+        } else if (art == Doc) {
+            pfad = ordner().filePath(QStringLiteral("brief_%1.doc").arg(seiten));
+            QProcess xz;
+            xz.setStandardOutputFile(pfad);
+            xz.start(QStringLiteral("xz"), {QStringLiteral("-dc"), docVorlage(seiten)});
+            if (!xz.waitForFinished(60000) || xz.exitCode() != 0)
+                qFatal("bench_wordproc: %s not unpacked", qPrintable(docVorlage(seiten)));
+        } else {
+            const QString vorlage = ordnerPfad + (art == Rtf25 ? "buero_brief_25.rtf" : "buero_brief.rtf");
+            pfad = ordner().filePath(QStringLiteral("brief_%1_%2.rtf").arg(art).arg(mal));
+            QFile d(pfad);
+            if (!d.open(QIODevice::WriteOnly) || d.write(briefRtf(vorlage, mal)) < 0)
+                qFatal("bench_wordproc: cannot write %s", qPrintable(pfad));
+        }
         Fenster n;
         n.rahmen = std::make_unique<wp::frmMDIParent>(nullptr);
         n.rahmen->laden(QString());
@@ -325,19 +387,23 @@ Fenster &briefFenster(int seiten, int rand)
         n.seiten = n.kind->TXTextControl1->CurrentPages();
         return n;
     };
-    // the pages of one letter, then as many letters as make about `seiten` pages
-    const int eine = oeffnen(1).seiten;
     Fenster &n = g_fenster[schluessel];
-    n = oeffnen(std::max(1, int(std::lround(double(seiten) / eine))));
+    if (art == Doc) {
+        n = oeffnen(1);
+    } else {
+        // the pages of one letter, then as many letters as make about `seiten` pages
+        const int eine = oeffnen(1).seiten;
+        n = oeffnen(std::max(1, int(std::lround(double(seiten) / eine))));
+    }
     n.kind->TXTextControl1->document()->setModified(false);
     n.kind->seiten()->setFocus();
     fertig();
     return n;
 }
 
-QTextEdit &briefPeer(int seiten, int rand, Fenster &f)
+QTextEdit &briefPeer(int seiten, int art, Fenster &f)
 {
-    const int schluessel = 100000 + seiten * 100 + rand;
+    const int schluessel = 100000 + seiten * 100 + art;
     auto &p = g_peers[schluessel];
     if (p)
         return *p;
@@ -354,12 +420,20 @@ QTextEdit &briefPeer(int seiten, int rand, Fenster &f)
 void briefTippen(benchmark::State &state, Wo wo, bool absatz = false)
 {
     const int seiten = int(state.range(0));
-    const int rand = int(state.range(1));
-    Fenster &f = briefFenster(seiten, rand);
+    const int art = int(state.range(1));
+    Fenster &f = briefFenster(seiten, art);
     wp::DocControl &tx = *f.kind->TXTextControl1;
-    QTextEdit &p = briefPeer(seiten, rand, f);
-    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : 0;
-    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : 0;
+    QTextEdit &p = briefPeer(seiten, art, f);
+    // the first table's first cell (the .doc letter, read as text, has none)
+    auto zelle = [](QTextEdit &e) {
+        for (QTextFrame *t : e.document()->rootFrame()->childFrames())
+            if (qobject_cast<QTextTable *>(t))
+                return t->firstPosition();
+        qFatal("bench_wordproc: the letter has no table");
+        return 0;
+    };
+    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : wo == Wo::Tabelle ? zelle(tx) : 0;
+    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : wo == Wo::Tabelle ? zelle(p) : 0;
     fertig();
     std::vector<double> wir, sie, wirSichtbar;
     auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
@@ -389,11 +463,19 @@ void BM_BriefAnfang(benchmark::State &state) { briefTippen(state, Wo::Anfang); }
 void BM_BriefAbsatzAnfang(benchmark::State &state) { briefTippen(state, Wo::Anfang, true); }
 void BM_BriefZeileMehr(benchmark::State &state) { briefTippen(state, Wo::Zeilengrenze); }
 void BM_BriefEnde(benchmark::State &state) { briefTippen(state, Wo::Ende); }
+// A character in the first table's first cell.
+void BM_BriefTabelle(benchmark::State &state) { briefTippen(state, Wo::Tabelle); }
 
-BENCHMARK(BM_BriefAnfang)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Args({326, 25})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BriefAbsatzAnfang)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BriefZeileMehr)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BriefEnde)->Args({68, 20})->Args({272, 20})->Args({541, 20})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefAnfang)->Args({68, Rtf20})->Args({272, Rtf20})->Args({541, Rtf20})->Args({326, Rtf25})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefAbsatzAnfang)->Args({68, Rtf20})->Args({272, Rtf20})->Args({541, Rtf20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefZeileMehr)->Args({68, Rtf20})->Args({272, Rtf20})->Args({541, Rtf20})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefEnde)->Args({68, Rtf20})->Args({272, Rtf20})->Args({541, Rtf20})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefTabelle)->Args({68, Rtf20})->Args({272, Rtf20})->Args({541, Rtf20})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+// the same letter as .docx (second argument 1) and as .doc (2)
+BENCHMARK(BM_BriefAnfang)->Args({68, Docx})->Args({272, Docx})->Args({541, Docx})->Args({68, Doc})->Args({272, Doc})->Args({541, Doc})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefAbsatzAnfang)->Args({68, Docx})->Args({272, Docx})->Args({541, Docx})->Args({68, Doc})->Args({272, Doc})->Args({541, Doc})->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefEnde)->Args({68, Docx})->Args({272, Docx})->Args({541, Docx})->Args({68, Doc})->Args({272, Doc})->Args({541, Doc})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BriefTabelle)->Args({68, Docx})->Args({272, Docx})->Args({541, Docx})->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

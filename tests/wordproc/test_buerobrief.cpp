@@ -95,6 +95,37 @@ protected:
                 << jetzt[i].y << " height " << jetzt[i].hoehe << ", fresh " << frisch[i].anfang << " page "
                 << frisch[i].seite << " y " << frisch[i].y << " height " << frisch[i].hoehe;
     }
+
+    // 100 keys at seeded random places (Return, Backspace, Delete, words, a letter), once with
+    // every walk done at once and once with walks left waiting between the keys
+    void hundertTasten(const char *name)
+    {
+        oeffnen(name);
+        ASSERT_FALSE(HasFatalFailure());
+        QTextDocument &doc = *tx().document();
+        QRandomGenerator zufall(39);
+        for (const bool stufen : {false, true}) {
+            if (stufen)
+                layout()->stufenFuerTests(0, 0, 0);
+            for (int i = 0; i < 100; ++i) {
+                QTextCursor c(&doc);
+                c.setPosition(int(zufall.bounded(doc.characterCount() - 1)));
+                tx().setTextCursor(c);
+                switch (zufall.bounded(6)) {
+                case 0: QTest::keyClick(&tx(), Qt::Key_Return); break;
+                case 1: QTest::keyClick(&tx(), Qt::Key_Backspace); break;
+                case 2: QTest::keyClick(&tx(), Qt::Key_Delete); break;
+                case 3: tippen(QStringLiteral("am Dienstag auf dem Markt ")); break;
+                default: QTest::keyClick(&tx(), Qt::Key_X); break;
+                }
+                if (i % 25 == 24)
+                    vergleichen(stufen ? "keys, walks waiting" : "keys");
+            }
+        }
+        if (std::strcmp(qVersion(), wp::SeitenLayout::geprueftesQt()) == 0) {
+            EXPECT_GT(layout()->kurzeWege(), layout()->ganzeWege());
+        }
+    }
 };
 
 // The margins of the file are 1134 twips (75.6 px), which Qt's layout takes as 76 px: typing in the
@@ -139,30 +170,14 @@ TEST_F(Buerobrief, TypingInTheBodyTakesTheShortWayWithTheMarginsOfTheFile)
 // waiting between the keys: every line's page, place and height are those of a fresh layout.
 TEST_F(Buerobrief, HundredKeysAtRandomPlacesKeepThePagesOfAFreshLayout)
 {
-    oeffnen("buero_brief.rtf");
-    QTextDocument &doc = *tx().document();
-    QRandomGenerator zufall(39);
-    for (const bool stufen : {false, true}) {
-        if (stufen)
-            layout()->stufenFuerTests(0, 0, 0);
-        for (int i = 0; i < 100; ++i) {
-            QTextCursor c(&doc);
-            c.setPosition(int(zufall.bounded(doc.characterCount() - 1)));
-            tx().setTextCursor(c);
-            switch (zufall.bounded(6)) {
-            case 0: QTest::keyClick(&tx(), Qt::Key_Return); break;
-            case 1: QTest::keyClick(&tx(), Qt::Key_Backspace); break;
-            case 2: QTest::keyClick(&tx(), Qt::Key_Delete); break;
-            case 3: tippen(QStringLiteral("am Dienstag auf dem Markt ")); break;
-            default: QTest::keyClick(&tx(), Qt::Key_X); break;
-            }
-            if (i % 25 == 24)
-                vergleichen(stufen ? "keys, walks waiting" : "keys");
-        }
-    }
-    if (std::strcmp(qVersion(), wp::SeitenLayout::geprueftesQt()) == 0) {
-        EXPECT_GT(layout()->kurzeWege(), layout()->ganzeWege());
-    }
+    hundertTasten("buero_brief.rtf");
+}
+
+// The same letter as the office suite saves it as .docx (its tables, lists and margins read by
+// the program's own reader).
+TEST_F(Buerobrief, HundredKeysInTheDocxLetterKeepThePagesOfAFreshLayout)
+{
+    hundertTasten("buero_brief.docx");
 }
 
 // Saved as RTF and opened again, a document has as many pages as before and its tables are as
