@@ -108,18 +108,25 @@ void FormatCharacter(DocControl &tx, QWidget *parent)
     const std::optional<Schrift> s = dialoge().schrift(start, parent);
     if (!s)
         return;
+    // only what was changed in the dialog: the rest of the text keeps its own fonts (the name a
+    // document gives, "Times" say, not the family standing in for it), sizes and styles
     QTextCharFormat neu;
-    if (!s->name.isEmpty())
+    if (!s->name.isEmpty() && s->name != start.name)
         neu.setFontFamilies({s->name});
-    if (s->groesse > 0)
+    if (s->groesse > 0 && !qFuzzyCompare(s->groesse, start.groesse))
         neu.setFontPointSize(s->groesse);
-    neu.setFontWeight(s->fett ? QFont::Bold : QFont::Normal);
-    neu.setFontItalic(s->kursiv);
-    neu.setFontUnderline(s->unterstrichen);
-    neu.setFontStrikeOut(s->durchgestrichen);
-    if (s->farbe.isValid())
+    if (s->fett != start.fett)
+        neu.setFontWeight(s->fett ? QFont::Bold : QFont::Normal);
+    if (s->kursiv != start.kursiv)
+        neu.setFontItalic(s->kursiv);
+    if (s->unterstrichen != start.unterstrichen)
+        neu.setFontUnderline(s->unterstrichen);
+    if (s->durchgestrichen != start.durchgestrichen)
+        neu.setFontStrikeOut(s->durchgestrichen);
+    if (s->farbe.isValid() && s->farbe != start.farbe)
         neu.setForeground(s->farbe);
-    tx.mergeCurrentCharFormat(neu);
+    if (!neu.properties().isEmpty())
+        tx.mergeCurrentCharFormat(neu);
 }
 
 void SetList(DocControl &tx, int index)

@@ -205,3 +205,52 @@ TEST_F(WordProcFixture, CharacterDialogOpensWithTheFormatAtTheCaret)
         EXPECT_EQ(s.farbe, f.farbe);
     }
 }
+
+// "Zeichen..." accepted as it opened changes nothing: the text keeps the font name the document
+// gave it ("Times", not the installed family shown for it) and a selection its several sizes;
+// what is changed in the dialog (bold) is all that changes.
+TEST_F(WordProcFixture, CharacterDialogChangesOnlyWhatWasChanged)
+{
+    {
+        QTextCursor c(tx().document());
+        QTextCharFormat times;
+        times.setFontFamilies({QStringLiteral("Times")});
+        times.setFontPointSize(11);
+        c.insertText(QStringLiteral("Times elf "), times);
+        times.setFontPointSize(14);
+        c.insertText(QStringLiteral("Times vierzehn"), times);
+    }
+    QTextCursor c(tx().document());
+    c.setPosition(2);
+    c.setPosition(20, QTextCursor::KeepAnchor); // over both sizes
+    tx().setTextCursor(c);
+    QCoreApplication::processEvents();
+    dialoge.antworteAbbrechen();
+    aktiv()->punkt("mnuZeichen")->trigger();
+    ui::Schrift wie = dialoge.boxen.last().schrift;
+    ASSERT_NE(wie.name, QStringLiteral("Times")) << "the dialog shows the installed family";
+
+    auto format = [&](int pos) {
+        QTextCursor k(tx().document());
+        k.setPosition(pos);
+        return k.charFormat();
+    };
+    const int schritte = tx().document()->availableUndoSteps();
+    dialoge.antworteSchrift(wie);
+    aktiv()->punkt("mnuZeichen")->trigger();
+    for (const auto &[pos, groesse] : {std::pair{3, 11.0}, std::pair{18, 14.0}}) {
+        EXPECT_EQ(format(pos).fontFamilies().toStringList(), QStringList{QStringLiteral("Times")}) << pos;
+        EXPECT_DOUBLE_EQ(format(pos).fontPointSize(), groesse) << pos;
+        EXPECT_FALSE(format(pos).hasProperty(QTextFormat::FontWeight)) << pos;
+    }
+    EXPECT_EQ(tx().document()->availableUndoSteps(), schritte) << "accepting unchanged made an undo step";
+
+    wie.fett = true;
+    dialoge.antworteSchrift(wie);
+    aktiv()->punkt("mnuZeichen")->trigger();
+    for (const auto &[pos, groesse] : {std::pair{3, 11.0}, std::pair{18, 14.0}}) {
+        EXPECT_EQ(format(pos).fontWeight(), QFont::Bold) << pos;
+        EXPECT_EQ(format(pos).fontFamilies().toStringList(), QStringList{QStringLiteral("Times")}) << pos;
+        EXPECT_DOUBLE_EQ(format(pos).fontPointSize(), groesse) << pos;
+    }
+}
