@@ -1,5 +1,5 @@
-// Fuzz target of the Word XML reader (the document part of a .docx): reads the input as
-// word/document.xml into a document.
+// Fuzz target of the Word XML reader (the parts of a .docx): reads the input as word/document.xml
+// into a document, with the same input as its numberings, its styles and its theme.
 #include "fuzz_app.h"
 #include "platform/doccontrol/WordImport.h"
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     QTextDocument doc;
     rtf::PageSetup page;
-    wordimport::readDocumentXml(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)),
-                                &doc, &page);
+    const QByteArray xml = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    wordimport::readDocumentXml(xml, &doc, &page, xml, xml, xml);
     return 0;
 }

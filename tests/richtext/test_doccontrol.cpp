@@ -513,6 +513,99 @@ TEST(DocControl, WordTextAloneIsTheTextOfTheDocument)
     EXPECT_TRUE(wordimport::readDocxText("kein Archiv", &allein).failed());
 }
 
+// Styles of styles.xml along their basedOn chains, under the document's defaults and beneath
+// what a paragraph and a run say themselves; a loop in a chain and a style named but missing.
+TEST(DocControl, WordStylesGiveFormatsAlongTheirChains)
+{
+    const QByteArray stile =
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:asciiTheme=\"minorHAnsi\" w:ascii=\"Arial\"/>"
+        "<w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+        "<w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
+        "</w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Standard\"><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Kopf\"><w:basedOn w:val=\"Standard\"/><w:pPr>"
+        "<w:spacing w:before=\"480\" w:after=\"0\"/><w:ind w:left=\"300\"/></w:pPr>"
+        "<w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Kopf2\"><w:basedOn w:val=\"Kopf\"/>"
+        "<w:rPr><w:i/><w:sz w:val=\"28\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Ring1\"><w:basedOn w:val=\"Ring2\"/><w:rPr><w:i/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Ring2\"><w:basedOn w:val=\"Ring1\"/><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Genau\"><w:pPr><w:spacing w:line=\"300\" w:lineRule=\"exact\"/>"
+        "<w:pageBreakBefore/></w:pPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Rot\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"RotFett\"><w:basedOn w:val=\"Rot\"/><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"Gitter\"><w:pPr><w:spacing w:after=\"999\"/></w:pPr></w:style>"
+        "</w:styles>";
+    const QByteArray thema = "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:themeElements>"
+                             "<a:fontScheme><a:majorFont><a:latin typeface=\"Liberation Sans\"/></a:majorFont>"
+                             "<a:minorFont><a:latin typeface=\"Liberation Serif\"/></a:minorFont></a:fontScheme>"
+                             "</a:themeElements></a:theme>";
+    auto absatz = [](const QByteArray &ppr, const QByteArray &text, const QByteArray &rpr = {}) {
+        return "<w:p><w:pPr>" + ppr + "</w:pPr><w:r><w:rPr>" + rpr + "</w:rPr><w:t>" + text + "</w:t></w:r></w:p>";
+    };
+    const QByteArray body =
+        absatz("", "ohne") + absatz("<w:pStyle w:val=\"Kopf2\"/>", "kopf")
+        + absatz("<w:pStyle w:val=\"Kopf\"/><w:spacing w:before=\"0\"/><w:ind w:left=\"0\"/>"
+                 "<w:pPrChange><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:pPrChange>",
+                 "eigen", "<w:b w:val=\"0\"/><w:sz w:val=\"20\"/>")
+        + absatz("<w:pStyle w:val=\"Ring1\"/>", "ring") + absatz("<w:pStyle w:val=\"Fehlt\"/>", "fehlt")
+        + absatz("<w:pStyle w:val=\"Genau\"/><w:pageBreakBefore w:val=\"0\"/>", "genau")
+        + absatz("<w:pStyle w:val=\"Genau\"/>", "seite", "<w:rStyle w:val=\"RotFett\"/><w:i/>");
+    const QByteArray xml = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                           "wordprocessingml/2006/main\"><w:body>" + body + "</w:body></w:document>";
+    QTextDocument d;
+    ASSERT_TRUE(wordimport::readDocumentXml(xml, &d, nullptr, {}, stile, thema).ok());
+    auto zeichen = [&](int absatzNr) { return QTextCursor(d.findBlockByNumber(absatzNr)).block().begin().fragment().charFormat(); };
+    auto format = [&](int absatzNr) { return d.findBlockByNumber(absatzNr).blockFormat(); };
+    ASSERT_EQ(d.blockCount(), 7);
+
+    // the default style over the defaults; the theme's font before the named one
+    EXPECT_EQ(zeichen(0).fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_EQ(zeichen(0).fontPointSize(), 12);
+    EXPECT_NEAR(format(0).bottomMargin(), 160 / 15.0, 1e-9);
+    EXPECT_EQ(format(0).lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_NEAR(format(0).lineHeight(), 259 * 100.0 / 240, 1e-9);
+    // a chain of three: each says what it names
+    EXPECT_EQ(zeichen(1).fontPointSize(), 14);
+    EXPECT_EQ(zeichen(1).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(zeichen(1).fontItalic());
+    EXPECT_EQ(zeichen(1).fontFamilies().toStringList(), QStringList{"Liberation Serif"});
+    EXPECT_NEAR(format(1).topMargin(), 32, 1e-9);
+    EXPECT_EQ(format(1).bottomMargin(), 0);
+    EXPECT_NEAR(format(1).leftMargin(), 20, 1e-9);
+    EXPECT_NEAR(format(1).lineHeight(), 259 * 100.0 / 240, 1e-9) << "the defaults beneath the chain";
+    // what the paragraph and its run say replace the style's; a tracked change's old properties do not count
+    EXPECT_EQ(format(2).topMargin(), 0);
+    EXPECT_EQ(format(2).leftMargin(), 0);
+    EXPECT_EQ(format(2).alignment(), Qt::AlignLeft);
+    EXPECT_EQ(zeichen(2).fontWeight(), QFont::Normal);
+    EXPECT_EQ(zeichen(2).fontPointSize(), 10);
+    // a loop: both styles once; a style that is missing: the default one
+    EXPECT_TRUE(zeichen(3).fontItalic());
+    EXPECT_EQ(zeichen(3).fontWeight(), QFont::Bold);
+    EXPECT_EQ(zeichen(4).fontPointSize(), 12);
+    EXPECT_NEAR(format(4).bottomMargin(), 160 / 15.0, 1e-9);
+    // an exact line height, a page break of the style and one the paragraph turns off
+    EXPECT_EQ(format(5).lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_NEAR(format(5).lineHeight(), 20, 1e-9);
+    EXPECT_FALSE(format(5).pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_TRUE(format(6).pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    // a chain of character styles beneath the run's own properties; the paragraph's size under it
+    EXPECT_EQ(zeichen(6).foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(zeichen(6).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(zeichen(6).fontItalic());
+    EXPECT_EQ(zeichen(6).fontPointSize(), 11) << "the defaults' size: the style names none";
+
+    // the text alone begins the same paragraphs on a new page
+    richtext::TextModel m(&d);
+    m.setPageBreaks(true);
+    QString allein;
+    ASSERT_TRUE(wordimport::readDocumentXmlText(xml, &allein, stile).ok());
+    EXPECT_EQ(allein, m.text());
+    EXPECT_TRUE(allein.endsWith("genau\fseite")) << qPrintable(allein);
+}
+
 TEST(DocControl, UnreadableWordFilesFailInGerman)
 {
     const QString dir = testenv::tempFolder();

@@ -84,6 +84,107 @@ TEST_F(WordProcFixture, OfficeDocxOpensAsLetterWithItsTable)
     EXPECT_EQ(aktiv()->caption(), p.toUpper());
 }
 
+// The format of the first paragraph whose text begins so, and of its text.
+struct Absatzformat
+{
+    QTextBlockFormat absatz;
+    QTextCharFormat zeichen;
+    QTextList *liste = nullptr;
+};
+Absatzformat absatzformat(QTextDocument *doc, const QString &anfang, int zeichen = 1)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(anfang)) {
+            QTextCursor c(b);
+            c.setPosition(b.position() + zeichen);
+            return {b.blockFormat(), c.charFormat(), b.textList()};
+        }
+    ADD_FAILURE() << "no paragraph " << anfang.toStdString();
+    return {};
+}
+
+double pixelAusCm(double cm) { return cm / 2.54 * 96; }
+
+// The office letter as .docx: its headings carry the outline numbering without labels, its
+// fonts and sizes are the styles' and the document's defaults, its paragraphs have the room
+// after them the file gives; as the same letter saved as RTF has them.
+TEST_F(WordProcFixture, OfficeDocxLetterHasTheFontsAndSpacingOfTheFileAsItsRtf)
+{
+    QList<int> seiten;
+    for (const char *name : {"buero_brief.docx", "buero_brief.rtf"}) {
+        SCOPED_TRACE(name);
+        QString p = fixture(name);
+        FileOpen(*frame, p);
+        ASSERT_EQ(aktiv()->pfad(), p);
+        QTextDocument *doc = tx().document();
+        const Absatzformat kopf = absatzformat(doc, "Abschnitt 1");
+        EXPECT_EQ(kopf.liste, nullptr) << "a heading shows no label";
+        EXPECT_EQ(kopf.absatz.leftMargin(), 0);
+        EXPECT_EQ(kopf.absatz.textIndent(), 0);
+        EXPECT_EQ(kopf.zeichen.fontPointSize(), 16);
+        EXPECT_EQ(kopf.zeichen.fontWeight(), QFont::Bold);
+        EXPECT_NEAR(kopf.absatz.topMargin(), pixelAusCm(0.42), 0.1);
+        EXPECT_NEAR(kopf.absatz.bottomMargin(), pixelAusCm(0.21), 0.1);
+
+        const Absatzformat text = absatzformat(doc, "1. Der Sprecher");
+        EXPECT_EQ(text.zeichen.fontFamilies().toStringList().value(0), "Liberation Serif");
+        EXPECT_EQ(text.zeichen.fontPointSize(), 12);
+        EXPECT_NE(text.zeichen.fontWeight(), QFont::Bold);
+        EXPECT_NEAR(text.absatz.bottomMargin(), pixelAusCm(0.21), 0.1);
+        EXPECT_EQ(text.absatz.topMargin(), 0);
+        EXPECT_EQ(text.absatz.alignment(), Qt::AlignLeft);
+
+        // the numbered list keeps its labels and the indents of its level (start 720, hanging 360)
+        const Absatzformat punkt = absatzformat(doc, "Punkt 2");
+        ASSERT_NE(punkt.liste, nullptr);
+        EXPECT_EQ(punkt.liste->format().style(), QTextListFormat::ListDecimal);
+        EXPECT_EQ(punkt.liste->format().indent(), 1);
+        EXPECT_EQ(punkt.liste->format().intProperty(rtf::ListGapProperty), 360);
+        EXPECT_NEAR(punkt.absatz.leftMargin(), 120 / 15.0, 0.1);
+        EXPECT_EQ(punkt.zeichen.fontFamilies().toStringList().value(0), "Liberation Serif");
+        EXPECT_EQ(listenpunkte(doc).value(1), qMakePair(QStringLiteral("Punkt 2: am Dienstag auf dem Markt."),
+                                                        QStringLiteral("2.")));
+        seiten.append(tx().CurrentPages());
+    }
+    EXPECT_EQ(seiten[0], seiten[1]) << "the .docx and the RTF have as many pages";
+}
+
+// A letter whose formats come from its styles: a heading style with the outline numbering
+// without labels, bold and 18 pt, body text with 115 % line spacing and room after it, a
+// character style, an exact and an at-least line height.
+TEST_F(WordProcFixture, OfficeDocxStylesGiveTheirFormats)
+{
+    QString p = fixture("formate.docx");
+    FileOpen(*frame, p);
+    ASSERT_EQ(aktiv()->pfad(), p);
+    QTextDocument *doc = tx().document();
+    for (const char *kopf : {"Angebot", "Lieferung"}) {
+        const Absatzformat f = absatzformat(doc, kopf);
+        EXPECT_EQ(f.liste, nullptr) << kopf;
+        EXPECT_EQ(f.zeichen.fontPointSize(), 18) << kopf;
+        EXPECT_EQ(f.zeichen.fontWeight(), QFont::Bold) << kopf;
+    }
+    const Absatzformat text = absatzformat(doc, "Sehr geehrte");
+    EXPECT_EQ(text.zeichen.fontFamilies().toStringList().value(0), "Liberation Serif");
+    EXPECT_EQ(text.zeichen.fontPointSize(), 12);
+    EXPECT_NE(text.zeichen.fontWeight(), QFont::Bold);
+    EXPECT_NEAR(text.absatz.bottomMargin(), 140 / 15.0, 0.01);
+    EXPECT_EQ(text.absatz.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+    EXPECT_NEAR(text.absatz.lineHeight(), 115, 0.1);
+    const int tische = QStringLiteral("Sehr geehrte Damen und Herren, wir bieten Ihnen z").size();
+    const Absatzformat stark = absatzformat(doc, "Sehr geehrte", tische);
+    EXPECT_EQ(stark.zeichen.fontWeight(), QFont::Bold) << "the character style";
+    EXPECT_EQ(stark.zeichen.fontPointSize(), 12);
+
+    const Absatzformat mindestens = absatzformat(doc, "Mindestens");
+    EXPECT_EQ(mindestens.absatz.lineHeightType(), QTextBlockFormat::MinimumHeight);
+    EXPECT_NEAR(mindestens.absatz.lineHeight(), 340 / 15.0, 0.01);
+    const Absatzformat genau = absatzformat(doc, "Genau");
+    EXPECT_EQ(genau.absatz.lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_NEAR(genau.absatz.lineHeight(), 454 / 15.0, 0.01);
+    EXPECT_NEAR(genau.absatz.bottomMargin(), 140 / 15.0, 0.01) << "the style's room after, not named again";
+}
+
 TEST_F(WordProcFixture, SavingUnderDocxNameIsRefusedWithReason)
 {
     tippen("Ein Brief");

@@ -157,6 +157,331 @@ QColor highlightColor(QStringView v)
     return {};
 }
 
+// ---- formats: runs, paragraphs, styles ----
+
+// A tracked change of properties (pPrChange, rPrChange, tblGridChange, ...): it holds the
+// properties as they were before.
+bool isChange(QStringView n)
+{
+    return n.endsWith(QLatin1String("PrChange")) || n == QLatin1String("tblGridChange")
+           || n == QLatin1String("numberingChange");
+}
+
+constexpr int kMaxStyles = 10000;
+// basedOn chains longer than this are cut (a loop is cut where it closes)
+constexpr int kMaxStyleDepth = 32;
+
+// The fonts of the document's theme, which a run names by role (w:asciiTheme).
+struct ThemeFonts
+{
+    QString major, minor;
+};
+
+ThemeFonts readThemeFonts(const QByteArray &xml)
+{
+    ThemeFonts t;
+    QXmlStreamReader x(xml);
+    QString *in = nullptr;
+    while (!x.atEnd() && (t.major.isEmpty() || t.minor.isEmpty())) {
+        if (x.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView n = x.name();
+        if (n == QLatin1String("majorFont"))
+            in = &t.major;
+        else if (n == QLatin1String("minorFont"))
+            in = &t.minor;
+        else if (n == QLatin1String("latin") && in) {
+            *in = x.attributes().value(QLatin1String("typeface")).toString();
+            in = nullptr;
+        }
+    }
+    return t;
+}
+
+// A property of a run (in rPr) into its format, as the document, a style or the run says it.
+void runProperty(QTextCharFormat &f, QStringView n, const QXmlStreamAttributes &a, const ThemeFonts &theme)
+{
+    if (n == QLatin1String("b"))
+        f.setFontWeight(onOff(a) ? QFont::Bold : QFont::Normal);
+    else if (n == QLatin1String("i"))
+        f.setFontItalic(onOff(a));
+    else if (n == QLatin1String("u"))
+        f.setFontUnderline(onOff(a));
+    else if (n == QLatin1String("strike") || n == QLatin1String("dstrike"))
+        f.setFontStrikeOut(onOff(a));
+    else if (n == QLatin1String("sz")) {
+        const int hp = intAttr(a, "w:val");
+        if (hp > 0 && hp < 3277)
+            f.setFontPointSize(hp / 2.0);
+    } else if (n == QLatin1String("color")) {
+        const QString v = a.value(QLatin1String("w:val")).toString();
+        if (v.size() == 6) {
+            const QColor c(QLatin1Char('#') + v);
+            if (c.isValid())
+                f.setForeground(c);
+        }
+    } else if (n == QLatin1String("highlight")) {
+        const QColor c = highlightColor(a.value(QLatin1String("w:val")));
+        if (c.isValid())
+            f.setBackground(c);
+    } else if (n == QLatin1String("rFonts")) {
+        // a font of the theme by its role before a font by name
+        const QStringView rolle = a.value(QLatin1String("w:asciiTheme"));
+        QString name = rolle.startsWith(QLatin1String("major"))   ? theme.major
+                       : rolle.startsWith(QLatin1String("minor")) ? theme.minor
+                                                                 : QString();
+        if (name.isEmpty())
+            name = a.value(QLatin1String("w:ascii")).toString();
+        if (name.isEmpty())
+            name = a.value(QLatin1String("w:hAnsi")).toString();
+        if (!name.isEmpty())
+            f.setFontFamilies({name});
+    } else if (n == QLatin1String("vertAlign")) {
+        const QStringView v = a.value(QLatin1String("w:val"));
+        if (v == QLatin1String("superscript"))
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (v == QLatin1String("subscript"))
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (v == QLatin1String("baseline"))
+            f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    }
+}
+
+// What the properties of a paragraph (pPr) say, of the paragraph itself, of a style or of a
+// numbering's level: its format and what it names.
+struct ParaProps
+{
+    QTextBlockFormat format;
+    int numId = -1, ilvl = -1; // -1: not named here
+    QString style;             // pStyle
+};
+
+bool hasAttr(const QXmlStreamAttributes &a, const char *name)
+{
+    return a.hasAttribute(QLatin1String(name));
+}
+
+void paragraphProperty(ParaProps &p, QStringView n, const QXmlStreamAttributes &a)
+{
+    QTextBlockFormat &f = p.format;
+    if (n == QLatin1String("pStyle")) {
+        p.style = a.value(QLatin1String("w:val")).toString();
+    } else if (n == QLatin1String("jc")) {
+        const QStringView v = a.value(QLatin1String("w:val"));
+        if (v == QLatin1String("center"))
+            f.setAlignment(Qt::AlignHCenter);
+        else if (v == QLatin1String("right") || v == QLatin1String("end"))
+            f.setAlignment(Qt::AlignRight);
+        else if (v == QLatin1String("both") || v == QLatin1String("distribute"))
+            f.setAlignment(Qt::AlignJustify);
+        else
+            f.setAlignment(Qt::AlignLeft);
+    } else if (n == QLatin1String("ind")) {
+        // what is named, so that it replaces a style's
+        if (hasAttr(a, "w:left") || hasAttr(a, "w:start"))
+            f.setLeftMargin(pixelAusTwips(intAttr(a, "w:left", intAttr(a, "w:start"))));
+        if (hasAttr(a, "w:right") || hasAttr(a, "w:end"))
+            f.setRightMargin(pixelAusTwips(intAttr(a, "w:right", intAttr(a, "w:end"))));
+        if (hasAttr(a, "w:firstLine") || hasAttr(a, "w:hanging"))
+            f.setTextIndent(pixelAusTwips(intAttr(a, "w:firstLine") - intAttr(a, "w:hanging")));
+    } else if (n == QLatin1String("spacing")) {
+        // room before and after in twips; the line in 240ths of a line (auto) or in twips
+        bool ok = false;
+        const int before = a.value(QLatin1String("w:before")).toInt(&ok);
+        if (ok)
+            f.setTopMargin(pixelAusTwips(std::clamp(before, 0, 31680)));
+        const int after = a.value(QLatin1String("w:after")).toInt(&ok);
+        if (ok)
+            f.setBottomMargin(pixelAusTwips(std::clamp(after, 0, 31680)));
+        const int line = a.value(QLatin1String("w:line")).toInt(&ok);
+        if (ok && line != 0) {
+            const QStringView rule = a.value(QLatin1String("w:lineRule"));
+            if (rule == QLatin1String("exact"))
+                f.setLineHeight(pixelAusTwips(std::clamp(std::abs(line), 1, 31680)), QTextBlockFormat::FixedHeight);
+            else if (rule == QLatin1String("atLeast"))
+                f.setLineHeight(pixelAusTwips(std::clamp(line, 1, 31680)), QTextBlockFormat::MinimumHeight);
+            else if (line == 240)
+                f.setLineHeight(0, QTextBlockFormat::SingleHeight);
+            else
+                f.setLineHeight(std::clamp(line, 24, 2400) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+        }
+    } else if (n == QLatin1String("tab")) {
+        QList<QTextOption::Tab> tabs = f.tabPositions();
+        if (tabs.size() < 64 && a.value(QLatin1String("w:val")) != QLatin1String("clear"))
+            tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
+        f.setTabPositions(tabs);
+    } else if (n == QLatin1String("ilvl")) {
+        p.ilvl = std::max(0, intAttr(a, "w:val"));
+    } else if (n == QLatin1String("numId")) {
+        p.numId = std::max(0, intAttr(a, "w:val"));
+    } else if (n == QLatin1String("pageBreakBefore")) {
+        f.setPageBreakPolicy(onOff(a) ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+    }
+}
+
+// over's format onto into's: what over names replaces; tab stops add up.
+void mergeFormat(QTextBlockFormat &into, const QTextBlockFormat &over)
+{
+    QList<QTextOption::Tab> tabs;
+    if (into.hasProperty(QTextFormat::TabPositions) && over.hasProperty(QTextFormat::TabPositions)) {
+        tabs = into.tabPositions();
+        for (const QTextOption::Tab &t : over.tabPositions())
+            if (tabs.size() < 64 && !tabs.contains(t))
+                tabs.append(t);
+        std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab &l, const QTextOption::Tab &r) {
+            return l.position < r.position;
+        });
+    }
+    into.merge(over);
+    if (!tabs.isEmpty())
+        into.setTabPositions(tabs);
+}
+
+void mergeProps(ParaProps &into, const ParaProps &over)
+{
+    mergeFormat(into.format, over.format);
+    if (over.numId >= 0)
+        into.numId = over.numId;
+    if (over.ilvl >= 0)
+        into.ilvl = over.ilvl;
+}
+
+// styles.xml: the document's defaults and its paragraph and character styles, each resolved
+// along its basedOn chain when first asked for.
+class DocxStyles
+{
+public:
+    // A paragraph style with the document's defaults beneath it.
+    struct Paragraph
+    {
+        ParaProps props;
+        QTextCharFormat run;
+    };
+
+    void read(const QByteArray &xml, const ThemeFonts &theme);
+    // The style of that id; the default paragraph style for none or an unknown one.
+    const Paragraph &paragraph(const QString &id);
+    // A character style's run format (without the defaults, which its paragraph gives).
+    const QTextCharFormat &character(const QString &id);
+
+private:
+    struct Style
+    {
+        QString basedOn;
+        ParaProps para;
+        QTextCharFormat run;
+    };
+    QList<const Style *> chain(const QHash<QString, Style> &styles, const QString &id) const;
+
+    QHash<QString, Style> m_paragraphs, m_characters;
+    QString m_default;
+    Paragraph m_defaults;
+    QHash<QString, Paragraph> m_resolved;
+    QHash<QString, QTextCharFormat> m_resolvedRuns;
+};
+
+void DocxStyles::read(const QByteArray &xml, const ThemeFonts &theme)
+{
+    QXmlStreamReader x(xml);
+    Style *style = nullptr; // the paragraph or character style being read
+    ParaProps *para = nullptr;
+    QTextCharFormat *run = nullptr;
+    QString fallbackDefault;
+    int count = 0;
+    while (!x.atEnd()) {
+        const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::EndElement) {
+            const QStringView n = x.name();
+            if (n == QLatin1String("pPr"))
+                para = nullptr;
+            else if (n == QLatin1String("rPr"))
+                run = nullptr;
+            else if (n == QLatin1String("style") || n == QLatin1String("docDefaults"))
+                style = nullptr, para = nullptr, run = nullptr;
+            continue;
+        }
+        if (tok != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView n = x.name();
+        const QXmlStreamAttributes a = x.attributes();
+        if (isChange(n)) {
+            // the properties before a tracked change
+            x.skipCurrentElement();
+        } else if (run) {
+            runProperty(*run, n, a, theme);
+        } else if (para) {
+            paragraphProperty(*para, n, a);
+        } else if (n == QLatin1String("style")) {
+            const QStringView typ = a.value(QLatin1String("w:type"));
+            const QString id = a.value(QLatin1String("w:styleId")).toString();
+            const bool absatz = typ == QLatin1String("paragraph");
+            if ((!absatz && typ != QLatin1String("character")) || id.isEmpty() || ++count > kMaxStyles) {
+                // table and numbering styles: their properties are not the paragraphs'
+                x.skipCurrentElement();
+                continue;
+            }
+            style = &(absatz ? m_paragraphs : m_characters)[id];
+            *style = Style();
+            const QStringView vorgabe = a.value(QLatin1String("w:default"));
+            if (absatz && m_default.isEmpty()
+                && (vorgabe == QLatin1String("1") || vorgabe == QLatin1String("true") || vorgabe == QLatin1String("on")))
+                m_default = id;
+            if (absatz && id == QLatin1String("Normal"))
+                fallbackDefault = id;
+        } else if (n == QLatin1String("basedOn") && style) {
+            style->basedOn = a.value(QLatin1String("w:val")).toString();
+        } else if (n == QLatin1String("pPr")) {
+            para = style ? &style->para : &m_defaults.props; // else pPrDefault
+        } else if (n == QLatin1String("rPr")) {
+            run = style ? &style->run : &m_defaults.run; // rPrDefault
+        } else if (n == QLatin1String("latentStyles")) {
+            x.skipCurrentElement();
+        }
+    }
+    if (m_default.isEmpty())
+        m_default = fallbackDefault;
+}
+
+QList<const DocxStyles::Style *> DocxStyles::chain(const QHash<QString, Style> &styles, const QString &id) const
+{
+    QList<const Style *> c;
+    QString at = id;
+    while (c.size() < kMaxStyleDepth) {
+        const auto s = styles.constFind(at);
+        if (s == styles.constEnd() || c.contains(&*s))
+            break;
+        c.prepend(&*s);
+        at = s->basedOn;
+    }
+    return c;
+}
+
+const DocxStyles::Paragraph &DocxStyles::paragraph(const QString &id)
+{
+    const QString &key = m_paragraphs.contains(id) ? id : m_default;
+    auto r = m_resolved.find(key);
+    if (r != m_resolved.end())
+        return *r;
+    Paragraph p = m_defaults;
+    for (const Style *s : chain(m_paragraphs, key)) {
+        mergeProps(p.props, s->para);
+        p.run.merge(s->run);
+    }
+    p.props.style = key;
+    return *m_resolved.insert(key, p);
+}
+
+const QTextCharFormat &DocxStyles::character(const QString &id)
+{
+    auto r = m_resolvedRuns.find(id);
+    if (r != m_resolvedRuns.end())
+        return *r;
+    QTextCharFormat f;
+    for (const Style *s : chain(m_characters, id))
+        f.merge(s->run);
+    return *m_resolvedRuns.insert(id, f);
+}
+
 // ---- document.xml ----
 
 // A table of document.xml as the walk below sees it. Only a table outside any paragraph and any
@@ -189,9 +514,11 @@ public:
     // A page break in a paragraph: a new block that begins a page.
     virtual void pageBreak() = 0;
     virtual void runBegins() {}
-    // A property of a run (in rPr), of a paragraph (in pPr), of the section (in sectPr).
+    // A property of a run (in rPr), of a paragraph (in pPr), of its paragraph mark (rPr in pPr),
+    // of the section (in sectPr).
     virtual void runProperty(QStringView, const QXmlStreamReader &) {}
     virtual void paragraphProperty(QStringView, const QXmlStreamReader &) {}
+    virtual void markProperty(QStringView, const QXmlStreamReader &) {}
     virtual void sectionProperty(QStringView, const QXmlStreamReader &) {}
     // The table at the cursor, with its first rows; the cursor moves into its first cell.
     virtual void makeTable(const DocxTable &t) = 0;
@@ -347,7 +674,7 @@ bool DocxWalk::run(const QByteArray &xml)
     in.setData(xml);
     in.open(QIODevice::ReadOnly);
     QXmlStreamReader x(&in);
-    bool inRunProps = false, inParaProps = false, inSectProps = false;
+    bool inRunProps = false, inParaProps = false, inSectProps = false, inMarkProps = false;
     bool inTableLines = false; // in a table's tblBorders
     bool skipText = false; // deleted text, text moved away, field codes
     int delDepth = 0;
@@ -360,6 +687,8 @@ bool DocxWalk::run(const QByteArray &xml)
             const QStringView n = x.name();
             if (n == QLatin1String("p")) {
                 startParagraph();
+            } else if (isChange(n)) {
+                x.skipCurrentElement();
             } else if (n == QLatin1String("tblBorders")) {
                 inTableLines = true;
             } else if (inTableLines) {
@@ -377,6 +706,8 @@ bool DocxWalk::run(const QByteArray &xml)
                 if (!inParaProps) {
                     inRunProps = true;
                     m_sink.runBegins();
+                } else {
+                    inMarkProps = true;
                 }
             } else if (n == QLatin1String("r")) {
                 m_sink.runBegins();
@@ -395,8 +726,13 @@ bool DocxWalk::run(const QByteArray &xml)
                 skipText = true;
             } else if (inRunProps) {
                 m_sink.runProperty(n, x);
+            } else if (inMarkProps) {
+                if (m_pDepth == 1)
+                    m_sink.markProperty(n, x);
             } else if (inParaProps) {
-                m_sink.paragraphProperty(n, x);
+                // a paragraph inside a paragraph joins it as text only
+                if (m_pDepth <= 1)
+                    m_sink.paragraphProperty(n, x);
             } else if (inSectProps) {
                 m_sink.sectionProperty(n, x);
             } else if (n == QLatin1String("t")) {
@@ -494,10 +830,12 @@ bool DocxWalk::run(const QByteArray &xml)
                 inTableLines = false;
             } else if (n == QLatin1String("pPr")) {
                 inParaProps = false;
+                inMarkProps = false;
                 if (m_pDepth == 1)
                     m_sink.paragraphPropertiesEnd();
             } else if (n == QLatin1String("rPr")) {
                 inRunProps = false;
+                inMarkProps = false;
             } else if (n == QLatin1String("sectPr")) {
                 inSectProps = false;
             } else if (n == QLatin1String("AlternateContent")) {
@@ -531,23 +869,38 @@ bool DocxWalk::run(const QByteArray &xml)
 
 // ---- the document ----
 
+// A level of a numbering: the kind of its label (none: it shows none) and its indents.
+struct DocxLevel
+{
+    QTextListFormat::Style style = QTextListFormat::ListDecimal;
+    bool label = true;
+    QTextBlockFormat indent;
+};
+using DocxNumbering = QHash<int, QVector<DocxLevel>>;
+
 class DocxReader final : public DocxSink
 {
 public:
     DocxReader(QTextDocument *doc, rtf::PageSetup *page) : m_cursor(doc), m_page(page) {}
-    // The numberings of word/numbering.xml: the kind of list of each level, by numId.
-    QHash<int, QVector<QTextListFormat::Style>> numbering;
+    // The numberings of word/numbering.xml by numId, the styles and the theme's fonts.
+    DocxNumbering numbering;
+    DocxStyles styles;
+    ThemeFonts theme;
 
-    void insert(const QString &t) override { m_cursor.insertText(t, m_run); }
+    void insert(const QString &t) override
+    {
+        if (m_runChanged)
+            composeRun();
+        m_cursor.insertText(t, m_run);
+    }
     void newBlock() override { m_cursor.insertBlock(); }
     void paragraphBegins() override
     {
-        m_para = QTextBlockFormat();
-        m_numId = 0;
-        m_ilvl = 0;
-        m_cursor.setBlockFormat(m_para);
+        m_direct = ParaProps();
+        m_mark = QTextCharFormat();
+        composeParagraph();
     }
-    void paragraphPropertiesEnd() override { m_cursor.setBlockFormat(m_para); }
+    void paragraphPropertiesEnd() override { composeParagraph(); }
     void paragraphEnds(bool inTable) override
     {
         m_cursor.setBlockFormat(m_para);
@@ -560,9 +913,28 @@ public:
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_cursor.setBlockFormat(bf);
     }
-    void runBegins() override { m_run = QTextCharFormat(); }
-    void runProperty(QStringView n, const QXmlStreamReader &x) override;
-    void paragraphProperty(QStringView n, const QXmlStreamReader &x) override;
+    void runBegins() override
+    {
+        m_runDirect = QTextCharFormat();
+        m_runStyle.clear();
+        m_runChanged = true;
+    }
+    void runProperty(QStringView n, const QXmlStreamReader &x) override
+    {
+        if (n == QLatin1String("rStyle"))
+            m_runStyle = x.attributes().value(QLatin1String("w:val")).toString();
+        else
+            wordimport::runProperty(m_runDirect, n, x.attributes(), theme);
+        m_runChanged = true;
+    }
+    void paragraphProperty(QStringView n, const QXmlStreamReader &x) override
+    {
+        wordimport::paragraphProperty(m_direct, n, x.attributes());
+    }
+    void markProperty(QStringView n, const QXmlStreamReader &x) override
+    {
+        wordimport::runProperty(m_mark, n, x.attributes(), theme);
+    }
     void sectionProperty(QStringView n, const QXmlStreamReader &x) override;
     void makeTable(const DocxTable &t) override;
     void appendRows(int n) override { m_table->appendRows(n); }
@@ -578,58 +950,127 @@ public:
     bool blockEmpty() const override { return m_cursor.block().length() <= 1; }
 
 private:
+    void composeParagraph();
+    void composeRun();
+    const DocxLevel *level() const;
     void joinList(bool inTable);
 
     QTextCursor m_cursor;
     rtf::PageSetup *m_page;
-    QTextCharFormat m_run;
-    QTextBlockFormat m_para;
-    int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr)
+    QTextCharFormat m_run;       // the run's format, all said
+    QTextCharFormat m_runDirect; // what the run says itself
+    QString m_runStyle;          // its character style
+    bool m_runChanged = true;
+    QTextCharFormat m_paraRun;   // what the paragraph's style gives its runs
+    QTextCharFormat m_mark;      // the paragraph mark's own properties
+    ParaProps m_direct;          // what the paragraph says itself
+    QTextBlockFormat m_para;     // the paragraph's format, all said
+    int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr, its own or its style's)
     QTextList *m_list = nullptr;  // the list the last numbered paragraph went into
     int m_listNumId = 0, m_listLevel = 0;
     QTextTable *m_table = nullptr; // the table being made
 };
 
-// A numbered or bulleted paragraph joins the list of the paragraph before it when that has the
-// same numbering and level, else it begins a list of its own.
-void DocxReader::joinList(bool inTable)
+const DocxLevel *DocxReader::level() const
 {
     const auto n = numbering.constFind(m_numId);
-    if (m_numId <= 0 || n == numbering.constEnd()) {
+    if (m_numId <= 0 || n == numbering.constEnd())
+        return nullptr;
+    // a level the numbering does not describe is numbered
+    static const DocxLevel numbered;
+    const int l = std::clamp(m_ilvl, 0, 8);
+    return l < n->size() ? &n->at(l) : &numbered;
+}
+
+// The paragraph's format: the document's defaults and its style, the indents of its numbering's
+// level, then its own properties.
+void DocxReader::composeParagraph()
+{
+    const DocxStyles::Paragraph &stil = styles.paragraph(m_direct.style);
+    m_numId = std::max(0, m_direct.numId >= 0 ? m_direct.numId : stil.props.numId);
+    m_ilvl = std::max(0, m_direct.ilvl >= 0 ? m_direct.ilvl : stil.props.ilvl);
+    m_para = stil.props.format;
+    if (const DocxLevel *l = level())
+        mergeFormat(m_para, l->indent);
+    mergeFormat(m_para, m_direct.format);
+    m_cursor.setBlockFormat(m_para);
+    m_paraRun = stil.run;
+    QTextCharFormat mark = m_paraRun;
+    mark.merge(m_mark);
+    m_cursor.setBlockCharFormat(mark);
+    m_runChanged = true;
+}
+
+// The run's format: its paragraph's, its character style's, then its own.
+void DocxReader::composeRun()
+{
+    m_run = m_paraRun;
+    if (!m_runStyle.isEmpty())
+        m_run.merge(styles.character(m_runStyle));
+    m_run.merge(m_runDirect);
+    m_runChanged = false;
+}
+
+// A numbered or bulleted paragraph joins the list of the paragraph before it when that has the
+// same numbering and level, else it begins a list of its own. A level that shows no label (an
+// outline numbering's) makes no list: the paragraph keeps its indents.
+void DocxReader::joinList(bool inTable)
+{
+    const DocxLevel *l = level();
+    if (!l || !l->label) {
         if (!inTable)
             m_list = nullptr;
         return;
     }
     const int level = std::clamp(m_ilvl, 0, 8);
+    // the list moves the text by its level; the paragraph's own indent is what it has beyond that
+    QTextBlockFormat bf = m_para;
+    const double left = bf.leftMargin() - pixelAusTwips((level + 1) * rtf::ListLevelTwips);
+    // the label stands in the hanging indent
+    const int gap = bf.textIndent() < 0 ? ui::inTwips(-bf.textIndent()) : 360;
+    bf.setLeftMargin(std::max(0.0, left));
+    bf.setTextIndent(0);
+    m_cursor.setBlockFormat(bf);
     const QTextBlock b = m_cursor.block();
     if (m_list && b.previous().isValid() && b.previous().textList() == m_list && m_listNumId == m_numId
         && m_listLevel == level) {
         m_list->add(b);
         return;
     }
-    // the list moves the text by its level; the paragraph's own indent is what it has beyond that
-    QTextBlockFormat bf = m_para;
-    const double left = bf.leftMargin() - pixelAusTwips((level + 1) * rtf::ListLevelTwips);
-    bf.setLeftMargin(std::max(0.0, left));
-    bf.setTextIndent(0);
-    m_cursor.setBlockFormat(bf);
     QTextListFormat f;
-    f.setStyle(n->value(level, QTextListFormat::ListDecimal));
+    f.setStyle(l->style);
     f.setIndent(level + 1);
-    f.setProperty(rtf::ListGapProperty, 360);
+    f.setProperty(rtf::ListGapProperty, gap);
     m_list = m_cursor.createList(f);
     m_listNumId = m_numId;
     m_listLevel = level;
 }
 
-// numbering.xml: each numId's abstract numbering, and there each level's number format.
-QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
+// numbering.xml: each numId's abstract numbering, and there each level's number format and
+// indents.
+DocxNumbering readNumbering(const QByteArray &xml)
 {
-    QHash<int, QVector<QTextListFormat::Style>> abstrakt, num;
+    DocxNumbering abstrakt, num;
     QXmlStreamReader x(xml);
     int abstractId = -1, level = -1, numId = -1;
+    bool inLevelProps = false;
+    auto current = [&]() -> DocxLevel * {
+        if (abstractId < 0 || level < 0 || level >= 9)
+            return nullptr;
+        QVector<DocxLevel> &l = abstrakt[abstractId];
+        if (l.size() <= level)
+            l.resize(level + 1);
+        return &l[level];
+    };
     while (!x.atEnd() && abstrakt.size() < 1000 && num.size() < 1000) {
         const auto tok = x.readNext();
+        if (tok == QXmlStreamReader::EndElement) {
+            if (x.name() == QLatin1String("pPr"))
+                inLevelProps = false;
+            else if (x.name() == QLatin1String("lvl"))
+                level = -1;
+            continue;
+        }
         if (tok != QXmlStreamReader::StartElement)
             continue;
         const QStringView n = x.name();
@@ -639,10 +1080,21 @@ QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
             numId = -1;
         } else if (n == QLatin1String("lvl") && abstractId >= 0) {
             level = intAttr(a, "w:ilvl", -1);
-        } else if (n == QLatin1String("numFmt") && abstractId >= 0 && level >= 0 && level < 9) {
+        } else if (n == QLatin1String("pPr")) {
+            inLevelProps = true;
+        } else if (n == QLatin1String("ind") && inLevelProps) {
+            if (DocxLevel *l = current()) {
+                ParaProps p;
+                paragraphProperty(p, n, a);
+                l->indent = p.format;
+            }
+        } else if (n == QLatin1String("numFmt")) {
+            DocxLevel *l = current();
+            if (!l)
+                continue;
             const QStringView v = a.value(QLatin1String("w:val"));
             QTextListFormat::Style st = QTextListFormat::ListDecimal;
-            if (v == QLatin1String("bullet") || v == QLatin1String("none"))
+            if (v == QLatin1String("bullet"))
                 st = QTextListFormat::ListDisc;
             else if (v == QLatin1String("upperLetter"))
                 st = QTextListFormat::ListUpperAlpha;
@@ -652,10 +1104,12 @@ QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
                 st = QTextListFormat::ListUpperRoman;
             else if (v == QLatin1String("lowerRoman"))
                 st = QTextListFormat::ListLowerRoman;
-            QVector<QTextListFormat::Style> &l = abstrakt[abstractId];
-            if (l.size() <= level)
-                l.resize(level + 1, QTextListFormat::ListDecimal);
-            l[level] = st;
+            else if (v == QLatin1String("none"))
+                l->label = false;
+            l->style = st;
+        } else if (n == QLatin1String("lvlText")) {
+            if (DocxLevel *l = current(); l && a.value(QLatin1String("w:val")).isEmpty())
+                l->label = false;
         } else if (n == QLatin1String("num")) {
             abstractId = -1;
             numId = intAttr(a, "w:numId", -1);
@@ -664,83 +1118,6 @@ QHash<int, QVector<QTextListFormat::Style>> readNumbering(const QByteArray &xml)
         }
     }
     return num;
-}
-
-
-void DocxReader::runProperty(QStringView n, const QXmlStreamReader &x)
-{
-    const QXmlStreamAttributes a = x.attributes();
-    if (n == QLatin1String("b"))
-        m_run.setFontWeight(onOff(a) ? QFont::Bold : QFont::Normal);
-    else if (n == QLatin1String("i"))
-        m_run.setFontItalic(onOff(a));
-    else if (n == QLatin1String("u"))
-        m_run.setFontUnderline(onOff(a));
-    else if (n == QLatin1String("strike") || n == QLatin1String("dstrike"))
-        m_run.setFontStrikeOut(onOff(a));
-    else if (n == QLatin1String("sz")) {
-        const int hp = intAttr(a, "w:val");
-        if (hp > 0 && hp < 3277)
-            m_run.setFontPointSize(hp / 2.0);
-    } else if (n == QLatin1String("color")) {
-        const QString v = a.value(QLatin1String("w:val")).toString();
-        if (v.size() == 6) {
-            const QColor c(QLatin1Char('#') + v);
-            if (c.isValid())
-                m_run.setForeground(c);
-        }
-    } else if (n == QLatin1String("highlight")) {
-        const QColor c = highlightColor(a.value(QLatin1String("w:val")));
-        if (c.isValid())
-            m_run.setBackground(c);
-    } else if (n == QLatin1String("rFonts")) {
-        const QString f = a.value(QLatin1String("w:ascii")).toString();
-        if (!f.isEmpty())
-            m_run.setFontFamilies({f});
-    } else if (n == QLatin1String("vertAlign")) {
-        const QStringView v = a.value(QLatin1String("w:val"));
-        if (v == QLatin1String("superscript"))
-            m_run.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        else if (v == QLatin1String("subscript"))
-            m_run.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    }
-}
-
-void DocxReader::paragraphProperty(QStringView n, const QXmlStreamReader &x)
-{
-    const QXmlStreamAttributes a = x.attributes();
-    if (n == QLatin1String("jc")) {
-        const QStringView v = a.value(QLatin1String("w:val"));
-        if (v == QLatin1String("center"))
-            m_para.setAlignment(Qt::AlignHCenter);
-        else if (v == QLatin1String("right") || v == QLatin1String("end"))
-            m_para.setAlignment(Qt::AlignRight);
-        else if (v == QLatin1String("both") || v == QLatin1String("distribute"))
-            m_para.setAlignment(Qt::AlignJustify);
-        else
-            m_para.setAlignment(Qt::AlignLeft);
-    } else if (n == QLatin1String("ind")) {
-        const int left = intAttr(a, "w:left", intAttr(a, "w:start"));
-        const int right = intAttr(a, "w:right", intAttr(a, "w:end"));
-        const int first = intAttr(a, "w:firstLine") - intAttr(a, "w:hanging");
-        if (left)
-            m_para.setLeftMargin(pixelAusTwips(left));
-        if (right)
-            m_para.setRightMargin(pixelAusTwips(right));
-        if (first)
-            m_para.setTextIndent(pixelAusTwips(first));
-    } else if (n == QLatin1String("tab")) {
-        QList<QTextOption::Tab> tabs = m_para.tabPositions();
-        if (tabs.size() < 64)
-            tabs.append(QTextOption::Tab(pixelAusTwips(intAttr(a, "w:pos")), QTextOption::LeftTab));
-        m_para.setTabPositions(tabs);
-    } else if (n == QLatin1String("ilvl")) {
-        m_ilvl = intAttr(a, "w:val");
-    } else if (n == QLatin1String("numId")) {
-        m_numId = intAttr(a, "w:val");
-    } else if (n == QLatin1String("pageBreakBefore") && onOff(a)) {
-        m_para.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    }
 }
 
 void DocxReader::sectionProperty(QStringView n, const QXmlStreamReader &x)
@@ -783,6 +1160,9 @@ void DocxReader::makeTable(const DocxTable &t)
 class DocxTextReader final : public DocxSink
 {
 public:
+    // The styles: a paragraph's may begin a page.
+    DocxStyles styles;
+
     QString text() const;
 
     void insert(const QString &t) override;
@@ -796,10 +1176,18 @@ public:
     }
     void paragraphBegins() override
     {
-        m_paraPageBreak = false;
-        current().pageBreak = false;
+        m_direct = ParaProps();
+        paragraphPropertiesEnd();
     }
-    void paragraphPropertiesEnd() override { current().pageBreak = m_paraPageBreak; }
+    // Whether the paragraph begins a page: its own property, else its style's.
+    void paragraphPropertiesEnd() override
+    {
+        const QTextBlockFormat &f = m_direct.format.hasProperty(QTextFormat::PageBreakPolicy)
+                                        ? m_direct.format
+                                        : styles.paragraph(m_direct.style).props.format;
+        m_paraPageBreak = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        current().pageBreak = m_paraPageBreak;
+    }
     void paragraphEnds(bool) override { current().pageBreak = m_paraPageBreak; }
     void pageBreak() override
     {
@@ -808,8 +1196,8 @@ public:
     }
     void paragraphProperty(QStringView n, const QXmlStreamReader &x) override
     {
-        if (n == QLatin1String("pageBreakBefore") && onOff(x.attributes()))
-            m_paraPageBreak = true;
+        if (n == QLatin1String("pageBreakBefore") || n == QLatin1String("pStyle"))
+            wordimport::paragraphProperty(m_direct, n, x.attributes());
     }
     void makeTable(const DocxTable &t) override
     {
@@ -848,7 +1236,8 @@ private:
     const Block &current() const { return m_inCell ? m_rows[m_cellRow][m_cellCol].last() : m_blocks.last(); }
 
     QList<Block> m_blocks{Block{}};
-    bool m_paraPageBreak = false;   // the paragraph's own page break (pageBreakBefore)
+    ParaProps m_direct;             // what the paragraph says itself (its style, pageBreakBefore)
+    bool m_paraPageBreak = false;   // the paragraph begins a page
     QList<QList<Cell>> m_rows;      // the cells of the table being made
     bool m_inCell = false;
     int m_cellRow = 0, m_cellCol = 0;
@@ -929,7 +1318,8 @@ void setCatdocProgram(const QString &program)
 
 namespace {
 // The main part of a .docx and, when asked for, its numberings (empty when it has none).
-RichTextError unpackDocx(const QByteArray &data, QByteArray *xml, QByteArray *numbering = nullptr)
+RichTextError unpackDocx(const QByteArray &data, QByteArray *xml, QByteArray *numbering = nullptr,
+                         QByteArray *styles = nullptr, QByteArray *theme = nullptr)
 {
     Zip zip(data);
     if (!zip.ok())
@@ -938,33 +1328,38 @@ RichTextError unpackDocx(const QByteArray &data, QByteArray *xml, QByteArray *nu
         return unreadable(QStringLiteral("Der Dokumentinhalt fehlt oder ist zu groß."));
     if (numbering)
         zip.read("word/numbering.xml", *numbering);
+    if (styles)
+        zip.read("word/styles.xml", *styles);
+    if (theme)
+        zip.read("word/theme/theme1.xml", *theme);
     return {};
 }
 } // namespace
 
 RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page)
 {
-    QByteArray xml, nummern;
-    const RichTextError e = unpackDocx(data, &xml, &nummern);
+    QByteArray xml, nummern, stile, thema;
+    const RichTextError e = unpackDocx(data, &xml, &nummern, &stile, &thema);
     if (!e.ok())
         return e;
-    return readDocumentXml(xml, doc, page, nummern);
+    return readDocumentXml(xml, doc, page, nummern, stile, thema);
 }
 
 RichTextError readDocxText(const QByteArray &data, QString *text)
 {
     text->clear();
-    QByteArray xml;
-    const RichTextError e = unpackDocx(data, &xml);
+    QByteArray xml, stile;
+    const RichTextError e = unpackDocx(data, &xml, nullptr, &stile);
     if (!e.ok())
         return e;
-    return readDocumentXmlText(xml, text);
+    return readDocumentXmlText(xml, text, stile);
 }
 
-RichTextError readDocumentXmlText(const QByteArray &xml, QString *text)
+RichTextError readDocumentXmlText(const QByteArray &xml, QString *text, const QByteArray &stylesXml)
 {
     text->clear();
     DocxTextReader r;
+    r.styles.read(stylesXml, ThemeFonts());
     if (!DocxWalk(r).run(xml))
         return unreadable(QStringLiteral("Der Dokumentinhalt ist fehlerhaft."));
     *text = r.text();
@@ -972,7 +1367,7 @@ RichTextError readDocumentXmlText(const QByteArray &xml, QString *text)
 }
 
 RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page,
-                              const QByteArray &numberingXml)
+                              const QByteArray &numberingXml, const QByteArray &stylesXml, const QByteArray &themeXml)
 {
     doc->clear();
     if (page)
@@ -982,6 +1377,8 @@ RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::Pa
     doc->setUndoRedoEnabled(false);
     DocxReader r(doc, page);
     r.numbering = readNumbering(numberingXml);
+    r.theme = readThemeFonts(themeXml);
+    r.styles.read(stylesXml, r.theme);
     // One edit for the whole document: otherwise every insert makes the document rescan its
     // frames (tables).
     QTextCursor edit(doc);

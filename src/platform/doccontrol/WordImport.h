@@ -20,14 +20,16 @@ richtext::RichTextError read(const QByteArray &data, const QString &file, QTextD
 
 // The parts, for tests.
 richtext::RichTextError readDocx(const QByteArray &data, QTextDocument *doc, rtf::PageSetup *page);
-// The main part (word/document.xml) alone, with the numberings of word/numbering.xml (may be empty).
+// The main part (word/document.xml) alone, with the numberings of word/numbering.xml, the styles
+// of word/styles.xml and the theme (word/theme/theme1.xml, its fonts); each may be empty.
 richtext::RichTextError readDocumentXml(const QByteArray &xml, QTextDocument *doc, rtf::PageSetup *page,
-                                        const QByteArray &numberingXml = {});
+                                        const QByteArray &numberingXml = {}, const QByteArray &stylesXml = {},
+                                        const QByteArray &themeXml = {});
 // The text of a .docx (of its main part) alone, as the document readDocx() makes has it with
 // page breaks shown (TextModel with page breaks): paragraphs and table cells ended by CR LF, or by
 // a form feed before a paragraph that begins a page; a line break as LF. No document is made.
 richtext::RichTextError readDocxText(const QByteArray &data, QString *text);
-richtext::RichTextError readDocumentXmlText(const QByteArray &xml, QString *text);
+richtext::RichTextError readDocumentXmlText(const QByteArray &xml, QString *text, const QByteArray &stylesXml = {});
 // Runs antiword and waits for it (no event loop; a window uses antiwordCall() and a ProzessLauf).
 richtext::RichTextError readBinary(const QByteArray &data, const QString &file, QTextDocument *doc);
 

@@ -752,8 +752,8 @@ int Reader::listKind(const ParaProps &p) const
     case 2: return 7;  // i, ii
     case 3: return 4;  // A, B
     case 4: return 5;  // a, b
-    case 23:
-    case 255: return 2; // bullet, none
+    case 23: return 2;  // bullet
+    case 255: return 0; // none: no label, no list (an outline numbering's headings)
     default: return 3; // 1, 2
     }
 }
