@@ -889,25 +889,34 @@ public:
 
     void insert(const QString &t) override
     {
+        if (m_paraPending)
+            composeParagraph();
         if (m_runChanged)
             composeRun();
         m_cursor.insertText(t, m_run);
     }
     void newBlock() override { m_cursor.insertBlock(); }
+    // The paragraph's format is made once its properties are known (at the end of its pPr, else
+    // at its first text or its end).
     void paragraphBegins() override
     {
         m_direct = ParaProps();
         m_mark = QTextCharFormat();
-        composeParagraph();
+        m_paraPending = true;
     }
     void paragraphPropertiesEnd() override { composeParagraph(); }
     void paragraphEnds(bool inTable) override
     {
-        m_cursor.setBlockFormat(m_para);
+        if (m_paraPending)
+            composeParagraph();
+        else
+            m_cursor.setBlockFormat(m_para);
         joinList(inTable);
     }
     void pageBreak() override
     {
+        if (m_paraPending)
+            composeParagraph();
         m_cursor.insertBlock();
         QTextBlockFormat bf = m_para;
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -965,6 +974,7 @@ private:
     QTextCharFormat m_mark;      // the paragraph mark's own properties
     ParaProps m_direct;          // what the paragraph says itself
     QTextBlockFormat m_para;     // the paragraph's format, all said
+    bool m_paraPending = false;  // not yet made
     int m_numId = 0, m_ilvl = 0; // the paragraph's numbering (numPr, its own or its style's)
     QTextList *m_list = nullptr;  // the list the last numbered paragraph went into
     int m_listNumId = 0, m_listLevel = 0;
@@ -999,6 +1009,7 @@ void DocxReader::composeParagraph()
     mark.merge(m_mark);
     m_cursor.setBlockCharFormat(mark);
     m_runChanged = true;
+    m_paraPending = false;
 }
 
 // The run's format: its paragraph's, its character style's, then its own.
