@@ -775,10 +775,12 @@ TEST(DokumentImport, SeveralConvertersGiveTheTextOfOne)
             EXPECT_EQ(f.readAll().count('\n'), std::min(teile, seitenzahl(datei)));
             if (teile == 1) {
                 einer = w.feld.Text();
-                if (datei == lang)   // the paragraphs come whole, those across a page end among them
+                if (datei == lang) { // the paragraphs come whole, those across a page end among them
                     EXPECT_EQ(einer.split("\r\n", Qt::SkipEmptyParts).size(), 60) << einer.toStdString();
-            } else
+                }
+            } else {
                 EXPECT_EQ(w.feld.Text(), einer);
+            }
         }
     }
     EXPECT_TRUE(dlg.meldungsTexte().isEmpty()) << dlg.meldungsTexte().join(" | ").toStdString();

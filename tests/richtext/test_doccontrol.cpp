@@ -695,3 +695,20 @@ TEST(DocControl, PackedWordFilesThatUnpackTooLargeAreRefused)
     EXPECT_EQ(e.number, RichTextError::WordNotReadable);
     EXPECT_TRUE(e.description.contains(QStringLiteral("zu groß")));
 }
+
+// antiword's picture marks go, whole lines of them with their line; lines of a single "p", "i"
+// or "c" (a list's letters, an abbreviation) stay.
+TEST(DocControl, PictureMarksOfAntiwordGoAndOtherLinesStay)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/";
+    const QString stellvertreter = dir + "antiword.sh";
+    writeAll(stellvertreter, "#!/bin/sh\nprintf '\\nOben\\n[pic]\\np\\ni\\nc\\nText [pic] weiter\\nUnten\\n'\n");
+    QFile::setPermissions(stellvertreter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    wordimport::setAntiwordProgram(stellvertreter, 5000);
+    DocControl d;
+    const RichTextError e = d.Load(kFix + "sample.doc", 0, DocControl::stWord);
+    wordimport::setAntiwordProgram(QStringLiteral("antiword"));
+    ASSERT_TRUE(e.ok()) << e.description.toStdString();
+    EXPECT_EQ(d.Text(), QStringLiteral("Oben\r\np\r\ni\r\nc\r\nText  weiter\r\nUnten")) << d.Text().toStdString();
+}

@@ -1455,7 +1455,7 @@ RichTextError readAntiwordResult(const ProzessErgebnis &r, QTextDocument *doc)
         text.remove(0, 1);
     // antiword's mark for a picture is nothing to read: a line of its own goes whole.
     if (text.contains(QLatin1String("[pic]"))) {
-        static const QRegularExpression bildZeile(QStringLiteral("(^|\n)[ \t]*\[pic\][ \t]*(?=\n|\f|$)"));
+        static const QRegularExpression bildZeile(QStringLiteral("(^|\n)[ \t]*\\[pic\\][ \t]*(?=\n|\f|$)"));
         text.replace(bildZeile, QString());
         text.remove(QLatin1String("[pic]"));
         if (text.startsWith(QLatin1Char('\n')))
