@@ -322,3 +322,39 @@ TEST(PlainText, Utf8OrWindows1252)
     EXPECT_EQ(plaintext::encode(QString::fromUtf8("Grüße €")), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
     EXPECT_EQ(plaintext::encode(QString::fromUtf8("台")), QByteArray("\xe5\x8f\xb0"));
 }
+
+// Line spacing as office suites write it: \sl with \slmult1 in 240ths of a line, else twips (at
+// least, or exactly when below 0); single spacing (\sl240\slmult1, \sl0) sets nothing. Written
+// back, each reads as it was.
+TEST(RtfRead, LineSpacingReadAndWrittenBack)
+{
+    const QByteArray in = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}"
+                          "\\pard\\sl360\\slmult1 anderthalb\\par"
+                          "\\pard\\sl276\\slmult1 Word\\par"
+                          "\\pard\\sl-300\\slmult0 genau\\par"
+                          "\\pard\\sl400\\slmult0 mindestens\\par"
+                          "\\pard\\sl240\\slmult1 einfach\\par"
+                          "\\pard nichts\\par}";
+    struct Fall { int typ; double wert; };
+    const Fall erwartet[] = {{QTextBlockFormat::ProportionalHeight, 150},
+                             {QTextBlockFormat::ProportionalHeight, 115},
+                             {QTextBlockFormat::FixedHeight, 20},
+                             {QTextBlockFormat::MinimumHeight, 400 / 15.0},
+                             {QTextBlockFormat::SingleHeight, 0},
+                             {QTextBlockFormat::SingleHeight, 0}};
+    QTextDocument d;
+    ASSERT_TRUE(rtf::read(in, &d).ok());
+    QTextDocument back;
+    ASSERT_TRUE(rtf::read(rtf::write(&d), &back).ok());
+    for (QTextDocument *doc : {&d, &back}) {
+        QTextBlock b = doc->begin();
+        for (const Fall &f : erwartet) {
+            ASSERT_TRUE(b.isValid());
+            EXPECT_EQ(b.blockFormat().lineHeightType(), f.typ) << b.text().toStdString();
+            if (f.typ != QTextBlockFormat::SingleHeight) {
+                EXPECT_NEAR(b.blockFormat().lineHeight(), f.wert, 0.01) << b.text().toStdString();
+            }
+            b = b.next();
+        }
+    }
+}

@@ -340,3 +340,29 @@ TEST_F(Buerobrief, PageBreaksOfTheTextModelFollowTyping)
     EXPECT_EQ(danach.count(QLatin1Char('\f')), 1);
     EXPECT_EQ(danach.indexOf(QLatin1Char('\f')), vorher.indexOf(QLatin1Char('\f')) + 4) << danach.toStdString();
 }
+
+// A .docx with line spacing (a share of a line, exact, at least), saved as RTF and opened again:
+// every paragraph keeps its line spacing, and the lines lie where they lay.
+TEST_F(Buerobrief, LineSpacingOfADocxSurvivesSavingAsRtf)
+{
+    oeffnen("formate.docx");
+    auto abstaende = [&] {
+        QList<QPair<int, double>> a;
+        for (QTextBlock b = tx().document()->begin(); b.isValid(); b = b.next())
+            a.append({b.blockFormat().lineHeightType(), std::round(b.blockFormat().lineHeight() * 100) / 100});
+        return a;
+    };
+    const auto vorher = abstaende();
+    const QList<Zeile> zeilenVorher = zeilen(*tx().document());
+    ASSERT_TRUE(std::any_of(vorher.begin(), vorher.end(), [](const auto &a) { return a.first == QTextBlockFormat::FixedHeight; }));
+    ASSERT_TRUE(std::any_of(vorher.begin(), vorher.end(), [](const auto &a) { return a.first == QTextBlockFormat::ProportionalHeight; }));
+    const QString datei = pfad(QStringLiteral("formate.rtf"));
+    dialoge.antworteText(datei);
+    FileSaveAs(*frame);
+    ASSERT_EQ(aktiv()->pfad(), datei);
+    QString p = datei;
+    FileOpen(*frame, p);
+    ASSERT_EQ(aktiv()->pfad(), datei);
+    EXPECT_EQ(abstaende(), vorher);
+    EXPECT_EQ(zeilen(*tx().document()), zeilenVorher);
+}

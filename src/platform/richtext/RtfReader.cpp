@@ -80,6 +80,9 @@ struct ParaProps
 {
     int align = 0; // 0 left, 1 centre, 2 right, 3 justify
     int left = 0, right = 0, first = 0, before = 0, after = 0; // twips
+    // line spacing (\sl): with \slmult1 in 240ths of a line, else twips (at least; below 0 exactly)
+    int sl = 0;
+    bool slmult = false;
     QVector<int> tabs;
     absatzrahmen::RtfLeser linien;
     QVector<quint8> tabKinds; // QTextOption::TabType of each tab
@@ -697,6 +700,14 @@ QTextBlockFormat Reader::blockFormat() const
         f.setTopMargin(pixelAusTwips(p.before));
     if (p.after)
         f.setBottomMargin(pixelAusTwips(p.after));
+    if (p.sl != 0 && !(p.slmult && p.sl == 240)) { // 240 lines of 240ths: single, as without it
+        if (p.slmult && p.sl > 0)
+            f.setLineHeight(std::clamp(p.sl, 24, 2400) * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+        else if (p.sl < 0)
+            f.setLineHeight(pixelAusTwips(-p.sl), QTextBlockFormat::FixedHeight);
+        else
+            f.setLineHeight(pixelAusTwips(p.sl), QTextBlockFormat::MinimumHeight);
+    }
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
         for (int i = 0; i < p.tabs.size(); ++i) {
@@ -1461,6 +1472,8 @@ void Reader::controlWord(const char *word, int len, bool hasParam, int param)
     if (IS("fi")) { pa.first = std::clamp(param, -31680, 31680); return; }
     if (IS("sb")) { pa.before = std::clamp(param, 0, 31680); return; }
     if (IS("sa")) { pa.after = std::clamp(param, 0, 31680); return; }
+    if (IS("sl")) { pa.sl = hasParam ? std::clamp(param, -31680, 31680) : 0; return; }
+    if (IS("slmult")) { pa.slmult = !hasParam || param != 0; return; }
     if (cellLineWord(word, len, hasParam, param)) return;
     if (pa.linien.wort(word, len, hasParam, param)) return;
     if (IS("tqr")) { pa.nextTabKind = QTextOption::RightTab; return; }

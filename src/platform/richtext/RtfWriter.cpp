@@ -17,6 +17,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QTextCursor>
+#include <cmath>
 
 #include <utility>
 
@@ -283,6 +284,23 @@ void Writer::writeParaProps(const QTextBlockFormat &f, bool inTable, const QText
         o.append("\\sb").append(tw(f.topMargin()));
     if (f.bottomMargin() != 0)
         o.append("\\sa").append(tw(f.bottomMargin()));
+    // line spacing: a share of a line in 240ths, or twips at least / exactly (below 0)
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (const int n = int(std::lround(f.lineHeight() * 240 / 100)); n > 0 && n != 240)
+            o.append("\\sl").append(QByteArray::number(n)).append("\\slmult1");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        if (inTwips(f.lineHeight()) > 0)
+            o.append("\\sl-").append(tw(f.lineHeight())).append("\\slmult0");
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        if (inTwips(f.lineHeight()) > 0)
+            o.append("\\sl").append(tw(f.lineHeight())).append("\\slmult0");
+        break;
+    default:
+        break;
+    }
     const bool balken = absatzrahmen::tabLinien(f);
     for (const QTextOption::Tab &t : f.tabPositions()) {
         if (!balken) {
