@@ -111,6 +111,7 @@ double pixelAusCm(double cm) { return cm / 2.54 * 96; }
 TEST_F(WordProcFixture, OfficeDocxLetterHasTheFontsAndSpacingOfTheFileAsItsRtf)
 {
     QList<int> seiten;
+    QList<qreal> hoehen;
     for (const char *name : {"buero_brief.docx", "buero_brief.rtf"}) {
         SCOPED_TRACE(name);
         QString p = fixture(name);
@@ -144,9 +145,18 @@ TEST_F(WordProcFixture, OfficeDocxLetterHasTheFontsAndSpacingOfTheFileAsItsRtf)
         EXPECT_EQ(punkt.zeichen.fontFamilies().toStringList().value(0), "Liberation Serif");
         EXPECT_EQ(listenpunkte(doc).value(1), qMakePair(QStringLiteral("Punkt 2: am Dienstag auf dem Markt."),
                                                         QStringLiteral("2.")));
+        // the tables' cells have the file's padding (57 twips)
+        QTextTable *tabelle = nullptr;
+        for (QTextFrame *f : doc->rootFrame()->childFrames())
+            if ((tabelle = qobject_cast<QTextTable *>(f)))
+                break;
+        ASSERT_NE(tabelle, nullptr);
+        EXPECT_NEAR(tabelle->format().cellPadding(), 57 / 15.0, 0.01);
+        hoehen.append(doc->documentLayout()->frameBoundingRect(tabelle).height());
         seiten.append(tx().CurrentPages());
     }
     EXPECT_EQ(seiten[0], seiten[1]) << "the .docx and the RTF have as many pages";
+    EXPECT_EQ(hoehen[0], hoehen[1]) << "and tables as tall";
 }
 
 // A letter whose formats come from its styles: a heading style with the outline numbering

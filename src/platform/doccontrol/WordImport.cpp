@@ -493,6 +493,7 @@ struct DocxTable
     QList<int> grid;        // the widths of its grid columns
     int index = 0;          // among the made tables
     bool linesNamed = false, lines = false; // its tblBorders
+    int pad = -1; // its cells' padding (tblCellMar, twips; the left one, as RTF's \trpaddl)
     bool made() const { return rows > 0; }
 };
 
@@ -676,6 +677,7 @@ bool DocxWalk::run(const QByteArray &xml)
     QXmlStreamReader x(&in);
     bool inRunProps = false, inParaProps = false, inSectProps = false, inMarkProps = false;
     bool inTableLines = false; // in a table's tblBorders
+    bool inCellMargins = false; // in a table's tblCellMar
     bool skipText = false; // deleted text, text moved away, field codes
     int delDepth = 0;
     // mc:AlternateContent: one of its choices is read (the first; the fallback only when it has
@@ -691,6 +693,19 @@ bool DocxWalk::run(const QByteArray &xml)
                 x.skipCurrentElement();
             } else if (n == QLatin1String("tblBorders")) {
                 inTableLines = true;
+            } else if (n == QLatin1String("tblCellMar")) {
+                inCellMargins = true;
+            } else if (inCellMargins) {
+                // the padding of a table about to be made: its left (start) one, else any named
+                if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().made()) {
+                    const QXmlStreamAttributes a = x.attributes();
+                    const QStringView typ = a.value(QLatin1String("w:type"));
+                    const int w = intAttr(a, "w:w", -1);
+                    const bool links = n == QLatin1String("left") || n == QLatin1String("start");
+                    if (w >= 0 && (typ.isEmpty() || typ == QLatin1String("dxa"))
+                        && (links || m_tables.back().pad < 0))
+                        m_tables.back().pad = std::min(w, 1440);
+                }
             } else if (inTableLines) {
                 // the lines of a table about to be made: named, and whether any of them is one
                 if (m_nestedTables == 0 && !m_tables.isEmpty() && !m_tables.back().made()) {
@@ -828,6 +843,8 @@ bool DocxWalk::run(const QByteArray &xml)
                 endParagraph();
             } else if (n == QLatin1String("tblBorders")) {
                 inTableLines = false;
+            } else if (n == QLatin1String("tblCellMar")) {
+                inCellMargins = false;
             } else if (n == QLatin1String("pPr")) {
                 inParaProps = false;
                 inMarkProps = false;
@@ -1152,7 +1169,7 @@ void DocxReader::makeTable(const DocxTable &t)
     QTextTableFormat tf;
     // lines named all as none: none; else (also from a table style) thin lines
     tf.setBorder(t.linesNamed && !t.lines ? 0 : 1);
-    tf.setCellPadding(2);
+    tf.setCellPadding(t.pad >= 0 ? pixelAusTwips(t.pad) : 2);
     tf.setCellSpacing(0);
     QList<QTextLength> widths;
     // a grid column's width holds the lines beside its text
