@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QLocale>
 #include <QPointer>
 
@@ -41,6 +44,10 @@ protected:
     // The document's text as typed by a user.
     void tippen(const QString &text) const;
     QString pfad(const QString &name) const { return ordner + name; }
+    // The frame as the screen shows it, once the event loop has painted what is due.
+    QImage fensterBild() const;
+    // The same after every widget of the frame was painted anew whole.
+    QImage ganzNeuGemalt() const;
 
     ui::ScriptedDialoge dialoge;
     QPointer<wp::frmMDIParent> frame;
@@ -65,4 +72,19 @@ inline void WordProcFixture::tippen(const QString &text) const
         QKeyEvent los(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(aktiv()->TXTextControl1, &los);
     }
+}
+
+inline QImage WordProcFixture::fensterBild() const
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return frame->windowHandle()->screen()->grabWindow(frame->winId()).toImage();
+}
+
+inline QImage WordProcFixture::ganzNeuGemalt() const
+{
+    for (QWidget *w : frame->findChildren<QWidget *>())
+        w->update();
+    frame->update();
+    return fensterBild();
 }

@@ -286,17 +286,8 @@ TEST_F(Buerobrief, TheWindowAfterKeysShowsWhatAWholeRepaintShows)
     c.setPosition(doc.findBlockByNumber(3).position() + 10);
     tx().setTextCursor(c);
     tx().ensureCursorVisible();
-    auto bild = [&] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return frame->windowHandle()->screen()->grabWindow(frame->winId()).toImage();
-    };
-    auto ganz = [&] {
-        for (QWidget *w : frame->findChildren<QWidget *>())
-            w->update();
-        frame->update();
-        return bild();
-    };
+    auto bild = [&] { return fensterBild(); };
+    auto ganz = [&] { return ganzNeuGemalt(); };
     struct Schritt { const char *name; std::function<void()> tun; };
     const QList<Schritt> schritte = {
         {"typed", [&] { tippen(QStringLiteral("Markt")); }},

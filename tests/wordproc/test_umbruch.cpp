@@ -457,17 +457,8 @@ TEST_F(Umbruch, KeysInATableShowWhatAWholeRepaintShows)
     QAbstractTextDocumentLayout *l = doc.documentLayout();
     auto *tabelle = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().first());
     ASSERT_TRUE(tabelle);
-    auto bild = [&] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        return frame->windowHandle()->screen()->grabWindow(frame->winId()).toImage();
-    };
-    auto ganz = [&] {
-        for (QWidget *w : frame->findChildren<QWidget *>())
-            w->update();
-        frame->update();
-        return bild();
-    };
+    auto bild = [&] { return fensterBild(); };
+    auto ganz = [&] { return ganzNeuGemalt(); };
     // the caret into a cell, the view showing the table and the lines below it
     auto inZelle = [&](int zeile, int spalte) {
         QTextCursor unten(&doc);
