@@ -211,18 +211,22 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The window and the peer in turn, the median of each; the manual time is the window's.
-void tippen(benchmark::State &state, Wo wo, bool absatz = false)
+// The first table's first cell.
+int ersteZelle(QTextEdit &e)
 {
-    const int seiten = int(state.range(0));
-    const bool umbrueche = state.range(1) != 0;
-    Fenster &f = fenster(seiten, umbrueche);
-    wp::DocControl &tx = *f.kind->TXTextControl1;
-    QTextEdit &p = peer(seiten, umbrueche);
-    // the first table's first cell
-    auto zelle = [](QTextEdit &e) { return e.document()->rootFrame()->childFrames().first()->firstPosition(); };
-    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : wo == Wo::Tabelle ? zelle(tx) : 0;
-    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : wo == Wo::Tabelle ? zelle(p) : 0;
+    for (QTextFrame *t : e.document()->rootFrame()->childFrames())
+        if (qobject_cast<QTextTable *>(t))
+            return t->firstPosition();
+    qFatal("bench_wordproc: the document has no table");
+    return 0;
+}
+
+// The window and the peer in turn, the median of each; the manual time is the window's.
+void messen(benchmark::State &state, wp::DocControl &tx, QTextEdit &p, Wo wo, bool absatz)
+{
+    auto ort = [wo](QTextEdit &e) { return wo == Wo::Zeilengrenze ? zeilenGrenze(e) : wo == Wo::Tabelle ? ersteZelle(e) : 0; };
+    const int grenzeWir = ort(tx);
+    const int grenzeSie = ort(p);
     fertig();
     std::vector<double> wir, sie, wirSichtbar;
     auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
@@ -238,7 +242,7 @@ void tippen(benchmark::State &state, Wo wo, bool absatz = false)
         sie.push_back(b);
         state.SetIterationTime(a / 1000.0);
     }
-    state.counters["Seiten"] = f.seiten;
+    state.counters["Seiten"] = tx.CurrentPages();
     if (layout) {
         // the changes (the typed characters and the Backspaces) that laid out their paragraph alone
         state.counters["kurz"] = layout->kurzeWege() - kurz;
@@ -254,6 +258,14 @@ void tippen(benchmark::State &state, Wo wo, bool absatz = false)
     state.counters["ms_Fenster_sichtbar"] = median(wirSichtbar);
     state.counters["ms_QTextEdit"] = median(sie);
     state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
+}
+
+void tippen(benchmark::State &state, Wo wo, bool absatz = false)
+{
+    const int seiten = int(state.range(0));
+    const bool umbrueche = state.range(1) != 0;
+    Fenster &f = fenster(seiten, umbrueche);
+    messen(state, *f.kind->TXTextControl1, peer(seiten, umbrueche), wo, absatz);
 }
 
 void BM_TippenAmAnfang(benchmark::State &state) { tippen(state, Wo::Anfang); }
@@ -422,41 +434,7 @@ void briefTippen(benchmark::State &state, Wo wo, bool absatz = false)
     const int seiten = int(state.range(0));
     const int art = int(state.range(1));
     Fenster &f = briefFenster(seiten, art);
-    wp::DocControl &tx = *f.kind->TXTextControl1;
-    QTextEdit &p = briefPeer(seiten, art, f);
-    // the first table's first cell (the .doc letter, read as text, has none)
-    auto zelle = [](QTextEdit &e) {
-        for (QTextFrame *t : e.document()->rootFrame()->childFrames())
-            if (qobject_cast<QTextTable *>(t))
-                return t->firstPosition();
-        qFatal("bench_wordproc: the letter has no table");
-        return 0;
-    };
-    const int grenzeWir = wo == Wo::Zeilengrenze ? zeilenGrenze(tx) : wo == Wo::Tabelle ? zelle(tx) : 0;
-    const int grenzeSie = wo == Wo::Zeilengrenze ? zeilenGrenze(p) : wo == Wo::Tabelle ? zelle(p) : 0;
-    fertig();
-    std::vector<double> wir, sie, wirSichtbar;
-    auto *layout = qobject_cast<wp::SeitenLayout *>(tx.document()->documentLayout());
-    const int kurz = layout->kurzeWege(), ganz = layout->ganzeWege(), qt = layout->uebergaben();
-    const int gestuft = layout->gestufteWege();
-    for (auto _ : state) {
-        double sichtbar = 0;
-        const double a = runde(&tx, tx, wo, grenzeWir, absatz, &sichtbar);
-        const double b = runde(&p, p, wo, grenzeSie, absatz);
-        wirSichtbar.push_back(sichtbar);
-        wir.push_back(a);
-        sie.push_back(b);
-        state.SetIterationTime(a / 1000.0);
-    }
-    state.counters["Seiten"] = tx.CurrentPages();
-    state.counters["kurz"] = layout->kurzeWege() - kurz;
-    state.counters["ganz"] = layout->ganzeWege() - ganz;
-    state.counters["Qt"] = layout->uebergaben() - qt;
-    state.counters["gestuft"] = layout->gestufteWege() - gestuft;
-    state.counters["ms_Fenster"] = median(wir);
-    state.counters["ms_Fenster_sichtbar"] = median(wirSichtbar);
-    state.counters["ms_QTextEdit"] = median(sie);
-    state.counters["Verhaeltnis"] = median(sie) > 0 ? median(wir) / median(sie) : 0;
+    messen(state, *f.kind->TXTextControl1, briefPeer(seiten, art, f), wo, absatz);
 }
 
 void BM_BriefAnfang(benchmark::State &state) { briefTippen(state, Wo::Anfang); }
